@@ -1,0 +1,36 @@
+#pragma once
+/// Storage forms: packed decimal, display decimal and the 16-bit counter, byte for byte.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace kv {
+
+using Bytes = std::span<unsigned char>;
+using ConstBytes = std::span<const unsigned char>;
+
+/// Bytes a packed quantity of `digits` digits takes.
+constexpr std::size_t packedLength(int digits) { return static_cast<std::size_t>(digits / 2 + 1); }
+
+/// Every nibble a digit and the last nibble a sign (A-F).
+bool isValidPacked(ConstBytes bytes);
+
+/// The stored digits, signed; nullopt when not valid packed decimal. Digits above `digits` are dropped.
+std::optional<std::int64_t> decodePacked(ConstBytes bytes, int digits);
+
+/// Writes |units| modulo 10^digits with sign C/D, or F when `isSigned` is false.
+void encodePacked(Bytes bytes, int digits, std::int64_t units, bool isSigned);
+
+/// Unsigned: every byte 0x30-0x39. Signed: the last byte may also be 0x20-0x29 (negative).
+bool isValidDisplay(ConstBytes bytes, bool isSigned);
+
+/// The digits (each byte's low four bits); negative when signed and the last byte is below 0x30.
+std::int64_t decodeDisplay(ConstBytes bytes, bool isSigned);
+
+void encodeDisplay(Bytes bytes, std::int64_t units, bool isSigned);
+
+std::uint16_t decodeCounter(ConstBytes bytes);
+void encodeCounter(Bytes bytes, std::uint16_t value);
+
+}  // namespace kv

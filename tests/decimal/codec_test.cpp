@@ -1,0 +1,78 @@
+#include "decimal/record.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace kv {
+namespace {
+
+using B = std::vector<unsigned char>;
+
+B packedBytes(int digits, std::int64_t units, bool isSigned) {
+  B b(packedLength(digits));
+  encodePacked(b, digits, units, isSigned);
+  return b;
+}
+
+TEST(Packed, EncodesAsStored) {
+  EXPECT_EQ(packedBytes(5, -12345, true), (B{0x12, 0x34, 0x5D}));
+  EXPECT_EQ(packedBytes(4, 1234, false), (B{0x01, 0x23, 0x4F}));
+  EXPECT_EQ(packedBytes(5, 7125, false), (B{0x07, 0x12, 0x5F}));
+  EXPECT_EQ(packedBytes(3, 0, true), (B{0x00, 0x0C}));
+}
+
+TEST(Packed, DecodesEverySignNibbleAndRefusesBadNibbles) {
+  for (int s : {0xA, 0xC, 0xE, 0xF}) EXPECT_EQ(decodePacked(B{0x12, static_cast<unsigned char>(0x30 | s)}, 3), 123);
+  for (int s : {0xB, 0xD}) EXPECT_EQ(decodePacked(B{0x12, static_cast<unsigned char>(0x30 | s)}, 3), -123);
+  EXPECT_EQ(decodePacked(B{0x00, 0x0C}, 3), decodePacked(B{0x00, 0x0D}, 3));  // -0 == +0
+  EXPECT_FALSE(decodePacked(B{0x1A, 0x3C}, 3));
+  EXPECT_FALSE(decodePacked(B{0x12, 0x34}, 3));
+  EXPECT_FALSE(decodePacked(B{0x00, 0x00}, 3));  // binary zero has no sign
+}
+
+TEST(Display, SignRidesOnTheLastByte) {
+  EXPECT_EQ(decodeDisplay(B{'1', '2', '3', '4', 0x20}, true), -12340);
+  EXPECT_EQ(decodeDisplay(B{'1', '2', '3', '4', 0x30}, true), 12340);
+  B b(3);
+  encodeDisplay(b, -5, true);
+  EXPECT_EQ(b, (B{0x30, 0x30, 0x25}));
+  EXPECT_TRUE(isValidDisplay(b, true));
+  EXPECT_FALSE(isValidDisplay(b, false));
+  EXPECT_FALSE(isValidDisplay(B{'1', ' ', '3'}, false));
+}
+
+TEST(Counter, MostSignificantByteFirst) {
+  B b(2);
+  encodeCounter(b, 0x1234);
+  EXPECT_EQ(b, (B{0x12, 0x34}));
+  EXPECT_EQ(decodeCounter(b), 0x1234);
+}
+
+namespace sample {
+inline constexpr std::size_t kSize = 14;
+inline constexpr auto amount = packed<7, 2, true>("amount", 0, 5);
+inline constexpr auto rate = display<2, 3, false>("rate", 5, 5);
+inline constexpr auto tag = text("tag", 10, 4);
+inline constexpr std::array kLayout{amount.info, rate.info, tag.info};
+static_assert(isContiguous(kLayout, kSize));
+static_assert(!isContiguous(std::array{amount.info, tag.info}, kSize));
+inline constexpr RowSet rows{"rows", 2, 5, 3};
+}  // namespace sample
+
+TEST(Record, FieldsReadWriteThroughTheirHandles) {
+  std::array<unsigned char, sample::kSize> rec{};
+  EXPECT_EQ(read(rec, sample::amount).units(), 0) << "invalid bytes read as zero";
+  EXPECT_FALSE(isValid(rec, sample::amount));
+  write(rec, sample::amount, SDecimal<7, 2>::fromUnits(-91474));
+  write(rec, sample::rate, UDecimal<2, 3>::fromUnits(10500));
+  writeText(rec, sample::tag, "AB");
+  EXPECT_EQ(read(rec, sample::amount).units(), -91474);
+  EXPECT_EQ(read(rec, sample::rate).units(), 10500);
+  EXPECT_EQ(readText(rec, sample::tag), "AB  ");
+  EXPECT_EQ(sample::rows.at(3, text("x", 1, 1)).info.offset, 2u + 10u + 1u);
+}
+
+}  // namespace
+}  // namespace kv
