@@ -1,0 +1,8 @@
+#include "adjustable.hpp"
+
+namespace kv::engine {
+
+void prepareStepThenAdjust(EngineCall&) {}
+void prepareBiweeklyAdjustable(EngineCall&) {}
+
+}  // namespace kv::engine

@@ -1,0 +1,7 @@
+#include "apr.hpp"
+
+namespace kv::engine {
+
+void annualPercentageRate(EngineCall&) {}
+
+}  // namespace kv::engine

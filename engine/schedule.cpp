@@ -1,0 +1,7 @@
+#include "schedule.hpp"
+
+namespace kv::engine {
+
+void generateSchedule(EngineCall&) {}
+
+}  // namespace kv::engine
