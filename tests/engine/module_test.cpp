@@ -1,0 +1,61 @@
+#include "loader/module_loader.hpp"
+#include "request_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kv::engine {
+namespace {
+
+using testing::Request;
+namespace rq = request;
+
+TEST(Module, LoadedByNameFromItsDirectoryAndCalled) {
+  const auto module = loader::Module::load("KORVALD1", {KV_BIN_DIR});
+  ASSERT_TRUE(module) << module.error();
+  Request r = Request::loan('1', "360", 10500, 10000000);
+  module.call(r.bytes().data());
+  EXPECT_EQ(r.get(rq::payment), 91474);
+}
+
+TEST(Module, MissingModuleNamesItself) {
+  const auto module = loader::Module::load("KORVALD9", {KV_BIN_DIR});
+  EXPECT_FALSE(module);
+  EXPECT_NE(module.error().find("KORVALD9"), std::string::npos);
+  EXPECT_NE(module.error().find("not found"), std::string::npos);
+}
+
+TEST(Module, NeverSearchesTheCurrentDirectoryOrTheSystemPath) {
+  // a file named like a module in the working directory is not ours to run
+  const auto here = std::filesystem::current_path();
+  std::filesystem::copy_file(std::filesystem::path(KV_BIN_DIR) / "KORVALD1.so", here / "KORVALD1.so",
+                             std::filesystem::copy_options::overwrite_existing);
+  const auto module = loader::Module::load("KORVALD1", {});
+  EXPECT_FALSE(module);
+  std::filesystem::remove(here / "KORVALD1.so");
+}
+
+TEST(Module, SettingNamesTheDirectory) {
+  ::setenv("KORVALD_MODULE_PATH", KV_BIN_DIR, 1);
+  const auto dirs = loader::programModuleDirs();
+  ::unsetenv("KORVALD_MODULE_PATH");
+  ASSERT_GE(dirs.size(), 2u);
+  EXPECT_EQ(dirs.front(), std::filesystem::path(KV_BIN_DIR));
+}
+
+TEST(Module, SurvivesANullRecordAndGarbage) {
+  const auto module = loader::Module::load("KORVALD1", {KV_BIN_DIR});
+  ASSERT_TRUE(module) << module.error();
+  module.call(nullptr);
+  Request r;
+  for (std::size_t i = 0; i < rq::kSize; ++i) r.bytes()[i] = static_cast<unsigned char>(i * 37 + 11);
+  writeChar(r.bytes(), rq::requestCode, 'B');
+  module.call(r.bytes().data());
+  SUCCEED() << "returned normally";
+  EXPECT_TRUE(isValid(r.bytes(), rq::totalPaid)) << "results are written as valid packed decimal";
+}
+
+}  // namespace
+}  // namespace kv::engine
