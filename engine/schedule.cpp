@@ -1,7 +1,368 @@
 #include "schedule.hpp"
 
+#include "adjustable.hpp"
+#include "compute_payment.hpp"
+#include "schedule_run.hpp"
+#include "special_loans.hpp"
+
 namespace kv::engine {
 
-void generateSchedule(EngineCall&) {}
+namespace rq = request;
+namespace sr = rq::schedule_row;
+
+namespace {
+
+constexpr std::int64_t kMaxRows = 700;
+
+Months cappedLength(std::int64_t n) { return Months::fromUnits(n > kMaxRows ? kMaxRows : n); }
+
+template <class F>
+auto cell(std::int64_t n, F f) {
+  return rq::schedule.at(static_cast<std::size_t>(n), f);
+}
+
+template <class F>
+auto streamCell(std::int64_t k, F f) {
+  return rq::paymentStream.at(static_cast<std::size_t>(k), f);
+}
+
+// amount x yearly percent / 1200, rounded half up to cents: exact product x 10^12 / 12, half a cent, cut
+template <class A, class R>
+Work monthlyShare(const A& amount, const R& rate) {
+  const Scaled product = work(amount) * work(rate);                  // 2 + f fraction digits
+  const Scaled wide = alignUp(product, 17);                            // 17 fraction digits
+  return (wide.digits / 12 + 5 * pow10(16)) / pow10(17);               // cents
+}
+
+Money monthlyInterest(Money balance, Rate rate) { return as<Money>(Scaled{monthlyShare(balance, rate), 2}); }
+
+Money biweeklyInterest(Money balance, Rate rate) {
+  const Scaled wide = alignUp(work(balance) * work(rate), 17);
+  return as<Money>(Scaled{(wide.digits * 14 / 365 + 5 * pow10(16)) / pow10(17), 2});
+}
+
+Premium premiumOn(Money amount, InsuranceRate rate) {
+  Premium p;
+  assignRounded(p, divide(work(amount) * work(rate), whole(1200), 2, Rounding::HalfUp));
+  return p;
+}
+
+void addToStream(EngineCall& call, std::int64_t k, std::int64_t periods, const Scaled& amount) {
+  const auto count = streamCell(k, rq::stream_row::count);
+  const auto sum = streamCell(k, rq::stream_row::amount);
+  Months c = call.get(count);
+  addTo(c, Months::fromUnits(periods));
+  call.set(count, c);
+  LongMoney a = call.get(sum);
+  assign(a, work(a) + amount);
+  call.set(sum, a);
+}
+
+class PeriodLoop {
+ public:
+  PeriodLoop(EngineCall& call, ScheduleRun& run) : call_(call), run_(run) {}
+
+  void run();
+
+ private:
+  bool setUp();
+  bool period();
+  void insuranceRowChange();
+  void computePremium();
+  void computeInterest();
+  void levelPremiums();
+  bool continueWithNextStep();
+  void endOfSchedule();
+  void closeStream(std::int64_t k, Money added);
+  void residueShift(std::int64_t k);
+  Money addToLastRow(std::int64_t k);
+
+  std::int64_t streamCount() const { return call_.get(rq::streamCount).units(); }
+  char basis() const { return call_.getChar(rq::insuranceBasis); }
+
+  EngineCall& call_;
+  ScheduleRun& run_;
+};
+
+bool PeriodLoop::setUp() {
+  const char type = call_.savedType;
+  run_.currentRate = call_.get(rq::noteRate);
+  specialLoansSetUp(call_, run_);
+  if (type == 'R') {
+    const std::int64_t n = call_.get(rq::termMonths).units();
+    if (n > 0) {
+      const Scaled owed = work(call_.currentPayment) * whole(n) - work(call_.get(rq::loanAmount));
+      assignRounded(run_.addOnFactor, divide(owed, whole(n * (n + 1) / 2), 8, Rounding::HalfUp));
+    }
+  }
+
+  call_.set(rq::streamCount, Months::fromUnits(1));
+  run_.lastStreamCount = Months{};
+  run_.balance = call_.get(rq::loanAmount);
+
+  const ConstBytes rec(call_.rec);
+  if (!isValid(rec, rq::noteRate) || call_.get(rq::noteRate).isZero() || call_.currentPayment.isZero()) return false;
+
+  if (type == 'B' && isBlankFlag(call_.getChar(rq::adjustableFlag))) {
+    call_.scheduleLength = Months::fromUnits(kMaxRows);
+    call_.set(rq::balloonMonths, Term::fromUnits(kMaxRows));
+  }
+  if (type == 'J' || type == 'S' || type == 'C') {
+    namespace st = rq::step_row;
+    call_.scheduleLength = cappedLength(call_.get(rq::stepRows.at(1, st::rateMonths)).units());
+    if (type != 'J') {
+      run_.currentRate = call_.get(rq::stepRows.at(1, st::rate));
+      call_.currentPayment = levelPaymentFor(call_, run_.currentRate, as<Term>(call_.get(rq::stepRows.at(1, st::amortMonths))),
+                                             run_.balance);
+      if (type == 'C') buydownSetUp(call_, run_);
+    }
+  }
+
+  run_.maxBalance = kAllNines;
+  if (isAdjustable(call_.getChar(rq::adjustableFlag))) adjustableSetUp(call_, run_);
+  return true;
+}
+
+void PeriodLoop::insuranceRowChange() {
+  namespace ir = rq::insurance_row;
+  bool none = basis() == ' ';
+  if (!none) {
+    run_.annualCounter = 12;
+    for (;;) {
+      ++run_.insuranceRow;
+      if (run_.insuranceRow > rq::insuranceRates.count) {
+        none = true;
+        break;
+      }
+      const Months months = call_.get(rq::insuranceRates.at(run_.insuranceRow, ir::months));
+      if (months.units() <= 0) continue;
+      run_.insuranceRate = call_.get(rq::insuranceRates.at(run_.insuranceRow, ir::rate));
+      addTo(run_.insuranceRowEnd, months);
+      break;
+    }
+  }
+  if (none) {
+    run_.insuranceRowEnd = Months::fromUnits(kMaxRows);
+    run_.insuranceRate = InsuranceRate{};
+  }
+  if (streamCount() == run_.lastStreamCount.units()) nextStreamRow(call_);
+}
+
+void PeriodLoop::computePremium() {
+  switch (basis()) {
+    case 'F': run_.premium = premiumOn(run_.balance, run_.insuranceRate); break;
+    case 'L': run_.premium = premiumOn(call_.get(rq::loanAmount), run_.insuranceRate); break;
+    case 'A':
+      if (++run_.annualCounter > 12) {
+        run_.annualCounter = 1;
+        run_.premium = premiumOn(run_.balance, run_.insuranceRate);
+      }
+      break;
+    default: run_.premium = Premium{}; break;
+  }
+}
+
+void PeriodLoop::computeInterest() {
+  switch (call_.savedType) {
+    case 'B': run_.periodInterest = biweeklyInterest(run_.balance, run_.currentRate); break;
+    case 'R': {
+      const std::int64_t weight = call_.get(rq::termMonths).units() - run_.period.units() + 1;
+      assignRounded(run_.periodInterest, work(run_.addOnFactor) * whole(weight));
+      break;
+    }
+    default: run_.periodInterest = monthlyInterest(run_.balance, run_.currentRate); break;
+  }
+}
+
+void PeriodLoop::levelPremiums() {
+  const std::int64_t k = run_.period.units();
+  Money total = call_.get(rq::totalInsurance);
+  Scaled sum = whole(0);
+  for (std::int64_t j = 0; j < 12; ++j) {
+    const Premium p = call_.get(cell(k - 11 + j, sr::insurance));
+    sum = sum + work(p);
+    subtractFrom(total, p);
+    addToStream(call_, run_.yearStreamRows[static_cast<std::size_t>(j)].units(), 0, -work(p));
+  }
+  Premium level;
+  if (basis() == 'F') assignRounded(level, divide(sum, whole(12), 2, Rounding::HalfUp));
+  else level = premiumOn(run_.balance, run_.insuranceRate);
+  for (std::int64_t j = 0; j < 12; ++j) {
+    call_.set(cell(k - 11 + j, sr::insurance), level);
+    addTo(total, level);
+    addToStream(call_, run_.yearStreamRows[static_cast<std::size_t>(j)].units(), 0, work(level));
+  }
+  run_.premium = level;
+  call_.set(rq::totalInsurance, total);
+}
+
+// One period; false when the loop is to end.
+bool PeriodLoop::period() {
+  addTo(run_.period, Months::fromUnits(1));
+  const std::int64_t k = run_.period.units();
+  if (k > call_.scheduleLength.units()) return false;
+
+  equalPaymentChange(call_, run_);
+  growingEquityIncrease(call_, run_);
+  adjustableChanges(call_, run_);
+  if (k > run_.insuranceRowEnd.units()) insuranceRowChange();
+  computePremium();
+  graduatedYearChange(call_, run_);
+
+  WideMoney newBalance;
+  for (int attempt = 0;; ++attempt) {
+    computeInterest();
+    run_.periodPrincipal = Money{};
+    assign(run_.periodPrincipal, work(call_.currentPayment) - work(run_.periodInterest));
+    assign(newBalance, work(run_.balance) - work(run_.periodPrincipal));
+    // the ceiling reacts once; a balance still above it afterwards is accepted, so the period always ends
+    if (attempt > 0 || compare(run_.maxBalance, newBalance) != std::strong_ordering::less) break;
+    negativeAmortization(call_, run_);
+  }
+
+  Money totalInsurance = call_.get(rq::totalInsurance);
+  addTo(totalInsurance, run_.premium);
+  call_.set(rq::totalInsurance, totalInsurance);
+  if (call_.savedType == 'C') buydownPeriod(call_, run_);
+
+  addToStream(call_, streamCount(), 1, work(run_.premium) + work(call_.currentPayment));
+  LongMoney totalPaid = call_.get(rq::totalPaid);
+  addTo(totalPaid, call_.currentPayment);
+  call_.set(rq::totalPaid, totalPaid);
+
+  subtractFrom(run_.balance, run_.periodPrincipal);
+  if (compare(run_.balance, call_.get(rq::highestBalance)) == std::strong_ordering::greater)
+    call_.set(rq::highestBalance, run_.balance);
+
+  call_.set(cell(k, sr::principal), run_.periodPrincipal);
+  call_.set(cell(k, sr::interest), run_.periodInterest);
+  call_.set(cell(k, sr::insurance), run_.premium);
+  call_.set(cell(k, sr::balance), run_.balance);
+  Money shown = call_.currentPayment;
+  if (call_.savedType == 'C') subtractFrom(shown, run_.subsidy);
+  call_.set(cell(k, sr::payment), shown);
+
+  ++run_.yearPosition;
+  run_.yearStreamRows[run_.yearPosition - 1u] = call_.get(rq::streamCount);
+  if (run_.yearPosition == 12) {
+    run_.yearPosition = 0;
+    if (basis() == 'F' || basis() == 'A') levelPremiums();
+  }
+
+  run_.lastStreamCount = call_.get(rq::streamCount);
+  return run_.balance.units() > 0;
+}
+
+bool PeriodLoop::continueWithNextStep() {
+  const char type = call_.savedType;
+  if (type != 'S' && type != 'J' && type != 'C') return false;
+  if (run_.period.units() > 359 || run_.balance.units() <= 0) return false;
+  const std::int64_t next = streamCount() + 1;
+  if (next > static_cast<std::int64_t>(rq::stepRows.count)) return false;
+  namespace st = rq::step_row;
+  const auto row = [&](auto f) { return rq::stepRows.at(static_cast<std::size_t>(next), f); };
+  const Rate rate = call_.get(row(st::rate));
+  if (rate.isZero()) return false;
+
+  call_.scheduleLength = cappedLength(call_.scheduleLength.units() + call_.get(row(st::rateMonths)).units());
+  run_.currentRate = rate;
+  const Money amount = call_.getChar(row(st::basis)) == 'R' ? run_.balance : call_.get(rq::loanAmount);
+  call_.currentPayment = levelPaymentFor(call_, rate, as<Term>(call_.get(row(st::amortMonths))), amount);
+  if (type == 'C') buydownStep(call_, run_);
+  nextStreamRow(call_);
+  subtractFrom(run_.period, Months::fromUnits(1));
+  return true;
+}
+
+void PeriodLoop::run() {
+  if (!setUp()) return;
+  for (;;) {
+    while (period()) {
+    }
+    if (!continueWithNextStep()) break;
+  }
+  endOfSchedule();
+}
+
+// The residue goes onto row k's payment; returns what was added.
+Money PeriodLoop::addToLastRow(std::int64_t k) {
+  const Money added = run_.balance;
+  Money principal = call_.get(cell(k, sr::principal));
+  Money payment = call_.get(cell(k, sr::payment));
+  addTo(principal, run_.balance);
+  addTo(payment, run_.balance);
+  call_.set(cell(k, sr::principal), principal);
+  call_.set(cell(k, sr::payment), payment);
+  LongMoney totalPaid = call_.get(rq::totalPaid);
+  addTo(totalPaid, run_.balance);
+  call_.set(rq::totalPaid, totalPaid);
+  run_.balance = Money{};
+  call_.set(cell(k, sr::balance), run_.balance);
+  return added;
+}
+
+void PeriodLoop::residueShift(std::int64_t k) {
+  Money principal = call_.get(cell(k, sr::principal));
+  Money interest = call_.get(cell(k, sr::interest));
+  addTo(principal, run_.balance);
+  subtractFrom(interest, run_.balance);
+  call_.set(cell(k, sr::principal), principal);
+  call_.set(cell(k, sr::interest), interest);
+  run_.balance = Money{};
+  call_.set(cell(k, sr::balance), run_.balance);
+}
+
+void PeriodLoop::closeStream(std::int64_t k, Money added) {
+  // with twelve rows in use there is no row left: the final payment stays counted in row 12
+  const std::int64_t last = streamCount();
+  if (last >= static_cast<std::int64_t>(kStreamRows)) {
+    addToStream(call_, last, 0, work(added));
+    return;
+  }
+  addToStream(call_, last, -1, -(work(run_.premium) + work(call_.currentPayment)));
+  nextStreamRow(call_);
+  addToStream(call_, last + 1, 1, work(call_.get(cell(k, sr::insurance))) + work(call_.get(cell(k, sr::payment))));
+}
+
+void PeriodLoop::endOfSchedule() {
+  call_.set(rq::termMonths, as<Term>(call_.savedTerm));
+  const std::int64_t term = call_.get(rq::termMonths).units();
+  const bool balloon = call_.get(rq::balloonMonths).units() != term;
+  std::int64_t k = run_.period.units();
+
+  if (balloon || call_.savedType == 'B') {
+    if (call_.savedType == 'B' && run_.balance.isNegative()) {
+      closeStream(k, addToLastRow(k));
+      return;
+    }
+    k -= 1;
+    if (k < 1 || run_.balance.units() <= 0) return;
+    if (compare(run_.balance, call_.get(cell(k, sr::interest))) == std::strong_ordering::greater) {
+      closeStream(k, addToLastRow(k));
+    } else {
+      residueShift(k);
+    }
+    return;
+  }
+
+  if (k > term) k -= 1;
+  if (k < 1) return;
+  // a positive residue is owed: it goes onto the last payment unless it fits inside the last interest
+  const bool owed = run_.balance.units() > 0 &&
+                    (compare(run_.balance, call_.currentPayment) != std::strong_ordering::less ||
+                     compare(run_.balance, call_.get(cell(k, sr::interest))) == std::strong_ordering::greater);
+  if (owed) {
+    closeStream(k, addToLastRow(k));
+  } else {
+    residueShift(k);
+  }
+}
+
+}  // namespace
+
+void generateSchedule(EngineCall& call) {
+  ScheduleRun run;
+  PeriodLoop(call, run).run();
+}
 
 }  // namespace kv::engine

@@ -1,0 +1,63 @@
+#pragma once
+/// The working values of one schedule run, shared by the period loop and the loans that hook into it.
+
+#include "engine_call.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace kv::engine {
+
+using Premium = SDecimal<3, 2>;
+using InsuranceRate = SDecimal<1, 4>;
+using WideMoney = SDecimal<9, 2>;
+
+inline constexpr Money kAllNines = Money::fromUnits(999999999);
+inline constexpr std::size_t kStreamRows = 12;
+
+struct ScheduleRun {
+  Months period;
+  Money balance;
+  Rate currentRate;
+  Money periodInterest;
+  Money periodPrincipal;
+  Premium premium;
+  InsuranceRate insuranceRate;
+  Months insuranceRowEnd;
+  std::uint16_t insuranceRow = 0;
+  std::uint16_t annualCounter = 0;
+  std::uint16_t yearPosition = 0;
+  std::array<Months, 12> yearStreamRows{};
+  Months lastStreamCount;
+  Money maxBalance = kAllNines;
+
+  // rule-of-78s add-on: interest per remaining period-weight
+  SDecimal<3, 8> addOnFactor;
+
+  // adjustable-rate projection
+  Months nextRateChange;
+  Months nextPaymentChange;
+  Rate rateStep;
+  Rate rateCeiling;
+  Money paymentCap = kAllNines;
+  bool rateFinal = false;
+  bool paymentFinal = false;
+  Rate lastChangeRate;
+  std::uint16_t stepRowIndex = 0;
+
+  // special loans
+  std::uint16_t gemLimit = 999;
+  char equalActive = '0';
+  Months equalChange;
+  Money equalQualifying;
+  Money equalFloor;
+  Money subsidy;
+};
+
+/// streamCount + 1, never past the twelfth row.
+inline void nextStreamRow(EngineCall& call) {
+  const auto n = call.get(request::streamCount);
+  if (n.units() < static_cast<std::int64_t>(kStreamRows)) call.set(request::streamCount, Months::fromUnits(n.units() + 1));
+}
+
+}  // namespace kv::engine

@@ -1,0 +1,179 @@
+#include "request_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kv::engine {
+namespace {
+
+using testing::Request;
+using testing::Row;
+namespace rq = request;
+namespace ir = rq::insurance_row;
+
+// 100,000.00 at 10.500 % over 360 with the payment 914.74, as the worked figures use it
+Request standard(char basis = 'F') {
+  Request r = Request::loan('2', "360", 10500, 10000000);
+  r.set(rq::payment, 91474).setText(rq::insuranceBasis, std::string(1, basis));
+  return r;
+}
+
+std::int64_t insuranceOf(const Request& r, std::size_t n) { return r.row(n).insurance; }
+
+TEST(Schedule, BasisFWithTheDefaultInsuranceRow) {
+  Request r = standard('F');
+  r.run();
+  EXPECT_EQ(r.row(1), (Row{3974, 87500, 2079, 9996026, 91474}));
+  for (std::size_t n = 1; n <= 12; ++n) EXPECT_EQ(insuranceOf(r, n), 2079) << n;
+  for (std::size_t n = 13; n <= 24; ++n) EXPECT_EQ(insuranceOf(r, n), 2068) << n;
+  EXPECT_EQ(r.row(360), (Row{90443, 1031, 119, 0, 91474}));
+  EXPECT_EQ(r.finalPeriod(), 360u);
+  EXPECT_EQ(r.get(rq::totalPaid), 32930640);
+  EXPECT_EQ(r.get(rq::totalInsurance), 545952);
+  EXPECT_EQ(r.get(rq::streamCount), 1);
+  EXPECT_EQ(r.stream(1), (Request::StreamRow{360, 33476592}));
+  EXPECT_EQ(r.stream(2), (Request::StreamRow{0, 0}));
+  EXPECT_EQ(r.row(361), (Row{0, 0, 0, 0, 0}));
+}
+
+TEST(Schedule, TwoInsuranceRowsStartASecondStreamRow) {
+  Request r = standard('F');
+  r.set(rq::insuranceRates.at(1, ir::rate), 5000).set(rq::insuranceRates.at(1, ir::months), 120);
+  r.set(rq::insuranceRates.at(2, ir::rate), 2500).set(rq::insuranceRates.at(2, ir::months), 240);
+  r.run();
+  for (std::size_t n = 1; n <= 12; ++n) EXPECT_EQ(insuranceOf(r, n), 4157) << n;
+  for (std::size_t n = 121; n <= 132; ++n) EXPECT_EQ(insuranceOf(r, n), 1895) << n;
+  EXPECT_EQ(r.get(rq::streamCount), 2);
+  EXPECT_EQ(r.stream(1).count, 120);
+  EXPECT_EQ(r.stream(2).count, 240);
+  EXPECT_EQ(r.get(rq::totalInsurance), 787356);
+}
+
+struct BasisCase {
+  const char* id;
+  char basis;
+  std::int64_t firstYear, secondYear;  // premium of rows 1-12 and 13-24
+};
+
+class InsuranceBasis : public ::testing::TestWithParam<BasisCase> {};
+
+TEST_P(InsuranceBasis, PremiumsByBasis) {
+  const auto& c = GetParam();
+  Request r = standard(c.basis);
+  r.run();
+  for (std::size_t n = 1; n <= 12; ++n) EXPECT_EQ(insuranceOf(r, n), c.firstYear) << c.id << " row " << n;
+  for (std::size_t n = 13; n <= 24; ++n) EXPECT_EQ(insuranceOf(r, n), c.secondYear) << c.id << " row " << n;
+  if (c.basis == ' ') {
+    EXPECT_EQ(r.stream(1).amount, r.get(rq::totalPaid));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InsuranceBasis,
+                         ::testing::Values(BasisCase{"L", 'L', 2083, 2083}, BasisCase{"A", 'A', 2073, 2061},
+                                           BasisCase{"none", ' ', 0, 0}),
+                         [](const auto& i) { return std::string(i.param.id); });
+
+TEST(Schedule, BalloonAfter84Periods) {
+  Request r = standard('F');
+  r.setText(rq::balloonMonths, "084").run();
+  EXPECT_EQ(r.row(84), (Row{9518215, 83284, 1992, 0, 9601499}));
+  EXPECT_EQ(r.finalPeriod(), 84u);
+  EXPECT_EQ(r.row(85), (Row{0, 0, 0, 0, 0}));
+  EXPECT_EQ(r.get(rq::streamCount), 2);
+  EXPECT_EQ(r.stream(1), (Request::StreamRow{83, 7761638}));
+  EXPECT_EQ(r.stream(2), (Request::StreamRow{1, 9603491}));
+  EXPECT_EQ(r.get(rq::totalPaid), 17193841);
+  EXPECT_EQ(r.text(rq::balloonMonths), "084");
+}
+
+TEST(Schedule, PlainBiweekly) {
+  Request r = Request::loan('2', "360", 10500, 10000000, 'B');
+  r.set(rq::payment, 45737).run();
+  EXPECT_EQ(r.row(1).interest, 40274);
+  EXPECT_EQ(r.finalPeriod(), 529u);
+  EXPECT_EQ(r.row(529), (Row{30758, 124, 0, 0, 30882}));
+  EXPECT_EQ(r.get(rq::streamCount), 3);
+  EXPECT_EQ(r.stream(1).count, 360);
+  EXPECT_EQ(r.stream(2).count, 168);
+  EXPECT_EQ(r.stream(3), (Request::StreamRow{1, 30882}));
+  EXPECT_EQ(r.text(rq::balloonMonths), "700");
+}
+
+TEST(Schedule, BinaryZeroRecordWithALoanGetsTheDefaultInsurance) {
+  Request r;
+  writeChar(r.bytes(), rq::requestCode, 'B');
+  r.setText(rq::termMonths, "360").set(rq::noteRate, 10500).set(rq::loanAmount, 10000000).run();
+  EXPECT_EQ(r.text(rq::insuranceBasis), "F");
+  EXPECT_EQ(r.row(1), (Row{3974, 87500, 2079, 9996026, 91474}));
+  EXPECT_EQ(r.get(rq::totalInsurance), 545952);
+}
+
+TEST(Schedule, ZeroRateOrPaymentBuildsNothing) {
+  Request r = Request::loan('2', "360", 10500, 10000000);
+  r.set(rq::payment, 0).run();
+  EXPECT_EQ(r.row(1), (Row{0, 0, 0, 0, 0}));
+  EXPECT_EQ(r.get(rq::totalPaid), 0);
+  Request z = Request::loan('B', "360", 0, 10000000);
+  z.run();
+  EXPECT_EQ(z.row(1), (Row{0, 0, 0, 0, 0}));
+}
+
+TEST(Schedule, RowsLeftFromAnEarlierCallAreCleared) {
+  Request r = standard(' ');
+  r.run();
+  ASSERT_EQ(r.finalPeriod(), 360u);
+  r.setText(rq::balloonMonths, "012").run();
+  EXPECT_EQ(r.finalPeriod(), 12u);
+  EXPECT_EQ(r.row(13), (Row{0, 0, 0, 0, 0}));
+  EXPECT_EQ(r.row(360), (Row{0, 0, 0, 0, 0}));
+}
+
+TEST(Schedule, ResidueWithinTheLastInterestKeepsTheRegularPayment) {
+  // 914.75 overpays; the overshoot moves from principal into interest
+  Request r = standard(' ');
+  r.set(rq::payment, 91475).run();
+  const std::size_t last = r.finalPeriod();
+  const Row row = r.row(last);
+  EXPECT_EQ(row.payment, 91475);
+  EXPECT_EQ(row.balance, 0);
+  EXPECT_EQ(row.principal + row.interest, row.payment);
+  EXPECT_EQ(r.get(rq::streamCount), 1);
+}
+
+TEST(Schedule, AnUnderpaidLoanOwesItsResidueOnTheLastPayment) {
+  // 914.50 leaves money owed after period 360; it is paid with the last payment, never hidden as negative interest
+  Request r = standard(' ');
+  r.set(rq::payment, 91450).run();
+  const Row row = r.row(360);
+  EXPECT_EQ(row.balance, 0);
+  EXPECT_GT(row.interest, 0);
+  EXPECT_GT(row.payment, 91450);
+  EXPECT_EQ(row.principal + row.interest, row.payment);
+  EXPECT_EQ(r.get(rq::streamCount), 2);
+  EXPECT_EQ(r.stream(1).count, 359);
+  EXPECT_EQ(r.stream(2), (Request::StreamRow{1, row.payment}));
+  EXPECT_EQ(r.get(rq::totalPaid), 359 * 91450 + row.payment);
+}
+
+TEST(Schedule, TermAbove700EndsWithABalloonAtRow700) {
+  Request r = Request::loan('B', "720", 10500, 10000000);
+  r.noInsurance().run();
+  EXPECT_EQ(r.text(rq::balloonMonths), "700");
+  EXPECT_EQ(r.finalPeriod(), 700u);
+  EXPECT_EQ(r.row(700).balance, 0);
+  EXPECT_GT(r.row(700).payment, r.row(699).payment);
+}
+
+TEST(Schedule, AddOnInterestFollowsTheRuleOf78s) {
+  // 1,000.00 at 12 % for 12 months: 120.00 interest, payment 93.33
+  Request r = Request::loan('B', "012", 12000, 100000, 'R');
+  r.noInsurance().run();
+  EXPECT_EQ(r.get(rq::payment), 9333);
+  // u = (93.33 x 12 - 1000) / 78 = 1.53794872 (8 places); period 1 has weight 12
+  EXPECT_EQ(r.row(1).interest, 1846);
+  EXPECT_EQ(r.row(12).interest + r.row(12).principal, r.row(12).payment);
+  EXPECT_EQ(r.row(12).balance, 0);
+  EXPECT_EQ(r.finalPeriod(), 12u);
+}
+
+}  // namespace
+}  // namespace kv::engine
