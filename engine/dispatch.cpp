@@ -116,13 +116,17 @@ void completeInsuranceRows(EngineCall& call) {
 
 }  // namespace
 
-void clearResults(Bytes record) {
+void clearScheduleResults(Bytes record) {
   assert(record.size() == rq::kSize);
   for (std::size_t n = 1; n <= rq::schedule.count; ++n) clearScheduleRow(record, n);
   clearStream(record);
   zero(record, rq::totalPaid);
   zero(record, rq::totalInsurance);
   zero(record, rq::subsidyTotal);
+}
+
+void clearResults(Bytes record) {
+  clearScheduleResults(record);
   zero(record, rq::annualPercentageRate);
   zero(record, rq::streamCount);
   zero(record, rq::highestBalance);

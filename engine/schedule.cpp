@@ -151,7 +151,7 @@ void PeriodLoop::insuranceRowChange() {
 void PeriodLoop::computePremium() {
   switch (basis()) {
     case 'F': run_.premium = premiumOn(run_.balance, run_.insuranceRate); break;
-    case 'L': run_.premium = premiumOn(call_.get(rq::loanAmount), run_.insuranceRate); break;
+    case 'L': run_.premium = premiumOn(call_.savedAmount, run_.insuranceRate); break;  // the original amount
     case 'A':
       if (++run_.annualCounter > 12) {
         run_.annualCounter = 1;
@@ -266,7 +266,7 @@ bool PeriodLoop::continueWithNextStep() {
 
   call_.scheduleLength = cappedLength(call_.scheduleLength.units() + call_.get(row(st::rateMonths)).units());
   run_.currentRate = rate;
-  const Money amount = call_.getChar(row(st::basis)) == 'R' ? run_.balance : call_.get(rq::loanAmount);
+  const Money amount = call_.getChar(row(st::basis)) == 'R' ? run_.balance : call_.savedAmount;
   call_.currentPayment = levelPaymentFor(call_, rate, as<Term>(call_.get(row(st::amortMonths))), amount);
   if (type == 'C') buydownStep(call_, run_);
   nextStreamRow(call_);

@@ -1,0 +1,183 @@
+#include "request_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kv::engine {
+namespace {
+
+using testing::Request;
+using testing::Row;
+namespace rq = request;
+namespace st = rq::step_row;
+
+struct Terms {
+  std::int64_t note = 7000, payment = 66530, projected = 10000, increaseCap = 2000, maxRate = 12000, minRate = 5000;
+  std::int64_t firstRateChange = 12, rateFrequency = 12, firstPaymentChange = 13, paymentFrequency = 12;
+  std::int64_t maxPaymentChange = 0, maxBalance = 0, decreaseCap = 0;
+};
+
+Request adjustable(const Terms& t, char type = ' ', char code = '2') {
+  Request r = Request::loan(code, "360", t.note, 10000000, type);
+  r.set(rq::payment, t.payment).noInsurance().setText(rq::adjustableFlag, "X");
+  r.set(rq::altRate, t.projected).set(rq::altMonths, t.firstRateChange);
+  r.set(rq::armRateIncreaseCap, t.increaseCap).set(rq::armMaxRate, t.maxRate).set(rq::armMinRate, t.minRate);
+  r.set(rq::armRateFrequency, t.rateFrequency).set(rq::armFirstPaymentChange, t.firstPaymentChange);
+  r.set(rq::armPaymentFrequency, t.paymentFrequency).set(rq::armMaxPaymentChange, t.maxPaymentChange);
+  r.set(rq::armMaxBalance, t.maxBalance).set(rq::armRateDecreaseCap, t.decreaseCap);
+  return r;
+}
+
+struct Step {
+  std::int64_t rate, months, amort;
+  char basis;
+  friend bool operator==(const Step&, const Step&) = default;
+};
+
+Step stepRow(const Request& r, std::size_t k) {
+  return Step{r.get(rq::stepRows.at(k, st::rate)), r.get(rq::stepRows.at(k, st::rateMonths)),
+              r.get(rq::stepRows.at(k, st::amortMonths)), r.text(rq::stepRows.at(k, st::basis))[0]};
+}
+
+// the monthly interest on a balance at a rate, in cents: the rate in force shows through it
+std::int64_t interestAt(std::int64_t balance, std::int64_t rate) { return (balance * rate + 600000) / 1200000; }
+
+TEST(Adjustable, RisesByTheCapToTheProjectedRate) {
+  Request r = adjustable(Terms{});
+  r.run();
+  EXPECT_EQ(r.row(11).interest, interestAt(r.row(10).balance, 7000));
+  EXPECT_EQ(r.row(12), (Row{-7774, 74304, 0, 9914933, 66530}));
+  EXPECT_EQ(r.row(13).payment, 80327);
+  EXPECT_EQ(r.row(24).interest, interestAt(r.row(23).balance, 10000));
+  EXPECT_EQ(r.row(25).payment, 87451);
+  EXPECT_EQ(r.row(100).payment, 87451);
+  EXPECT_EQ(stepRow(r, 1), (Step{7000, 11, 360, ' '}));
+  EXPECT_EQ(stepRow(r, 2), (Step{9000, 12, 349, 'R'}));
+  EXPECT_EQ(stepRow(r, 3), (Step{10000, 337, 337, 'R'}));
+  EXPECT_EQ(r.get(rq::streamCount), 3);
+  EXPECT_EQ(r.get(rq::noteRate), 7000) << "the note rate comes back as sent";
+  EXPECT_EQ(r.text(rq::termMonths), "360");
+  EXPECT_EQ(r.get(rq::loanAmount), 10000000);
+}
+
+TEST(Adjustable, ZeroMaximumRateTakesTheFirstCeiling) {
+  Terms t;
+  t.maxRate = 0;
+  Request r = adjustable(t);
+  r.run();
+  EXPECT_EQ(r.get(rq::armMaxRate), 9000);
+  EXPECT_EQ(r.row(24).interest, interestAt(r.row(23).balance, 9000));
+  EXPECT_EQ(r.row(200).interest, interestAt(r.row(199).balance, 9000));
+  EXPECT_EQ(stepRow(r, 3).rate, 0) << "no second change";
+}
+
+TEST(Adjustable, PaymentCapAndMaximumBalance) {
+  Terms t;
+  t.projected = 12000;
+  t.increaseCap = 5000;
+  t.maxPaymentChange = 7500;
+  t.maxBalance = 110;
+  Request r = adjustable(t);
+  r.run();
+  const std::int64_t capped[] = {66530, 71520, 76884, 82650, 88849};
+  for (std::size_t y = 0; y < 5; ++y) EXPECT_EQ(r.row(1 + 12 * y).payment, capped[y]) << "year " << y + 1;
+  EXPECT_LT(r.get(rq::highestBalance), 11000000);
+  // the period whose balance would pass 110,000.00 takes the full payment, fixed from then on
+  std::size_t fixedFrom = 0;
+  for (std::size_t n = 50; n <= 60 && fixedFrom == 0; ++n)
+    if (r.row(n).payment != 88849) fixedFrom = n;
+  ASSERT_GT(fixedFrom, 0u);
+  EXPECT_GT(r.row(fixedFrom).payment, 88849);
+  const std::size_t last = r.finalPeriod();
+  for (std::size_t n = fixedFrom; n < last; ++n) ASSERT_EQ(r.row(n).payment, r.row(fixedFrom).payment) << n;
+  EXPECT_EQ(r.row(last).balance, 0);
+}
+
+TEST(Adjustable, Balance125PercentStopsNegativeAmortization) {
+  Terms t;
+  t.projected = 18000;
+  t.increaseCap = 6000;
+  t.maxRate = 18000;
+  t.maxPaymentChange = 1000;
+  t.maxBalance = 125;
+  Request r = adjustable(t);
+  r.run();
+  EXPECT_LE(r.get(rq::highestBalance), 12500000);
+  EXPECT_GT(r.get(rq::highestBalance), 10000000);
+  EXPECT_EQ(r.row(r.finalPeriod()).balance, 0);
+}
+
+TEST(Adjustable, ChangeUnderOneDollarKeepsThePayment) {
+  // no rate movement: the recomputed payment differs from 665.30 by cents only
+  Terms t;
+  t.projected = 7000;
+  t.payment = 66600;
+  Request r = adjustable(t);
+  r.run();
+  EXPECT_EQ(r.row(13).payment, 66600);
+  EXPECT_EQ(r.get(rq::streamCount), 1);
+}
+
+TEST(Adjustable, DownwardPathFallsByTheDecreaseCapToTheFloor) {
+  Terms t;
+  t.note = 10000;
+  t.payment = 87757;
+  t.projected = 4000;
+  t.decreaseCap = 2000;
+  t.minRate = 6000;
+  Request r = adjustable(t);
+  r.run();
+  EXPECT_EQ(stepRow(r, 2).rate, 8000);
+  EXPECT_EQ(stepRow(r, 3).rate, 6000);
+  EXPECT_EQ(stepRow(r, 4).rate, 0) << "the floor ends the path";
+  EXPECT_EQ(r.row(40).interest, interestAt(r.row(39).balance, 6000));
+}
+
+TEST(Adjustable, BiweeklyReturnsTheNumberOfPayments) {
+  Terms t;
+  Request r = adjustable(t, 'B', 'B');
+  r.run();
+  const std::int64_t payments = std::stoll(std::string(r.text(rq::termMonths)));
+  EXPECT_GT(payments, 360);
+  EXPECT_LT(payments, 700);
+  EXPECT_EQ(r.row(1).interest, (10000000LL * 7000 * 14 / 365 + 50000) / 100000);
+  EXPECT_EQ(r.row(r.finalPeriod()).balance, 0);
+  EXPECT_GT(r.get(rq::streamCount), 1);
+}
+
+struct StepThenAdjust {
+  const char* id;
+  char type;
+};
+
+class StepLoanMadeAdjustable : public ::testing::TestWithParam<StepThenAdjust> {};
+
+TEST_P(StepLoanMadeAdjustable, StepsCutAtTheFirstChange) {
+  const auto& c = GetParam();
+  Request r = Request::loan('B', "360", 10500, 10000000, c.type);
+  r.steps({{8500, 12, 360, 'O'}, {9500, 12, 360, 'O'}, {10500, 336, 360, 'O'}}).noInsurance();
+  r.setText(rq::adjustableFlag, "X").set(rq::altRate, 11000).set(rq::altMonths, 19).run();
+  EXPECT_EQ(stepRow(r, 1).months, 12) << c.id;
+  EXPECT_EQ(stepRow(r, 2).months, 6) << c.id;
+  EXPECT_EQ(stepRow(r, 3), (Step{11000, 342, 342, 'R'})) << c.id;
+  EXPECT_EQ(stepRow(r, 4), (Step{0, 0, 0, ' '})) << c.id;
+  EXPECT_EQ(r.text(rq::adjustableFlag), "X");
+  EXPECT_EQ(r.row(r.finalPeriod()).balance, 0) << c.id;
+  EXPECT_NE(r.row(19).payment, r.row(18).payment) << c.id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, StepLoanMadeAdjustable,
+                         ::testing::Values(StepThenAdjust{"step", 'S'}, StepThenAdjust{"buydown", 'C'},
+                                           StepThenAdjust{"interestOnlyThenStep", 'J'}),
+                         [](const auto& i) { return std::string(i.param.id); });
+
+TEST(StepLoanMadeAdjustable, CutExactlyAtAStepBoundaryLeavesNoEmptyStep) {
+  Request r = Request::loan('B', "360", 10500, 10000000, 'S');
+  r.steps({{8500, 12, 360, 'O'}, {9500, 12, 360, 'O'}, {10500, 336, 360, 'O'}}).noInsurance();
+  r.setText(rq::adjustableFlag, "X").set(rq::altRate, 11000).set(rq::altMonths, 25).run();
+  EXPECT_EQ(stepRow(r, 2).months, 12);
+  EXPECT_EQ(stepRow(r, 3), (Step{11000, 336, 336, 'R'}));
+  for (std::size_t k = 1; k <= 3; ++k) EXPECT_GT(r.stream(k).count, 0) << k;
+}
+
+}  // namespace
+}  // namespace kv::engine
