@@ -1,7 +1,206 @@
 #include "apr.hpp"
 
+#include "compute_payment.hpp"
+#include "services/date_request.hpp"
+
+#include <array>
+#include <vector>
+
 namespace kv::engine {
 
-void annualPercentageRate(EngineCall&) {}
+namespace rq = request;
+namespace dq = services::date_request;
+
+namespace {
+
+constexpr int kFine = 19;       // the working decimals of the search
+constexpr std::size_t kMaxGroups = 59;
+constexpr int kMaxTrials = 400;
+const Rate kStep = Rate::fromUnits(100);                 // 0.100 percentage points
+const Money kTolerance = Money::fromUnits(500);          // 5.00
+
+using Factor = SDecimal<9, 8>;
+
+bool isSixDigits(std::string_view s) {
+  if (s.size() != 6) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::int64_t oddDaysOf(EngineCall& call) {
+  std::array<unsigned char, dq::kSize> dates{};
+  const Bytes d(dates);
+  const std::string_view from = readText(ConstBytes(call.rec), rq::aprDateFrom);
+  const std::string_view to = readText(ConstBytes(call.rec), rq::aprDateTo);
+  writeText(d, TextField{dq::firstDate.info}, isSixDigits(from) ? from : "000000");
+  writeText(d, TextField{dq::secondDate.info}, isSixDigits(to) ? to : "000000");
+  writeText(d, TextField{dq::dayCount.info}, "00000");
+  writeChar(d, dq::status, ' ');
+  if (read(ConstBytes(d), dq::firstDate).isZero() || read(ConstBytes(d), dq::secondDate).isZero()) return 0;
+  if (!call.services.call(Service::Dates, d)) return 0;
+  if (readChar(ConstBytes(d), dq::status) == dq::kInvalidDate) return 0;
+  const std::int64_t count = read(ConstBytes(d), dq::dayCount).units();
+  return count > 30 ? count - 30 : 0;
+}
+
+std::vector<std::int64_t> groupsOf(const EngineCall& call) {
+  std::vector<std::int64_t> groups;
+  const auto append = [&](std::int64_t n) {
+    if (groups.size() < kMaxGroups) groups.push_back(n);
+    else groups.back() = n;
+  };
+  const char basis = call.getChar(rq::insuranceBasis);
+  const bool yearly = basis == 'F' || basis == 'A';
+  for (std::size_t k = 1; k <= rq::paymentStream.count; ++k) {
+    std::int64_t count = call.get(rq::paymentStream.at(k, rq::stream_row::count)).units();
+    if (count <= 0) break;
+    if (yearly) {
+      for (; count >= 12; count -= 12) append(12);
+    }
+    if (count > 0) append(count);
+  }
+  return groups;
+}
+
+struct Trial {
+  Scaled i;        // periodic rate, 19 decimals
+  Scaled growth;   // g raised so far, 8 decimals, never cut at the top
+  std::int64_t multiplications = 0;
+  Factor g;
+  Factor previous;  // F0
+  Scaled sum = whole(0);
+};
+
+Trial startTrial(Rate rate, const UDecimal<2, 2>& rateDivisor) {
+  Trial t;
+  // r / divisor / 100 in one cut at 19 decimals
+  t.i = divide(work(rate), work(rateDivisor) * whole(100), kFine);
+  assignRounded(t.g, Scaled{pow10(kFine), kFine} + t.i);
+  t.growth = work(t.g);
+  return t;
+}
+
+// One group of n periods at amount a, the periods valued so far becoming c.
+void valueGroup(Trial& t, const Money& amount, std::int64_t n, std::int64_t c) {
+  // the growth factor continues the one chain of multiply-and-round steps
+  const std::int64_t m = c - 1 < 1 ? 1 : c - 1;
+  for (; t.multiplications < m; ++t.multiplications) t.growth = rescale(t.growth * work(t.g), 8, Rounding::HalfUp);
+  Factor f;
+  if (t.growth.digits == 0) {
+    f = Factor::fromUnits(100000000);
+  } else {
+    const Scaled reciprocal = divide(whole(1), t.growth, kFine);
+    assignRounded(f, whole(1) - reciprocal);
+  }
+  if (t.i.digits == 0) {
+    // no interest: the group is worth its payments
+    t.sum = t.sum + work(amount) * whole(n);
+  } else {
+    const Scaled inverse = divide(whole(1), t.i, kFine);
+    const Scaled perUnit = rescale(work(amount) * inverse, kFine);
+    const Scaled value = rescale(rescale(perUnit * (work(f) - work(t.previous)), kFine), 2, Rounding::HalfUp);
+    t.sum = t.sum + value;
+  }
+  t.previous = f;
+}
+
+Money discounted(const Trial& t, Rate rate, std::int64_t oddDays) {
+  const Scaled x = divide(work(rate) * whole(oddDays), whole(100 * 365), kFine);
+  const Scaled onePlusX = Scaled{pow10(kFine), kFine} + x;
+  if (onePlusX.digits == 0) return as<Money>(t.sum);
+  Factor factor;
+  assignRounded(factor, divide(whole(1), onePlusX, kFine));
+  Money pv;
+  assignRounded(pv, t.sum * work(factor));
+  return pv;
+}
+
+struct PresentValues {
+  Money atRate, atRatePlusStep;
+};
+
+PresentValues presentValues(const EngineCall& call, const std::vector<std::int64_t>& groups, Rate rate,
+                            const UDecimal<2, 2>& rateDivisor, std::int64_t oddDays) {
+  Rate up = rate;
+  addTo(up, kStep);
+  Trial a = startTrial(rate, rateDivisor);
+  Trial b = startTrial(up, rateDivisor);
+  const std::int64_t lastRow = call.savedType == 'B' ? 700 : 360;
+  std::int64_t p = 1, c = 0;
+  for (std::int64_t n : groups) {
+    namespace sr = rq::schedule_row;
+    Money amount = call.get(rq::schedule.at(static_cast<std::size_t>(p), sr::payment));
+    addTo(amount, call.get(rq::schedule.at(static_cast<std::size_t>(p), sr::insurance)));
+    p = p + n > lastRow ? lastRow : p + n;
+    c += n;
+    valueGroup(a, amount, n, c);
+    valueGroup(b, amount, n, c);
+  }
+  return {discounted(a, rate, oddDays), discounted(b, up, oddDays)};
+}
+
+Rate searchRate(const EngineCall& call, const std::vector<std::int64_t>& groups, Money financed,
+                const UDecimal<2, 2>& rateDivisor, std::int64_t oddDays) {
+  const Rate note = call.get(rq::noteRate);
+  const Scaled ratio = divide(work(call.get(rq::loanAmount)), work(financed), kFine);
+  Rate rate;
+  assignRounded(rate, rescale(work(note) * ratio, kFine));
+  Rate previous = note, previous2 = note;
+
+  for (int trial = 1;; ++trial) {
+    if (trial > kMaxTrials) return Rate::fromUnits(99999);
+    const PresentValues pv = presentValues(call, groups, rate, rateDivisor, oddDays);
+    Money gap;
+    assign(gap, work(financed) - work(pv.atRate));
+    if (compare(gap, kTolerance) == std::strong_ordering::less && compare(-work(gap), work(kTolerance)) == std::strong_ordering::less)
+      return rate;
+    const Scaled slope = work(pv.atRatePlusStep) - work(pv.atRate);
+    if (slope.digits == 0) return rate;
+    const Scaled quotient = divide(work(gap), slope, kFine);
+    const Scaled tenth = rescale(quotient * work(kStep), kFine);
+    Rate next;
+    assignRounded(next, work(rate) + tenth);
+    rate = next;
+    if (rate == previous || rate == previous2) return rate;
+    previous2 = previous;
+    previous = rate;
+  }
+}
+
+void adjustablePaymentFigure(EngineCall& call) {
+  Rate increase = call.get(rq::armRateIncreaseCap);
+  if (increase.units() <= 0) {
+    const Rate alt = call.get(rq::altRate);
+    if (alt > call.savedRate) assign(increase, work(alt) - work(call.savedRate));
+    else increase = Rate::fromUnits(1000);
+  }
+  Rate rate = call.savedRate;
+  addTo(rate, increase);
+  const std::int64_t first = call.get(rq::armFirstPaymentChange).units();
+  const std::int64_t termLeft = call.get(rq::termMonths).units() - first;
+  const Term term = Term::fromUnits(termLeft < 0 ? -termLeft : termLeft);
+  std::int64_t row = first <= 0 ? 1 : first;
+  if (row > static_cast<std::int64_t>(rq::schedule.count)) row = static_cast<std::int64_t>(rq::schedule.count);
+  const Money amount = call.get(rq::schedule.at(static_cast<std::size_t>(row), rq::schedule_row::balance));
+  call.set(rq::subsidyTotal, levelPaymentFor(call, rate, term, amount));
+}
+
+}  // namespace
+
+void annualPercentageRate(EngineCall& call) {
+  if (call.get(rq::payment).isZero() || call.get(rq::noteRate).isZero()) return;
+  const UDecimal<2, 2> rateDivisor = UDecimal<2, 2>::fromUnits(call.savedType == 'B' ? 2607 : 1200);
+  const std::int64_t oddDays = oddDaysOf(call);
+  const std::vector<std::int64_t> groups = groupsOf(call);
+
+  call.set(rq::annualPercentageRate, Rate{});
+  Money financed = call.get(rq::loanAmount);
+  subtractFrom(financed, call.get(rq::prepaidFinanceCharge));
+  // nothing financed has no rate; no division is made
+  if (financed.units() > 0) call.set(rq::annualPercentageRate, searchRate(call, groups, financed, rateDivisor, oddDays));
+
+  if (isAdjustable(call.getChar(rq::adjustableFlag))) adjustablePaymentFigure(call);
+}
 
 }  // namespace kv::engine

@@ -53,8 +53,6 @@ void growingEquityIncrease(EngineCall& call, ScheduleRun& run) {
   assignRounded(call.currentPayment, divide(work(call.currentPayment) * whole(107), whole(100), 2, Rounding::HalfUp));
 }
 
-void graduatedYearChange(EngineCall&, ScheduleRun&) {}
-
 void buydownSetUp(EngineCall& call, ScheduleRun& run) {
   run.subsidy = Money{};
   assign(run.subsidy, work(call.buydownPayment) - work(call.currentPayment));

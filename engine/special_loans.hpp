@@ -1,6 +1,7 @@
 #pragma once
 /// Growing equity, EQUAL, buydown and graduated plans, at their points of the period loop.
 
+#include "graduated.hpp"
 #include "schedule_run.hpp"
 
 namespace kv::engine {
@@ -13,9 +14,6 @@ void equalPaymentChange(EngineCall& call, ScheduleRun& run);
 
 /// Growing equity: 7 % more every twelve periods past the limit.
 void growingEquityIncrease(EngineCall& call, ScheduleRun& run);
-
-/// Graduated plans: the next plan year's payment from the factor service.
-void graduatedYearChange(EngineCall& call, ScheduleRun& run);
 
 /// Buydown: after the first step's payment is known, the borrower's subsidy and the note-rate terms.
 void buydownSetUp(EngineCall& call, ScheduleRun& run);
