@@ -4,10 +4,9 @@
 #include "decimal/codec.hpp"
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string_view>
+#include <utility>
 
 namespace kv::services {
 
@@ -37,9 +36,9 @@ class KeyedFile {
   KeyedFile() = default;
   KeyedFile(const KeyedFile&) = delete;
   KeyedFile& operator=(const KeyedFile&) = delete;
-  KeyedFile(KeyedFile&&) noexcept = default;
-  KeyedFile& operator=(KeyedFile&&) noexcept = default;
-  ~KeyedFile() = default;
+  KeyedFile(KeyedFile&& other) noexcept;
+  KeyedFile& operator=(KeyedFile&& other) noexcept;
+  ~KeyedFile();
 
   /// Opens for keyed reading and checks the whole file against `layout` first; a damaged file stays closed.
   FileStatus open(const std::filesystem::path& path, KeyedLayout layout);
@@ -49,16 +48,13 @@ class KeyedFile {
 
   FileStatus close();
 
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return fd_ >= 0; }
 
  private:
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  FileStatus readAt(std::uint64_t index, std::size_t length, unsigned char* into);
-  FileStatus checkOrder();
+  FileStatus readAt(std::uint64_t offset, std::size_t length, unsigned char* into) const;
+  FileStatus checkOrder() const;
 
-  std::unique_ptr<std::FILE, Closer> file_;
+  int fd_ = -1;
   KeyedLayout layout_{};
   std::uint64_t count_ = 0;
 };
