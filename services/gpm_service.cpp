@@ -1,0 +1,125 @@
+#include "services/gpm_service.hpp"
+
+#include "services/factor_record.hpp"
+#include "services/keyed_file.hpp"
+
+#include <array>
+#include <cstring>
+
+namespace kv::services {
+
+namespace {
+
+using namespace gpm_request;
+
+inline constexpr UDecimal<2, 3> kYearlyIncrease = UDecimal<2, 3>::fromUnits(1075);
+inline constexpr Rate kLowestTableRate = Rate::fromUnits(8000);
+inline constexpr Rate kHighestTableRate = Rate::fromUnits(18000);
+inline constexpr Term kShortTerm = Term::fromUnits(180);
+inline constexpr Term kLongTerm = Term::fromUnits(360);
+inline constexpr std::int64_t kLastYear = 11;
+inline constexpr std::int64_t kLastShortPlanYear = 6;
+/// The rows where the search for a rate may start, highest first.
+inline constexpr std::array<std::size_t, 3> kSearchStarts{60, 40, 20};
+
+bool codeIs(std::string_view code, std::string_view other) { return code == other; }
+
+bool codeBelow(std::string_view code, std::string_view other) {
+  return std::memcmp(code.data(), other.data(), code.size()) < 0;
+}
+
+/// The exact product truncated to cents, plus one cent.
+Scaled firstYearPayment(const Amount& amount, const factor_record::Factor& factor) {
+  return rescale(work(amount) * work(factor), Payment::kFracDigits) + Scaled{Work(1), Payment::kFracDigits};
+}
+
+void storePayment(Bytes record, const Scaled& payment) {
+  Payment stored;
+  assign(stored, payment);
+  write(record, result, stored);
+}
+
+void tablePath(Bytes record, const GpmTable& table, std::int64_t year) {
+  const auto tableRowFactor = tableFactor(table, read(record, noteRate));
+  if (!tableRowFactor) return;
+  Scaled payment = firstYearPayment(read(record, loanAmount),
+                                    factor_record::Factor::fromUnits(tableRowFactor->units()));
+  for (std::int64_t y = 2; y <= year; ++y) {
+    payment = rescale(payment * work(kYearlyIncrease), Payment::kFracDigits, Rounding::HalfUp);
+  }
+  storePayment(record, payment);
+}
+
+void filePath(Bytes record, std::int64_t year, const FactorFileLocator& factorFile) {
+  std::array<unsigned char, factor_record::kSize> found{};
+  const Bytes probe{found};
+  writeText(probe, factor_record::planCode, readText(record, planCode));
+  write(probe, factor_record::noteRate, as<decltype(factor_record::noteRate)::Value>(read(record, noteRate)));
+  write(probe, factor_record::termMonths, read(record, termMonths));
+  const std::array<unsigned char, factor_record::kKeyLength> key = [&] {
+    std::array<unsigned char, factor_record::kKeyLength> k{};
+    std::memcpy(k.data(), found.data(), k.size());
+    return k;
+  }();
+
+  KeyedFile file;
+  (void)file.open(factorFile(), KeyedLayout{factor_record::kSize, factor_record::kKeyLength});
+  writeChar(record, factorStatus, kFactorFound);
+  switch (file.read(key, probe)) {
+    case FileStatus::Ok: {
+      const auto yearFactor = factor_record::kYearRows.at(static_cast<std::size_t>(year), factor_record::factor);
+      // a factor that is not packed decimal would pass as a one-cent payment
+      if (!isValid(ConstBytes{probe}, yearFactor)) {
+        writeChar(record, factorStatus, kFactorReadFailed);
+        break;
+      }
+      storePayment(record, firstYearPayment(read(record, loanAmount), read(ConstBytes{probe}, yearFactor)));
+      break;
+    }
+    case FileStatus::NoRecord: writeChar(record, factorStatus, kNoFactorRecord); break;
+    case FileStatus::LogicError: writeChar(record, factorStatus, kFactorLogicError); break;
+    default: writeChar(record, factorStatus, kFactorReadFailed); break;
+  }
+  (void)file.close();
+}
+
+}  // namespace
+
+std::optional<decltype(gpm_table_row::factor)::Value> tableFactor(const GpmTable& table, Rate rate) {
+  if (compare(rate, kLowestTableRate) < 0 || compare(rate, kHighestTableRate) > 0) return std::nullopt;
+  const ConstBytes rows{table};
+  const auto rateAt = [&](std::size_t row) { return read(rows, kGpmTableRowSet.at(row, gpm_table_row::rate)); };
+  std::size_t row = 1;
+  for (const std::size_t start : kSearchStarts) {
+    if (compare(rate, rateAt(start)) > 0) {
+      row = start;
+      break;
+    }
+  }
+  for (; row <= kGpmTableRows; ++row) {
+    if (compare(rate, rateAt(row)) == 0) return read(rows, kGpmTableRowSet.at(row, gpm_table_row::factor));
+  }
+  return std::nullopt;
+}
+
+void serveGpmRequest(std::span<unsigned char, kSize> request, const FactorFileLocator& factorFile) {
+  const Bytes record{request};
+  const ConstBytes code = bytesOf(record, planCode.info);
+  if (code[0] == kNothingToDo && code[1] == kNothingToDo) return;
+  write(record, result, Payment{});
+
+  if (!isValid(record, planYear)) return;
+  if (!isValid(record, loanAmount) || !isValid(record, noteRate)) return;
+  if (!isValid(record, termMonths) || read(record, termMonths) != kShortTerm) write(record, termMonths, kLongTerm);
+  const std::int64_t year = read(record, planYear).units();
+  if (year == 0 || year > kLastYear) return;
+  const std::string_view plan = readText(record, planCode);
+  const bool shortPlan = codeBelow(plan, "14") || codeIs(plan, "18") || codeIs(plan, "19");
+  if (shortPlan && year > kLastShortPlanYear) return;
+
+  if (codeIs(plan, "16") || codeIs(plan, "06")) tablePath(record, kGpmTableA, year);
+  else if (codeIs(plan, "17") || codeIs(plan, "07")) tablePath(record, kGpmTableB, year);
+  else filePath(record, year, factorFile);
+}
+
+}  // namespace kv::services

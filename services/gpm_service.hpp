@@ -1,0 +1,24 @@
+#pragma once
+/// KORVALD2: the monthly payment of one year of a graduated-payment plan.
+
+#include "services/gpm_request.hpp"
+#include "services/gpm_tables.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace kv::services {
+
+/// Where the factor file is; asked only when a request takes the file path.
+using FactorFileLocator = std::function<std::filesystem::path()>;
+
+/// Serves one request in place: plans "06"/"16" from table A, "07"/"17" from table B, every other code from
+/// the factor file.
+void serveGpmRequest(std::span<unsigned char, gpm_request::kSize> request, const FactorFileLocator& factorFile);
+
+/// The factor of the table row holding `rate`; nullopt outside 8.000 to 18.000 or off the eighth-percent grid.
+std::optional<decltype(gpm_table_row::factor)::Value> tableFactor(const GpmTable& table, gpm_request::Rate rate);
+
+}  // namespace kv::services

@@ -1,0 +1,165 @@
+#include "services/keyed_file.hpp"
+
+#include "services/keyed_file_format.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace kv::services {
+
+namespace {
+
+bool layoutUsable(KeyedLayout layout) {
+  return layout.keyLength >= 1 && layout.keyLength <= layout.recordLength &&
+         layout.recordLength <= keyed_header::kMaxRecordLength;
+}
+
+/// Bytes read at a time while the order is checked.
+constexpr std::size_t kScanBytes = 1 << 16;
+
+}  // namespace
+
+std::string_view statusCode(FileStatus status) {
+  switch (status) {
+    case FileStatus::Ok: return "00";
+    case FileStatus::DuplicateKey: return "22";
+    case FileStatus::NoRecord: return "23";
+    case FileStatus::Damaged: return "30";
+    case FileStatus::NotFound: return "35";
+    case FileStatus::WrongLayout: return "39";
+    case FileStatus::LogicError: return "92";
+  }
+  return "92";
+}
+
+KeyedFile::KeyedFile(KeyedFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), layout_(other.layout_), count_(std::exchange(other.count_, 0)) {}
+
+KeyedFile& KeyedFile::operator=(KeyedFile&& other) noexcept {
+  if (this != &other) {
+    if (isOpen()) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    layout_ = other.layout_;
+    count_ = std::exchange(other.count_, 0);
+  }
+  return *this;
+}
+
+KeyedFile::~KeyedFile() {
+  if (isOpen()) ::close(fd_);
+}
+
+FileStatus KeyedFile::open(const std::filesystem::path& path, KeyedLayout layout) {
+  if (isOpen() || !layoutUsable(layout)) return FileStatus::LogicError;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FileStatus::NotFound;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return FileStatus::NotFound;
+  }
+  fd_ = fd;
+  layout_ = layout;
+  count_ = 0;
+
+  const auto refuse = [this](FileStatus status) {
+    ::close(fd_);
+    fd_ = -1;
+    return status;
+  };
+  std::array<unsigned char, keyed_header::kSize> header{};
+  if (readAt(0, header.size(), header.data()) != FileStatus::Ok) return refuse(FileStatus::WrongLayout);
+  const ConstBytes h{header};
+  if (readText(h, keyed_header::magic) != keyed_header::kMagic) return refuse(FileStatus::WrongLayout);
+  if (!isValid(h, keyed_header::recordLength) || !isValid(h, keyed_header::keyLength) ||
+      !isValid(h, keyed_header::recordCount)) {
+    return refuse(FileStatus::Damaged);
+  }
+  const auto recordLength = static_cast<std::size_t>(kv::read(h, keyed_header::recordLength).units());
+  const auto keyLength = static_cast<std::size_t>(kv::read(h, keyed_header::keyLength).units());
+  const auto count = static_cast<std::uint64_t>(kv::read(h, keyed_header::recordCount).units());
+  if (recordLength != layout.recordLength || keyLength != layout.keyLength) return refuse(FileStatus::WrongLayout);
+
+  // 10^10 records of at most 10^6 bytes cannot overflow 64 bits.
+  if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) != keyed_header::kSize + count * recordLength) {
+    return refuse(FileStatus::Damaged);
+  }
+  count_ = count;
+  if (const FileStatus order = checkOrder(); order != FileStatus::Ok) {
+    count_ = 0;
+    return refuse(order);
+  }
+  return FileStatus::Ok;
+}
+
+// A binary search on unsorted keys could miss records that exist, so order is proven once at open.
+FileStatus KeyedFile::checkOrder() const {
+  const std::size_t perScan = std::max<std::size_t>(1, kScanBytes / layout_.recordLength);
+  std::vector<unsigned char> chunk(perScan * layout_.recordLength);
+  std::vector<unsigned char> previous(layout_.keyLength);
+  for (std::uint64_t first = 0; first < count_; first += perScan) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(perScan, count_ - first));
+    const std::uint64_t offset = keyed_header::kSize + first * layout_.recordLength;
+    if (readAt(offset, n * layout_.recordLength, chunk.data()) != FileStatus::Ok) return FileStatus::Damaged;
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned char* key = chunk.data() + i * layout_.recordLength;
+      if (first + i > 0 && std::memcmp(previous.data(), key, layout_.keyLength) >= 0) return FileStatus::Damaged;
+      std::copy_n(key, layout_.keyLength, previous.begin());
+    }
+  }
+  return FileStatus::Ok;
+}
+
+FileStatus KeyedFile::readAt(std::uint64_t offset, std::size_t length, unsigned char* into) const {
+  std::size_t done = 0;
+  while (done < length) {
+    if (offset + done > static_cast<std::uint64_t>(INT64_MAX)) return FileStatus::Damaged;
+    const ssize_t got = ::pread(fd_, into + done, length - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return FileStatus::Damaged;  // an error, or the file ends early
+    done += static_cast<std::size_t>(got);
+  }
+  return FileStatus::Ok;
+}
+
+FileStatus KeyedFile::read(ConstBytes key, Bytes record) {
+  if (!isOpen() || key.size() != layout_.keyLength || record.size() != layout_.recordLength) {
+    return FileStatus::LogicError;
+  }
+  const auto offsetOf = [this](std::uint64_t index) { return keyed_header::kSize + index * layout_.recordLength; };
+  std::vector<unsigned char> found(layout_.recordLength);
+  std::uint64_t low = 0;
+  std::uint64_t high = count_;
+  while (low < high) {
+    const std::uint64_t mid = low + (high - low) / 2;
+    if (const FileStatus s = readAt(offsetOf(mid), key.size(), found.data()); s != FileStatus::Ok) return s;
+    const int order = std::memcmp(found.data(), key.data(), key.size());
+    if (order == 0) {
+      if (const FileStatus s = readAt(offsetOf(mid), found.size(), found.data()); s != FileStatus::Ok) return s;
+      // the file may have been rewritten since it was opened
+      if (std::memcmp(found.data(), key.data(), key.size()) != 0) return FileStatus::Damaged;
+      std::copy(found.begin(), found.end(), record.begin());
+      return FileStatus::Ok;
+    }
+    if (order < 0) low = mid + 1;
+    else high = mid;
+  }
+  return FileStatus::NoRecord;
+}
+
+FileStatus KeyedFile::close() {
+  if (!isOpen()) return FileStatus::LogicError;
+  const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+  count_ = 0;
+  return closed ? FileStatus::Ok : FileStatus::Damaged;
+}
+
+}  // namespace kv::services
