@@ -257,7 +257,7 @@ bool PeriodLoop::continueWithNextStep() {
   const char type = call_.savedType;
   if (type != 'S' && type != 'J' && type != 'C') return false;
   if (run_.period.units() > 359 || run_.balance.units() <= 0) return false;
-  const std::int64_t next = streamCount() + 1;
+  const std::int64_t next = run_.stepRow + 1;
   if (next > static_cast<std::int64_t>(rq::stepRows.count)) return false;
   namespace st = rq::step_row;
   const auto row = [&](auto f) { return rq::stepRows.at(static_cast<std::size_t>(next), f); };
@@ -269,6 +269,7 @@ bool PeriodLoop::continueWithNextStep() {
   const Money amount = call_.getChar(row(st::basis)) == 'R' ? run_.balance : call_.savedAmount;
   call_.currentPayment = levelPaymentFor(call_, rate, as<Term>(call_.get(row(st::amortMonths))), amount);
   if (type == 'C') buydownStep(call_, run_);
+  run_.stepRow = static_cast<std::uint16_t>(next);
   nextStreamRow(call_);
   subtractFrom(run_.period, Months::fromUnits(1));
   return true;

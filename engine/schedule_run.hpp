@@ -30,6 +30,7 @@ struct ScheduleRun {
   std::array<Months, 12> yearStreamRows{};
   Months lastStreamCount;
   Money maxBalance = kAllNines;
+  std::uint16_t stepRow = 1;  // the step row in force; insurance changes move streamCount too, so it counts apart
 
   // rule-of-78s add-on: interest per remaining period-weight
   SDecimal<3, 8> addOnFactor;
