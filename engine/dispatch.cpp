@@ -6,6 +6,8 @@
 #include "apr.hpp"
 #include "schedule.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 
 namespace kv::engine {
@@ -24,12 +26,23 @@ void zero(Bytes rec, const NumberField<V>& f) {
   write(rec, f, V{});
 }
 
+// A schedule row of packed zeros, built once from the row's own layout.
+const std::array<unsigned char, rq::schedule_row::kSize>& zeroRow() {
+  static const auto kRow = [] {
+    std::array<unsigned char, rq::schedule_row::kSize> row{};
+    zero(row, rq::schedule_row::principal);
+    zero(row, rq::schedule_row::interest);
+    zero(row, rq::schedule_row::insurance);
+    zero(row, rq::schedule_row::balance);
+    zero(row, rq::schedule_row::payment);
+    return row;
+  }();
+  return kRow;
+}
+
 void clearScheduleRow(Bytes rec, std::size_t n) {
-  zero(rec, rq::schedule.at(n, rq::schedule_row::principal));
-  zero(rec, rq::schedule.at(n, rq::schedule_row::interest));
-  zero(rec, rq::schedule.at(n, rq::schedule_row::insurance));
-  zero(rec, rq::schedule.at(n, rq::schedule_row::balance));
-  zero(rec, rq::schedule.at(n, rq::schedule_row::payment));
+  const auto& row = zeroRow();
+  std::copy(row.begin(), row.end(), bytesOf(rec, rq::schedule.row(n)).begin());
 }
 
 void clearStream(Bytes rec) {

@@ -36,6 +36,7 @@ struct EngineCall {
   UDecimal<2, 0> gpmYear;  // graduated-plan year counter
   bool balloonDefaulted = false;
   std::array<unsigned char, kGpmRequestSize> gpmRequest{};
+  Months streamCount;  // the record's streamCount while a schedule runs; written back at its end
 
   template <class V>
   V get(const NumberField<V>& f) const { return read(ConstBytes(rec), f); }

@@ -29,11 +29,14 @@ request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request:
     return payment;
   }
 
-  UDecimal<1, 9> w = v;
+  // v and every power of it lie in [0, 1], nine decimals: the exact product stays below 10^18
+  const std::int64_t vUnits = v.units();
+  std::int64_t wUnits = vUnits;
   for (std::int64_t k = 1; k < n; ++k) {
-    const Scaled product = rescale(work(w) * work(v), 10);
-    assignRounded(w, product);
+    const std::int64_t tenPlaces = wUnits * vUnits / 100000000;  // truncated to ten places
+    wUnits = (tenPlaces + 5) / 10 % 10000000000;                  // rounded half up to nine, units digit kept
   }
+  const UDecimal<1, 9> w = UDecimal<1, 9>::fromUnits(wUnits);
 
   UDecimal<1, 9> d;
   assign(d, Scaled{kOne9, 9} - work(w));

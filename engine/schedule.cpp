@@ -26,36 +26,23 @@ auto streamCell(std::int64_t k, F f) {
   return rq::paymentStream.at(static_cast<std::size_t>(k), f);
 }
 
-// amount x yearly percent / 1200, rounded half up to cents: exact product x 10^12 / 12, half a cent, cut
-template <class A, class R>
-Work monthlyShare(const A& amount, const R& rate) {
-  const Scaled product = work(amount) * work(rate);                  // 2 + f fraction digits
-  const Scaled wide = alignUp(product, 17);                            // 17 fraction digits
-  return (wide.digits / 12 + 5 * pow10(16)) / pow10(17);               // cents
-}
-
-Money monthlyInterest(Money balance, Rate rate) { return as<Money>(Scaled{monthlyShare(balance, rate), 2}); }
-
 Money biweeklyInterest(Money balance, Rate rate) {
-  const Scaled wide = alignUp(work(balance) * work(rate), 17);
-  return as<Money>(Scaled{(wide.digits * 14 / 365 + 5 * pow10(16)) / pow10(17), 2});
+  // balance x rate x 14 / 365 / 100: the exact product x 10^12, x 14 / 365 truncated, half a cent, cut
+  const Work product = Work(balance.units()) * Work(rate.units());
+  if (product >= 0) {
+    // the same floors folded into one: exact while 14 x product stays far below 2^63
+    const std::int64_t p = toInt64(product);
+    return Money::fromUnits((14 * p + 18250000) / 36500000);
+  }
+  return as<Money>(Scaled{(product * pow10(12) * 14 / 365 + 5 * pow10(16)) / pow10(17), 2});
 }
 
+// amount x yearly premium rate / 1200, rounded half up to cents
 Premium premiumOn(Money amount, InsuranceRate rate) {
-  Premium p;
-  assignRounded(p, divide(work(amount) * work(rate), whole(1200), 2, Rounding::HalfUp));
-  return p;
-}
-
-void addToStream(EngineCall& call, std::int64_t k, std::int64_t periods, const Scaled& amount) {
-  const auto count = streamCell(k, rq::stream_row::count);
-  const auto sum = streamCell(k, rq::stream_row::amount);
-  Months c = call.get(count);
-  addTo(c, Months::fromUnits(periods));
-  call.set(count, c);
-  LongMoney a = call.get(sum);
-  assign(a, work(a) + amount);
-  call.set(sum, a);
+  const std::int64_t product = amount.units() * rate.units();  // six decimals, below 10^14
+  const std::int64_t q = product / 12000000;
+  const std::int64_t r = product % 12000000;
+  return Premium::fromUnits(q + (2 * (r < 0 ? -r : r) >= 12000000 ? (product < 0 ? -1 : 1) : 0));
 }
 
 class PeriodLoop {
@@ -74,10 +61,12 @@ class PeriodLoop {
   bool continueWithNextStep();
   void endOfSchedule();
   void closeStream(std::int64_t k, Money added);
+  void addToStream(std::int64_t k, std::int64_t periods, LongMoney amount);
+  void writeTotals();
   void residueShift(std::int64_t k);
   Money addToLastRow(std::int64_t k);
 
-  std::int64_t streamCount() const { return call_.get(rq::streamCount).units(); }
+  std::int64_t streamCount() const { return call_.streamCount.units(); }
   char basis() const { return call_.getChar(rq::insuranceBasis); }
 
   EngineCall& call_;
@@ -96,7 +85,7 @@ bool PeriodLoop::setUp() {
     }
   }
 
-  call_.set(rq::streamCount, Months::fromUnits(1));
+  call_.streamCount = Months::fromUnits(1);
   run_.lastStreamCount = Months{};
   run_.balance = call_.get(rq::loanAmount);
 
@@ -170,30 +159,28 @@ void PeriodLoop::computeInterest() {
       assignRounded(run_.periodInterest, work(run_.addOnFactor) * whole(weight));
       break;
     }
-    default: run_.periodInterest = monthlyInterest(run_.balance, run_.currentRate); break;
+    default: run_.periodInterest = interestOnlyPayment(run_.balance, run_.currentRate); break;
   }
 }
 
 void PeriodLoop::levelPremiums() {
   const std::int64_t k = run_.period.units();
-  Money total = call_.get(rq::totalInsurance);
-  Scaled sum = whole(0);
+  std::int64_t sum = 0;
   for (std::int64_t j = 0; j < 12; ++j) {
-    const Premium p = call_.get(cell(k - 11 + j, sr::insurance));
-    sum = sum + work(p);
-    subtractFrom(total, p);
-    addToStream(call_, run_.yearStreamRows[static_cast<std::size_t>(j)].units(), 0, -work(p));
+    const Premium p = run_.yearPremiums[static_cast<std::size_t>(j)];
+    sum += p.units();
+    subtractFrom(run_.totalInsurance, p);
+    addToStream(run_.yearStreamRows[static_cast<std::size_t>(j)].units(), 0, LongMoney::fromUnits(-p.units()));
   }
   Premium level;
-  if (basis() == 'F') assignRounded(level, divide(sum, whole(12), 2, Rounding::HalfUp));
+  if (basis() == 'F') level = Premium::fromUnits((sum + (sum < 0 ? -6 : 6)) / 12);  // rounded half up to cents
   else level = premiumOn(run_.balance, run_.insuranceRate);
   for (std::int64_t j = 0; j < 12; ++j) {
     call_.set(cell(k - 11 + j, sr::insurance), level);
-    addTo(total, level);
-    addToStream(call_, run_.yearStreamRows[static_cast<std::size_t>(j)].units(), 0, work(level));
+    addTo(run_.totalInsurance, level);
+    addToStream(run_.yearStreamRows[static_cast<std::size_t>(j)].units(), 0, as<LongMoney>(level));
   }
   run_.premium = level;
-  call_.set(rq::totalInsurance, total);
 }
 
 // One period; false when the loop is to end.
@@ -212,27 +199,25 @@ bool PeriodLoop::period() {
   WideMoney newBalance;
   for (int attempt = 0;; ++attempt) {
     computeInterest();
-    run_.periodPrincipal = Money{};
-    assign(run_.periodPrincipal, work(call_.currentPayment) - work(run_.periodInterest));
-    assign(newBalance, work(run_.balance) - work(run_.periodPrincipal));
+    run_.periodPrincipal = call_.currentPayment;
+    subtractFrom(run_.periodPrincipal, run_.periodInterest);
+    newBalance = as<WideMoney>(run_.balance);
+    subtractFrom(newBalance, run_.periodPrincipal);
     // the ceiling reacts once; a balance still above it afterwards is accepted, so the period always ends
     if (attempt > 0 || compare(run_.maxBalance, newBalance) != std::strong_ordering::less) break;
     negativeAmortization(call_, run_);
   }
 
-  Money totalInsurance = call_.get(rq::totalInsurance);
-  addTo(totalInsurance, run_.premium);
-  call_.set(rq::totalInsurance, totalInsurance);
+  addTo(run_.totalInsurance, run_.premium);
   if (call_.savedType == 'C') buydownPeriod(call_, run_);
 
-  addToStream(call_, streamCount(), 1, work(run_.premium) + work(call_.currentPayment));
-  LongMoney totalPaid = call_.get(rq::totalPaid);
-  addTo(totalPaid, call_.currentPayment);
-  call_.set(rq::totalPaid, totalPaid);
+  LongMoney paid = as<LongMoney>(run_.premium);
+  addTo(paid, call_.currentPayment);
+  addToStream(streamCount(), 1, paid);
+  addTo(run_.totalPaid, call_.currentPayment);
 
   subtractFrom(run_.balance, run_.periodPrincipal);
-  if (compare(run_.balance, call_.get(rq::highestBalance)) == std::strong_ordering::greater)
-    call_.set(rq::highestBalance, run_.balance);
+  if (run_.balance > run_.highestBalance) run_.highestBalance = run_.balance;
 
   call_.set(cell(k, sr::principal), run_.periodPrincipal);
   call_.set(cell(k, sr::interest), run_.periodInterest);
@@ -243,13 +228,14 @@ bool PeriodLoop::period() {
   call_.set(cell(k, sr::payment), shown);
 
   ++run_.yearPosition;
-  run_.yearStreamRows[run_.yearPosition - 1u] = call_.get(rq::streamCount);
+  run_.yearStreamRows[run_.yearPosition - 1u] = call_.streamCount;
+  run_.yearPremiums[run_.yearPosition - 1u] = run_.premium;
   if (run_.yearPosition == 12) {
     run_.yearPosition = 0;
     if (basis() == 'F' || basis() == 'A') levelPremiums();
   }
 
-  run_.lastStreamCount = call_.get(rq::streamCount);
+  run_.lastStreamCount = call_.streamCount;
   return run_.balance.units() > 0;
 }
 
@@ -275,14 +261,42 @@ bool PeriodLoop::continueWithNextStep() {
   return true;
 }
 
-void PeriodLoop::run() {
-  if (!setUp()) return;
-  for (;;) {
-    while (period()) {
-    }
-    if (!continueWithNextStep()) break;
+void PeriodLoop::addToStream(std::int64_t k, std::int64_t periods, LongMoney amount) {
+  if (k < 1 || k > static_cast<std::int64_t>(kStreamRows)) return;
+  ScheduleRun::StreamRow& row = run_.stream[static_cast<std::size_t>(k - 1)];
+  addTo(row.count, Months::fromUnits(periods));
+  addTo(row.amount, amount);
+}
+
+void PeriodLoop::writeTotals() {
+  for (std::size_t k = 1; k <= kStreamRows; ++k) {
+    call_.set(rq::paymentStream.at(k, rq::stream_row::count), run_.stream[k - 1].count);
+    call_.set(rq::paymentStream.at(k, rq::stream_row::amount), run_.stream[k - 1].amount);
   }
-  endOfSchedule();
+  call_.set(rq::streamCount, call_.streamCount);
+  call_.set(rq::totalPaid, run_.totalPaid);
+  call_.set(rq::totalInsurance, run_.totalInsurance);
+  call_.set(rq::highestBalance, run_.highestBalance);
+}
+
+void PeriodLoop::run() {
+  for (std::size_t k = 1; k <= kStreamRows; ++k) {
+    run_.stream[k - 1] = {call_.get(rq::paymentStream.at(k, rq::stream_row::count)),
+                          call_.get(rq::paymentStream.at(k, rq::stream_row::amount))};
+  }
+  call_.streamCount = call_.get(rq::streamCount);
+  run_.totalPaid = call_.get(rq::totalPaid);
+  run_.totalInsurance = call_.get(rq::totalInsurance);
+  run_.highestBalance = call_.get(rq::highestBalance);
+  if (setUp()) {
+    for (;;) {
+      while (period()) {
+      }
+      if (!continueWithNextStep()) break;
+    }
+    endOfSchedule();
+  }
+  writeTotals();
 }
 
 // The residue goes onto row k's payment; returns what was added.
@@ -294,9 +308,7 @@ Money PeriodLoop::addToLastRow(std::int64_t k) {
   addTo(payment, run_.balance);
   call_.set(cell(k, sr::principal), principal);
   call_.set(cell(k, sr::payment), payment);
-  LongMoney totalPaid = call_.get(rq::totalPaid);
-  addTo(totalPaid, run_.balance);
-  call_.set(rq::totalPaid, totalPaid);
+  addTo(run_.totalPaid, run_.balance);
   run_.balance = Money{};
   call_.set(cell(k, sr::balance), run_.balance);
   return added;
@@ -317,12 +329,17 @@ void PeriodLoop::closeStream(std::int64_t k, Money added) {
   // with twelve rows in use there is no row left: the final payment stays counted in row 12
   const std::int64_t last = streamCount();
   if (last >= static_cast<std::int64_t>(kStreamRows)) {
-    addToStream(call_, last, 0, work(added));
+    addToStream(last, 0, as<LongMoney>(added));
     return;
   }
-  addToStream(call_, last, -1, -(work(run_.premium) + work(call_.currentPayment)));
+  LongMoney regular = as<LongMoney>(run_.premium);
+  addTo(regular, call_.currentPayment);
+  subtractFrom(run_.stream[static_cast<std::size_t>(last - 1)].amount, regular);
+  addToStream(last, -1, LongMoney{});
   nextStreamRow(call_);
-  addToStream(call_, last + 1, 1, work(call_.get(cell(k, sr::insurance))) + work(call_.get(cell(k, sr::payment))));
+  LongMoney final = as<LongMoney>(call_.get(cell(k, sr::insurance)));
+  addTo(final, call_.get(cell(k, sr::payment)));
+  addToStream(last + 1, 1, final);
 }
 
 void PeriodLoop::endOfSchedule() {

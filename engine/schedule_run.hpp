@@ -28,9 +28,20 @@ struct ScheduleRun {
   std::uint16_t annualCounter = 0;
   std::uint16_t yearPosition = 0;
   std::array<Months, 12> yearStreamRows{};
+  std::array<Premium, 12> yearPremiums{};  // the insurance written in this year's rows
   Months lastStreamCount;
   Money maxBalance = kAllNines;
   std::uint16_t stepRow = 1;  // the step row in force; insurance changes move streamCount too, so it counts apart
+
+  // the totals and the payment stream, kept here during the run and written to the record at its end
+  struct StreamRow {
+    Months count;
+    LongMoney amount;
+  };
+  std::array<StreamRow, kStreamRows> stream{};
+  LongMoney totalPaid;
+  Money totalInsurance;
+  Money highestBalance;
 
   // rule-of-78s add-on: interest per remaining period-weight
   SDecimal<3, 8> addOnFactor;
@@ -57,8 +68,8 @@ struct ScheduleRun {
 
 /// streamCount + 1, never past the twelfth row.
 inline void nextStreamRow(EngineCall& call) {
-  const auto n = call.get(request::streamCount);
-  if (n.units() < static_cast<std::int64_t>(kStreamRows)) call.set(request::streamCount, Months::fromUnits(n.units() + 1));
+  if (call.streamCount.units() < static_cast<std::int64_t>(kStreamRows))
+    call.streamCount = Months::fromUnits(call.streamCount.units() + 1);
 }
 
 }  // namespace kv::engine

@@ -45,7 +45,7 @@ void equalPaymentChange(EngineCall& call, ScheduleRun& run) {
 void growingEquityIncrease(EngineCall& call, ScheduleRun& run) {
   if (run.period.units() <= run.gemLimit) return;
   run.gemLimit = static_cast<std::uint16_t>(run.gemLimit + 12);
-  if (call.get(rq::streamCount).units() >= static_cast<std::int64_t>(kStreamRows)) {
+  if (call.streamCount.units() >= static_cast<std::int64_t>(kStreamRows)) {
     // the only console line of the engine; standard error keeps it off the screen
     std::fputs("APRSUB ... GEM LOAN EXCEEDED 12 CHANGES\n", stderr);
   }

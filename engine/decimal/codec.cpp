@@ -1,5 +1,8 @@
 #include "codec.hpp"
 
+#include "decimal.hpp"
+
+#include <array>
 #include <cassert>
 
 namespace kv {
@@ -10,45 +13,36 @@ bool isNegativeSign(unsigned n) { return n == 0xB || n == 0xD; }
 }  // namespace
 
 bool isValidPacked(ConstBytes bytes) {
-  if (bytes.empty()) return false;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const unsigned hi = bytes[i] >> 4;
-    const unsigned lo = bytes[i] & 0xFu;
-    if (hi > 9) return false;
-    if (i + 1 < bytes.size() ? lo > 9 : !isSignNibble(lo)) return false;
-  }
-  return true;
+  const std::size_t n = bytes.size();
+  if (n == 0) return false;
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    if ((bytes[i] >> 4) > 9 || (bytes[i] & 0xFu) > 9) return false;
+  return (bytes[n - 1] >> 4) <= 9 && isSignNibble(bytes[n - 1] & 0xFu);
 }
 
 std::optional<std::int64_t> decodePacked(ConstBytes bytes, int digits) {
   if (!isValidPacked(bytes)) return std::nullopt;
-  std::int64_t modulus = 1;
-  for (int i = 0; i < digits; ++i) modulus *= 10;
-  std::int64_t v = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    v = (v * 10 + (bytes[i] >> 4)) % modulus;
-    if (i + 1 < bytes.size()) v = (v * 10 + (bytes[i] & 0xFu)) % modulus;
-  }
-  return isNegativeSign(bytes.back() & 0xFu) ? -v : v;
+  const std::size_t n = bytes.size();
+  // at most 19 digits stored, so the sum of all of them fits before the cut to `digits`
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i + 1 < n; ++i) v = v * 100 + (bytes[i] >> 4) * 10u + (bytes[i] & 0xFu);
+  v = v * 10 + (bytes[n - 1] >> 4);
+  if (static_cast<int>(2 * n - 1) > digits) v %= static_cast<std::uint64_t>(pow10i(digits));
+  const auto value = static_cast<std::int64_t>(v);
+  return isNegativeSign(bytes[n - 1] & 0xFu) ? -value : value;
 }
 
 void encodePacked(Bytes bytes, [[maybe_unused]] int digits, std::int64_t units, bool isSigned) {
   assert(bytes.size() == packedLength(digits));
   const bool negative = units < 0;
   std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-  unsigned sign = isSigned ? (negative && mag != 0 ? 0xDu : 0xCu) : 0xFu;
-  // nibbles from the right: sign, then digits
-  std::size_t nibble = bytes.size() * 2;
-  auto put = [&](unsigned value) {
-    --nibble;
-    unsigned char& b = bytes[nibble / 2];
-    if (nibble % 2) b = static_cast<unsigned char>((b & 0xF0u) | value);
-    else b = static_cast<unsigned char>((b & 0x0Fu) | (value << 4));
-  };
-  put(sign);
-  while (nibble > 0) {
-    put(static_cast<unsigned>(mag % 10));
-    mag /= 10;
+  const unsigned sign = isSigned ? (negative && mag != 0 ? 0xDu : 0xCu) : 0xFu;
+  std::size_t i = bytes.size() - 1;
+  bytes[i] = static_cast<unsigned char>(((mag % 10) << 4) | sign);
+  mag /= 10;
+  while (i-- > 0) {
+    bytes[i] = detail::kPackedPairs[mag % 100];
+    mag /= 100;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 /// Storage forms: packed decimal, display decimal and the 16-bit counter, byte for byte.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,6 +13,30 @@ using ConstBytes = std::span<const unsigned char>;
 
 /// Bytes a packed quantity of `digits` digits takes.
 constexpr std::size_t packedLength(int digits) { return static_cast<std::size_t>(digits / 2 + 1); }
+
+namespace detail {
+// two decimal digits as one packed byte
+inline constexpr auto kPackedPairs = [] {
+  std::array<unsigned char, 100> t{};
+  for (unsigned i = 0; i < 100; ++i) t[i] = static_cast<unsigned char>(((i / 10) << 4) | (i % 10));
+  return t;
+}();
+}  // namespace detail
+
+/// encodePacked for a digit count known when compiling: the hot path of every record write.
+template <int Digits>
+inline void encodePackedFixed(unsigned char* out, std::int64_t units, bool isSigned) {
+  constexpr std::size_t n = packedLength(Digits);
+  const bool negative = units < 0;
+  std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+  const unsigned sign = isSigned ? (negative && mag != 0 ? 0xDu : 0xCu) : 0xFu;
+  out[n - 1] = static_cast<unsigned char>(((mag % 10) << 4) | sign);
+  mag /= 10;
+  for (std::size_t i = n - 1; i-- > 0;) {
+    out[i] = detail::kPackedPairs[mag % 100];
+    mag /= 100;
+  }
+}
 
 /// Every nibble a digit and the last nibble a sign (A-F).
 bool isValidPacked(ConstBytes bytes);

@@ -46,7 +46,7 @@ class Decimal {
   static constexpr Decimal fromUnits(std::int64_t units) {
     const bool negative = units < 0;
     std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    mag %= static_cast<std::uint64_t>(kModulus);
+    if (mag >= static_cast<std::uint64_t>(kModulus)) mag %= static_cast<std::uint64_t>(kModulus);
     Decimal d;
     d.units_ = (Signed && negative) ? -static_cast<std::int64_t>(mag) : static_cast<std::int64_t>(mag);
     return d;
@@ -130,14 +130,72 @@ void assignRounded(D& target, const Scaled& source) {
   target = D::fromUnits(reduceTo(source, D::kFracDigits, D::kModulus, Rounding::HalfUp));
 }
 
+namespace detail {
+
+__extension__ typedef __int128 Wide;  // exact for any two quantities of at most 18 digits each
+
+template <DecimalType D>
+constexpr D fromWide(Wide units) {
+  Wide mag = units < 0 ? -units : units;
+  // most values already fit; the wide remainder is the slow step
+  if (mag >= static_cast<Wide>(D::kModulus)) mag %= static_cast<Wide>(D::kModulus);
+  return D::fromUnits(static_cast<std::int64_t>(units < 0 ? -mag : mag));
+}
+
+// Stored digits of `source` brought to F fraction digits (F >= the source's), exactly.
+template <int F, DecimalType S>
+constexpr Wide alignedUnits(const S& source) {
+  static_assert(F >= S::kFracDigits);
+  return static_cast<Wide>(source.units()) * static_cast<Wide>(pow10i(F - S::kFracDigits));
+}
+
+// Cut to fewer fraction digits: toward zero, or half away from zero.
+constexpr Wide cut(Wide units, std::int64_t divisor, Rounding rounding) {
+  Wide q = units / divisor;
+  if (rounding == Rounding::HalfUp) {
+    const Wide r = units % divisor;
+    if (2 * (r < 0 ? -r : r) >= divisor) q += units < 0 ? -1 : 1;
+  }
+  return q;
+}
+
+template <DecimalType D, DecimalType S>
+constexpr D convert(const S& source, Rounding rounding) {
+  if constexpr (S::kFracDigits <= D::kFracDigits) {
+    return fromWide<D>(alignedUnits<D::kFracDigits>(source));
+  } else {
+    return fromWide<D>(cut(source.units(), pow10i(S::kFracDigits - D::kFracDigits), rounding));
+  }
+}
+
+// target plus or minus source, formed in the target's own size
+template <DecimalType D, DecimalType S>
+constexpr D combine(const D& target, const S& source, bool subtract) {
+  constexpr int F = D::kFracDigits > S::kFracDigits ? D::kFracDigits : S::kFracDigits;
+  if constexpr (F == D::kFracDigits && F == S::kFracDigits && D::kDigits < 18 && S::kDigits < 18) {
+    // same places and both below 10^17: the sum is exact in 64 bits, reduced once
+    std::int64_t src = source.units();
+    if constexpr (S::kIntDigits > D::kIntDigits) src %= D::kModulus;  // digits above the target take no part
+    return D::fromUnits(subtract ? target.units() - src : target.units() + src);
+  } else {
+    Wide src = alignedUnits<F>(source);
+    constexpr Wide kTop = static_cast<Wide>(pow10i(D::kIntDigits)) * static_cast<Wide>(pow10i(F));
+    if (src >= kTop || src <= -kTop) src %= kTop;  // digits above the target take no part
+    const Wide sum = alignedUnits<F>(target) + (subtract ? -src : src);
+    return fromWide<D>(F == D::kFracDigits ? sum : cut(sum, pow10i(F - D::kFracDigits), Rounding::Truncate));
+  }
+}
+
+}  // namespace detail
+
 template <DecimalType D, DecimalType S>
 void assign(D& target, const S& source) {
-  assign(target, work(source));
+  target = detail::convert<D>(source, Rounding::Truncate);
 }
 
 template <DecimalType D, DecimalType S>
 void assignRounded(D& target, const S& source) {
-  assignRounded(target, work(source));
+  target = detail::convert<D>(source, Rounding::HalfUp);
 }
 
 /// The value of a quantity in another size, truncated.
@@ -149,28 +207,25 @@ D as(const Scaled& source) {
 }
 template <DecimalType D, DecimalType S>
 D as(const S& source) {
-  return as<D>(work(source));
+  return detail::convert<D>(source, Rounding::Truncate);
 }
 
 /// target += source, formed in the target's own size (a carry out of its top digit is lost).
 template <DecimalType D, DecimalType S>
 void addTo(D& target, const S& source) {
-  const int scale = D::kFracDigits > S::kFracDigits ? D::kFracDigits : S::kFracDigits;
-  const Scaled src = keepLow(alignUp(work(source), scale), D::kIntDigits + scale);
-  assign(target, work(target) + src);
+  target = detail::combine(target, source, false);
 }
 
 /// target -= source, formed in the target's own size.
 template <DecimalType D, DecimalType S>
 void subtractFrom(D& target, const S& source) {
-  const int scale = D::kFracDigits > S::kFracDigits ? D::kFracDigits : S::kFracDigits;
-  const Scaled src = keepLow(alignUp(work(source), scale), D::kIntDigits + scale);
-  assign(target, work(target) - src);
+  target = detail::combine(target, source, true);
 }
 
 template <DecimalType A, DecimalType B>
-std::strong_ordering compare(const A& a, const B& b) {
-  return compare(work(a), work(b));
+constexpr std::strong_ordering compare(const A& a, const B& b) {
+  constexpr int F = A::kFracDigits > B::kFracDigits ? A::kFracDigits : B::kFracDigits;
+  return detail::alignedUnits<F>(a) <=> detail::alignedUnits<F>(b);
 }
 
 /// A small unsigned whole quantity as a row number.

@@ -89,6 +89,12 @@ struct RowSet {
 
   constexpr std::size_t size() const { return rowSize * count; }
 
+  /// The whole of row n as one span of bytes.
+  constexpr FieldInfo row(std::size_t n) const {
+    assert(n >= 1 && n <= count);
+    return FieldInfo{name, offset + rowSize * (n - 1), rowSize, Form::Text, 0};
+  }
+
   template <class Field>
   constexpr Field at(std::size_t row, Field f) const {
     assert(row >= 1 && row <= count);
@@ -128,8 +134,12 @@ V read(ConstBytes record, const NumberField<V>& f) {
 template <class V>
 void write(Bytes record, const NumberField<V>& f, const V& value) {
   const Bytes b = bytesOf(record, f.info);
-  if (f.info.form == Form::Packed) encodePacked(b, V::kDigits, value.units(), V::kSigned);
-  else encodeDisplay(b, value.units(), V::kSigned);
+  if (f.info.form == Form::Packed) {
+    assert(b.size() == packedLength(V::kDigits));
+    encodePackedFixed<V::kDigits>(b.data(), value.units(), V::kSigned);
+  } else {
+    encodeDisplay(b, value.units(), V::kSigned);
+  }
 }
 
 inline std::string_view readText(ConstBytes record, const TextField& f) {
