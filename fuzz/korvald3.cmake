@@ -1,0 +1,3 @@
+# KORVALD3 through its C entry.
+kv_add_fuzz(korvald3_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/korvald3_fuzz.cpp
+  ${PROJECT_SOURCE_DIR}/services/korvald3_module.cpp LIBS kv_services)
