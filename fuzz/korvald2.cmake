@@ -4,3 +4,6 @@ kv_add_fuzz(korvald2_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/korvald2_fuzz.cpp
 add_dependencies(korvald2_fuzz korvald_002)
 add_custom_command(TARGET korvald2_fuzz POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${KV_BIN_DIR}/KORVALD.002 $<TARGET_FILE_DIR:korvald2_fuzz>/KORVALD.002)
+# The libraries under test need coverage too, or the fuzzer mutates blind.
+target_compile_options(kv_services PRIVATE -fsanitize=fuzzer-no-link)
+target_compile_options(kv_decimal PRIVATE -fsanitize=fuzzer-no-link)
