@@ -3,6 +3,7 @@
 #include "services/factor_record.hpp"
 #include "services/keyed_file.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -21,8 +22,6 @@ inline constexpr std::int64_t kLastYear = 11;
 inline constexpr std::int64_t kLastShortPlanYear = 6;
 /// The rows where the search for a rate may start, highest first.
 inline constexpr std::array<std::size_t, 3> kSearchStarts{60, 40, 20};
-
-bool codeIs(std::string_view code, std::string_view other) { return code == other; }
 
 bool codeBelow(std::string_view code, std::string_view other) {
   return std::memcmp(code.data(), other.data(), code.size()) < 0;
@@ -56,11 +55,8 @@ void filePath(Bytes record, std::int64_t year, const FactorFileLocator& factorFi
   writeText(probe, factor_record::planCode, readText(record, planCode));
   write(probe, factor_record::noteRate, as<decltype(factor_record::noteRate)::Value>(read(record, noteRate)));
   write(probe, factor_record::termMonths, read(record, termMonths));
-  const std::array<unsigned char, factor_record::kKeyLength> key = [&] {
-    std::array<unsigned char, factor_record::kKeyLength> k{};
-    std::memcpy(k.data(), found.data(), k.size());
-    return k;
-  }();
+  std::array<unsigned char, factor_record::kKeyLength> key{};
+  std::copy_n(found.begin(), key.size(), key.begin());
 
   KeyedFile file;
   (void)file.open(factorFile(), KeyedLayout{factor_record::kSize, factor_record::kKeyLength});
@@ -114,11 +110,11 @@ void serveGpmRequest(std::span<unsigned char, kSize> request, const FactorFileLo
   const std::int64_t year = read(record, planYear).units();
   if (year == 0 || year > kLastYear) return;
   const std::string_view plan = readText(record, planCode);
-  const bool shortPlan = codeBelow(plan, "14") || codeIs(plan, "18") || codeIs(plan, "19");
+  const bool shortPlan = codeBelow(plan, "14") || plan == "18" || plan == "19";
   if (shortPlan && year > kLastShortPlanYear) return;
 
-  if (codeIs(plan, "16") || codeIs(plan, "06")) tablePath(record, kGpmTableA, year);
-  else if (codeIs(plan, "17") || codeIs(plan, "07")) tablePath(record, kGpmTableB, year);
+  if (plan == "16" || plan == "06") tablePath(record, kGpmTableA, year);
+  else if (plan == "17" || plan == "07") tablePath(record, kGpmTableB, year);
   else filePath(record, year, factorFile);
 }
 
