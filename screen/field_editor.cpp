@@ -163,12 +163,10 @@ EditStep FieldEditor::handleNumber(const Key& key) {
   const FormInfo& form = formInfo(field_.form);
   switch (key.kind) {
     case KeyKind::Char: {
-      if (!entry_) {
-        entry_ = true;
-        buffer_.clear();
-      }
+      // The first character taken starts a fresh entry; a refused one leaves the value alone.
+      const std::string_view entry = entry_ ? std::string_view(buffer_) : std::string_view();
       const char32_t c = key.ch;
-      const NumberParts p = partsOf(buffer_);
+      const NumberParts p = partsOf(entry);
       if (isDigit(c)) {
         if (p.point && p.fracDigits == form.fracDigits) return {EditAction::Refused, atMost(form.fracDigits, text::kAfterPoint)};
         // Leading zeros are not digits of the value, so they never count against the limit.
@@ -181,7 +179,9 @@ EditStep FieldEditor::handleNumber(const Key& key) {
       } else if (c != U',' || p.point) {
         return {EditAction::Refused, std::string(text::kDigitsOnly)};
       }
-      if (static_cast<int>(buffer_.size()) == field_.width) return {EditAction::Refused, std::string(text::kTooLong)};
+      if (static_cast<int>(entry.size()) == field_.width) return {EditAction::Refused, std::string(text::kTooLong)};
+      if (!entry_) buffer_.clear();
+      entry_ = true;
       buffer_ += static_cast<char>(c);
       return taken();
     }

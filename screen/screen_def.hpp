@@ -70,10 +70,10 @@ struct ScreenField {
 /// One named screen. Painted in this order: areas, frames, texts, fields, the message line.
 struct ScreenDef {
   std::string_view name;  ///< up to 8 characters, e.g. "KVA001A"
-  std::span<const ScreenArea> areas;
-  std::span<const ScreenFrame> frames;
-  std::span<const ScreenText> texts;
-  std::span<const ScreenField> fields;
+  std::span<const ScreenArea> areas = {};
+  std::span<const ScreenFrame> frames = {};
+  std::span<const ScreenText> texts = {};
+  std::span<const ScreenField> fields = {};
 };
 
 constexpr bool isEnterable(Kind k) { return k != Kind::Display; }
