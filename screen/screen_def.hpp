@@ -74,6 +74,8 @@ struct ScreenDef {
   std::span<const ScreenFrame> frames = {};
   std::span<const ScreenText> texts = {};
   std::span<const ScreenField> fields = {};
+  /// Every key ends input, reported as its code or, when it has none, as Enter ("Press any key").
+  bool anyKeyEnds = false;
 };
 
 constexpr bool isEnterable(Kind k) { return k != Kind::Display; }
@@ -151,6 +153,7 @@ constexpr std::string_view firstProblem(const ScreenDef& d) {
   for (int i = 0; i < count; ++i) {
     const ScreenField& f = d.fields[static_cast<std::size_t>(i)];
     if (f.number != i + 1) return "fields are not numbered 1, 2, ... in table order";
+    if (d.anyKeyEnds && isEnterable(f.kind)) return "a screen that any key ends has an entry field";
     if (auto p = detail::fieldProblem(f, count); !p.empty()) return p;
     for (int j = 0; j < i; ++j) {
       const ScreenField& g = d.fields[static_cast<std::size_t>(j)];

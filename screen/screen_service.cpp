@@ -78,6 +78,7 @@ class ScreenCall {
         if (leaveField()) return in.code;
         continue;
       }
+      if (def_.anyKeyEnds) return in.code != 0 ? in.code : key::kEnter;
       edit(in.key);
       if (exitCode_ != 0) return exitCode_;
     }

@@ -25,7 +25,8 @@ class ScreenService {
   ScreenService(Terminal& terminal, std::span<const KeyCode> exitKeys, MemoryProbe memory = {});
 
   /// Paints `def` with the data and message of `control`; in the normal mode lets the user edit
-  /// the unprotected fields and returns when Enter, a declared key or an automatic exit ends input,
+  /// the unprotected fields and returns when Enter, a declared key or an automatic exit ends input
+  /// (or any key, on a screen marked so),
   /// with the key code and the current field in `control`. Afterwards the message code is 0 and
   /// the display mode normal. Throws InputClosed when the keyboard has gone.
   KeyCode show(const ScreenDef& def, ScreenControl& control);

@@ -57,6 +57,21 @@ TEST_F(ScreenFixture, OnlyTheDeclaredKeysEndInput) {
   EXPECT_EQ(few.show(kOrder, control), key::kF3);
 }
 
+constexpr std::array kTitleTexts{ScreenText{24, 28, Colour::Heading, "Press any key to continue"}};
+constexpr ScreenDef kAnyKey{.name = "TITLE", .areas = kOrderAreas, .texts = kTitleTexts, .anyKeyEnds = true};
+static_assert(fitsOn80x25(kAnyKey));
+static_assert(!fitsOn80x25(ScreenDef{.name = "BAD", .fields = kOrderFields, .anyKeyEnds = true}));
+
+TEST_F(ScreenFixture, AScreenMarkedSoEndsOnAnyKey) {
+  ScreenControl control(kAnyKey);
+  EXPECT_EQ(show(kAnyKey, control, "q"), key::kEnter);
+  EXPECT_EQ(show(kAnyKey, control, "<Tab>"), key::kEnter);
+  EXPECT_EQ(show(kAnyKey, control, "<F6>"), key::kF6);
+  EXPECT_EQ(show(kAnyKey, control, "<PageUp>"), key::kPageUp);
+  typeWithoutReturn(kAnyKey, control, "<Esc>-");
+  EXPECT_EQ(messageLine(), "Memory available =    123456 Bytes.") << "the memory key stays the module's own";
+}
+
 TEST_F(ScreenFixture, EscapeBeforeAnyOtherKeyIsDropped) {
   ScreenControl control(kOrder);
   EXPECT_EQ(show(kOrder, control, "<Esc>a<Esc><Tab>b<Enter>"), key::kEnter);
