@@ -20,7 +20,6 @@ inline constexpr KeyCode kF7 = 65;
 inline constexpr KeyCode kF8 = 66;
 inline constexpr KeyCode kF9 = 67;
 inline constexpr KeyCode kF10 = 68;
-inline constexpr KeyCode kHome = 71;
 inline constexpr KeyCode kPageUp = 73;
 inline constexpr KeyCode kEnd = 79;
 inline constexpr KeyCode kPageDown = 81;
