@@ -1,0 +1,206 @@
+#include "screen/ncurses_terminal.hpp"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <stdexcept>
+#include <string>
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+
+namespace kv::screen {
+
+namespace {
+
+struct RoleLook {
+  Colour role;
+  short fg, bg;
+  bool bright;     // bright foreground: a high colour where there are 16, else bold
+  attr_t mono;     // the look without colours
+};
+
+// The one place where roles become colours.
+constexpr RoleLook kLooks[] = {
+    //        role             foreground    background   bright  without colours
+    RoleLook{Colour::Plain,   COLOR_WHITE,  COLOR_BLACK, false,  A_NORMAL},
+    RoleLook{Colour::Text,    COLOR_WHITE,  COLOR_BLUE,  false,  A_NORMAL},
+    RoleLook{Colour::Field,   COLOR_WHITE,  COLOR_BLUE,  true,   A_BOLD},
+    RoleLook{Colour::Heading, COLOR_WHITE,  COLOR_BLUE,  true,   A_BOLD},
+    RoleLook{Colour::Area,    COLOR_YELLOW, COLOR_BLUE,  true,   A_REVERSE},
+    RoleLook{Colour::Message, COLOR_WHITE,  COLOR_BLUE,  true,   A_BOLD | A_REVERSE},
+};
+static_assert(std::size(kLooks) == kColourCount);
+
+constexpr int kMaxReadErrors = 100;
+
+const cchar_t* acsFor(char32_t ch) {
+  switch (ch) {
+    case U'\u2550': return WACS_D_HLINE;
+    case U'\u2551': return WACS_D_VLINE;
+    case U'\u2554': return WACS_D_ULCORNER;
+    case U'\u2557': return WACS_D_URCORNER;
+    case U'\u255A': return WACS_D_LLCORNER;
+    case U'\u255D': return WACS_D_LRCORNER;
+    case U'\u2500': return WACS_HLINE;
+    case U'\u2502': return WACS_VLINE;
+    case U'\u250C': case U'\u2553': return WACS_ULCORNER;
+    case U'\u2510': case U'\u2556': return WACS_URCORNER;
+    case U'\u2514': case U'\u2559': return WACS_LLCORNER;
+    case U'\u2518': case U'\u255C': return WACS_LRCORNER;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+struct NcursesTerminal::Impl {
+  SCREEN* screen = nullptr;
+  bool colours = false;
+  bool highColours = false;
+  bool utf8 = false;
+
+  bool fits() const { return LINES >= kRows && COLS >= kCols; }
+
+  void look(Colour role) const {
+    const RoleLook& l = kLooks[static_cast<int>(role)];
+    if (!colours) {
+      attr_set(l.mono, 0, nullptr);
+      return;
+    }
+    const auto pair = static_cast<short>(static_cast<int>(role) + 1);
+    attr_set((l.bright && !highColours) ? A_BOLD : A_NORMAL, pair, nullptr);
+  }
+
+  void drawTooSmall() const {
+    erase();
+    attr_set(A_NORMAL, 0, nullptr);
+    const std::string need = "This screen needs at least 80 columns and 25 lines.";
+    const std::string have = "The terminal has " + std::to_string(COLS) + " columns and " + std::to_string(LINES) +
+                             " lines: please enlarge it.";
+    mvaddnstr(0, 0, need.c_str(), COLS);
+    if (LINES > 1) mvaddnstr(1, 0, have.c_str(), COLS);
+    curs_set(0);
+    refresh();
+  }
+};
+
+NcursesTerminal::NcursesTerminal() : impl_(std::make_unique<Impl>()) {
+  std::setlocale(LC_ALL, "");
+  impl_->utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  impl_->screen = newterm(nullptr, stdout, stdin);
+  if (impl_->screen == nullptr) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot open the terminal (TERM=") + (term ? term : "") + ")");
+  }
+  set_term(impl_->screen);
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(50);
+  if (has_colors() && start_color() == OK) {
+    impl_->colours = true;
+    impl_->highColours = COLORS >= 16;
+    for (const RoleLook& l : kLooks) {
+      const short fg = (l.bright && impl_->highColours) ? static_cast<short>(l.fg + 8) : l.fg;
+      init_pair(static_cast<short>(static_cast<int>(l.role) + 1), fg, l.bg);
+    }
+  }
+  curs_set(0);
+  erase();
+}
+
+NcursesTerminal::~NcursesTerminal() {
+  endwin();
+  delscreen(impl_->screen);
+}
+
+void NcursesTerminal::present() {
+  if (!impl_->fits()) {
+    impl_->drawTooSmall();
+    return;
+  }
+  for (int row = 1; row <= kRows; ++row) {
+    for (int col = 1; col <= kCols; ++col) {
+      const Cell& cell = at(row, col);
+      impl_->look(cell.colour);
+      const cchar_t* acs = impl_->utf8 ? nullptr : acsFor(cell.ch);
+      if (acs != nullptr) {
+        mvadd_wch(row - 1, col - 1, acs);
+        continue;
+      }
+      // Control characters never reach the terminal.
+      const char32_t ch = (cell.ch < 0x20 || (cell.ch >= 0x7F && cell.ch < 0xA0) || (!impl_->utf8 && cell.ch >= 0x80))
+                              ? U'?'
+                              : cell.ch;
+      const wchar_t wide[2] = {static_cast<wchar_t>(ch), L'\0'};
+      cchar_t cc;
+      setcchar(&cc, wide, A_NORMAL, 0, nullptr);
+      mvadd_wch(row - 1, col - 1, &cc);
+    }
+  }
+  attr_set(A_NORMAL, 0, nullptr);
+  if (cursorVisible()) {
+    curs_set(1);
+    move(cursorRow() - 1, cursorCol() - 1);
+  } else {
+    curs_set(0);
+  }
+  refresh();
+}
+
+Key NcursesTerminal::readKey() {
+  int errors = 0;
+  for (;;) {
+    wint_t ch = 0;
+    const int r = wget_wch(stdscr, &ch);
+    if (r == ERR) {
+      // One error is a signal; a run of them is a terminal that has gone.
+      if (++errors >= kMaxReadErrors) throw InputClosed();
+      continue;
+    }
+    errors = 0;
+    if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
+      if (impl_->fits()) clear();
+      present();
+      continue;
+    }
+    if (!impl_->fits()) continue;
+    if (r == KEY_CODE_YES) {
+      switch (ch) {
+        case KEY_UP: return Key{KeyKind::Up};
+        case KEY_DOWN: return Key{KeyKind::Down};
+        case KEY_LEFT: return Key{KeyKind::Left};
+        case KEY_RIGHT: return Key{KeyKind::Right};
+        case KEY_HOME: case KEY_FIND: return Key{KeyKind::Home};
+        case KEY_END: case KEY_SELECT: return Key{KeyKind::End};
+        case KEY_PPAGE: return Key{KeyKind::PageUp};
+        case KEY_NPAGE: return Key{KeyKind::PageDown};
+        case KEY_BTAB: return Key{KeyKind::BackTab};
+        case KEY_BACKSPACE: return Key{KeyKind::Backspace};
+        case KEY_DC: return Key{KeyKind::Delete};
+        case KEY_ENTER: return Key{KeyKind::Enter};
+        default:
+          if (ch >= KEY_F(1) && ch <= KEY_F(12)) return functionKey(static_cast<int>(ch - KEY_F0));
+          return Key{KeyKind::Other};
+      }
+    }
+    switch (ch) {
+      case L'\r': case L'\n': return Key{KeyKind::Enter};
+      case L'\t': return Key{KeyKind::Tab};
+      case 27: return Key{KeyKind::Escape};
+      case 127: case 8: return Key{KeyKind::Backspace};
+      default:
+        if (ch < 0x20) return Key{KeyKind::Other};
+        return charKey(static_cast<char32_t>(ch));
+    }
+  }
+}
+
+}  // namespace kv::screen

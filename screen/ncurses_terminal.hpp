@@ -1,0 +1,28 @@
+#pragma once
+/// The terminal for people: ncursesw, the 80x25 screen at the top left of the real one.
+
+#include "screen/terminal.hpp"
+
+#include <memory>
+
+namespace kv::screen {
+
+/// Keys are decoded through terminfo. While the terminal is smaller than 80x25 it shows a message
+/// and waits; after a resize the screen is painted again from the cells.
+class NcursesTerminal final : public Terminal {
+ public:
+  /// Takes over the controlling terminal; throws std::runtime_error when there is none.
+  NcursesTerminal();
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  void present() override;
+  Key readKey() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kv::screen
