@@ -1,0 +1,25 @@
+#pragma once
+/// The engine call on F3 and F4: the request filled from the worksheet, the payment settled.
+
+#include "program.hpp"
+
+#include <stdexcept>
+
+namespace kv::worksheet {
+
+enum class ComputeOutcome {
+  Computed,  ///< the request holds the results: show or print them
+  Refused,   ///< no schedule (a graduated plan without a payment); the entry screen is shown again
+};
+
+/// The engine module could not be loaded: the program ends with this message, which names the module.
+class ModuleLoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Fills the request, calls KORVALD1 (loaded for the call and released after it) and settles a differing
+/// entered payment on KVA001E. Throws ModuleLoadError when KORVALD1 cannot be loaded.
+ComputeOutcome computeLoan(Program& program);
+
+}  // namespace kv::worksheet

@@ -1,0 +1,15 @@
+#include "program.hpp"
+
+#include <cstdlib>
+
+namespace kv::worksheet {
+
+Settings Settings::fromEnvironment() {
+  Settings s;
+  if (const char* t = std::getenv("KORVALD_TITLE")) s.title = t;
+  s.title.resize(40, ' ');
+  if (const char* p = std::getenv("KORVALD_PRINTER")) s.printer = p;
+  return s;
+}
+
+}  // namespace kv::worksheet

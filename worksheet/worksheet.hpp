@@ -1,0 +1,64 @@
+#pragma once
+/// The loan worksheet: everything the program keeps for the loan being worked on, for the whole run.
+
+#include "viewer_state.hpp"
+#include "screens/kva001.hpp"
+#include "screens/kva001a.hpp"
+#include "screens/kva001b.hpp"
+#include "screens/kva001j.hpp"
+
+#include "request_layout.hpp"
+#include "screen/screen_control.hpp"
+
+#include <array>
+#include <string>
+
+namespace kv::worksheet {
+
+/// The program's version: decimal 3.2, shown on KVA001 and KVA001M and written into loan files.
+inline constexpr std::int64_t kVersionHundredths = 100;
+
+/// Which help page F1 or an error report shows.
+struct HelpContext {
+  char screenCode = '1';  ///< "1", "A", "B", "J", "N" or "X"
+  int page = 0;           ///< the general page, for screen code "X"
+};
+
+/// The entered data lives in the screens' own control records, in their stored forms: KVA001's fields
+/// are the entry data, KVA001A/B/J's fields the three term sets.
+struct Worksheet {
+  Worksheet()
+      : entry(screens::kKva001),
+        variableTerms(screens::kKva001a),
+        adjustableTerms(screens::kKva001b),
+        equalTerms(screens::kKva001j) {}
+
+  screen::ScreenControl entry;
+  screen::ScreenControl variableTerms;
+  screen::ScreenControl adjustableTerms;
+  screen::ScreenControl equalTerms;
+
+  // terms-shown flags: "X" once the screen was shown since the last initialisation
+  char variableTermsShown = ' ';
+  char adjustableTermsShown = ' ';
+  char equalTermsShown = ' ';
+
+  HelpContext help;
+  char piMark = ' ';  ///< the P&I confirmation mark of KVA001E
+
+  std::array<unsigned char, engine::request::kSize> request{};
+  ViewerState viewer;
+
+  /// Box k (1..12, in the fixed box order) holds "X".
+  bool ticked(int k) const { return entry.field(screens::kva001::boxField(k)) == "X"; }
+};
+
+/// The boxes in their fixed order, 1 to 12.
+namespace box {
+inline constexpr int kBiweekly = 1, kGem = 2, kBuydown = 3, kGpm1 = 4, kEqual = 5, kGpm2 = 6, kAdjustable = 7;
+inline constexpr int kGpm3 = 8, kInterestOnly = 9, kGpm4 = 10, kStepRate = 11, kGpm5 = 12, kCount = 12;
+/// Plan n (1..5) is this box.
+constexpr int gpm(int n) { return n == 1 ? kGpm1 : n == 2 ? kGpm2 : n == 3 ? kGpm3 : n == 4 ? kGpm4 : kGpm5; }
+}  // namespace box
+
+}  // namespace kv::worksheet
