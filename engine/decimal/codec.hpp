@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <optional>
 #include <span>
 
@@ -28,8 +29,11 @@ template <int Digits>
 inline void encodePackedFixed(unsigned char* out, std::int64_t units, bool isSigned) {
   constexpr std::size_t n = packedLength(Digits);
   const bool negative = units < 0;
-  std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-  const unsigned sign = isSigned ? (negative && mag != 0 ? 0xDu : 0xCu) : 0xFu;
+  const std::uint64_t wide = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+  const unsigned sign = isSigned ? (negative && wide != 0 ? 0xDu : 0xCu) : 0xFu;
+  // up to nine digits the arithmetic stays in 32 bits, which is most of every record
+  using Unit = std::conditional_t<(Digits <= 9), std::uint32_t, std::uint64_t>;
+  Unit mag = static_cast<Unit>(wide);
   out[n - 1] = static_cast<unsigned char>(((mag % 10) << 4) | sign);
   mag /= 10;
   for (std::size_t i = n - 1; i-- > 0;) {
