@@ -45,6 +45,15 @@ void clearScheduleRow(Bytes rec, std::size_t n) {
   std::copy(row.begin(), row.end(), bytesOf(rec, rq::schedule.row(n)).begin());
 }
 
+// Rows first..700 at once: the pattern is laid once and then doubled, as it is the bulk of every call.
+void clearScheduleRows(Bytes rec, std::size_t first) {
+  const Bytes rows = rec.subspan(rq::schedule.row(first).offset, rq::schedule.rowSize * (rq::schedule.count - first + 1));
+  const auto& row = zeroRow();
+  std::copy(row.begin(), row.end(), rows.begin());
+  for (std::size_t done = row.size(); done < rows.size(); done *= 2)
+    std::copy_n(rows.begin(), std::min(done, rows.size() - done), rows.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
 void clearStream(Bytes rec) {
   for (std::size_t k = 1; k <= rq::paymentStream.count; ++k) {
     zero(rec, rq::paymentStream.at(k, rq::stream_row::count));
@@ -131,7 +140,7 @@ void completeInsuranceRows(EngineCall& call) {
 
 void clearScheduleResults(Bytes record) {
   assert(record.size() == rq::kSize);
-  for (std::size_t n = 1; n <= rq::schedule.count; ++n) clearScheduleRow(record, n);
+  clearScheduleRows(record, 1);
   clearStream(record);
   zero(record, rq::totalPaid);
   zero(record, rq::totalInsurance);
@@ -174,7 +183,7 @@ void runRequest(Bytes record, ServiceCalls& services) {
   const char type = call.savedType;
   if (type == 'S' || type == 'J' || type == 'C') completeStepRows(call);
   completeInsuranceRows(call);
-  for (std::size_t n = 2; n <= rq::schedule.count; ++n) clearScheduleRow(record, n);
+  clearScheduleRows(record, 2);
 
   if (paymentAsked) computePayment(call);
   if (type == 'C') {

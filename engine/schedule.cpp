@@ -61,20 +61,28 @@ class PeriodLoop {
   bool continueWithNextStep();
   void endOfSchedule();
   void closeStream(std::int64_t k, Money added);
-  void addToStream(std::int64_t k, std::int64_t periods, LongMoney amount);
+  void addToStream(std::int64_t k, std::int64_t periods, std::int64_t cents);
   void writeTotals();
   void residueShift(std::int64_t k);
   Money addToLastRow(std::int64_t k);
 
   std::int64_t streamCount() const { return call_.streamCount.units(); }
-  char basis() const { return call_.getChar(rq::insuranceBasis); }
+  char basis() const { return basis_; }
 
   EngineCall& call_;
   ScheduleRun& run_;
+  // what stays the same for the whole run, looked up once
+  char basis_ = ' ';
+  bool equal_ = false, growingEquity_ = false, adjustable_ = false, graduated_ = false;
 };
 
 bool PeriodLoop::setUp() {
   const char type = call_.savedType;
+  basis_ = call_.getChar(rq::insuranceBasis);
+  equal_ = type == 'E';
+  growingEquity_ = type == 'G';
+  const char plan = call_.getChar(rq::loanType);
+  graduated_ = plan >= '1' && plan <= '9';
   run_.currentRate = call_.get(rq::noteRate);
   specialLoansSetUp(call_, run_);
   if (type == 'R') {
@@ -108,7 +116,8 @@ bool PeriodLoop::setUp() {
   }
 
   run_.maxBalance = kAllNines;
-  if (isAdjustable(call_.getChar(rq::adjustableFlag))) adjustableSetUp(call_, run_);
+  adjustable_ = isAdjustable(call_.getChar(rq::adjustableFlag));
+  if (adjustable_) adjustableSetUp(call_, run_);
   return true;
 }
 
@@ -169,16 +178,16 @@ void PeriodLoop::levelPremiums() {
   for (std::int64_t j = 0; j < 12; ++j) {
     const Premium p = run_.yearPremiums[static_cast<std::size_t>(j)];
     sum += p.units();
-    subtractFrom(run_.totalInsurance, p);
-    addToStream(run_.yearStreamRows[static_cast<std::size_t>(j)].units(), 0, LongMoney::fromUnits(-p.units()));
+    run_.totalInsurance -= p.units();
+    addToStream(run_.yearStreamRows[static_cast<std::size_t>(j)].units(), 0, -p.units());
   }
   Premium level;
   if (basis() == 'F') level = Premium::fromUnits((sum + (sum < 0 ? -6 : 6)) / 12);  // rounded half up to cents
   else level = premiumOn(run_.balance, run_.insuranceRate);
   for (std::int64_t j = 0; j < 12; ++j) {
     call_.set(cell(k - 11 + j, sr::insurance), level);
-    addTo(run_.totalInsurance, level);
-    addToStream(run_.yearStreamRows[static_cast<std::size_t>(j)].units(), 0, as<LongMoney>(level));
+    run_.totalInsurance += level.units();
+    addToStream(run_.yearStreamRows[static_cast<std::size_t>(j)].units(), 0, level.units());
   }
   run_.premium = level;
 }
@@ -189,12 +198,12 @@ bool PeriodLoop::period() {
   const std::int64_t k = run_.period.units();
   if (k > call_.scheduleLength.units()) return false;
 
-  equalPaymentChange(call_, run_);
-  growingEquityIncrease(call_, run_);
-  adjustableChanges(call_, run_);
+  if (equal_) equalPaymentChange(call_, run_);
+  if (growingEquity_) growingEquityIncrease(call_, run_);
+  if (adjustable_) adjustableChanges(call_, run_);
   if (k > run_.insuranceRowEnd.units()) insuranceRowChange();
   computePremium();
-  graduatedYearChange(call_, run_);
+  if (graduated_) graduatedYearChange(call_, run_);
 
   WideMoney newBalance;
   for (int attempt = 0;; ++attempt) {
@@ -208,24 +217,24 @@ bool PeriodLoop::period() {
     negativeAmortization(call_, run_);
   }
 
-  addTo(run_.totalInsurance, run_.premium);
+  run_.totalInsurance += run_.premium.units();
   if (call_.savedType == 'C') buydownPeriod(call_, run_);
 
-  LongMoney paid = as<LongMoney>(run_.premium);
-  addTo(paid, call_.currentPayment);
-  addToStream(streamCount(), 1, paid);
-  addTo(run_.totalPaid, call_.currentPayment);
+  addToStream(streamCount(), 1, run_.premium.units() + call_.currentPayment.units());
+  run_.totalPaid += call_.currentPayment.units();
 
   subtractFrom(run_.balance, run_.periodPrincipal);
   if (run_.balance > run_.highestBalance) run_.highestBalance = run_.balance;
 
-  call_.set(cell(k, sr::principal), run_.periodPrincipal);
-  call_.set(cell(k, sr::interest), run_.periodInterest);
-  call_.set(cell(k, sr::insurance), run_.premium);
-  call_.set(cell(k, sr::balance), run_.balance);
   Money shown = call_.currentPayment;
   if (call_.savedType == 'C') subtractFrom(shown, run_.subsidy);
-  call_.set(cell(k, sr::payment), shown);
+  // the whole row at once: this is most of the engine's writing
+  unsigned char* row = bytesOf(call_.rec, rq::schedule.row(static_cast<std::size_t>(k))).data();
+  writeInRow(row, sr::principal, run_.periodPrincipal);
+  writeInRow(row, sr::interest, run_.periodInterest);
+  writeInRow(row, sr::insurance, run_.premium);
+  writeInRow(row, sr::balance, run_.balance);
+  writeInRow(row, sr::payment, shown);
 
   ++run_.yearPosition;
   run_.yearStreamRows[run_.yearPosition - 1u] = call_.streamCount;
@@ -261,32 +270,32 @@ bool PeriodLoop::continueWithNextStep() {
   return true;
 }
 
-void PeriodLoop::addToStream(std::int64_t k, std::int64_t periods, LongMoney amount) {
+void PeriodLoop::addToStream(std::int64_t k, std::int64_t periods, std::int64_t cents) {
   if (k < 1 || k > static_cast<std::int64_t>(kStreamRows)) return;
   ScheduleRun::StreamRow& row = run_.stream[static_cast<std::size_t>(k - 1)];
-  addTo(row.count, Months::fromUnits(periods));
-  addTo(row.amount, amount);
+  row.count += periods;
+  row.amount += cents;
 }
 
 void PeriodLoop::writeTotals() {
   for (std::size_t k = 1; k <= kStreamRows; ++k) {
-    call_.set(rq::paymentStream.at(k, rq::stream_row::count), run_.stream[k - 1].count);
-    call_.set(rq::paymentStream.at(k, rq::stream_row::amount), run_.stream[k - 1].amount);
+    call_.set(rq::paymentStream.at(k, rq::stream_row::count), Months::fromUnits(run_.stream[k - 1].count));
+    call_.set(rq::paymentStream.at(k, rq::stream_row::amount), LongMoney::fromUnits(run_.stream[k - 1].amount));
   }
   call_.set(rq::streamCount, call_.streamCount);
-  call_.set(rq::totalPaid, run_.totalPaid);
-  call_.set(rq::totalInsurance, run_.totalInsurance);
+  call_.set(rq::totalPaid, LongMoney::fromUnits(run_.totalPaid));
+  call_.set(rq::totalInsurance, Money::fromUnits(run_.totalInsurance));
   call_.set(rq::highestBalance, run_.highestBalance);
 }
 
 void PeriodLoop::run() {
   for (std::size_t k = 1; k <= kStreamRows; ++k) {
-    run_.stream[k - 1] = {call_.get(rq::paymentStream.at(k, rq::stream_row::count)),
-                          call_.get(rq::paymentStream.at(k, rq::stream_row::amount))};
+    run_.stream[k - 1] = {call_.get(rq::paymentStream.at(k, rq::stream_row::count)).units(),
+                          call_.get(rq::paymentStream.at(k, rq::stream_row::amount)).units()};
   }
   call_.streamCount = call_.get(rq::streamCount);
-  run_.totalPaid = call_.get(rq::totalPaid);
-  run_.totalInsurance = call_.get(rq::totalInsurance);
+  run_.totalPaid = call_.get(rq::totalPaid).units();
+  run_.totalInsurance = call_.get(rq::totalInsurance).units();
   run_.highestBalance = call_.get(rq::highestBalance);
   if (setUp()) {
     for (;;) {
@@ -308,7 +317,7 @@ Money PeriodLoop::addToLastRow(std::int64_t k) {
   addTo(payment, run_.balance);
   call_.set(cell(k, sr::principal), principal);
   call_.set(cell(k, sr::payment), payment);
-  addTo(run_.totalPaid, run_.balance);
+  run_.totalPaid += run_.balance.units();
   run_.balance = Money{};
   call_.set(cell(k, sr::balance), run_.balance);
   return added;
@@ -329,17 +338,12 @@ void PeriodLoop::closeStream(std::int64_t k, Money added) {
   // with twelve rows in use there is no row left: the final payment stays counted in row 12
   const std::int64_t last = streamCount();
   if (last >= static_cast<std::int64_t>(kStreamRows)) {
-    addToStream(last, 0, as<LongMoney>(added));
+    addToStream(last, 0, added.units());
     return;
   }
-  LongMoney regular = as<LongMoney>(run_.premium);
-  addTo(regular, call_.currentPayment);
-  subtractFrom(run_.stream[static_cast<std::size_t>(last - 1)].amount, regular);
-  addToStream(last, -1, LongMoney{});
+  addToStream(last, -1, -(run_.premium.units() + call_.currentPayment.units()));
   nextStreamRow(call_);
-  LongMoney final = as<LongMoney>(call_.get(cell(k, sr::insurance)));
-  addTo(final, call_.get(cell(k, sr::payment)));
-  addToStream(last + 1, 1, final);
+  addToStream(last + 1, 1, call_.get(cell(k, sr::insurance)).units() + call_.get(cell(k, sr::payment)).units());
 }
 
 void PeriodLoop::endOfSchedule() {

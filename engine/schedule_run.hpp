@@ -33,14 +33,16 @@ struct ScheduleRun {
   Money maxBalance = kAllNines;
   std::uint16_t stepRow = 1;  // the step row in force; insurance changes move streamCount too, so it counts apart
 
-  // the totals and the payment stream, kept here during the run and written to the record at its end
+  // The totals and the payment stream in cents and periods, kept here during the run and written to the
+  // record at its end. No run comes near their sizes (700 periods of at most 9,999,999.99), so plain sums
+  // reduced once at the end equal the sums formed in the fields' own sizes.
   struct StreamRow {
-    Months count;
-    LongMoney amount;
+    std::int64_t count = 0;
+    std::int64_t amount = 0;
   };
   std::array<StreamRow, kStreamRows> stream{};
-  LongMoney totalPaid;
-  Money totalInsurance;
+  std::int64_t totalPaid = 0;
+  std::int64_t totalInsurance = 0;
   Money highestBalance;
 
   // rule-of-78s add-on: interest per remaining period-weight

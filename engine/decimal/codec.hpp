@@ -1,6 +1,8 @@
 #pragma once
 /// Storage forms: packed decimal, display decimal and the 16-bit counter, byte for byte.
 
+#include "decimal.hpp"
+
 #include <array>
 #include <cstdint>
 #include <type_traits>
@@ -24,6 +26,21 @@ inline constexpr auto kPackedPairs = [] {
 }();
 }  // namespace detail
 
+namespace detail {
+// Pairs of digits of v, most significant first; split in halves so that the divisions do not wait on each other.
+template <int Pairs, class Unit>
+inline void writePairs(unsigned char* out, Unit v) {
+  if constexpr (Pairs == 1) {
+    out[0] = kPackedPairs[v];
+  } else {
+    constexpr int kLow = Pairs / 2;
+    constexpr Unit kSplit = static_cast<Unit>(pow10i(2 * kLow));
+    writePairs<Pairs - kLow>(out, static_cast<Unit>(v / kSplit));
+    writePairs<kLow>(out + (Pairs - kLow), static_cast<Unit>(v % kSplit));
+  }
+}
+}  // namespace detail
+
 /// encodePacked for a digit count known when compiling: the hot path of every record write.
 template <int Digits>
 inline void encodePackedFixed(unsigned char* out, std::int64_t units, bool isSigned) {
@@ -33,13 +50,9 @@ inline void encodePackedFixed(unsigned char* out, std::int64_t units, bool isSig
   const unsigned sign = isSigned ? (negative && wide != 0 ? 0xDu : 0xCu) : 0xFu;
   // up to nine digits the arithmetic stays in 32 bits, which is most of every record
   using Unit = std::conditional_t<(Digits <= 9), std::uint32_t, std::uint64_t>;
-  Unit mag = static_cast<Unit>(wide);
+  const Unit mag = static_cast<Unit>(wide);
   out[n - 1] = static_cast<unsigned char>(((mag % 10) << 4) | sign);
-  mag /= 10;
-  for (std::size_t i = n - 1; i-- > 0;) {
-    out[i] = detail::kPackedPairs[mag % 100];
-    mag /= 100;
-  }
+  if constexpr (n > 1) detail::writePairs<static_cast<int>(n - 1)>(out, static_cast<Unit>(mag / 10));
 }
 
 /// Every nibble a digit and the last nibble a sign (A-F).

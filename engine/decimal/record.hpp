@@ -142,6 +142,13 @@ void write(Bytes record, const NumberField<V>& f, const V& value) {
   }
 }
 
+/// Writes a packed field of a row whose bytes start at `row` (the field's offset is within the row).
+template <class V>
+void writeInRow(unsigned char* row, const NumberField<V>& f, const V& value) {
+  assert(f.info.form == Form::Packed && f.info.length == packedLength(V::kDigits));
+  encodePackedFixed<V::kDigits>(row + f.info.offset, value.units(), V::kSigned);
+}
+
 inline std::string_view readText(ConstBytes record, const TextField& f) {
   const ConstBytes b = bytesOf(record, f.info);
   return {reinterpret_cast<const char*>(b.data()), b.size()};
