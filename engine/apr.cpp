@@ -4,6 +4,7 @@
 #include "services/date_request.hpp"
 
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace kv::engine {
@@ -63,9 +64,44 @@ std::vector<std::int64_t> groupsOf(const EngineCall& call) {
   return groups;
 }
 
+__extension__ typedef __int128 Wide;
+
+// Most of a search fits 128 bits; every step checks, and a step that would not fit is done in Work instead.
+bool mulFits(Wide a, Wide b, Wide& product) { return !__builtin_mul_overflow(a, b, &product); }
+
+Wide divRounded(Wide a, Wide b) {
+  Wide q = a / b;
+  const Wide r = a % b;
+  if (2 * (r < 0 ? -r : r) >= (b < 0 ? -b : b)) q += (a < 0) != (b < 0) ? -1 : 1;
+  return q;
+}
+
+bool toWideExact(const Scaled& s, Wide& out) {
+  if (s.digits > Work(std::numeric_limits<std::int64_t>::max()) * Work(std::numeric_limits<std::int64_t>::max()) ||
+      s.digits < -Work(std::numeric_limits<std::int64_t>::max()) * Work(std::numeric_limits<std::int64_t>::max()))
+    return false;
+  out = s.digits.convert_to<Wide>();
+  return true;
+}
+
+Scaled scaledOf(Wide w, int scale) {
+  const bool negative = w < 0;
+  __extension__ const unsigned __int128 mag = negative ? static_cast<unsigned __int128>(-w) : static_cast<unsigned __int128>(w);
+  Work r = Work(static_cast<std::uint64_t>(mag >> 64));
+  r <<= 64;
+  r += Work(static_cast<std::uint64_t>(mag));
+  return Scaled{negative ? Work(-r) : r, scale};
+}
+
 struct Trial {
   Scaled i;        // periodic rate, 19 decimals
-  Scaled growth;   // g raised so far, 8 decimals, never cut at the top
+  Scaled inverse;  // 1 / i, 19 decimals, truncated
+  Wide inverseFast = 0;
+  bool inverseFits = false;
+  // g raised so far, 8 decimals, never cut at the top: in 128 bits while it fits, then in Work
+  Wide growthFast = 0;
+  bool growthWide = false;
+  Scaled growth;
   std::int64_t multiplications = 0;
   Factor g;
   Factor previous;  // F0
@@ -77,30 +113,73 @@ Trial startTrial(Rate rate, const UDecimal<2, 2>& rateDivisor) {
   // r / divisor / 100 in one cut at 19 decimals
   t.i = divide(work(rate), work(rateDivisor) * whole(100), kFine);
   assignRounded(t.g, Scaled{pow10(kFine), kFine} + t.i);
-  t.growth = work(t.g);
+  t.growthFast = t.g.units();
+  if (t.i.digits != 0) {
+    t.inverse = divide(whole(1), t.i, kFine);
+    t.inverseFits = toWideExact(t.inverse, t.inverseFast);
+  }
   return t;
+}
+
+void multiplyGrowth(Trial& t) {
+  if (!t.growthWide) {
+    // while the product stays in 64 bits, the division by a constant is a multiplication
+    std::int64_t small;
+    if (t.growthFast <= std::numeric_limits<std::int64_t>::max() &&
+        !__builtin_mul_overflow(static_cast<std::int64_t>(t.growthFast), t.g.units(), &small) && small >= 0) {
+      t.growthFast = (small + 50000000) / 100000000;
+      return;
+    }
+    Wide product;
+    if (mulFits(t.growthFast, t.g.units(), product)) {
+      t.growthFast = divRounded(product, 100000000);
+      return;
+    }
+    t.growthWide = true;
+    t.growth = scaledOf(t.growthFast, 8);
+  }
+  t.growth = rescale(t.growth * work(t.g), 8, Rounding::HalfUp);
+}
+
+Factor factorOf(Trial& t) {
+  Factor f;
+  if (!t.growthWide) {
+    if (t.growthFast == 0) return Factor::fromUnits(100000000);
+    // 1 / growth at 19 decimals is 10^27 / its digits; F = 1 - that, rounded to 8 decimals
+    const Wide reciprocal = static_cast<Wide>(pow10i(18)) * 1000000000 / t.growthFast;
+    assignRounded(f, scaledOf(static_cast<Wide>(pow10i(18)) * 10 - reciprocal, kFine));
+    return f;
+  }
+  if (t.growth.digits == 0) return Factor::fromUnits(100000000);
+  assignRounded(f, whole(1) - divide(whole(1), t.growth, kFine));
+  return f;
+}
+
+Scaled groupValue(const Trial& t, const Money& amount, const Factor& f) {
+  const Factor delta = Factor::fromUnits(f.units() - t.previous.units());
+  Wide perUnit, product;
+  if (t.inverseFits && mulFits(static_cast<Wide>(amount.units()), t.inverseFast, perUnit)) {
+    perUnit /= 100;  // 21 decimals cut to 19
+    if (mulFits(perUnit, static_cast<Wide>(delta.units()), product)) {
+      const Wide value = product / 100000000;                              // 27 decimals cut to 19
+      return Scaled{Work(static_cast<std::int64_t>(divRounded(value, static_cast<Wide>(pow10i(17))))), 2};
+    }
+  }
+  const Scaled perUnitWide = rescale(work(amount) * t.inverse, kFine);
+  return rescale(rescale(perUnitWide * work(delta), kFine), 2, Rounding::HalfUp);
 }
 
 // One group of n periods at amount a, the periods valued so far becoming c.
 void valueGroup(Trial& t, const Money& amount, std::int64_t n, std::int64_t c) {
   // the growth factor continues the one chain of multiply-and-round steps
   const std::int64_t m = c - 1 < 1 ? 1 : c - 1;
-  for (; t.multiplications < m; ++t.multiplications) t.growth = rescale(t.growth * work(t.g), 8, Rounding::HalfUp);
-  Factor f;
-  if (t.growth.digits == 0) {
-    f = Factor::fromUnits(100000000);
-  } else {
-    const Scaled reciprocal = divide(whole(1), t.growth, kFine);
-    assignRounded(f, whole(1) - reciprocal);
-  }
+  for (; t.multiplications < m; ++t.multiplications) multiplyGrowth(t);
+  const Factor f = factorOf(t);
   if (t.i.digits == 0) {
     // no interest: the group is worth its payments
     t.sum = t.sum + work(amount) * whole(n);
   } else {
-    const Scaled inverse = divide(whole(1), t.i, kFine);
-    const Scaled perUnit = rescale(work(amount) * inverse, kFine);
-    const Scaled value = rescale(rescale(perUnit * (work(f) - work(t.previous)), kFine), 2, Rounding::HalfUp);
-    t.sum = t.sum + value;
+    t.sum = t.sum + groupValue(t, amount, f);
   }
   t.previous = f;
 }

@@ -86,6 +86,14 @@ TEST(Apr, OddDaysBeyondThirtyLowerThePresentValue) {
   EXPECT_EQ(bad.get(rq::annualPercentageRate), base.get(rq::annualPercentageRate)) << "status E: no odd days";
 }
 
+TEST(Apr, LongLoanAtAHighRateIsValuedPastWhat128BitsHold) {
+  // 700 monthly periods at 98 %: g^700 has some 24 integer digits, so the search leaves 128 bits
+  DirectServices services;
+  Request r = aprLoan("720", 98000, 10000000);
+  r.run(services);
+  EXPECT_EQ(r.get(rq::annualPercentageRate), 98000) << "no charges: the note rate";
+}
+
 TEST(Apr, NothingFinancedHasNoRate) {
   DirectServices services;
   Request r = aprLoan("360", 10500, 10000000);
