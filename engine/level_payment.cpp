@@ -34,7 +34,7 @@ request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request:
   std::int64_t wUnits = vUnits;
   for (std::int64_t k = 1; k < n; ++k) {
     const std::int64_t tenPlaces = wUnits * vUnits / 100000000;  // truncated to ten places
-    wUnits = (tenPlaces + 5) / 10 % 10000000000;                  // rounded half up to nine, units digit kept
+    wUnits = (tenPlaces + 5) / 10;  // rounded half up to nine; never above 1, so the units digit is all that is kept
   }
   const UDecimal<1, 9> w = UDecimal<1, 9>::fromUnits(wUnits);
 

@@ -9,15 +9,20 @@
 
 extern "C" [[gnu::visibility("default")]] void KORVALD1(unsigned char* request) {
   if (request == nullptr) return;
-  const kv::Bytes record(request, kv::engine::request::kSize);
-  // the inputs as sent, so that a failed call can leave them untouched with its results cleared
-  std::array<unsigned char, kv::engine::request::kSize> sent{};
-  std::copy(record.begin(), record.end(), sent.begin());
+  namespace rq = kv::engine::request;
+  const kv::Bytes record(request, rq::kSize);
+  // The record as sent, so that a failed call can leave it untouched with its results cleared. The schedule
+  // rows are results only, so everything but them is kept.
+  constexpr std::size_t kRowsFrom = rq::schedule.offset, kRowsTo = rq::schedule.offset + rq::schedule.size();
+  std::array<unsigned char, rq::kSize - rq::schedule.size()> sent{};
+  std::copy(record.begin(), record.begin() + kRowsFrom, sent.begin());
+  std::copy(record.begin() + kRowsTo, record.end(), sent.begin() + kRowsFrom);
   try {
     kv::engine::ModuleServices services(reinterpret_cast<const void*>(&KORVALD1));
     kv::engine::runRequest(record, services);
   } catch (...) {
-    std::copy(sent.begin(), sent.end(), record.begin());
+    std::copy(sent.begin(), sent.begin() + kRowsFrom, record.begin());
+    std::copy(sent.begin() + kRowsFrom, sent.end(), record.begin() + kRowsTo);
     try {
       kv::engine::clearResults(record);
     } catch (...) {

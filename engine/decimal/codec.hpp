@@ -27,11 +27,21 @@ inline constexpr auto kPackedPairs = [] {
 }  // namespace detail
 
 namespace detail {
+// four decimal digits as two packed bytes, high byte first
+inline constexpr auto kPackedQuads = [] {
+  std::array<std::array<unsigned char, 2>, 10000> t{};
+  for (unsigned i = 0; i < 10000; ++i) t[i] = {kPackedPairs[i / 100], kPackedPairs[i % 100]};
+  return t;
+}();
+
 // Pairs of digits of v, most significant first; split in halves so that the divisions do not wait on each other.
 template <int Pairs, class Unit>
 inline void writePairs(unsigned char* out, Unit v) {
   if constexpr (Pairs == 1) {
     out[0] = kPackedPairs[v];
+  } else if constexpr (Pairs == 2) {
+    out[0] = kPackedQuads[v][0];
+    out[1] = kPackedQuads[v][1];
   } else {
     constexpr int kLow = Pairs / 2;
     constexpr Unit kSplit = static_cast<Unit>(pow10i(2 * kLow));
