@@ -1,0 +1,18 @@
+// Minimal stand-ins for what other parts of the program provide; they go when the real ones land.
+#include "help.hpp"
+#include "report.hpp"
+#include "term_screens.hpp"
+
+namespace kv::worksheet {
+
+void showHelpPage(Program& program, char screenCode, int fieldOrPage) {
+  program.sheet.help = HelpContext{screenCode, fieldOrPage};
+}
+
+void ensureVariableTermsComplete(Program&) {}
+void ensureEqualTermsComplete(Program&) {}
+void ensureAdjustableTermsComplete(Program&) {}
+
+void printReport(Program& program) { program.sheet.viewer.lastShownPeriod = 0; }
+
+}  // namespace kv::worksheet
