@@ -1,6 +1,7 @@
 #include "computation.hpp"
 
 #include "help.hpp"
+#include "loan_types.hpp"
 #include "screens/kva001e.hpp"
 
 #include "loader/module_loader.hpp"
@@ -86,7 +87,7 @@ ComputeOutcome computeLoan(Program& program, const EngineCall& engine) {
 
     const std::int64_t calculated = calculatedPayment(sheet);
     if (entered == 0) {
-      if (calculated == 0 && isGraduatedPlan(readChar(r, rq::loanType))) {
+      if (calculated == 0 && isGraduatedPlan(loanTypeFields(sheet).loanType)) {
         sheet.help = HelpContext{'X', 1};
         showHelpPage(program, 'X', 1);
         // the current field becomes 6 (Term in months) while the cursor goes to Note Interest Rate

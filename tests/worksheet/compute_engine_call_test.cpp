@@ -2,6 +2,8 @@
 
 #include "screens/kva001e.hpp"
 
+#include "loader/module_loader.hpp"
+
 #include "screen/golden_screen.hpp"
 
 #include <algorithm>
@@ -115,6 +117,11 @@ TEST_F(EngineCallTest, OtherZeroPaymentsAreAccepted) {
 }
 
 TEST_F(EngineCallTest, ProductionPathLoadsTheModuleByName) {
+  {
+    const auto held = loader::Module::load("KORVALD1", {KV_BIN_DIR});
+    ASSERT_TRUE(held) << held.error();
+    EXPECT_TRUE(engineModuleMapped()) << "the map check must see a loaded engine";
+  }
   enterLoan("360", kRate, kAmount);
   EXPECT_EQ(computeLoan(program), ComputeOutcome::Computed);
   EXPECT_EQ(paymentAmount(), kLevelPayment);
