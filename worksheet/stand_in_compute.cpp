@@ -5,14 +5,12 @@
 
 namespace kv::worksheet {
 
-void showHelpPage(Program& program, char screenCode, int fieldOrPage) {
-  program.sheet.help = HelpContext{screenCode, fieldOrPage};
-}
+void showHelpPage(Program&, char, int) {}
 
 void ensureVariableTermsComplete(Program&) {}
 void ensureEqualTermsComplete(Program&) {}
 void ensureAdjustableTermsComplete(Program&) {}
 
-void printReport(Program& program) { program.sheet.viewer.lastShownPeriod = 0; }
+void printReport(Program&) {}
 
 }  // namespace kv::worksheet
