@@ -3,6 +3,7 @@
 
 #include "program.hpp"
 
+#include <functional>
 #include <stdexcept>
 
 namespace kv::worksheet {
@@ -21,5 +22,17 @@ class ModuleLoadError : public std::runtime_error {
 /// Fills the request, calls KORVALD1 (loaded for the call and released after it) and settles a differing
 /// entered payment on KVA001E. Throws ModuleLoadError when KORVALD1 cannot be loaded.
 ComputeOutcome computeLoan(Program& program);
+
+/// One call of the engine on the whole 16,473-byte request.
+using EngineCall = std::function<void(unsigned char* request)>;
+
+/// computeLoan with every engine call made through `engine` (tests count and inspect the calls).
+ComputeOutcome computeLoan(Program& program, const EngineCall& engine);
+
+/// KORVALD1 loaded by name, called once with the request, and released; throws ModuleLoadError.
+void callEngineModule(unsigned char* request);
+
+/// The request filled from the worksheet, showing a term set's screen once more when it is incomplete.
+void fillRequest(Program& program);
 
 }  // namespace kv::worksheet

@@ -1,0 +1,145 @@
+#include "compute_fixture.hpp"
+
+#include "screens/kva001e.hpp"
+
+#include "loader/module_loader.hpp"
+
+#include "screen/golden_screen.hpp"
+
+#include <algorithm>
+
+namespace kv::worksheet::testing {
+namespace {
+
+// 360 months at 10.500 % on 100,000.00: the engine's level payment is 914.74.
+constexpr std::int64_t kAmount = 10000000;
+constexpr std::int64_t kRate = 10500;
+constexpr std::int64_t kLevelPayment = 91474;
+
+using EngineCallTest = ComputeFixture;
+
+TEST_F(EngineCallTest, PaymentZeroIsCalculatedInOneCallAndWrittenBack) {
+  enterLoan("360", kRate, kAmount);
+  EXPECT_EQ(compute(), ComputeOutcome::Computed);
+  EXPECT_EQ(requestCodes(), "B");
+  EXPECT_EQ(paymentAmount(), kLevelPayment);
+  EXPECT_EQ(vt.presentCount(), 0) << "no screen is shown";
+}
+
+TEST_F(EngineCallTest, EnteredPaymentEqualToTheCalculatedOneNeedsNoConfirmation) {
+  enterLoan("360", kRate, kAmount, kLevelPayment);
+  EXPECT_EQ(compute(), ComputeOutcome::Computed);
+  ASSERT_EQ(requestCodes(), "1B");
+  EXPECT_EQ(calls[0].payment, 0) << "request 1 goes with a zero payment";
+  EXPECT_EQ(paymentAmount(), kLevelPayment);
+  EXPECT_EQ(vt.presentCount(), 0) << "KVA001E is not shown";
+}
+
+TEST_F(EngineCallTest, ConfirmationShowsBothPaymentsLongAndTheMarkBlank) {
+  enterLoan("360", kRate, kAmount, 100000);
+  sheet.piMark = 'X';  // left over: the screen always starts with a blank mark
+  EXPECT_EQ(compute("<Enter>"), ComputeOutcome::Computed);
+  using namespace screens::kva001e;
+  EXPECT_EQ(vt.textAt(19, 45, 17), "           914.74");
+  EXPECT_EQ(vt.textAt(21, 45, 17), "         1,000.00");
+  EXPECT_EQ(vt.textAt(15, 61, 1), " ");
+  EXPECT_TRUE(screen::matchesGoldenScreen(vt, "KVA001E"));
+}
+
+TEST_F(EngineCallTest, EnterTakesTheCalculatedPayment) {
+  enterLoan("360", kRate, kAmount, 100000);
+  EXPECT_EQ(compute("<Enter>"), ComputeOutcome::Computed);
+  EXPECT_EQ(requestCodes(), "1B");
+  EXPECT_EQ(paymentAmount(), kLevelPayment);
+  EXPECT_EQ(requestPayment(), kLevelPayment);
+}
+
+TEST_F(EngineCallTest, MarkXKeepsTheEnteredPaymentWithRequestTwo) {
+  enterLoan("360", kRate, kAmount, 100000);
+  EXPECT_EQ(compute("X"), ComputeOutcome::Computed);
+  ASSERT_EQ(requestCodes(), "12");
+  EXPECT_EQ(calls[1].payment, 100000) << "request 2 carries the entered payment";
+  EXPECT_EQ(paymentAmount(), 100000);
+  EXPECT_EQ(sheet.piMark, ' ') << "the request consumed the mark";
+  // a larger payment pays the loan off sooner
+  EXPECT_LT(finalPeriod(sheet), 360);
+}
+
+// Keys that only bring KVA001E back; the choice made afterwards still counts.
+TEST_F(EngineCallTest, EveryOtherKeyShowsTheConfirmationAgain) {
+  for (const char* again : {" ", "<End>", "<F1>", "<F2>", "<F3>", "<F4>", "<F5>", "<F10>", "<PageUp>", "<PageDown>"}) {
+    SCOPED_TRACE(again);
+    calls.clear();
+    enterLoan("360", kRate, kAmount, 100000);
+    EXPECT_EQ(compute(std::string(again) + again + "X"), ComputeOutcome::Computed);
+    EXPECT_EQ(requestCodes(), "12");
+    EXPECT_EQ(paymentAmount(), 100000);
+    EXPECT_EQ(vt.keysLeft(), 0u);
+  }
+}
+
+TEST_F(EngineCallTest, ARepeatedCallSendsTheRecordAsThePreviousCallLeftIt) {
+  // the engine rewrites a zero balloon term and the insurance basis: a second fill would undo that
+  enterLoan("360", kRate, kAmount, 100000);
+  ASSERT_EQ(compute("X"), ComputeOutcome::Computed);
+  ASSERT_EQ(calls.size(), 2u);
+  auto expected = calls[0].after;
+  expected[rq::requestCode.info.offset] = '2';
+  write(Bytes(expected), rq::payment, rq::Money::fromUnits(100000));
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), calls[1].before.begin()));
+  EXPECT_EQ(readText(ConstBytes(calls[1].before), TextField{rq::balloonMonths.info}), "360");
+}
+
+TEST_F(EngineCallTest, GraduatedPlanWithoutAPaymentGoesBackToTheRate) {
+  // plan 2 takes its factors from the factor file, which has none for a rate off its grid
+  enterLoan("360", 10510, kAmount, 0, {box::kGpm2});
+  sheet.entry.currentField = 3;
+  vt.type("<End>");  // leaves the help window
+  EXPECT_EQ(compute(), ComputeOutcome::Refused);
+  EXPECT_EQ(requestCodes(), "B");
+  EXPECT_EQ(sheet.help.screenCode, 'X');
+  EXPECT_EQ(sheet.help.page, 1);
+  EXPECT_EQ(sheet.entry.currentField, 6);
+  EXPECT_TRUE(sheet.entry.cursorMark(screens::kva001::kRate));
+  EXPECT_EQ(paymentAmount(), 0);
+}
+
+TEST_F(EngineCallTest, GraduatedPlanOnTheGridIsComputed) {
+  enterLoan("360", kRate, kAmount, 0, {box::kGpm2});
+  EXPECT_EQ(compute(), ComputeOutcome::Computed);
+  EXPECT_GT(paymentAmount(), 0);
+}
+
+TEST_F(EngineCallTest, OtherZeroPaymentsAreAccepted) {
+  enterLoan("360", kRate, 0);
+  EXPECT_EQ(compute(), ComputeOutcome::Computed);
+  EXPECT_EQ(paymentAmount(), 0);
+}
+
+TEST_F(EngineCallTest, ProductionPathLoadsTheModuleByName) {
+  {
+    const auto held = loader::Module::load("KORVALD1", {KV_BIN_DIR});
+    ASSERT_TRUE(held) << held.error();
+    EXPECT_TRUE(engineModuleMapped()) << "the map check must see a loaded engine";
+  }
+  enterLoan("360", kRate, kAmount);
+  EXPECT_EQ(computeLoan(program), ComputeOutcome::Computed);
+  EXPECT_EQ(paymentAmount(), kLevelPayment);
+  EXPECT_FALSE(engineModuleMapped());
+}
+
+TEST_F(EngineCallTest, AMissingEngineModuleNamesIt) {
+  const auto empty = std::filesystem::temp_directory_path() / "kv_compute_no_modules";
+  std::filesystem::create_directories(empty);
+  ::setenv("KORVALD_MODULE_PATH", empty.c_str(), 1);
+  enterLoan("360", kRate, kAmount);
+  try {
+    computeLoan(program);
+    FAIL() << "computed without an engine";
+  } catch (const ModuleLoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("KORVALD1"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace kv::worksheet::testing

@@ -1,0 +1,291 @@
+#include "compute_fixture.hpp"
+
+#include "screen/golden_screen.hpp"
+#include "screen/mask.hpp"
+#include "screen/messages.hpp"
+
+#include <ostream>
+
+namespace kv::worksheet::testing {
+namespace {
+
+constexpr std::int64_t kAmount = 10000000;
+constexpr std::int64_t kRate = 10500;
+constexpr std::string_view kForward = "USE PAGE-DOWN KEY TO MOVE FORWARD";
+constexpr std::string_view kPaging = "USE PAGE UP/PAGE DOWN TO MOVE";
+
+std::string repeated(std::string_view keys, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += keys;
+  return s;
+}
+
+class ViewerTest : public ComputeFixture {
+ protected:
+  std::string messageLine() const { return row(screen::kMessageRow); }
+  bool headerShown() const { return row(1) == "                                K O R / V A L D"; }
+  // period number and point of line j of the page shown
+  std::string periodOnLine(int j) const { return vt.textAt(2 + j, 4, 4); }
+
+  /// A schedule made by hand: `balances` gives the balance of periods 1, 2, ...; the other
+  /// amounts are the period number with the sign of `sign`.
+  void handMadeSchedule(std::initializer_list<std::int64_t> balances, std::int64_t sign = 1) {
+    enterLoan("360", kRate, kAmount);
+    std::size_t n = 1;
+    const Bytes r(sheet.request);
+    for (std::int64_t b : balances) {
+      const auto v = static_cast<std::int64_t>(n) * sign;
+      write(r, rq::schedule.at(n, rq::schedule_row::principal), rq::Money::fromUnits(v * 100));
+      write(r, rq::schedule.at(n, rq::schedule_row::interest), rq::Money::fromUnits(v * 10));
+      write(r, rq::schedule.at(n, rq::schedule_row::payment), rq::Money::fromUnits(v * 110));
+      write(r, rq::schedule.at(n, rq::schedule_row::balance), rq::Money::fromUnits(b));
+      ++n;
+    }
+  }
+};
+
+// ---- a fixed-rate loan of 360 periods ----------------------------------------------------
+
+TEST_F(ViewerTest, FixedLoanHeaderWaitsForAKey) {
+  enterLoan("360", kRate, kAmount);
+  EXPECT_FALSE(computeAndView(""));
+  EXPECT_TRUE(screen::matchesGoldenScreen(vt, "KVA001F"));
+  EXPECT_EQ(vt.textAt(9, 26, 13), "$      914.74");
+  EXPECT_EQ(vt.textAt(9, 44, 30), "Fixed Rate                    ");
+}
+
+TEST_F(ViewerTest, FirstPageHoldsPeriodsOneToTwenty) {
+  enterLoan("360", kRate, kAmount);
+  EXPECT_FALSE(computeAndView("<PageDown>"));
+  EXPECT_TRUE(screen::matchesGoldenScreen(vt, "KVA001I"));
+  EXPECT_EQ(periodOnLine(1), "  1.");
+  EXPECT_EQ(periodOnLine(20), " 20.");
+  EXPECT_EQ(sheet.viewer.lastShownPeriod, 20);
+}
+
+struct PagingCase {
+  std::string_view id;
+  std::string keys;
+  std::string_view firstLine;  // period and point on line 1; empty for the header
+  int lastShown;
+  std::string_view message = {};
+};
+
+std::ostream& operator<<(std::ostream& os, const PagingCase& c) { return os << c.id << " [" << c.keys << "]"; }
+
+const PagingCase kPagingCases[] = {
+    {"header", "", "", 0},
+    {"page2", "<PageDown><PageDown>", " 21.", 40},
+    {"page18IsTheLast", repeated("<PageDown>", 18), "341.", 360},
+    {"pageDownOnTheLastStays", repeated("<PageDown>", 20), "341.", 360},
+    {"pageUpOnPage3ShowsPage2", repeated("<PageDown>", 3) + "<PageUp>", " 21.", 40},
+    {"pageUpOnPage1ShowsTheHeader", "<PageDown><PageUp>", "", -20},
+    {"pageDownFromTheHeaderAgainShowsPage1", "<PageDown><PageUp><PageDown>", "  1.", 20},
+    {"pageUpOnTheHeaderShowsItAgain", "<PageUp>", "", 0},
+    {"enterOnAPage", "<PageDown><Enter>", "  1.", 20, kForward},
+    {"otherKeyOnAPage", "<PageDown><F1>", "  1.", 20, kPaging},
+    {"enterOnTheHeader", "<Enter>", "", 0, kForward},
+    {"otherKeyOnTheHeader", "<F2>", "", 0, screen::text::kUnsupportedKey},
+    {"messageLastsOneDisplay", "<PageDown><Enter><PageDown>", " 21.", 40},
+};
+
+class ViewerPaging : public ViewerTest, public ::testing::WithParamInterface<PagingCase> {};
+
+TEST_P(ViewerPaging, KeysMoveThroughThePages) {
+  const PagingCase& c = GetParam();
+  enterLoan("360", kRate, kAmount);
+  EXPECT_FALSE(computeAndView(c.keys));
+  if (c.firstLine.empty()) {
+    EXPECT_TRUE(headerShown());
+  } else {
+    EXPECT_EQ(periodOnLine(1), c.firstLine);
+  }
+  EXPECT_EQ(sheet.viewer.lastShownPeriod, c.lastShown);
+  EXPECT_EQ(messageLine(), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ViewerPaging, ::testing::ValuesIn(kPagingCases),
+                         [](const auto& i) { return std::string(i.param.id); });
+
+TEST_F(ViewerTest, EndLeavesFromAPageAndForgetsThePosition) {
+  enterLoan("360", kRate, kAmount);
+  EXPECT_TRUE(computeAndView("<PageDown><PageDown><End>"));
+  EXPECT_EQ(sheet.viewer.lastShownPeriod, 0);
+  EXPECT_EQ(vt.keysLeft(), 0u);
+}
+
+TEST_F(ViewerTest, EndAndPrintLeaveFromEveryScreen) {
+  enterLoan("360", kRate, kAmount);
+  ASSERT_EQ(compute(), ComputeOutcome::Computed);
+  for (const char* keys : {"<End>", "<F4>", "<PageDown><F4>", "<F10>x<End>"}) {
+    SCOPED_TRACE(keys);
+    EXPECT_TRUE(view(keys));
+    EXPECT_EQ(vt.keysLeft(), 0u);
+  }
+}
+
+TEST_F(ViewerTest, ThePageAfterTheFinalPeriodIsBlank) {
+  // 21 periods: the second page holds period 21 alone
+  enterLoan("021", kRate, kAmount);
+  EXPECT_FALSE(computeAndView("<PageDown><PageDown>"));
+  ASSERT_EQ(finalPeriod(sheet), 21);
+  EXPECT_EQ(periodOnLine(1), " 21.");
+  EXPECT_EQ(vt.textAt(3, 61, 13), "         .00 ");
+  for (int j = 2; j <= 20; ++j) EXPECT_EQ(row(2 + j), "") << "line " << j;
+  EXPECT_EQ(sheet.viewer.lastShownPeriod, 40);
+  EXPECT_FALSE(view("<PageDown><PageDown><PageDown>"));
+  EXPECT_EQ(periodOnLine(1), " 21.") << "page down on the last page stays";
+}
+
+TEST_F(ViewerTest, TotalsBoxOverAPageThenThePageUnchanged) {
+  enterLoan("360", kRate, kAmount);
+  EXPECT_FALSE(computeAndView("<PageDown><PageDown><F10>"));
+  EXPECT_TRUE(screen::matchesGoldenScreen(vt, "KVA001T"));
+  const std::int64_t paid = read(ConstBytes(sheet.request), rq::totalPaid).units();
+  EXPECT_EQ(vt.textAt(14, 42, 15), "    100,000.00 ");
+  EXPECT_EQ(vt.textAt(17, 42, 15), screen::editMask("ZZZ,ZZZ,ZZZ.99-", paid));
+  EXPECT_EQ(vt.textAt(15, 42, 15), screen::editMask("ZZZ,ZZZ,ZZZ.99-", paid - kAmount));
+
+  const std::string page = [&] {
+    EXPECT_FALSE(view("<PageDown><PageDown>"));
+    return vt.toString();
+  }();
+  EXPECT_FALSE(view("<PageDown><PageDown><F10><Enter>"));
+  EXPECT_EQ(vt.toString(), page);
+  EXPECT_EQ(sheet.viewer.lastShownPeriod, 40);
+}
+
+TEST_F(ViewerTest, TotalsFromTheHeaderReturnToTheHeader) {
+  enterLoan("360", kRate, kAmount);
+  EXPECT_FALSE(computeAndView("<F10>"));
+  EXPECT_EQ(vt.textAt(14, 25, 16), "Total Principal:");
+  EXPECT_FALSE(view("<F10><PageUp>"));
+  EXPECT_TRUE(headerShown());
+  EXPECT_EQ(row(14), "");
+}
+
+TEST_F(ViewerTest, TotalsKeepTheirLowElevenDigitsAndTheirSign) {
+  handMadeSchedule({0});
+  write(Bytes(sheet.request), rq::totalPaid, rq::LongMoney::fromUnits(1234567890123LL * 10 + 4));
+  EXPECT_FALSE(view("<F10>"));
+  EXPECT_EQ(vt.textAt(17, 42, 15), "456,789,012.34 ");
+  EXPECT_EQ(vt.textAt(15, 42, 15), "456,689,012.34 ");
+
+  write(Bytes(sheet.request), rq::totalPaid, rq::LongMoney::fromUnits(5000000));
+  EXPECT_FALSE(view("<F10>"));
+  EXPECT_EQ(vt.textAt(14, 42, 15), "    100,000.00 ");
+  EXPECT_EQ(vt.textAt(15, 42, 15), "     50,000.00-");
+  EXPECT_EQ(vt.textAt(17, 42, 15), "     50,000.00 ");
+}
+
+TEST_F(ViewerTest, PageAmountsAreShownWithoutTheirSign) {
+  // the last balance is below zero: that period is the final one, shown as its size too
+  handMadeSchedule({50000, 10000, -300}, -1);
+  EXPECT_FALSE(view("<PageDown>"));
+  EXPECT_EQ(row(3), "     1.           1.00             .10            1.10            500.00");
+  EXPECT_EQ(row(5), "     3.           3.00             .30            3.30              3.00");
+  EXPECT_EQ(row(6), "");
+}
+
+TEST_F(ViewerTest, GraduatedLoanWithNegativeAmortizationShowsNoMinus) {
+  enterLoan("360", kRate, kAmount, 0, {box::kGpm2});
+  EXPECT_FALSE(computeAndView("<PageDown>"));
+  ASSERT_LT(read(ConstBytes(sheet.request), rq::schedule.at(1, rq::schedule_row::principal)).units(), 0)
+      << "the plan's first year should add to the balance";
+  for (int r = 3; r <= 22; ++r) EXPECT_EQ(row(r).find('-'), std::string::npos) << row(r);
+  EXPECT_FALSE(view(""));
+  EXPECT_EQ(vt.textAt(9, 44, 30), "GPM Loan   (Plan 2)           ");
+}
+
+TEST_F(ViewerTest, FinalPeriodIsTheFirstBalanceNotAboveZero) {
+  handMadeSchedule({300, 200, -1, 0});
+  EXPECT_EQ(finalPeriod(sheet), 3);
+  handMadeSchedule({0});
+  EXPECT_EQ(finalPeriod(sheet), 1);
+  for (std::size_t n = 1; n <= 700; ++n) {
+    write(Bytes(sheet.request), rq::schedule.at(n, rq::schedule_row::balance), rq::Money::fromUnits(1));
+  }
+  EXPECT_EQ(finalPeriod(sheet), 700);
+}
+
+// ---- loans with an information screen --------------------------------------------------
+
+TEST_F(ViewerTest, AdjustableLoanPaintsTheHeaderAndWaitsOnItsTerms) {
+  enterLoan("360", kRate, kAmount, 0, {box::kAdjustable});
+  enterAdjustableTerms();
+  EXPECT_FALSE(computeAndView(""));
+  EXPECT_TRUE(screen::matchesGoldenScreen(vt, "KVA001G"));
+  EXPECT_EQ(vt.textAt(9, 44, 30), "Adjustable rate               ");
+}
+
+struct InformationKey {
+  std::string_view id;
+  std::string_view keys;
+  std::string_view message;
+};
+
+TEST_F(ViewerTest, InformationScreenKeys) {
+  enterLoan("360", kRate, kAmount, 0, {box::kAdjustable});
+  enterAdjustableTerms();
+  ASSERT_EQ(compute(), ComputeOutcome::Computed);
+  const InformationKey cases[] = {
+      {"enter", "<Enter>", kForward},
+      {"totalsAreNotOfferedHere", "<F10>", screen::text::kUnsupportedKey},
+      {"otherKey", "<F3>", screen::text::kUnsupportedKey},
+      {"pageUpShowsItAgain", "<PageUp>", ""},
+  };
+  for (const InformationKey& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_FALSE(view(c.keys));
+    EXPECT_EQ(row(12).substr(21, 11), "INDEX USED:");
+    EXPECT_EQ(messageLine(), c.message);
+    EXPECT_EQ(sheet.viewer.lastShownPeriod, 0);
+  }
+  EXPECT_FALSE(view("<PageDown>"));
+  EXPECT_EQ(periodOnLine(1), "  1.");
+  EXPECT_EQ(vt.textAt(24, 1, 80), " KOR/VALD:  PG DN=FORWARD  PG UP=BACKWARD  F4=PRINT  F10=TOTALS     END=EXIT    ")
+      << "the header's key line stays under the page";
+}
+
+TEST_F(ViewerTest, PageUpOnTheFirstPageShowsTheInformationScreenAgain) {
+  enterLoan("360", kRate, kAmount, 0, {box::kAdjustable});
+  enterAdjustableTerms();
+  EXPECT_FALSE(computeAndView("<PageDown><PageDown><PageUp><PageUp>"));
+  EXPECT_EQ(row(12).substr(21, 11), "INDEX USED:");
+  EXPECT_TRUE(row(1).find("K O R / V A L D") != std::string::npos) << "the header is painted above it";
+  EXPECT_FALSE(view("<PageDown><PageDown><PageUp><PageUp><PageDown>"));
+  EXPECT_EQ(periodOnLine(1), "  1.");
+}
+
+TEST_F(ViewerTest, StepLoanShowsItsStepsAndBlankLinesAfterThem) {
+  enterLoan("360", 9000, kAmount, 0, {box::kStepRate});
+  enterSteps({{7000, 12, 360, 'O'}, {8000, 12, 348, 'R'}, {8500, 12, 336, 'O'}, {8750, 12, 324, 'R'}, {9000, 312, 312, 'O'}});
+  EXPECT_FALSE(computeAndView(""));
+  EXPECT_EQ(row(15), "         5 Step Rate:  9.000    Term: 312    Amort Basis: 312    ORIGINAL");
+
+  enterSteps({{7000, 12, 360, 'O'}, {8000, 12, 348, 'R'}, {9000, 336, 336, 'O'}});
+  EXPECT_FALSE(computeAndView(""));
+  EXPECT_TRUE(screen::matchesGoldenScreen(vt, "KVA001H"));
+  for (int k = 4; k <= 12; ++k) EXPECT_EQ(row(10 + k), "") << "line " << k;
+}
+
+TEST_F(ViewerTest, BuydownAlsoShowsTheSteps) {
+  enterLoan("360", 9000, kAmount, 0, {box::kBuydown});
+  enterSteps({{7000, 12, 360, 'O'}, {8000, 12, 360, 'O'}, {9000, 336, 360, 'O'}});
+  EXPECT_FALSE(computeAndView(""));
+  EXPECT_EQ(row(13), "         3 Step Rate:  9.000    Term: 336    Amort Basis: 360    ORIGINAL");
+  EXPECT_EQ(vt.textAt(9, 44, 30), "Consumer Buydown              ");
+}
+
+TEST_F(ViewerTest, EqualLoanShowsItsTerms) {
+  enterLoan("360", kRate, kAmount, 0, {box::kEqual});
+  enterEqualTerms(8000, 13);
+  EXPECT_FALSE(computeAndView(""));
+  EXPECT_TRUE(screen::matchesGoldenScreen(vt, "KVA001K"));
+  EXPECT_EQ(vt.textAt(14, 42, 3), "013");
+  EXPECT_FALSE(view("<PageDown>"));
+  EXPECT_EQ(periodOnLine(1), "  1.");
+}
+
+}  // namespace
+}  // namespace kv::worksheet::testing

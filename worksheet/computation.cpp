@@ -1,0 +1,112 @@
+#include "computation.hpp"
+
+#include "help.hpp"
+#include "loan_types.hpp"
+#include "screens/kva001e.hpp"
+
+#include "loader/module_loader.hpp"
+
+namespace kv::worksheet {
+
+namespace {
+
+namespace rq = engine::request;
+using screen::ScreenControl;
+namespace key = screen::key;
+
+std::int64_t magnitude(std::int64_t units) { return units < 0 ? -units : units; }
+
+std::int64_t paymentAmount(const Worksheet& sheet) { return sheet.entry.units(screens::kva001::kPayment); }
+
+void setPaymentAmount(Worksheet& sheet, std::int64_t cents) {
+  // the entry field is unsigned: a payment the engine gives with a sign is shown as its size
+  sheet.entry.setUnits(screens::kva001::kPayment, magnitude(cents));
+}
+
+std::int64_t calculatedPayment(const Worksheet& sheet) {
+  return read(ConstBytes(sheet.request), rq::payment).units();
+}
+
+bool isGraduatedPlan(char loanType) { return loanType >= '1' && loanType <= '5'; }
+
+enum class Choice { EnteredPayment, CalculatedPayment };
+
+// KVA001E until one of the two payments is chosen; no key leads back to the entry screen.
+Choice confirmPayment(Program& program) {
+  Worksheet& sheet = program.sheet;
+  ScreenControl control(screens::kKva001e);
+  using namespace screens::kva001e;
+  for (;;) {
+    control.setUnits(kCalculated, magnitude(calculatedPayment(sheet)));
+    control.setUnits(kEntered, paymentAmount(sheet));
+    control.setField(kMark, " ");
+    sheet.piMark = ' ';
+    const screen::KeyCode k = program.screens.show(screens::kKva001e, control);
+    if (k == key::fieldExit(kMark)) {
+      sheet.piMark = control.field(kMark)[0];
+      if (sheet.piMark == 'X') return Choice::EnteredPayment;
+    } else if (k == key::kEnter) {
+      return Choice::CalculatedPayment;
+    }
+  }
+}
+
+}  // namespace
+
+void callEngineModule(unsigned char* request) {
+  const loader::Module module = loader::Module::load("KORVALD1", loader::programModuleDirs());
+  if (!module) throw ModuleLoadError(module.error());
+  module.call(request);
+  // released here, so the next computation starts from a freshly loaded engine
+}
+
+ComputeOutcome computeLoan(Program& program) { return computeLoan(program, callEngineModule); }
+
+ComputeOutcome computeLoan(Program& program, const EngineCall& engine) {
+  Worksheet& sheet = program.sheet;
+  const Bytes r(sheet.request);
+  fillRequest(program);
+
+  // A repeated call sends the record as the previous call left it; only the request code, and the
+  // payment for "2", are set anew.
+  for (;;) {
+    const std::int64_t entered = paymentAmount(sheet);
+    if (entered == 0) {
+      if (sheet.piMark == 'X') {
+        writeChar(r, rq::requestCode, '2');
+        sheet.piMark = ' ';
+      } else {
+        writeChar(r, rq::requestCode, 'B');
+      }
+    } else {
+      write(r, rq::payment, rq::Money{});
+      writeChar(r, rq::requestCode, '1');
+    }
+
+    engine(sheet.request.data());
+
+    const std::int64_t calculated = calculatedPayment(sheet);
+    if (entered == 0) {
+      if (calculated == 0 && isGraduatedPlan(loanTypeFields(sheet).loanType)) {
+        sheet.help = HelpContext{'X', 1};
+        showHelpPage(program, 'X', 1);
+        // the current field becomes 6 (Term in months) while the cursor goes to Note Interest Rate
+        sheet.entry.currentField = screens::kva001::kTerm;
+        sheet.entry.setCursorMark(screens::kva001::kRate);
+        return ComputeOutcome::Refused;
+      }
+      setPaymentAmount(sheet, calculated);
+      return ComputeOutcome::Computed;
+    }
+
+    if (calculated == entered || confirmPayment(program) == Choice::CalculatedPayment) {
+      setPaymentAmount(sheet, 0);
+      continue;
+    }
+    // the entered payment goes to the engine with request "2" and comes back as Payment Amount
+    write(r, rq::payment, rq::Money::fromUnits(entered));
+    setPaymentAmount(sheet, 0);
+  }
+}
+
+}  // namespace kv::worksheet

@@ -1,0 +1,64 @@
+#pragma once
+/// KVA001I: one page of the schedule, twenty periods; the header's key line stays below it.
+
+#include "screen/screen_def.hpp"
+
+#include <array>
+
+namespace kv::worksheet::screens {
+
+using namespace kv::screen;
+
+namespace kva001i {
+inline constexpr int kLines = 20;
+inline constexpr int kFieldsPerLine = 6;
+// Line j (1..20) on screen row 2 + j; the amounts are text fields so that a line past the final period is blank.
+constexpr int periodField(int j) { return kFieldsPerLine * (j - 1) + 1; }
+constexpr int pointField(int j) { return kFieldsPerLine * (j - 1) + 2; }
+constexpr int principalField(int j) { return kFieldsPerLine * (j - 1) + 3; }
+constexpr int interestField(int j) { return kFieldsPerLine * (j - 1) + 4; }
+constexpr int paymentField(int j) { return kFieldsPerLine * (j - 1) + 5; }
+constexpr int balanceField(int j) { return kFieldsPerLine * (j - 1) + 6; }
+}  // namespace kva001i
+
+inline constexpr std::array kKva001iAreas{ScreenArea{1, 1, 22, 80, Colour::Text}};
+
+inline constexpr std::array kKva001iTexts{
+    //         row col colour        text
+    ScreenText{1, 14, Colour::Text, "PRINCIPAL"},
+    ScreenText{1, 31, Colour::Text, "INTEREST"},
+    ScreenText{1, 48, Colour::Text, "PAYMENT"},
+    ScreenText{1, 66, Colour::Text, "BALANCE"},
+};
+
+namespace detail {
+constexpr std::array<ScreenField, kva001i::kLines * kva001i::kFieldsPerLine> scheduleLineFields() {
+  struct Part {
+    int col, width;
+    Colour colour;
+    FormId form;
+  };
+  constexpr Part kParts[kva001i::kFieldsPerLine] = {
+      {4, 3, Colour::Text, FormId::Period30},   {7, 1, Colour::Text, FormId::AsStored},
+      {11, 13, Colour::Field, FormId::AsStored}, {27, 13, Colour::Field, FormId::AsStored},
+      {43, 13, Colour::Field, FormId::AsStored}, {61, 13, Colour::Field, FormId::AsStored},
+  };
+  std::array<ScreenField, kva001i::kLines * kva001i::kFieldsPerLine> f{};
+  for (int j = 1; j <= kva001i::kLines; ++j) {
+    for (int p = 0; p < kva001i::kFieldsPerLine; ++p) {
+      const int no = kva001i::periodField(j) + p;
+      const Part& part = kParts[p];
+      f[static_cast<std::size_t>(no - 1)] =
+          ScreenField{no, 2 + j, part.col, part.width, part.colour, Kind::Display, part.form, "", 0, 0, false};
+    }
+  }
+  return f;
+}
+}  // namespace detail
+
+inline constexpr std::array kKva001iFields = detail::scheduleLineFields();
+
+inline constexpr ScreenDef kKva001i{"KVA001I", kKva001iAreas, {}, kKva001iTexts, kKva001iFields};
+static_assert(fitsOn80x25(kKva001i), "KVA001I does not fit");
+
+}  // namespace kv::worksheet::screens

@@ -1,0 +1,14 @@
+#pragma once
+/// What the viewer's screens share: the information screens paint rows 11 to 22 under the header.
+
+#include "screen/screen_def.hpp"
+
+#include <array>
+
+namespace kv::worksheet::screens {
+
+using namespace kv::screen;
+
+inline constexpr std::array kInformationAreas{ScreenArea{11, 1, 22, 80, Colour::Text}};
+
+}  // namespace kv::worksheet::screens

@@ -1,0 +1,304 @@
+#include "viewer.hpp"
+
+#include "loan_types.hpp"
+#include "report.hpp"
+#include "screens/kva001f.hpp"
+#include "screens/kva001g.hpp"
+#include "screens/kva001h.hpp"
+#include "screens/kva001i.hpp"
+#include "screens/kva001k.hpp"
+#include "screens/kva001t.hpp"
+
+#include "screen/mask.hpp"
+
+namespace kv::worksheet {
+
+namespace {
+
+namespace rq = engine::request;
+namespace key = screen::key;
+using screen::FormId;
+using screen::KeyCode;
+using screen::ScreenControl;
+
+constexpr std::string_view kForwardMessage = "USE PAGE-DOWN KEY TO MOVE FORWARD";
+constexpr std::string_view kPagingMessage = "USE PAGE UP/PAGE DOWN TO MOVE";
+constexpr int kMaxPeriods = 700;
+
+std::int64_t magnitude(std::int64_t units) { return units < 0 ? -units : units; }
+
+// A figure in one of the module's display forms, for fields that must also be able to show blanks.
+std::string edited(FormId form, std::int64_t units) { return screen::editMask(screen::formInfo(form).mask, units); }
+
+/// The viewer's screens with their field data.
+struct ViewerScreens {
+  ScreenControl header{screens::kKva001f};
+  ScreenControl adjustable{screens::kKva001g};
+  ScreenControl steps{screens::kKva001h};
+  ScreenControl equal{screens::kKva001k};
+  ScreenControl lines{screens::kKva001i};
+  ScreenControl totals{screens::kKva001t};
+};
+
+void prepareTotals(const Worksheet& sheet, ScreenControl& totals) {
+  using Total = SDecimal<9, 2>;
+  const auto amount = SDecimal<7, 2>::fromUnits(sheet.entry.units(screens::kva001::kAmount));
+  const rq::LongMoney paid = read(ConstBytes(sheet.request), rq::totalPaid);
+  Total principal, interest, payments;
+  assign(principal, amount);
+  assign(payments, paid);  // the low eleven digits
+  assign(interest, work(paid) - work(amount));
+  using namespace screens::kva001t;
+  setDecimal(totals, kPrincipal, principal);
+  setDecimal(totals, kInterest, interest);
+  setDecimal(totals, kPayments, payments);
+}
+
+void prepareHeader(const Worksheet& sheet, ScreenControl& header) {
+  namespace f = screens::kva001f;
+  namespace e = screens::kva001;
+  const ScreenControl& entry = sheet.entry;
+  header.setField(f::kDescription1, entry.field(e::kDescription1));
+  header.setField(f::kDescription2, entry.field(e::kDescription2));
+  header.setField(f::kDescription3, entry.field(e::kDescription3));
+  header.setField(f::kTerm, entry.field(e::kTerm));
+  header.setField(f::kBalloon, entry.field(e::kBalloon));
+  header.setField(f::kRate, entry.field(e::kRate));
+  header.setField(f::kBlankBesideRate, "");
+  header.setField(f::kAmount, entry.field(e::kAmount));
+  header.setField(f::kBlankBesideAmount, "");
+  header.setUnits(f::kPayment, magnitude(read(ConstBytes(sheet.request), rq::payment).units()));
+  header.setField(f::kLoanTypeName, loanTypeName(sheet));
+}
+
+void prepareAdjustable(const ScreenControl& terms, ScreenControl& shown) {
+  namespace b = screens::kva001b;
+  namespace g = screens::kva001g;
+  constexpr std::pair<int, int> kCopies[] = {
+      {b::kIndexUsed, g::kIndexUsed},
+      {b::kIndexDate, g::kIndexDate},
+      {b::kIndexRate, g::kIndexRate},
+      {b::kMargin, g::kMargin},
+      {b::kIncreaseCap, g::kIncreaseCap},
+      {b::kMaxRate, g::kMaxRate},
+      {b::kDecreaseCap, g::kDecreaseCap},
+      {b::kMinRate, g::kMinRate},
+      {b::kFirstRateChange, g::kFirstRateChange},
+      {b::kRateFrequency, g::kRateFrequency},
+      {b::kFirstPaymentChange, g::kFirstPaymentChange},
+      {b::kPaymentFrequency, g::kPaymentFrequency},
+      {b::kMaxPaymentChange, g::kMaxPaymentChange},
+      {b::kMaxBalance, g::kMaxBalance},
+      {b::kProjectedRate, g::kProjectedRate},
+  };
+  for (const auto& [from, to] : kCopies) shown.setField(to, terms.field(from));
+}
+
+std::string_view basisWord(char basis) {
+  if (basis == 'O') return screens::kva001h::kOriginal;
+  if (basis == 'R') return screens::kva001h::kRecast;
+  return {};
+}
+
+void prepareSteps(const ScreenControl& terms, ScreenControl& shown) {
+  namespace a = screens::kva001a;
+  using namespace screens::kva001h;
+  // the steps end at the first row without a rate; every line from there on is blank
+  bool ended = false;
+  for (int k = 1; k <= kLines; ++k) {
+    ended = ended || terms.units(a::rateField(k)) == 0;
+    shown.setField(stepNumberField(k), ended ? "" : edited(FormId::StepNumber20, k));
+    shown.setField(rateLabelField(k), ended ? "" : kRateLabel);
+    shown.setField(rateField(k), ended ? "" : edited(FormId::Rate23, terms.units(a::rateField(k))));
+    shown.setField(termLabelField(k), ended ? "" : kTermLabel);
+    shown.setField(termField(k), ended ? "" : edited(FormId::Whole30, terms.units(a::rateTermField(k))));
+    shown.setField(amortLabelField(k), ended ? "" : kAmortLabel);
+    shown.setField(amortField(k), ended ? "" : edited(FormId::Whole30, terms.units(a::amortField(k))));
+    shown.setField(basisWordField(k), ended ? "" : basisWord(terms.field(a::basisField(k))[0]));
+  }
+}
+
+void prepareEqual(const ScreenControl& terms, ScreenControl& shown) {
+  shown.setField(screens::kva001k::kQualifyingRate, terms.field(screens::kva001j::kQualifyingRate));
+  shown.setField(screens::kva001k::kPaymentChange, terms.field(screens::kva001j::kPaymentChange));
+}
+
+/// One visit of the viewer, from its header to END or F4.
+class Viewer {
+ public:
+  explicit Viewer(Program& program) : program_(program), sheet_(program.sheet), final_(finalPeriod(program.sheet)) {
+    prepareTotals(sheet_, s_.totals);
+    prepareHeader(sheet_, s_.header);
+    if (sheet_.ticked(box::kAdjustable)) prepareAdjustable(sheet_.adjustableTerms, s_.adjustable);
+    if (showsSteps()) prepareSteps(sheet_.variableTerms, s_.steps);
+    if (sheet_.ticked(box::kEqual)) prepareEqual(sheet_.equalTerms, s_.equal);
+  }
+
+  void run() {
+    Step step = Step::Showing;
+    for (;;) {
+      switch (step) {
+        case Step::Showing:
+          step = showHeaderAndInformation();
+          break;
+        case Step::FirstPage:
+          sheet_.viewer.lastShownPeriod = 0;
+          step = showPages();
+          break;
+        case Step::Print:
+          printReport(program_);
+          return;
+        case Step::Forward:  // never left over: each screen's forward step is taken where it is asked for
+        case Step::Leave:
+          return;
+      }
+    }
+  }
+
+ private:
+  enum class Step { Showing, Forward, FirstPage, Print, Leave };
+
+  bool showsSteps() const { return sheet_.ticked(box::kStepRate) || sheet_.ticked(box::kBuydown); }
+
+  KeyCode show(const screen::ScreenDef& def, ScreenControl& control) { return program_.screens.show(def, control); }
+
+  Step showHeaderAndInformation() {
+    s_.header.displayMode = screen::DisplayMode::PaintOnly;
+    show(screens::kKva001f, s_.header);
+    bool anyShown = false;
+    const auto visit = [&](bool due, const screen::ScreenDef& def, ScreenControl& control) {
+      if (!due) return Step::Forward;
+      anyShown = true;
+      return showInformation(def, control);
+    };
+    if (Step st = visit(sheet_.ticked(box::kAdjustable), screens::kKva001g, s_.adjustable); st != Step::Forward) {
+      return st;
+    }
+    if (Step st = visit(showsSteps(), screens::kKva001h, s_.steps); st != Step::Forward) return st;
+    if (Step st = visit(sheet_.ticked(box::kEqual), screens::kKva001k, s_.equal); st != Step::Forward) return st;
+    return anyShown ? Step::FirstPage : waitOnHeader();
+  }
+
+  Step showInformation(const screen::ScreenDef& def, ScreenControl& control) {
+    for (;;) {
+      switch (show(def, control)) {
+        case key::kPageDown:
+          return Step::Forward;
+        case key::kPageUp:
+          break;
+        case key::kEnter:
+          control.setMessage(kForwardMessage);
+          break;
+        case key::kF4:
+          return Step::Print;
+        case key::kEnd:
+          return Step::Leave;
+        default:
+          control.messageCode = screen::message::kUnsupportedKey;
+      }
+    }
+  }
+
+  Step waitOnHeader() {
+    for (;;) {
+      switch (show(screens::kKva001f, s_.header)) {
+        case key::kPageDown:
+          return Step::FirstPage;
+        case key::kPageUp:
+          break;
+        case key::kEnter:
+          s_.header.setMessage(kForwardMessage);
+          break;
+        case key::kF10:
+          showTotals();
+          break;
+        case key::kF4:
+          return Step::Print;
+        case key::kEnd:
+          return Step::Leave;
+        default:
+          s_.header.messageCode = screen::message::kUnsupportedKey;
+      }
+    }
+  }
+
+  Step showPages() {
+    nextPage();
+    for (;;) {
+      switch (show(screens::kKva001i, s_.lines)) {
+        case key::kPageDown:
+          nextPage();
+          break;
+        case key::kPageUp:
+          sheet_.viewer.lastShownPeriod -= 2 * screens::kva001i::kLines;
+          if (sheet_.viewer.lastShownPeriod < 0) return Step::Showing;
+          nextPage();
+          break;
+        case key::kEnter:
+          s_.lines.setMessage(kForwardMessage);
+          break;
+        case key::kF10:
+          showTotals();
+          break;
+        case key::kF4:
+          return Step::Print;
+        case key::kEnd:
+          sheet_.viewer.lastShownPeriod = 0;
+          return Step::Leave;
+        default:
+          s_.lines.setMessage(kPagingMessage);
+      }
+    }
+  }
+
+  // The page after the last shown period; past the final period the page shown stays.
+  void nextPage() {
+    const int first = sheet_.viewer.lastShownPeriod + 1;
+    if (first > final_) return;
+    for (int j = 1; j <= screens::kva001i::kLines; ++j) fillLine(j, first + j - 1);
+    sheet_.viewer.lastShownPeriod = first + screens::kva001i::kLines - 1;
+  }
+
+  void fillLine(int j, int period) {
+    using namespace screens::kva001i;
+    ScreenControl& c = s_.lines;
+    if (period > final_) {
+      c.setUnits(periodField(j), 0);
+      for (int f : {pointField(j), principalField(j), interestField(j), paymentField(j), balanceField(j)}) c.setField(f, "");
+      return;
+    }
+    const ConstBytes r(sheet_.request);
+    const auto row = static_cast<std::size_t>(period);
+    // the screen shows sizes; the printed report carries the signs
+    const auto amount = [&](auto field) {
+      return edited(FormId::SignedMoney72, magnitude(read(r, rq::schedule.at(row, field)).units()));
+    };
+    c.setUnits(periodField(j), period);
+    c.setField(pointField(j), ".");
+    c.setField(principalField(j), amount(rq::schedule_row::principal));
+    c.setField(interestField(j), amount(rq::schedule_row::interest));
+    c.setField(paymentField(j), amount(rq::schedule_row::payment));
+    c.setField(balanceField(j), amount(rq::schedule_row::balance));
+  }
+
+  void showTotals() { show(screens::kKva001t, s_.totals); }
+
+  Program& program_;
+  Worksheet& sheet_;
+  const int final_;
+  ViewerScreens s_;
+};
+
+}  // namespace
+
+int finalPeriod(const Worksheet& sheet) {
+  const ConstBytes r(sheet.request);
+  for (int n = 1; n <= kMaxPeriods; ++n) {
+    if (read(r, rq::schedule.at(static_cast<std::size_t>(n), rq::schedule_row::balance)).units() <= 0) return n;
+  }
+  return kMaxPeriods;
+}
+
+void viewSchedule(Program& program) { Viewer(program).run(); }
+
+}  // namespace kv::worksheet
