@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace kv::worksheet {
 namespace {
 
@@ -80,6 +82,8 @@ TEST(ReportForms, BalloonAndLoanTypeName) {
 }
 
 TEST(ReportForms, NegativeAmortizationPrintsAMinus) {
+  ASSERT_TRUE(std::filesystem::exists(std::string(KV_BIN_DIR) + "/KORVALD.002"))
+      << "graduated plans need the factor file the build generates (target korvald_002)";
   Worksheet sheet = worksheetWith({"GRADUATED PAYMENT", "", "", 360, 0, 10000, 10000000, {box::kGpm1}});
   computeInProcess(sheet, '1');
   const auto page2 = pagesOf(sheet).pages.at(1);
