@@ -224,10 +224,7 @@ ReportClock readClock() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
-  const auto two = [](int v) {
-    const std::string s = screen::editMask("99", v);
-    return s;
-  };
+  const auto two = [](int v) { return screen::editMask("99", v); };
   return ReportClock{two(local.tm_mon + 1) + "/" + two(local.tm_mday) + "/" + two(local.tm_year % 100),
                      two(local.tm_hour) + ":" + two(local.tm_min) + ":" + two(local.tm_sec)};
 }
