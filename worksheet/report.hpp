@@ -7,11 +7,23 @@
 
 namespace kv::worksheet {
 
+/// The date ("MM/DD/YY") and time of day ("hh:mm:ss") a report prints on every page.
+struct ReportClock {
+  std::string date;
+  std::string time;
+};
+
+/// The system clock, read once per report.
+ReportClock readClock();
+
 /// The report's bytes for the loan in the worksheet, with the date and time given (read once per report).
 std::string reportBytes(const Worksheet& sheet, const Settings& settings, const std::string& date,
                         const std::string& time);
 
 /// Prints the report to the printer the settings name, then leaves the state the entry screen expects.
 void printReport(Program& program);
+
+/// As printReport, with the date and time given.
+void printReport(Program& program, const ReportClock& clock);
 
 }  // namespace kv::worksheet

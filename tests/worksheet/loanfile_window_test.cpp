@@ -1,0 +1,263 @@
+// The retrieve/save window KVA001N driven by keys on the virtual terminal, with loan files in a scratch directory.
+#include "loan_file.hpp"
+#include "screens/kva001n.hpp"
+
+#include "report_loans.hpp"
+#include "screen/terminal.hpp"
+#include "screen/virtual_terminal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace kv::worksheet {
+namespace {
+
+namespace fs = std::filesystem;
+namespace key = screen::key;
+using namespace testing;
+using Record = std::array<unsigned char, kLoanFileSize>;
+
+constexpr std::array<screen::KeyCode, 9> kExitKeys{key::kF1, key::kF2,     key::kF3,  key::kF4,      key::kF5,
+                                                   key::kF10, key::kPageUp, key::kEnd, key::kPageDown};
+
+std::string contentsOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string asText(const Record& r) { return std::string(reinterpret_cast<const char*>(r.data()), r.size()); }
+
+Worksheet savedLoan() {
+  Worksheet sheet = worksheetWith({"SAVED LOAN", "SECOND LINE", "", 360, 0, 7125, 15000000, {box::kStepRate}});
+  setSteps(sheet, {{6500, 12, 360, 'O'}, {7125, 348, 348, 'R'}});
+  setAdjustable(sheet, {"PRIME", "123189", 9000, 1000, 1000, 12000, 1000, 6000, 6, 6, 6, 6, 500, 110, 11000});
+  return sheet;
+}
+
+class LoanFileWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kv-loanfile-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::permissions(dir_, fs::perms::owner_all);
+    fs::remove_all(dir_);
+  }
+
+  /// The window until it is left; false when it was still waiting for a key after `keys`.
+  bool window(std::string_view keys) {
+    vt.type(keys);
+    Program program{screens, sheet, helpFile, settings};
+    try {
+      fileWindow(program);
+    } catch (const screen::InputClosed&) {
+      return false;
+    }
+    EXPECT_EQ(vt.keysLeft(), 0u) << "the window was left before all keys were used";
+    return true;
+  }
+
+  std::string messageLine(int line) const {
+    std::string s = vt.textAt(17 + 2 * (line - 1), 16, 50);
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+  }
+
+  std::set<std::string> filesHere() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  void writeFile(const std::string& name, std::string_view bytes) const {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+
+  screen::VirtualTerminal vt;
+  screen::ScreenService screens{vt, kExitKeys};
+  services::KeyedFile helpFile;
+  Settings settings;
+  Worksheet sheet = savedLoan();
+  fs::path dir_, previous_;
+};
+
+TEST_F(LoanFileWindow, SaveThenRetrieveIntoAClearedWorksheet) {
+  ASSERT_TRUE(window("LOAN1<Tab>S<Enter>"));
+  EXPECT_EQ(filesHere(), std::set<std::string>{"LOAN1.KV$"});
+  EXPECT_EQ(contentsOf(dir_ / "LOAN1.KV$"), asText(loanFileRecord(sheet)));
+
+  const Worksheet saved = sheet;
+  sheet = worksheetWith({"", "", "", 0, 0, 0, 0});
+  setEqual(sheet, 9500, 25);
+  ASSERT_TRUE(window("LOAN1<Tab>R<Enter>"));
+  EXPECT_EQ(asText(loanFileRecord(sheet)), asText(loanFileRecord(saved)));
+  EXPECT_TRUE(sheet.ticked(box::kStepRate));
+  EXPECT_EQ(sheet.variableTerms.units(screens::kva001a::rateField(2)), 7125);
+  EXPECT_EQ(sheet.adjustableTerms.field(screens::kva001b::kIndexUsed).substr(0, 5), "PRIME");
+  EXPECT_EQ(sheet.equalTerms.units(eq::kQualifyingRate), 9500) << "the EQUAL terms stay as they were";
+  EXPECT_EQ(sheet.equalTerms.units(eq::kPaymentChange), 25);
+}
+
+TEST_F(LoanFileWindow, TheNameUpToItsFirstBlankInCapitals) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ABCDEFGH", "ABCDEFGH.KV$"}, {"AB CD", "AB.KV$"}, {"loan2", "LOAN2.KV$"}};
+  for (const auto& [typed, file] : cases) {
+    fs::remove(dir_ / file);
+    ASSERT_TRUE(window(std::string(typed) + "<Tab>S<Enter>")) << typed;
+    EXPECT_EQ(filesHere(), std::set<std::string>{file}) << typed;
+    fs::remove(dir_ / file);
+  }
+}
+
+TEST_F(LoanFileWindow, ABadNameOrFunctionDoesNothingAndTheWindowStays) {
+  const char* scripts[] = {"A-B<Tab>S<Enter>", "<Tab>S<Enter>", " AB<Tab>S<Enter>", "LOAN1<Enter>", "LOAN1<Tab>R<Tab><Tab> <Enter>"};
+  for (const char* keys : scripts) {
+    const std::string before = asText(loanFileRecord(sheet));
+    EXPECT_FALSE(window(keys)) << keys;
+    EXPECT_TRUE(filesHere().empty()) << keys;
+    EXPECT_EQ(asText(loanFileRecord(sheet)), before) << keys;
+  }
+}
+
+TEST_F(LoanFileWindow, SavingOverAFileAsksFirstAndF5Replaces) {
+  const std::string old = asText(loanFileRecord(worksheetWith({"OLD LOAN", "", "", 180, 0, 6000, 5000000})));
+  writeFile("LOAN1.KV$", old);
+
+  EXPECT_FALSE(window("LOAN1<Tab>S<Enter>"));
+  EXPECT_EQ(messageLine(1), "FILE ALREADY EXISTS");
+  EXPECT_EQ(messageLine(2), "PRESS  F5  TO OVERWRITE THE FILE");
+  EXPECT_EQ(messageLine(3), "");
+  EXPECT_EQ(contentsOf(dir_ / "LOAN1.KV$"), old);
+
+  EXPECT_FALSE(window("LOAN1<Tab>S<Enter><Enter>")) << "Enter asks again";
+  EXPECT_EQ(messageLine(1), "FILE ALREADY EXISTS");
+  EXPECT_EQ(contentsOf(dir_ / "LOAN1.KV$"), old);
+
+  ASSERT_TRUE(window("LOAN1<Tab>S<Enter><F5>"));
+  EXPECT_EQ(contentsOf(dir_ / "LOAN1.KV$"), asText(loanFileRecord(sheet)));
+  EXPECT_EQ(filesHere(), std::set<std::string>{"LOAN1.KV$"}) << "nothing left over beside it";
+}
+
+TEST_F(LoanFileWindow, F5OverwritesTheFileReportedEvenAfterTheNameChanged) {
+  writeFile("LOAN1.KV$", "old");
+  ASSERT_TRUE(window("LOAN1<Tab>S<Enter>OTHER<F5>"));
+  EXPECT_EQ(filesHere(), std::set<std::string>{"LOAN1.KV$"});
+  EXPECT_EQ(contentsOf(dir_ / "LOAN1.KV$"), asText(loanFileRecord(sheet)));
+}
+
+TEST_F(LoanFileWindow, F5BeforeAnyFileWasReportedCarriesOutTheFunction) {
+  ASSERT_TRUE(window("NEW<Tab>S<F5>"));
+  EXPECT_EQ(filesHere(), std::set<std::string>{"NEW.KV$"});
+}
+
+TEST_F(LoanFileWindow, AFileThatIsNotOneWellFormedRecordChangesNothing) {
+  Record letters = loanFileRecord(savedLoan());
+  letters[170] = 'A';  // the term in months
+  Record box = loanFileRecord(savedLoan());
+  box[200] = '1';
+  const std::pair<const char*, std::string> files[] = {
+      {"empty", ""},
+      {"short", asText(loanFileRecord(savedLoan())).substr(0, kLoanFileSize - 1)},
+      {"long", asText(loanFileRecord(savedLoan())) + "\n"},
+      {"letters", asText(letters)},
+      {"box", asText(box)},
+  };
+  sheet = worksheetWith({"UNTOUCHED", "", "", 120, 0, 5000, 100000});
+  setEqual(sheet, 7000, 13);
+  const std::string before = asText(loanFileRecord(sheet));
+  for (const auto& [name, bytes] : files) {
+    writeFile("BAD.KV$", bytes);
+    EXPECT_FALSE(window("BAD<Tab>R<Enter>")) << name;
+    EXPECT_EQ(messageLine(1), "REQUESTED FILE CONTAINS INVALID DATA") << name;
+    EXPECT_EQ(messageLine(2), "") << name;
+    EXPECT_EQ(asText(loanFileRecord(sheet)), before) << name;
+    EXPECT_EQ(contentsOf(dir_ / "BAD.KV$"), bytes) << name;
+  }
+}
+
+TEST_F(LoanFileWindow, AfterAFailedRetrieveTheNextRetrieveOrSaveWorks) {
+  writeFile("EMPTY.KV$", "");
+  writeFile("GOOD.KV$", asText(loanFileRecord(savedLoan())));
+  sheet = worksheetWith({"BEFORE", "", "", 120, 0, 5000, 100000});
+  ASSERT_TRUE(window("EMPTY<Tab>R<Enter>GOOD <Tab>R<Enter>"));
+  EXPECT_EQ(asText(loanFileRecord(sheet)), asText(loanFileRecord(savedLoan())));
+
+  EXPECT_FALSE(window("MISSING<Tab>R<Enter>"));
+  EXPECT_EQ(messageLine(1), "REQUESTED FILE WAS NOT FOUND");
+  ASSERT_TRUE(window("MISSING<Tab>R<Enter><Tab>S<Enter>"));
+  EXPECT_TRUE(filesHere().count("MISSING.KV$"));
+}
+
+TEST_F(LoanFileWindow, AFileThatCannotBeCreatedIsReported) {
+  // a directory that has gone refuses every new file, whoever asks
+  const fs::path gone = dir_ / "gone";
+  fs::create_directory(gone);
+  fs::current_path(gone);
+  fs::remove(gone);
+  EXPECT_FALSE(window("LOAN1<Tab>S<Enter>"));
+  EXPECT_EQ(messageLine(1), "ERROR OCCURRED TRYING TO CREATE THE FILE");
+  EXPECT_EQ(messageLine(2), "DATA HAS *NOT* BEEN SAVED");
+  fs::current_path(dir_);
+}
+
+TEST_F(LoanFileWindow, AWriteThatFailsLeavesTheEarlierFileAsItWas) {
+  const std::string old = asText(loanFileRecord(worksheetWith({"OLD LOAN", "", "", 180, 0, 6000, 5000000})));
+  writeFile("LOAN1.KV$", old);
+  // files may grow to 100 bytes only: the record's write fails part way
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit limit{}, saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  limit = saved;
+  limit.rlim_cur = 100;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const bool left = window("LOAN1<Tab>S<Enter><F5>");
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+
+  EXPECT_FALSE(left);
+  EXPECT_EQ(messageLine(1), "ERROR OCCURRED TRYING TO CREATE THE FILE");
+  EXPECT_EQ(messageLine(2), "DATA HAS *NOT* BEEN SAVED");
+  EXPECT_EQ(contentsOf(dir_ / "LOAN1.KV$"), old);
+  EXPECT_EQ(filesHere(), std::set<std::string>{"LOAN1.KV$"}) << "no partial file left behind";
+}
+
+TEST_F(LoanFileWindow, ADirectoryThatCannotBeWrittenKeepsTheEarlierFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+  writeFile("LOAN1.KV$", "old");
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(window("LOAN1<Tab>S<Enter><F5>"));
+  EXPECT_EQ(messageLine(2), "DATA HAS *NOT* BEEN SAVED");
+  EXPECT_EQ(contentsOf(dir_ / "LOAN1.KV$"), "old");
+}
+
+TEST_F(LoanFileWindow, TheWindowOverTheEntryScreen) {
+  EXPECT_FALSE(window("LOAN1"));
+  EXPECT_EQ(vt.textAt(8, 27, 32), "RETRIEVE/SAVE AMORT INFORMATION ");
+  EXPECT_EQ(vt.textAt(11, 32, 19), "File Name: LOAN1   ");
+  EXPECT_EQ(vt.textAt(13, 33, 30), "Function:" + std::string(9, ' ') + "R = Retrieve");
+  EXPECT_EQ(vt.textAt(14, 51, 8), "S = Save");
+  EXPECT_EQ(vt.textAt(7, 5, 1), "╔");
+  EXPECT_EQ(vt.textAt(23, 76, 1), "╝");
+  EXPECT_EQ(vt.textAt(24, 21, 60), std::string(60, ' '));
+  EXPECT_EQ(sheet.help.screenCode, 'N');
+}
+
+}  // namespace
+}  // namespace kv::worksheet

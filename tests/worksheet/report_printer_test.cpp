@@ -1,0 +1,128 @@
+// Where the report goes, what the program is left with afterwards, and what a failed destination says.
+#include "printer.hpp"
+#include "report.hpp"
+
+#include "report_loans.hpp"
+#include "screen/virtual_terminal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kv::worksheet {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+
+std::string contentsOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ReportPrinter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kv-report-printer-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+    sheet = fixedLoan();
+    settings.title = kTitleSetting;
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  void print() {
+    Program program{screens, sheet, helpFile, settings};
+    printReport(program, clock);
+  }
+  std::string expected() const { return reportBytes(sheet, settings, clock.date, clock.time); }
+
+  screen::VirtualTerminal vt;
+  screen::ScreenService screens{vt, {}};
+  services::KeyedFile helpFile;
+  Worksheet sheet;
+  Settings settings;
+  const ReportClock clock{std::string(kDate), std::string(kTime)};
+  fs::path dir_, previous_;
+};
+
+TEST_F(ReportPrinter, UnsetGoesToKorvaldPrnHereReplacedByEachReport) {
+  print();
+  EXPECT_EQ(contentsOf(dir_ / "KORVALD.PRN"), expected());
+  sheet = equalLoan();
+  print();
+  EXPECT_EQ(contentsOf(dir_ / "KORVALD.PRN"), expected()) << "the second report replaces the first";
+  EXPECT_EQ(sheet.entry.messageCode, screen::message::kNone);
+}
+
+TEST_F(ReportPrinter, APathOrACommand) {
+  settings.printer = (dir_ / "printer.out").string();
+  print();
+  EXPECT_EQ(contentsOf(dir_ / "printer.out"), expected());
+  settings.printer = "|cat > piped.out";
+  print();
+  EXPECT_EQ(contentsOf(dir_ / "piped.out"), expected());
+  EXPECT_EQ(sheet.entry.messageCode, screen::message::kNone);
+}
+
+TEST_F(ReportPrinter, ADestinationThatCannotBeOpenedSaysWhere) {
+  const char* destinations[] = {"/nonexistent-kv-dir/report.prn", "|exit 3", "|no-such-printer-command-kv", "|  "};
+  for (const char* destination : destinations) {
+    settings.printer = destination;
+    sheet.entry.messageCode = screen::message::kNone;
+    print();
+    EXPECT_EQ(sheet.entry.messageCode, screen::message::kText) << destination;
+    std::string message = "REPORT COULD NOT BE PRINTED TO " + std::string(destination);
+    message.resize(80, ' ');
+    EXPECT_EQ(sheet.entry.messageText, message);
+  }
+}
+
+TEST_F(ReportPrinter, LeavesTheStateTheEntryScreenExpects) {
+  sheet.viewer.lastShownPeriod = 40;
+  sheet.entry.setCursorMark(screens::kva001::kDescription1, false);
+  print();
+  EXPECT_EQ(sheet.viewer.lastShownPeriod, 0);
+  EXPECT_EQ(sheet.viewer.linesOnPage, 66);
+  EXPECT_TRUE(sheet.entry.cursorMark(screens::kva001::kDescription1));
+}
+
+TEST(Printer, ACommandThatStopsReadingEndsNothingButItsOwnRun) {
+  // far more than a pipe holds: the writes meet a closed pipe
+  const std::string bytes(4 << 20, 'x');
+  EXPECT_TRUE(sendToPrinter("|true", bytes));
+  EXPECT_FALSE(sendToPrinter("|exec 0<&-; exit 1", bytes));
+}
+
+TEST(Printer, TheDefaultDestination) {
+  EXPECT_EQ(printerDestination(""), "KORVALD.PRN");
+  EXPECT_EQ(printerDestination("|lp -o raw"), "|lp -o raw");
+}
+
+TEST(ReportClockTest, TwoDigitsEachWithLeadingZeros) {
+  const ReportClock c = readClock();
+  ASSERT_EQ(c.date.size(), 8u);
+  ASSERT_EQ(c.time.size(), 8u);
+  for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u}) {
+    EXPECT_TRUE(c.date[i] >= '0' && c.date[i] <= '9') << c.date;
+    EXPECT_TRUE(c.time[i] >= '0' && c.time[i] <= '9') << c.time;
+  }
+  EXPECT_EQ(c.date[2], '/');
+  EXPECT_EQ(c.date[5], '/');
+  EXPECT_EQ(c.time[2], ':');
+  EXPECT_EQ(c.time[5], ':');
+}
+
+}  // namespace
+}  // namespace kv::worksheet

@@ -1,0 +1,127 @@
+#include "help.hpp"
+#include "loan_file.hpp"
+#include "loan_file_io.hpp"
+#include "screens/kva001n.hpp"
+
+#include "screen/keys.hpp"
+
+#include <string>
+
+namespace kv::worksheet {
+
+namespace {
+
+namespace n = screens::kva001n;
+namespace key = screen::key;
+
+constexpr char kHelpCode = 'N';
+constexpr std::string_view kExtension = ".KV$";
+
+constexpr std::string_view kNotFound = "REQUESTED FILE WAS NOT FOUND";
+constexpr std::string_view kInvalidData = "REQUESTED FILE CONTAINS INVALID DATA";
+constexpr std::string_view kExists = "FILE ALREADY EXISTS";
+constexpr std::string_view kPressF5 = "PRESS  F5  TO OVERWRITE THE FILE";
+constexpr std::string_view kCannotCreate = "ERROR OCCURRED TRYING TO CREATE THE FILE";
+constexpr std::string_view kNotSaved = "DATA HAS *NOT* BEEN SAVED";
+
+char capital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isNameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+class FileWindow {
+ public:
+  explicit FileWindow(Program& program) : program_(program), window_(screens::kKva001n) {}
+
+  void run() {
+    program_.sheet.help.screenCode = kHelpCode;
+    for (;;) {
+      const screen::KeyCode pressed = program_.screens.show(screens::kKva001n, window_);
+      // a message is seen for one display only
+      for (int line : {n::kMessage1, n::kMessage2, n::kMessage3}) window_.setField(line, "");
+      if (pressed == key::kF1) {
+        showHelpPage(program_, kHelpCode, window_.currentField);
+        continue;
+      }
+      if (pressed == key::kEnd) return;
+      if (pressed == key::kF5 && overwriteConfirmed_) {
+        if (save()) return;
+        continue;
+      }
+      if (carryOut()) return;
+    }
+  }
+
+ private:
+  // True when the window is to be left.
+  bool carryOut() {
+    window_.currentField = n::kFunction;
+    const char function = window_.field(n::kFunction)[0];
+    if (function != 'R' && function != 'S') {
+      showHelpPage(program_, kHelpCode, n::kFunction);
+      return false;
+    }
+    window_.currentField = n::kFileName;
+    const std::optional<std::string> name = loanFileName(window_.field(n::kFileName));
+    if (!name) {
+      showHelpPage(program_, kHelpCode, n::kFileName);
+      return false;
+    }
+    fileName_ = *name;
+    if (function == 'R') return retrieve();
+    if (loanFileExists(fileName_)) {
+      overwriteConfirmed_ = true;
+      say(kExists, kPressF5);
+      return false;
+    }
+    return save();
+  }
+
+  bool retrieve() {
+    std::array<unsigned char, kLoanFileSize> record{};
+    switch (readLoanFile(fileName_, record)) {
+      case LoanFileRead::NotFound:
+        say(kNotFound);
+        return false;
+      case LoanFileRead::InvalidData:
+        say(kInvalidData);
+        return false;
+      case LoanFileRead::Ok:
+        break;
+    }
+    applyLoanFileRecord(program_.sheet, record);
+    return true;
+  }
+
+  bool save() {
+    if (saveLoanFile(fileName_, loanFileRecord(program_.sheet))) return true;
+    say(kCannotCreate, kNotSaved);
+    return false;
+  }
+
+  void say(std::string_view line1, std::string_view line2 = {}) {
+    window_.setField(n::kMessage1, line1);
+    window_.setField(n::kMessage2, line2);
+  }
+
+  Program& program_;
+  screen::ScreenControl window_;
+  bool overwriteConfirmed_ = false;
+  std::string fileName_;  // the last name that passed the checks
+};
+
+}  // namespace
+
+std::optional<std::string> loanFileName(std::string_view nameField) {
+  std::string name;
+  for (char c : nameField.substr(0, static_cast<std::size_t>(n::kNameLength))) {
+    if (c == ' ') break;
+    c = capital(c);
+    if (!isNameCharacter(c)) return std::nullopt;
+    name += c;
+  }
+  if (name.empty()) return std::nullopt;
+  return name + std::string(kExtension);
+}
+
+void fileWindow(Program& program) { FileWindow(program).run(); }
+
+}  // namespace kv::worksheet

@@ -1,0 +1,94 @@
+#include "loan_file.hpp"
+
+#include "loan_file_layout.hpp"
+
+#include <cstddef>
+
+namespace kv::worksheet {
+
+namespace {
+
+using Record = std::array<unsigned char, kLoanFileSize>;
+static_assert(kLoanFileSize == loan_file::kSize);
+
+// The three blocks with the screen whose field data each one holds, in record order.
+struct Block {
+  const screen::ScreenDef* def;
+  FieldInfo info;
+  screen::ScreenControl Worksheet::*control;
+};
+const std::array<Block, 3> kBlocks{{
+    {&screens::kKva001, loan_file::entryData.info, &Worksheet::entry},
+    {&screens::kKva001a, loan_file::variableTerms.info, &Worksheet::variableTerms},
+    {&screens::kKva001b, loan_file::adjustableTerms.info, &Worksheet::adjustableTerms},
+}};
+
+// Calls f(field, offset, length) for each field of a block, in field order.
+template <class F>
+void forEachField(const screen::ScreenDef& def, const FieldInfo& block, F&& f) {
+  std::size_t at = block.offset;
+  for (const screen::ScreenField& field : def.fields) {
+    const auto length = static_cast<std::size_t>(screen::storedLength(field.form, field.width));
+    f(field, at, length);
+    at += length;
+  }
+}
+
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+bool fieldIsWellFormed(const screen::ScreenField& field, ConstBytes bytes) {
+  if (screen::isNumeric(field.form)) {
+    for (unsigned char c : bytes) {
+      if (!isDigit(c)) return false;
+    }
+    return true;
+  }
+  if (field.kind == screen::Kind::Choice) {
+    const char c = static_cast<char>(bytes[0]);
+    return c == ' ' || field.allowed.find(c) != std::string_view::npos;
+  }
+  return true;
+}
+
+}  // namespace
+
+Record loanFileRecord(const Worksheet& sheet) {
+  Record record;
+  record.fill(' ');
+  auto v = static_cast<std::uint32_t>(kVersionHundredths);
+  for (unsigned char& b : bytesOf(Bytes(record), loan_file::version.info)) {
+    b = static_cast<unsigned char>(v & 0xFFu);
+    v >>= 8;
+  }
+  for (const Block& block : kBlocks) {
+    const screen::ScreenControl& control = sheet.*block.control;
+    forEachField(*block.def, block.info, [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
+      const std::string_view stored = control.field(field.number);
+      for (std::size_t i = 0; i < length; ++i) {
+        record[at + i] = static_cast<unsigned char>(i < stored.size() ? stored[i] : ' ');
+      }
+    });
+  }
+  return record;
+}
+
+void applyLoanFileRecord(Worksheet& sheet, const Record& record) {
+  for (const Block& block : kBlocks) {
+    screen::ScreenControl& control = sheet.*block.control;
+    forEachField(*block.def, block.info, [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
+      control.setField(field.number, std::string_view(reinterpret_cast<const char*>(record.data() + at), length));
+    });
+  }
+}
+
+bool isWellFormedLoanFile(const Record& record) {
+  bool formed = true;
+  for (const Block& block : kBlocks) {
+    forEachField(*block.def, block.info, [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
+      formed = formed && fieldIsWellFormed(field, ConstBytes(record).subspan(at, length));
+    });
+  }
+  return formed;
+}
+
+}  // namespace kv::worksheet

@@ -1,0 +1,26 @@
+#pragma once
+/// Reading and saving one loan file, each within one action: nothing stays open afterwards.
+
+#include "loan_file.hpp"
+
+#include <filesystem>
+
+namespace kv::worksheet {
+
+enum class LoanFileRead {
+  Ok,           ///< the record is well formed
+  NotFound,     ///< the file cannot be opened
+  InvalidData,  ///< not exactly one record, or a record that is not well formed
+};
+
+/// Reads the file's one record; `record` is left as it was unless the result is Ok.
+LoanFileRead readLoanFile(const std::filesystem::path& path, std::array<unsigned char, kLoanFileSize>& record);
+
+/// True when anything of that name is there, so that a save never replaces it without asking.
+bool loanFileExists(const std::filesystem::path& path);
+
+/// Writes the record to a new file beside `path` and renames it over `path` once all of it is on the disk,
+/// so a save that fails leaves any earlier file exactly as it was. False when the save failed.
+bool saveLoanFile(const std::filesystem::path& path, const std::array<unsigned char, kLoanFileSize>& record);
+
+}  // namespace kv::worksheet
