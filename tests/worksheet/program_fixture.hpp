@@ -21,6 +21,7 @@
 #include <string_view>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace kv::worksheet::testing {
 
@@ -95,7 +96,7 @@ struct EntryInput {
   std::string_view rate = "10.5";
   std::string_view amount = "100000";
   std::string_view payment = "";
-  std::initializer_list<int> boxes = {};  // in the fixed box order 1..12
+  std::vector<int> boxes = {};  // in the fixed box order 1..12
 };
 
 /// Keys from the title screen through the entry screen, ending with the cursor on the last box.
