@@ -177,7 +177,7 @@ class ProgramParts : public ::testing::Test {
   }
 
   /// Ticks exactly these boxes.
-  void tick(std::initializer_list<int> boxes) {
+  void tick(const std::vector<int>& boxes) {
     for (int k = 1; k <= box::kCount; ++k) sheet.entry.setField(screens::kva001::boxField(k), " ");
     for (const int k : boxes) sheet.entry.setField(screens::kva001::boxField(k), "X");
   }
