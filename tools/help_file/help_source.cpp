@@ -33,7 +33,7 @@ std::string parseHeader(std::string_view text, Header& h) {
   h.code = inside[blank + 1];
   if (kScreenCodes.find(h.code) == std::string_view::npos) return "the screen code is not one of 1 A B J N X";
   const std::string_view pages = inside.substr(0, blank);
-  if (pages.size() == 3) {
+  if (pages.find('-') == std::string_view::npos) {
     if (!number(pages, h.first)) return "the page number is not three digits";
     h.last = h.first;
     return {};
