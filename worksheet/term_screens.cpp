@@ -30,14 +30,33 @@ struct TermScreenKind {
 // A 25 survives only the display it was typed in.
 void takeOneBeforeDisplay(Worksheet& sheet) { sheet.equalTerms.setUnits(j::kPaymentChange, kTakeOne); }
 
-const TermScreenKind kVariable{screens::kKva001a,   'A',    a::kLastField, &Worksheet::variableTerms,
-                               &Worksheet::variableTermsShown, clearVariableTerms, checkVariableTerms, nullptr,
-                               nullptr};
-const TermScreenKind kAdjustable{screens::kKva001b,     'B',  b::kLastField, &Worksheet::adjustableTerms,
-                                 &Worksheet::adjustableTermsShown, clearAdjustableTerms, checkAdjustableTerms,
-                                 nullptr,                applyAdjustableDefaults};
-const TermScreenKind kEqual{screens::kKva001j,  'J',  j::kLastField, &Worksheet::equalTerms, &Worksheet::equalTermsShown,
-                            clearEqualTerms,    checkEqualTerms,     takeOneBeforeDisplay,   nullptr};
+const TermScreenKind kVariable{.def = screens::kKva001a,
+                               .code = 'A',
+                               .lastField = a::kLastField,
+                               .control = &Worksheet::variableTerms,
+                               .shown = &Worksheet::variableTermsShown,
+                               .clear = clearVariableTerms,
+                               .check = checkVariableTerms,
+                               .beforeDisplay = nullptr,
+                               .onPass = nullptr};
+const TermScreenKind kAdjustable{.def = screens::kKva001b,
+                                 .code = 'B',
+                                 .lastField = b::kLastField,
+                                 .control = &Worksheet::adjustableTerms,
+                                 .shown = &Worksheet::adjustableTermsShown,
+                                 .clear = clearAdjustableTerms,
+                                 .check = checkAdjustableTerms,
+                                 .beforeDisplay = nullptr,
+                                 .onPass = applyAdjustableDefaults};
+const TermScreenKind kEqual{.def = screens::kKva001j,
+                            .code = 'J',
+                            .lastField = j::kLastField,
+                            .control = &Worksheet::equalTerms,
+                            .shown = &Worksheet::equalTermsShown,
+                            .clear = clearEqualTerms,
+                            .check = checkEqualTerms,
+                            .beforeDisplay = takeOneBeforeDisplay,
+                            .onPass = nullptr};
 
 void runTermScreen(Program& program, const TermScreenKind& kind, bool cursorOnFirst) {
   namespace key = screen::key;
@@ -81,8 +100,8 @@ bool anyTicked(const Worksheet& sheet) {
 }
 
 // The fields KVA001B refuses when zero, in the order they are checked.
-constexpr int kAdjustableRequired[] = {b::kIndexRate,          b::kMargin,          b::kFirstRateChange,
-                                       b::kRateFrequency,      b::kFirstPaymentChange, b::kPaymentFrequency};
+constexpr int kAdjustableRequired[] = {b::kIndexRate,     b::kMargin,           b::kFirstRateChange,
+                                       b::kRateFrequency, b::kFirstPaymentChange, b::kPaymentFrequency};
 
 }  // namespace
 
