@@ -3,7 +3,10 @@
 
 #include "program.hpp"
 
+#include "decimal/decimal.hpp"
 #include "screen/keys.hpp"
+
+#include <optional>
 
 namespace kv::worksheet {
 
@@ -11,14 +14,45 @@ namespace kv::worksheet {
 /// for, and clears the term sets they do not.
 void showDueTermScreens(Program& program, screen::KeyCode key);
 
-/// At computation: shows a term set's screen once more when the set is incomplete.
+/// At computation: shows a term set's screen once more when the set is incomplete. Each tests its own
+/// loan type first (variable terms for "C", "S", "J"; EQUAL terms for "E"; adjustable terms when the
+/// Adjustable Rate box is ticked), so calling one for another type does nothing.
 void ensureVariableTermsComplete(Program& program);
 void ensureEqualTermsComplete(Program& program);
 void ensureAdjustableTermsComplete(Program& program);
+
+/// The completeness tests themselves.
+bool variableTermsComplete(const Worksheet& sheet);
+bool equalTermsComplete(const Worksheet& sheet);
+bool adjustableTermsComplete(const Worksheet& sheet);
 
 /// The cleared states of the three term sets.
 void clearVariableTerms(Worksheet& sheet);
 void clearAdjustableTerms(Worksheet& sheet);
 void clearEqualTerms(Worksheet& sheet);
+
+/// A refused term screen: the help page to show and the field the cursor goes back to.
+struct TermError {
+  int page;
+  int field;
+  friend constexpr bool operator==(const TermError&, const TermError&) = default;
+};
+
+/// The checks of each screen; the first failure, or nothing when the screen passes.
+std::optional<TermError> checkVariableTerms(const Worksheet& sheet);
+std::optional<TermError> checkAdjustableTerms(const Worksheet& sheet);
+std::optional<TermError> checkEqualTerms(const Worksheet& sheet);
+
+/// KVA001B's defaults after its checks: the maximum rate from index plus margin, then the projected rate.
+void applyAdjustableDefaults(Worksheet& sheet);
+
+/// A rate to the nearest eighth of a percent (.062 down, .063 up); a carry past 99.875 is lost.
+UDecimal<2, 3> eighthPercentRounded(UDecimal<2, 3> rate);
+
+/// Shows one term screen until it is left (End, or its checks pass); `cursorOnFirst` puts the cursor on
+/// field 1, otherwise it starts on the screen's current field.
+void showVariableTerms(Program& program, bool cursorOnFirst);
+void showAdjustableTerms(Program& program, bool cursorOnFirst);
+void showEqualTerms(Program& program, bool cursorOnFirst);
 
 }  // namespace kv::worksheet

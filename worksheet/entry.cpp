@@ -1,0 +1,62 @@
+#include "entry.hpp"
+
+#include "help.hpp"
+#include "loan_types.hpp"
+#include "term_screens.hpp"
+
+namespace kv::worksheet {
+
+namespace {
+
+namespace e = screens::kva001;
+
+constexpr std::int64_t kLongestTerm = 360;
+
+constexpr int kHelpPageRefusedCombination = 2;
+
+}  // namespace
+
+int nextEntryField(int field) {
+  if (field >= e::kDescription1 && field <= e::kPayment) return field + 1;
+  if (field == e::boxField(box::kStepRate)) return e::boxField(box::kGem);  // bottom left to top right
+  if (field >= e::kFirstBox && field <= e::kLastBox - 2) return field + 2;  // down the same column
+  return 0;
+}
+
+std::optional<int> firstEntryError(const Worksheet& sheet) {
+  const screen::ScreenControl& c = sheet.entry;
+  const std::int64_t term = c.units(e::kTerm);
+  if (term < 1 || term > kLongestTerm) return e::kTerm;
+  const std::int64_t balloon = c.units(e::kBalloon);
+  if (balloon != 0 && balloon > term) return e::kBalloon;
+  if (c.units(e::kRate) == 0) return e::kRate;
+  if (c.units(e::kAmount) == 0) return e::kAmount;
+  return std::nullopt;
+}
+
+bool validateEntry(Program& program) {
+  const std::optional<int> error = firstEntryError(program.sheet);
+  if (!error) return true;
+  program.sheet.entry.currentField = *error;
+  showHelpPage(program, '1', *error);
+  program.sheet.entry.setCursorMark(*error);
+  return false;
+}
+
+bool acceptCombination(Program& program) {
+  if (isAcceptedCombination(program.sheet)) return true;
+  showHelpPage(program, 'X', kHelpPageRefusedCombination);
+  for (int k = 1; k <= box::kCount; ++k) program.sheet.entry.setField(e::boxField(k), " ");
+  return false;
+}
+
+void enterOnEntryScreen(Program& program) {
+  screen::ScreenControl& c = program.sheet.entry;
+  if (c.currentField == e::kLastBox) {
+    if (validateEntry(program) && acceptCombination(program)) showDueTermScreens(program, screen::key::kEnter);
+    return;
+  }
+  if (const int next = nextEntryField(c.currentField); next != 0) c.currentField = next;
+}
+
+}  // namespace kv::worksheet
