@@ -1,0 +1,211 @@
+// The whole program on the virtual terminal: real screens, the real engine module loaded by name, the
+// built help file, loan files in a directory of the test's own, the report to a file.
+#include "driver.hpp"
+#include "loan_file_io.hpp"
+
+#include "screen/virtual_terminal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <utility>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace kv::worksheet {
+namespace {
+
+namespace fs = std::filesystem;
+using screen::Key;
+using screen::KeyKind;
+
+/// A terminal that hands out keys from its own queue and can act just before a given key is read.
+class ScriptedTerminal final : public screen::Terminal {
+ public:
+  void type(std::string_view script) {
+    for (const Key& k : screen::parseKeyScript(script)) keys_.push_back(k);
+  }
+  void press(Key k) { keys_.push_back(k); }
+  std::size_t keysRead() const { return read_; }
+  std::size_t keysLeft() const { return keys_.size(); }
+  /// Runs `action` once, just before key number `n` (counting from 1) is read.
+  void beforeKey(std::size_t n, std::function<void()> action) { actions_[n] = std::move(action); }
+  std::string textAt(int row, int col, int length) const {
+    std::string out;
+    for (int c = col; c < col + length; ++c) screen::appendUtf8(out, at(row, c).ch);
+    return out;
+  }
+  void present() override {}
+  Key readKey() override {
+    if (const auto a = actions_.find(read_ + 1); a != actions_.end()) std::exchange(a->second, nullptr)();
+    if (keys_.empty()) throw screen::InputClosed();
+    ++read_;
+    const Key k = keys_.front();
+    keys_.pop_front();
+    return k;
+  }
+
+ private:
+  std::deque<Key> keys_;
+  std::size_t read_ = 0;
+  std::map<std::size_t, std::function<void()>> actions_;
+};
+
+/// A working directory of the test's own; the program's files land there.
+class WorkingDirectory {
+ public:
+  WorkingDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "kv-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(path_);
+  }
+  ~WorkingDirectory() {
+    std::error_code ec;
+    fs::current_path(previous_, ec);
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_, previous_;
+};
+
+class WholeProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("KORVALD_MODULE_PATH", KV_BIN_DIR, 1);
+    settings.title = "E2E TEST BANK";
+    settings.title.resize(40, ' ');
+    settings.printer = (dir.path() / "report.prn").string();
+  }
+  void TearDown() override { ::unsetenv("KORVALD_MODULE_PATH"); }
+
+  ProgramEnd run(const fs::path& helpFile = fs::path(KV_BIN_DIR) / "KORVALD.001") {
+    Driver driver(vt, settings, helpFile);
+    return driver.run();
+  }
+
+  WorkingDirectory dir;
+  Settings settings;
+  ScriptedTerminal vt;
+};
+
+TEST_F(WholeProgram, ALoanFromTheKeyboardToTheScheduleTheReportAndAFile) {
+  // title, description, term, rate, amount; F3 shows the schedule; PgDn the first page; End back; F4 prints;
+  // F5 saves LOAN1; End ends
+  vt.type("x" "FIRST LOAN<Enter><Enter><Enter>" "360<Enter><Enter>" "10.5<Enter>" "100000<Enter>");
+  vt.type("<F3><PageDown>");
+  vt.type("<End><F4><F5>LOAN1<Tab>S<Enter><End>");
+  const ProgramEnd end = run();
+  EXPECT_EQ(end.reason, EndReason::EndKey);
+  std::ifstream report(dir.path() / "report.prn", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.substr(0, 2), "\x1b" "E");
+  EXPECT_NE(bytes.find("914.74"), std::string::npos);
+  std::array<unsigned char, kLoanFileSize> record{};
+  ASSERT_EQ(readLoanFile(dir.path() / "LOAN1.KV$", record), LoanFileRead::Ok);
+  const std::string stored(record.begin(), record.end());
+  EXPECT_NE(stored.find("FIRST LOAN"), std::string::npos);
+  EXPECT_NE(stored.find("000091474"), std::string::npos) << "the calculated payment is kept in the entry";
+}
+
+TEST_F(WholeProgram, AMissingEngineModuleEndsTheProgramNamingIt) {
+  const fs::path empty = dir.path() / "no-modules";
+  fs::create_directory(empty);
+  ::setenv("KORVALD_MODULE_PATH", empty.c_str(), 1);
+  // the test program's own directory (build/tests) holds no modules either
+  vt.type("x" "<Enter><Enter><Enter>360<Enter><Enter>10.5<Enter>100000<Enter><F3>");
+  const ProgramEnd end = run();
+  ASSERT_EQ(end.reason, EndReason::ModuleLoadError);
+  EXPECT_NE(end.message.find("KORVALD1"), std::string::npos) << end.message;
+  EXPECT_NE(end.exitStatus, 0);
+}
+
+TEST_F(WholeProgram, AHelpFileTruncatedWhileRunningShowsBlankPagesAndKeepsGoing) {
+  const fs::path help = dir.path() / "KORVALD.001";
+  fs::copy_file(fs::path(KV_BIN_DIR) / "KORVALD.001", help);
+  // key 1 leaves the title, key 2 opens help, key 3 closes it; then the file is cut short under the program
+  vt.type("x<F1><End><F1>");
+  std::string firstLineBefore;
+  vt.beforeKey(3, [&] { firstLineBefore = vt.textAt(10, 11, 60); });
+  vt.beforeKey(4, [&] { fs::resize_file(help, 100); });
+  std::string firstLineAfter;
+  vt.beforeKey(5, [&] { firstLineAfter = vt.textAt(10, 11, 60); });
+  vt.type("<End><End>");
+  Driver driver(vt, settings, help);
+  const ProgramEnd end = driver.run();
+  EXPECT_EQ(end.reason, EndReason::EndKey);
+  EXPECT_NE(firstLineAfter, firstLineBefore);
+  EXPECT_EQ(firstLineAfter, std::string(60, ' ')) << "a line that cannot be read shows blank";
+}
+
+TEST_F(WholeProgram, AHelpFileDeletedWhileRunningStillServesTheOpenFile) {
+  const fs::path help = dir.path() / "KORVALD.001";
+  fs::copy_file(fs::path(KV_BIN_DIR) / "KORVALD.001", help);
+  vt.type("x<F1><End><F1><End><End>");
+  vt.beforeKey(3, [&] { fs::remove(help); });
+  Driver driver(vt, settings, help);
+  EXPECT_EQ(driver.run().reason, EndReason::EndKey);
+}
+
+// Printable characters, every function key, Enter, the cursor keys and Esc sequences, drawn from a seed.
+Key randomKey(std::mt19937& rng) {
+  static constexpr std::string_view kChars = "0123456789.,XxRrSsOo ABCDEFGHIJKLMNOPQRSTUVWXYZ/-";
+  std::uniform_int_distribution<int> kind(0, 99);
+  const int k = kind(rng);
+  if (k < 45) return Key{KeyKind::Char, static_cast<char32_t>(kChars[static_cast<std::size_t>(rng() % kChars.size())])};
+  if (k < 60) return Key{KeyKind::Function, static_cast<char32_t>(1 + rng() % 12)};
+  if (k < 70) return Key{KeyKind::Enter, 0};
+  if (k < 75) return Key{KeyKind::End, 0};
+  if (k < 80) return Key{KeyKind::Escape, 0};
+  static constexpr KeyKind kOthers[] = {KeyKind::Tab,      KeyKind::BackTab, KeyKind::Up,       KeyKind::Down,
+                                        KeyKind::Left,     KeyKind::Right,   KeyKind::Home,     KeyKind::Backspace,
+                                        KeyKind::Delete,   KeyKind::PageUp,  KeyKind::PageDown, KeyKind::Other};
+  return Key{kOthers[rng() % std::size(kOthers)], 0};
+}
+
+TEST_F(WholeProgram, HundredThousandRandomKeysNeverCrashHangOrTrapTheUser) {
+  const char* seedSetting = std::getenv("KV_RANDOM_SEED");
+  const unsigned seed = seedSetting ? static_cast<unsigned>(std::strtoul(seedSetting, nullptr, 10)) : 20261222u;
+  SCOPED_TRACE("replay with KV_RANDOM_SEED=" + std::to_string(seed));
+  std::mt19937 rng(seed);
+  constexpr std::size_t kKeys = 100000;
+  for (std::size_t i = 0; i < kKeys; ++i) vt.press(randomKey(rng));
+  // End on the entry screen ends the program; it is started again until every random key was read
+  int runs = 0;
+  while (vt.keysLeft() > 0) {
+    ++runs;
+    const ProgramEnd end = run();
+    ASSERT_NE(end.reason, EndReason::ModuleLoadError) << end.message;
+    if (end.reason == EndReason::InputClosed) break;
+  }
+  EXPECT_EQ(vt.keysRead(), kKeys);
+  // a way out from any screen: End leaves every screen but the confirmation, which Enter settles
+  for (int i = 0; i < 40; ++i) vt.type("<End><Enter>");
+  vt.type("x");  // the title screen of the last start
+  std::size_t before = vt.keysLeft();
+  const ProgramEnd last = run();
+  EXPECT_EQ(last.reason, EndReason::EndKey) << "End must lead back out";
+  EXPECT_LT(before - vt.keysLeft(), 10u);
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path().extension() != ".KV$") continue;
+    ++files;
+    std::array<unsigned char, kLoanFileSize> record{};
+    EXPECT_EQ(readLoanFile(entry.path(), record), LoanFileRead::Ok) << entry.path();
+  }
+  RecordProperty("runs", runs);
+  RecordProperty("loanFiles", static_cast<int>(files));
+  std::cout << "random keys: " << runs << " program runs, " << files << " loan files saved\n";
+}
+
+}  // namespace
+}  // namespace kv::worksheet
