@@ -125,7 +125,9 @@ TEST_F(EngineCallTest, ProductionPathLoadsTheModuleByName) {
   enterLoan("360", kRate, kAmount);
   EXPECT_EQ(computeLoan(program), ComputeOutcome::Computed);
   EXPECT_EQ(paymentAmount(), kLevelPayment);
-  EXPECT_FALSE(engineModuleMapped());
+  if (kReleaseObservable) {
+    EXPECT_FALSE(engineModuleMapped());
+  }
 }
 
 TEST_F(EngineCallTest, AMissingEngineModuleNamesIt) {

@@ -43,6 +43,19 @@ struct EngineCallSeen {
   std::array<unsigned char, rq::kSize> after;
 };
 
+// Under AddressSanitizer dlclose leaves modules mapped, so the release cannot be seen there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kReleaseObservable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kReleaseObservable = false;
+#else
+inline constexpr bool kReleaseObservable = true;
+#endif
+#else
+inline constexpr bool kReleaseObservable = true;
+#endif
+
 /// True while KORVALD1.so is mapped into this process.
 inline bool engineModuleMapped() {
   std::ifstream maps("/proc/self/maps");
@@ -143,9 +156,13 @@ class ComputeFixture : public ::testing::Test {
       seen.requestCode = readChar(r, rq::requestCode);
       seen.payment = read(r, rq::payment).units();
       std::copy(r.begin(), r.end(), seen.before.begin());
-      EXPECT_FALSE(engineModuleMapped()) << "KORVALD1 was still loaded before call " << calls.size() + 1;
+      if (kReleaseObservable) {
+        EXPECT_FALSE(engineModuleMapped()) << "KORVALD1 was still loaded before call " << calls.size() + 1;
+      }
       callEngineModule(request);
-      EXPECT_FALSE(engineModuleMapped()) << "KORVALD1 was not released after call " << calls.size() + 1;
+      if (kReleaseObservable) {
+        EXPECT_FALSE(engineModuleMapped()) << "KORVALD1 was not released after call " << calls.size() + 1;
+      }
       std::copy(r.begin(), r.end(), seen.after.begin());
       calls.push_back(seen);
     };
