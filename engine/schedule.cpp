@@ -40,6 +40,7 @@ Money biweeklyInterest(Money balance, Rate rate) {
 // amount x yearly premium rate / 1200, rounded half up to cents
 Premium premiumOn(Money amount, InsuranceRate rate) {
   const std::int64_t product = amount.units() * rate.units();  // six decimals, below 10^14
+  if (product >= 0) return Premium::fromUnits((product + 6000000) / 12000000);
   const std::int64_t q = product / 12000000;
   const std::int64_t r = product % 12000000;
   return Premium::fromUnits(q + (2 * (r < 0 ? -r : r) >= 12000000 ? (product < 0 ? -1 : 1) : 0));
@@ -168,7 +169,7 @@ void PeriodLoop::computeInterest() {
       assignRounded(run_.periodInterest, work(run_.addOnFactor) * whole(weight));
       break;
     }
-    default: run_.periodInterest = interestOnlyPayment(run_.balance, run_.currentRate); break;
+    default: run_.periodInterest = monthlyInterest(run_.balance, run_.currentRate); break;
   }
 }
 
