@@ -105,7 +105,26 @@ struct Trial {
   std::int64_t multiplications = 0;
   Factor g;
   Factor previous;  // F0
-  Scaled sum = whole(0);
+  // the sum of the group values in cents; in Work only once a value needed Work
+  std::int64_t sumCents = 0;
+  Scaled sumWide = whole(0);
+  bool sumIsWide = false;
+
+  void add(const Scaled& cents) {
+    if (!sumIsWide && cents.digits <= Work(std::numeric_limits<std::int64_t>::max() / 4) &&
+        cents.digits >= Work(std::numeric_limits<std::int64_t>::min() / 4) &&
+        !__builtin_add_overflow(sumCents, cents.digits.convert_to<std::int64_t>(), &sumCents)) {
+      return;
+    }
+    if (!sumIsWide) sumWide = Scaled{Work(sumCents), 2};
+    sumIsWide = true;
+    sumWide = sumWide + cents;
+  }
+  void add(std::int64_t cents) {
+    if (!sumIsWide && !__builtin_add_overflow(sumCents, cents, &sumCents)) return;
+    add(Scaled{Work(cents), 2});
+  }
+  Scaled sum() const { return sumIsWide ? sumWide : Scaled{Work(sumCents), 2}; }
 };
 
 Trial startTrial(Rate rate, const UDecimal<2, 2>& rateDivisor) {
@@ -147,7 +166,13 @@ Factor factorOf(Trial& t) {
     if (t.growthFast == 0) return Factor::fromUnits(100000000);
     // 1 / growth at 19 decimals is 10^27 / its digits; F = 1 - that, rounded to 8 decimals
     const Wide reciprocal = static_cast<Wide>(pow10i(18)) * 1000000000 / t.growthFast;
-    assignRounded(f, scaledOf(static_cast<Wide>(pow10i(18)) * 10 - reciprocal, kFine));
+    const Wide oneLess = static_cast<Wide>(pow10i(18)) * 10 - reciprocal;
+    if (oneLess >= 0) {
+      // below 10^19: the rounding is one unsigned 64-bit division
+      const auto x = static_cast<std::uint64_t>(oneLess);
+      return Factor::fromUnits(static_cast<std::int64_t>((x + 50000000000ULL) / 100000000000ULL));
+    }
+    assignRounded(f, scaledOf(oneLess, kFine));
     return f;
   }
   if (t.growth.digits == 0) return Factor::fromUnits(100000000);
@@ -155,18 +180,22 @@ Factor factorOf(Trial& t) {
   return f;
 }
 
-Scaled groupValue(const Trial& t, const Money& amount, const Factor& f) {
+void addGroupValue(Trial& t, const Money& amount, const Factor& f) {
   const Factor delta = Factor::fromUnits(f.units() - t.previous.units());
   Wide perUnit, product;
   if (t.inverseFits && mulFits(static_cast<Wide>(amount.units()), t.inverseFast, perUnit)) {
     perUnit /= 100;  // 21 decimals cut to 19
     if (mulFits(perUnit, static_cast<Wide>(delta.units()), product)) {
-      const Wide value = product / 100000000;                              // 27 decimals cut to 19
-      return Scaled{Work(static_cast<std::int64_t>(divRounded(value, static_cast<Wide>(pow10i(17))))), 2};
+      const Wide value = product / 100000000;  // 27 decimals cut to 19
+      const Wide cents = divRounded(value, static_cast<Wide>(pow10i(17)));
+      if (cents <= std::numeric_limits<std::int64_t>::max() && cents >= std::numeric_limits<std::int64_t>::min()) {
+        t.add(static_cast<std::int64_t>(cents));
+        return;
+      }
     }
   }
   const Scaled perUnitWide = rescale(work(amount) * t.inverse, kFine);
-  return rescale(rescale(perUnitWide * work(delta), kFine), 2, Rounding::HalfUp);
+  t.add(rescale(rescale(perUnitWide * work(delta), kFine), 2, Rounding::HalfUp));
 }
 
 // One group of n periods at amount a, the periods valued so far becoming c.
@@ -177,9 +206,9 @@ void valueGroup(Trial& t, const Money& amount, std::int64_t n, std::int64_t c) {
   const Factor f = factorOf(t);
   if (t.i.digits == 0) {
     // no interest: the group is worth its payments
-    t.sum = t.sum + work(amount) * whole(n);
+    t.add(work(amount) * whole(n));
   } else {
-    t.sum = t.sum + groupValue(t, amount, f);
+    addGroupValue(t, amount, f);
   }
   t.previous = f;
 }
@@ -187,11 +216,12 @@ void valueGroup(Trial& t, const Money& amount, std::int64_t n, std::int64_t c) {
 Money discounted(const Trial& t, Rate rate, std::int64_t oddDays) {
   const Scaled x = divide(work(rate) * whole(oddDays), whole(100 * 365), kFine);
   const Scaled onePlusX = Scaled{pow10(kFine), kFine} + x;
-  if (onePlusX.digits == 0) return as<Money>(t.sum);
+  if (onePlusX.digits == 0) return as<Money>(t.sum());
+  if (oddDays == 0 && !t.sumIsWide) return Money::fromUnits(t.sumCents);  // the factor is exactly 1
   Factor factor;
   assignRounded(factor, divide(whole(1), onePlusX, kFine));
   Money pv;
-  assignRounded(pv, t.sum * work(factor));
+  assignRounded(pv, t.sum() * work(factor));
   return pv;
 }
 
