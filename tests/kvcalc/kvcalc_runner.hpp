@@ -29,8 +29,8 @@ inline std::string slurp(const std::filesystem::path& p) {
 }
 
 struct RunOptions {
-  std::string input;                 // standard input
-  std::filesystem::path directory;  // the working directory; the test's own when empty
+  std::string input = {};                 // standard input
+  std::filesystem::path directory = {};  // the working directory; the test's own when empty
 };
 
 inline ToolRun runKvcalc(const std::vector<std::string>& args, const RunOptions& options = {}) {
