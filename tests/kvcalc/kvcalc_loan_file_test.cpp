@@ -17,7 +17,7 @@ class LoanFile {
     const unsigned char version[4] = {100, 0, 0, 0};
     std::memcpy(bytes_.data(), version, 4);
     put(44, "00100");
-    put(169, "000000000000000000000000000000");  // term, balloon, rate, amount, payment
+    put(169, std::string(198 - 169, '0'));  // term, balloon, rate, amount, payment
     put(198, "            F5=FILE");
     for (int k = 1; k <= 12; ++k) put(227 + 12 * (k - 1), k == 1 ? "00000000000O" : "00000000000 ");
     put(411, std::string(472 - 411, '0'));  // the index date up to the projected rate
@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"termNotDigits", LoanFile(kGood).put(169, "3 0"), 483, "not a loan file (term is not digits)"},
         BadFile{"boxNeitherBlankNorX", LoanFile(kGood).put(200, "Y"), 483,
                 "not a loan file (a calculation-type box holds neither blank nor X)"},
+        BadFile{"stepRowNotDigits", LoanFile(kGood).step(3, "     000000 "), 483,
+                "not a loan file (variable terms row 3 rate is not digits)"},
         BadFile{"basisOtherThanOorR", LoanFile(kGood).step(2, "09000012360Q"), 483,
                 "not a loan file (variable terms row 2 has a basis other than O, R or blank)"},
         BadFile{"termOutOfRange", LoanFile(kGood).put(169, "400"), 483, "term: must be from 1 to 360"},

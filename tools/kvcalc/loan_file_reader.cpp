@@ -40,12 +40,12 @@ std::optional<InputError> decodeLoanRecord(std::span<const unsigned char> bytes,
   }
   const ConstBytes record(bytes);
   std::optional<InputError> error;
-  const auto take = [&](const auto& field, std::int64_t& into) {
+  const auto take = [&](const auto& field, std::int64_t& into, const std::string& where = std::string()) {
     if (error) return;
     if (const auto v = number(record, field)) {
       into = *v;
     } else {
-      error = notALoanFile(fileName, std::string(field.info.name) + " is not digits");
+      error = notALoanFile(fileName, where + std::string(field.info.name) + " is not digits");
     }
   };
   const auto takeText = [&](const TextField& field, std::string& into) {
@@ -73,9 +73,10 @@ std::optional<InputError> decodeLoanRecord(std::span<const unsigned char> bytes,
 
   for (std::size_t k = 1; k <= lr::variableTerms.count && !error; ++k) {
     StepInput& row = loan.steps[k - 1];
-    take(lr::variableTerms.at(k, lr::step_row::rate), row.rate);
-    take(lr::variableTerms.at(k, lr::step_row::rateMonths), row.rateMonths);
-    take(lr::variableTerms.at(k, lr::step_row::amortMonths), row.amortMonths);
+    const std::string where = "variable terms row " + std::to_string(k) + " ";
+    take(lr::variableTerms.at(k, lr::step_row::rate), row.rate, where);
+    take(lr::variableTerms.at(k, lr::step_row::rateMonths), row.rateMonths, where);
+    take(lr::variableTerms.at(k, lr::step_row::amortMonths), row.amortMonths, where);
     row.basis = readChar(record, lr::variableTerms.at(k, lr::step_row::basis));
     if (!error && row.basis != 'O' && row.basis != 'R' && row.basis != ' ') {
       error = notALoanFile(fileName, "variable terms row " + std::to_string(k) + " has a basis other than O, R or blank");
