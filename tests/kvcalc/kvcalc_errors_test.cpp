@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"noAmount", {"--rate", "10", "--term", "36"}, "--amount: is required (or --loan FILE)"},
                       BadInput{"valueMissing", {"--amount", "1000", "--rate", "10", "--term"}, "--term: 1 required MONTHS missing"},
                       BadInput{"unknownOption", loan({"--colour", "red"}), "The following arguments were not expected: red --colour"},
+                      BadInput{"twoValuesForOneOption", loan({"--type", "gem", "gpm1"}),
+                               "The following argument was not expected: gpm1"},
                       BadInput{"stepRowsMissing", loan({"--type", "step"}), "--step: a step or buydown loan needs at least one row"},
                       BadInput{"qualifyingRateMissing", loan({"--type", "equal"}),
                                "--qualifying-rate: an equal loan needs a qualifying interest rate, not zero"},

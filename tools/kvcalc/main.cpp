@@ -27,7 +27,8 @@ result lines come in the input's order: line,payment,total-interest,final-period
 
 Exit status: 0 done; 1 the engine could not be loaded or the output not written; 2 an option, a loan
 file or a batch line was refused (one line on standard error names it; the other batch lines are still
-computed).)";
+computed).
+)";
 
 bool isClockText(const std::string& s, char separator) {
   if (s.size() != 8 || s[2] != separator || s[5] != separator) return false;
@@ -53,6 +54,7 @@ int run(int argc, char** argv) {
         app.add_option(flag, repeated[name], std::string(o.help) + " (may be repeated)")
             ->type_name(std::string(o.valueName))
             ->expected(1)
+            ->allow_extra_args(false)
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         break;
       case Arity::Flag: app.add_flag(flag, flags[name], std::string(o.help)); break;
