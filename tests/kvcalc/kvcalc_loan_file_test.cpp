@@ -1,0 +1,173 @@
+#include "kvcalc_runner.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstring>
+
+namespace kv::kvcalc::testing {
+namespace {
+
+// A loan file as the worksheet saves it: 483 bytes, blanks where nothing is entered.
+class LoanFile {
+ public:
+  LoanFile() {
+    bytes_.fill(' ');
+    const unsigned char version[4] = {100, 0, 0, 0};
+    std::memcpy(bytes_.data(), version, 4);
+    put(44, "00100");
+    put(169, std::string(198 - 169, '0'));  // term, balloon, rate, amount, payment
+    put(198, "            F5=FILE");
+    for (int k = 1; k <= 12; ++k) put(227 + 12 * (k - 1), k == 1 ? "00000000000O" : "00000000000 ");
+    put(411, std::string(472 - 411, '0'));  // the index date up to the projected rate
+  }
+  LoanFile& put(std::size_t offset, std::string_view s) {
+    std::memcpy(bytes_.data() + offset, s.data(), s.size());
+    return *this;
+  }
+  LoanFile& loan(std::string_view term, std::string_view balloon, std::string_view rate, std::string_view amount) {
+    return put(169, term).put(172, balloon).put(175, rate).put(180, amount);
+  }
+  LoanFile& box(int k) { return put(198 + static_cast<std::size_t>(k - 1), "X"); }
+  LoanFile& step(int k, std::string_view row) { return put(227 + 12 * static_cast<std::size_t>(k - 1), row); }
+  std::filesystem::path writeTo(const std::filesystem::path& dir, const char* name, std::size_t size = 483) const {
+    const auto path = dir / name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(size));
+    return path;
+  }
+
+ private:
+  std::array<unsigned char, 483> bytes_{};
+};
+
+nlohmann::json computed(const std::vector<std::string>& args, const std::filesystem::path& dir = {}) {
+  std::vector<std::string> a = args;
+  a.insert(a.end(), {"--format", "json"});
+  const ToolRun run = runKvcalc(a, RunOptions{.directory = dir});
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.status == 0 ? nlohmann::json::parse(run.out) : nlohmann::json::object();
+}
+
+void expectSameLoan(const nlohmann::json& fromFile, const nlohmann::json& fromOptions) {
+  for (const char* part : {"results", "stream", "schedule"}) {
+    EXPECT_EQ(fromFile.value(part, nlohmann::json()), fromOptions.value(part, nlohmann::json())) << part;
+  }
+  EXPECT_EQ(fromFile.value("rateSteps", nlohmann::json()), fromOptions.value("rateSteps", nlohmann::json()));
+}
+
+struct FileCase {
+  const char* id;
+  LoanFile file;
+  std::vector<std::string> extra;    // given with --loan as well
+  std::vector<std::string> options;  // the same loan without the file
+};
+
+class KvcalcLoanFile : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(KvcalcLoanFile, ComputesAsTheSameLoanFromOptions) {
+  const FileCase& c = GetParam();
+  const services::testing::TempDir dir;
+  std::vector<std::string> fileArgs{"--loan", c.file.writeTo(dir.path(), "LOAN1.KV$").string()};
+  fileArgs.insert(fileArgs.end(), c.extra.begin(), c.extra.end());
+  std::vector<std::string> optionArgs = c.options;
+  optionArgs.insert(optionArgs.end(), c.extra.begin(), c.extra.end());
+  const nlohmann::json fromFile = computed(fileArgs);
+  const nlohmann::json fromOptions = computed(optionArgs);
+  ASSERT_TRUE(fromFile.contains("results") && fromOptions.contains("results")) << c.id;
+  expectSameLoan(fromFile, fromOptions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KvcalcLoanFile,
+    ::testing::Values(
+        FileCase{"fixedWithBalloon", LoanFile().loan("360", "084", "07250", "015000000"), {},
+                 {"--amount", "150000", "--rate", "7.25", "--term", "360", "--balloon", "84"}},
+        // the box order: 11 is Step Rate; rows 2 and 3 as typed, the table ending at the first zero rate
+        FileCase{"step",
+                 LoanFile().loan("360", "000", "10000", "010000000").box(11).step(1, "08000012360O").step(2, "09000012360R").step(3, "10000336360R"),
+                 {},
+                 {"--amount", "100000", "--rate", "10", "--term", "360", "--type", "step", "--step", "8:12:360:O",
+                  "--step", "9:12:360:R", "--step", "10:336:360:R"}},
+        // box 7 adjustable; maximum and projected rates left zero take the worksheet's defaults
+        FileCase{"adjustableDefaults",
+                 LoanFile().loan("360", "000", "08000", "010000000").box(7).put(381, "ONE YEAR TREASURY")
+                     .put(411, "010190").put(417, "05000").put(422, "02750").put(427, "02000")
+                     .put(447, "012012012012").put(464, "125"),
+                 {},
+                 {"--amount", "100000", "--rate", "8", "--term", "360", "--type", "adjustable", "--index-used",
+                  "ONE YEAR TREASURY", "--index-date", "010190", "--index", "5", "--margin", "2.75", "--rate-increase-cap",
+                  "2", "--first-rate-change", "12", "--rate-change-frequency", "12", "--first-payment-change", "12",
+                  "--payment-change-frequency", "12", "--max-balance", "125"}},
+        // box 5 EQUAL: the file holds no EQUAL terms, they come as options
+        FileCase{"equalTermsAsOptions", LoanFile().loan("360", "000", "10000", "010000000").box(5),
+                 {"--qualifying-rate", "8", "--payment-change", "25"},
+                 {"--amount", "100000", "--rate", "10", "--term", "360", "--type", "equal"}},
+        FileCase{"withTheAnnualPercentageRate", LoanFile().loan("060", "000", "09000", "001000000"),
+                 {"--apr", "--prepaid-finance-charge", "200", "--loan-date", "010190", "--first-payment", "031590"},
+                 {"--amount", "10000", "--rate", "9", "--term", "60"}},
+        FileCase{"enteredPayment", LoanFile().loan("360", "000", "10000", "010000000").put(189, "000090000"), {},
+                 {"--amount", "100000", "--rate", "10", "--term", "360", "--payment", "900"}}),
+    [](const auto& i) { return std::string(i.param.id); });
+
+TEST(KvcalcLoanFile, TermsOfTypesNotTickedAreIgnored) {
+  // a fixed-rate loan saved with step rows and adjustable terms still typed in
+  const services::testing::TempDir dir;
+  const LoanFile file = LoanFile().loan("360", "000", "10500", "010000000").step(1, "09000012360O").put(417, "05000");
+  const nlohmann::json j = computed({"--loan", file.writeTo(dir.path(), "OLD.KV$").string()});
+  EXPECT_EQ(j.at("results").value("payment", ""), "914.74");
+  EXPECT_EQ(j.at("results").value("loanTypeName", ""), "Fixed Rate");
+}
+
+struct BadFile {
+  const char* id;
+  LoanFile file;
+  std::size_t size;
+  const char* message;  // what the error line holds after the file's name
+};
+
+class KvcalcBadLoanFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(KvcalcBadLoanFile, IsOneLineNamingTheFile) {
+  const BadFile& c = GetParam();
+  const services::testing::TempDir dir;
+  const auto path = c.file.writeTo(dir.path(), "BAD.KV$", c.size);
+  const ToolRun run = runKvcalc({"--loan", path.string()});
+  EXPECT_EQ(run.status, 2) << c.id;
+  EXPECT_TRUE(run.out.empty()) << c.id;
+  EXPECT_EQ(run.err, "kvcalc: " + path.string() + ": " + c.message + "\n") << c.id;
+}
+
+const LoanFile kGood = LoanFile().loan("360", "000", "10500", "010000000");
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KvcalcBadLoanFile,
+    ::testing::Values(
+        BadFile{"empty", kGood, 0, "not a loan file (0 bytes, a loan file holds 483)"},
+        BadFile{"short", kGood, 482, "not a loan file (482 bytes, a loan file holds 483)"},
+        BadFile{"termNotDigits", LoanFile(kGood).put(169, "3 0"), 483, "not a loan file (term is not digits)"},
+        BadFile{"boxNeitherBlankNorX", LoanFile(kGood).put(200, "Y"), 483,
+                "not a loan file (a calculation-type box holds neither blank nor X)"},
+        BadFile{"stepRowNotDigits", LoanFile(kGood).step(3, "     000000 "), 483,
+                "not a loan file (variable terms row 3 rate is not digits)"},
+        BadFile{"basisOtherThanOorR", LoanFile(kGood).step(2, "09000012360Q"), 483,
+                "not a loan file (variable terms row 2 has a basis other than O, R or blank)"},
+        BadFile{"termOutOfRange", LoanFile(kGood).put(169, "400"), 483, "term: must be from 1 to 360"},
+        BadFile{"stepTableIncomplete", LoanFile(kGood).box(11).step(1, "10500000360O"), 483,
+                "step 1: the rate term must not be zero"},
+        BadFile{"refusedCombination", LoanFile(kGood).box(2).box(4), 483,
+                "type: this combination is not accepted (the pairs allowed are biweekly+adjustable, "
+                "interest-only+step and adjustable+gpm1 ... gpm5)"}),
+    [](const auto& i) { return std::string(i.param.id); });
+
+TEST(KvcalcLoanFile, LongerThanOneRecordIsNotALoanFile) {
+  const services::testing::TempDir dir;
+  const auto path = dir.path() / "LONG.KV$";
+  std::ofstream(path, std::ios::binary) << std::string(484, '0');
+  const ToolRun run = runKvcalc({"--loan", path.string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "kvcalc: " + path.string() + ": not a loan file (longer than one 483-byte record)\n");
+}
+
+}  // namespace
+}  // namespace kv::kvcalc::testing

@@ -1,0 +1,43 @@
+#pragma once
+/// The engine and its date service loaded by name, kept by one thread for the loans it computes.
+
+#include "loader/module_loader.hpp"
+
+#include <optional>
+#include <string>
+
+namespace kv::kvcalc {
+
+/// Days from one MMDDYY date to another, as the date service counts them.
+struct DayCount {
+  bool valid = false;  ///< false when the service finds either date invalid
+  std::int64_t days = 0;
+};
+
+class EngineModules {
+ public:
+  /// KORVALD1 from KORVALD_MODULE_PATH or beside the tool; nothing and `error` set when it cannot be loaded.
+  static std::optional<EngineModules> load(std::string& error);
+
+  /// One engine call on a whole 16,473-byte request.
+  void callEngine(unsigned char* request) const { engine_.call(request); }
+
+  /// Whether KORVALD3 takes `mmddyy` as a date.
+  bool isValidDate(const std::string& mmddyy);
+
+  /// The difference operation of KORVALD3 (loaded on first use); invalid when it cannot be loaded.
+  DayCount daysBetween(const std::string& from, const std::string& to);
+
+  /// The error of loading KORVALD3, when it could not be loaded.
+  const std::string& dateServiceError() const { return datesError_; }
+
+ private:
+  explicit EngineModules(loader::Module engine) : engine_(std::move(engine)) {}
+  DayCount callDates(const std::string& first, const std::string& second);
+
+  loader::Module engine_;
+  std::optional<loader::Module> dates_;
+  std::string datesError_;
+};
+
+}  // namespace kv::kvcalc

@@ -1,0 +1,49 @@
+#pragma once
+/// The results of one computed loan read out of its request, for every output format.
+
+#include "loan_run.hpp"
+#include "loan_sheet.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kv::kvcalc {
+
+struct ScheduleLine {
+  int period = 0;
+  std::int64_t principal = 0, interest = 0, insurance = 0, payment = 0, balance = 0;  // cents
+};
+
+struct StreamGroup {
+  std::int64_t count = 0;
+  std::int64_t amount = 0;  // cents: payment plus premium over the group
+};
+
+struct RateStep {
+  std::int64_t rate = 0, rateMonths = 0, amortMonths = 0;
+  char basis = ' ';
+};
+
+struct LoanFigures {
+  std::string loanTypeName;  ///< the 30-character name, blanks trimmed
+  std::vector<std::string> typeNames;  ///< the --type names of the ticked boxes ("fixed" when none)
+  char loanType = ' ';
+  char adjustableFlag = ' ';
+  std::int64_t termMonths = 0, balloonMonths = 0;  ///< as the engine returned them
+  std::int64_t rate = 0, amount = 0;
+  std::int64_t payment = 0;
+  std::int64_t totalPrincipal = 0, totalInterest = 0, totalPaid = 0, totalInsurance = 0, highestBalance = 0;
+  std::int64_t subsidyTotal = 0;
+  std::int64_t annualPercentageRate = 0;
+  std::vector<StreamGroup> stream;
+  std::vector<RateStep> rateSteps;  ///< the step rows after the call (the rate path of an adjustable loan)
+  std::vector<ScheduleLine> schedule;  ///< periods 1 to the final period
+};
+
+LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result);
+
+/// The --type names of the boxes ticked.
+std::vector<std::string> typeNamesOf(const std::array<bool, 12>& boxes);
+
+}  // namespace kv::kvcalc

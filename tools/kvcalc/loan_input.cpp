@@ -1,0 +1,274 @@
+#include "loan_input.hpp"
+
+#include "decimal_text.hpp"
+#include "loan_file_reader.hpp"
+
+#include <algorithm>
+#include <optional>
+
+namespace kv::kvcalc {
+
+namespace {
+
+constexpr std::array<std::string_view, 13> kTypeNames{"fixed",     "biweekly", "gem",   "buydown",  "gpm1",
+                                                      "equal",     "gpm2",     "adjustable", "gpm3", "interest-only",
+                                                      "gpm4",      "step",     "gpm5"};
+
+// Options the loan file supplies in their place.
+constexpr std::array<std::string_view, 23> kFileSupplied{
+    "amount", "rate", "term", "balloon", "payment", "type", "description", "step", "index-used", "index-date",
+    "index", "margin", "rate-increase-cap", "max-rate", "rate-decrease-cap", "min-rate", "first-rate-change",
+    "rate-change-frequency", "first-payment-change", "payment-change-frequency", "max-payment-change",
+    "max-balance", "projected-rate"};
+
+bool isPrintable(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+class Reader {
+ public:
+  explicit Reader(const OptionValues& values) : values_(values) {}
+
+  std::optional<InputError> error;
+
+  bool has(std::string_view name) const { return values_.find(name) != values_.end(); }
+
+  const std::vector<std::string>& all(std::string_view name) const {
+    static const std::vector<std::string> kNone;
+    const auto it = values_.find(name);
+    return it == values_.end() ? kNone : it->second;
+  }
+
+  /// The one value of `name`, or nothing when it is not given (or an error is already set).
+  std::optional<std::string> one(std::string_view name) {
+    const auto& v = all(name);
+    if (error || v.empty()) return std::nullopt;
+    if (v.size() > 1) {
+      fail(name, "given more than once");
+      return std::nullopt;
+    }
+    return v.front();
+  }
+
+  void decimal(std::string_view name, std::int64_t& into, int intDigits, int fracDigits, std::string_view what) {
+    const auto text = one(name);
+    if (!text) return;
+    if (const auto units = parseDecimal(*text, intDigits, fracDigits)) {
+      into = *units;
+    } else {
+      fail(name, "'" + *text + "' is not " + std::string(what));
+    }
+  }
+  void money(std::string_view name, std::int64_t& into) {
+    decimal(name, into, 7, 2, "an amount (at most 7 digits, a point and 2 decimals)");
+  }
+  void rate(std::string_view name, std::int64_t& into) {
+    decimal(name, into, 2, 3, "a rate in percent (at most 2 digits, a point and 3 decimals)");
+  }
+  void months(std::string_view name, std::int64_t& into) {
+    decimal(name, into, 3, 0, "a whole number of at most 3 digits");
+  }
+  void date(std::string_view name, std::string& into) {
+    const auto text = one(name);
+    if (!text) return;
+    if (text->size() != 6 || !std::all_of(text->begin(), text->end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      fail(name, "'" + *text + "' is not a date MMDDYY");
+      return;
+    }
+    into = *text;
+  }
+  void textField(std::string_view name, std::string& into, std::size_t width) {
+    const auto text = one(name);
+    if (!text) return;
+    if (text->size() > width) fail(name, "longer than " + std::to_string(width) + " characters");
+    else if (!isPrintable(*text)) fail(name, "holds characters that cannot be printed");
+    else into = *text;
+  }
+  bool flag(std::string_view name) const { return has(name); }
+
+  void fail(std::string_view name, std::string what) {
+    if (!error) error = InputError{"--" + std::string(name), std::move(what)};
+  }
+
+ private:
+  const OptionValues& values_;
+};
+
+void readTypes(Reader& in, LoanInput& loan) {
+  bool fixed = false;
+  int named = 0;
+  for (const std::string& value : in.all("type")) {
+    std::string_view rest = value;
+    while (!in.error) {
+      const std::size_t plus = rest.find('+');
+      const std::string_view name = rest.substr(0, plus);
+      const int box = boxOfTypeName(name);
+      if (box < 0) {
+        in.fail("type", "'" + std::string(name) + "' is not a loan type (fixed, biweekly, gem, buydown, equal, "
+                                                   "adjustable, interest-only, step, gpm1 ... gpm5)");
+        return;
+      }
+      if (box == 0) fixed = true;
+      else loan.boxes[static_cast<std::size_t>(box - 1)] = true;
+      ++named;
+      if (plus == std::string_view::npos) break;
+      rest = rest.substr(plus + 1);
+    }
+  }
+  if (fixed && named > 1) in.fail("type", "fixed cannot be combined with another type");
+}
+
+void readSteps(Reader& in, LoanInput& loan) {
+  const auto& rows = in.all("step");
+  if (rows.size() > loan.steps.size()) {
+    in.fail("step", "at most 12 rows");
+    return;
+  }
+  for (std::size_t k = 0; k < rows.size() && !in.error; ++k) {
+    const std::string where = "step " + std::to_string(k + 1);
+    const std::string& text = rows[k];
+    std::vector<std::string_view> parts;
+    for (std::string_view rest = text;;) {
+      const std::size_t colon = rest.find(':');
+      parts.push_back(rest.substr(0, colon));
+      if (colon == std::string_view::npos) break;
+      rest = rest.substr(colon + 1);
+    }
+    if (parts.size() != 4) parts.assign(4, std::string_view());
+    const auto rate = parseDecimal(parts[0], 2, 3);
+    const auto rateMonths = parseDecimal(parts[1], 3, 0);
+    const auto amortMonths = parseDecimal(parts[2], 3, 0);
+    const std::string_view basis = parts[3];
+    const bool basisOk = basis == "O" || basis == "R" || basis == "o" || basis == "r";
+    if (!rate || !rateMonths || !amortMonths || !basisOk) {
+      in.fail(where, "'" + text + "' is not RATE:TERM:AMORT:BASIS (e.g. 9.5:60:360:O, basis O or R)");
+      return;
+    }
+    if (*rate == 0) {
+      in.fail(where, "the rate must not be zero");
+      return;
+    }
+    loan.steps[k] = StepInput{*rate, *rateMonths, *amortMonths, basis == "R" || basis == "r" ? 'R' : 'O'};
+  }
+  loan.stepsGiven = static_cast<int>(rows.size());
+}
+
+void readDescription(Reader& in, LoanInput& loan) {
+  const auto& lines = in.all("description");
+  if (lines.size() > loan.description.size()) {
+    in.fail("description", "at most 3 lines");
+    return;
+  }
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (lines[k].size() > 40) in.fail("description", "line " + std::to_string(k + 1) + " is longer than 40 characters");
+    else if (!isPrintable(lines[k])) in.fail("description", "holds characters that cannot be printed");
+    else loan.description[k] = lines[k];
+  }
+}
+
+void readAdjustable(Reader& in, LoanInput& loan) {
+  AdjustableInput& a = loan.adjustable;
+  in.textField("index-used", a.indexUsed, 30);
+  in.date("index-date", a.indexDate);
+  in.rate("index", a.index);
+  in.rate("margin", a.margin);
+  in.rate("rate-increase-cap", a.increaseCap);
+  in.rate("max-rate", a.maxRate);
+  in.rate("rate-decrease-cap", a.decreaseCap);
+  in.rate("min-rate", a.minRate);
+  in.months("first-rate-change", a.firstRateChange);
+  in.months("rate-change-frequency", a.rateFrequency);
+  in.months("first-payment-change", a.firstPaymentChange);
+  in.months("payment-change-frequency", a.paymentFrequency);
+  in.rate("max-payment-change", a.maxPaymentChange);
+  in.months("max-balance", a.maxBalance);
+  in.rate("projected-rate", a.projectedRate);
+  for (std::string_view name : {"index-used", "index-date", "index", "margin", "rate-increase-cap", "max-rate",
+                                "rate-decrease-cap", "min-rate", "first-rate-change", "rate-change-frequency",
+                                "first-payment-change", "payment-change-frequency", "max-payment-change",
+                                "max-balance", "projected-rate"}) {
+    if (loan.adjustableOption.empty() && in.has(name)) loan.adjustableOption = name;
+  }
+}
+
+void readEqual(Reader& in, LoanInput& loan) {
+  in.rate("qualifying-rate", loan.equal.qualifyingRate);
+  in.months("payment-change", loan.equal.paymentChange);
+  if (!in.error && in.has("payment-change") && loan.equal.paymentChange != 13 && loan.equal.paymentChange != 25) {
+    in.fail("payment-change", "must be 13 (Take One) or 25 (Take Two)");
+  }
+  for (std::string_view name : {"qualifying-rate", "payment-change"}) {
+    if (loan.equalOption.empty() && in.has(name)) loan.equalOption = name;
+  }
+}
+
+void readApr(Reader& in, LoanInput& loan) {
+  AprInput& apr = loan.apr;
+  apr.asked = in.flag("apr");
+  in.date("loan-date", apr.loanDate);
+  in.date("first-payment", apr.firstPayment);
+  in.money("prepaid-finance-charge", apr.prepaidFinanceCharge);
+  if (in.error || apr.asked) return;
+  for (std::string_view name : {"loan-date", "first-payment", "prepaid-finance-charge"}) {
+    if (in.has(name)) {
+      in.fail(name, "only with --apr");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+int boxOfTypeName(std::string_view name) {
+  const auto it = std::find(kTypeNames.begin(), kTypeNames.end(), name);
+  return it == kTypeNames.end() ? -1 : static_cast<int>(it - kTypeNames.begin());
+}
+
+std::string LoanInput::where(std::string_view option) const {
+  const bool fromFile =
+      source == Source::LoanFile && std::find(kFileSupplied.begin(), kFileSupplied.end(), option) != kFileSupplied.end();
+  return fromFile ? loanFile + ": " + std::string(option) : "--" + std::string(option);
+}
+
+Checked<LoanInput> parseLoanInput(const OptionValues& values, LoanFileNames names) {
+  for (const auto& [name, given] : values) {
+    if (findLoanOption(name) == nullptr) return InputError{"--" + name, "not a loan option"};
+  }
+  Reader in(values);
+  LoanInput loan;
+
+  if (const auto file = in.one("loan")) {
+    for (std::string_view name : kFileSupplied) {
+      if (in.has(name)) return InputError{"--" + std::string(name), "cannot be given with --loan"};
+    }
+    std::filesystem::path path = *file;
+    std::string shown = *file;
+    if (names == LoanFileNames::NameOnly) {
+      const auto fileName = loanFileNameOf(*file);
+      if (!fileName) return InputError{"--loan", "'" + *file + "' is not a loan name of 1 to 8 letters or digits"};
+      path = *fileName;
+      shown = *fileName;
+    }
+    if (auto error = readLoanFile(path, shown, loan)) return *error;
+  } else {
+    readDescription(in, loan);
+    in.months("term", loan.term);
+    in.months("balloon", loan.balloon);
+    in.rate("rate", loan.rate);
+    in.money("amount", loan.amount);
+    in.money("payment", loan.payment);
+    readTypes(in, loan);
+    readSteps(in, loan);
+    readAdjustable(in, loan);
+    for (std::string_view required : {"term", "rate", "amount"}) {
+      if (!in.error && !in.has(required)) in.fail(required, "is required (or --loan FILE)");
+    }
+  }
+  readEqual(in, loan);
+  readApr(in, loan);
+  loan.useCalculated = in.flag("use-calculated");
+  if (in.error) return *in.error;
+  return loan;
+}
+
+}  // namespace kv::kvcalc

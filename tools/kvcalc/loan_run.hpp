@@ -1,0 +1,35 @@
+#pragma once
+/// One loan through the engine the way the program settles it: the payment computed, or an entered payment
+/// compared with the engine's own and then used, and the annual percentage rate when asked.
+
+#include "engine_modules.hpp"
+#include "input_error.hpp"
+#include "loan_sheet.hpp"
+
+#include <optional>
+#include <stdexcept>
+
+namespace kv::kvcalc {
+
+/// A module the computation needs could not be loaded; not the user's input.
+class ModuleError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct LoanResult {
+  std::int64_t enteredPayment = 0;     ///< --payment, 0 when the payment was to be computed
+  std::int64_t calculatedPayment = 0;  ///< the engine's own payment for an entered one (request "1")
+  bool enteredPaymentUsed = false;     ///< the entered payment differed and was kept
+  std::optional<std::int64_t> oddDays;  ///< with --apr: the days of the first period beyond 30
+  int finalPeriod = 0;                  ///< the first schedule row whose balance is not above zero
+};
+
+/// Fills `loan.sheet.request` and calls the engine one to three times; the results stay in the request.
+/// Throws ModuleError when the date service is needed and cannot be loaded.
+Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules);
+
+/// The final period of the schedule in a request (1 to 700).
+int finalPeriodOf(const unsigned char* request);
+
+}  // namespace kv::kvcalc

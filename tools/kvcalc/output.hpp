@@ -1,0 +1,35 @@
+#pragma once
+/// The output formats of one computed loan.
+
+#include "loan_figures.hpp"
+
+#include "program.hpp"
+
+#include <string>
+
+namespace kv::kvcalc {
+
+enum class Format { Table, Csv, Json, Report };
+
+/// The payment, the totals, the annual percentage rate when asked, and the schedule in columns.
+std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& figures);
+
+/// One row per period: period, principal, interest, insurance, payment, balance, after a header row.
+std::string csvOutput(const LoanFigures& figures);
+
+/// The inputs, the results, the payment stream and the schedule as one JSON object; amounts are strings.
+std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& figures);
+
+/// The date ("MM/DD/YY") and time of day ("hh:mm:ss") a report shows.
+struct ReportTime {
+  std::string date;
+  std::string time;
+};
+
+/// The local clock now.
+ReportTime clockNow();
+
+/// The printed report's bytes, exactly as the program prints them.
+std::string reportOutput(const LoanSheet& loan, const worksheet::Settings& settings, const ReportTime& when);
+
+}  // namespace kv::kvcalc

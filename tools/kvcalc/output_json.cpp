@@ -1,0 +1,125 @@
+#include "decimal_text.hpp"
+#include "output.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace kv::kvcalc {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Amounts go out as exact decimal strings: a JSON number would be read back as binary floating point.
+Json money(std::int64_t cents) { return formatMoney(cents); }
+Json rate(std::int64_t units) { return formatRate(units); }
+
+Json inputsOf(const LoanInput& in) {
+  Json j;
+  if (in.source == Source::LoanFile) j["loan"] = in.loanFile;
+  j["term"] = in.term;
+  j["balloon"] = in.balloon;
+  j["rate"] = rate(in.rate);
+  j["amount"] = money(in.amount);
+  j["payment"] = money(in.payment);
+  j["type"] = typeNamesOf(in.boxes);
+  j["description"] = Json::array();
+  for (const std::string& d : in.description) j["description"].push_back(d);
+  if (in.boxes[worksheet::box::kStepRate - 1] || in.boxes[worksheet::box::kBuydown - 1]) {
+    Json steps = Json::array();
+    for (const StepInput& s : in.steps) {
+      if (s.rate == 0) break;
+      steps.push_back({{"rate", rate(s.rate)}, {"rateMonths", s.rateMonths}, {"amortMonths", s.amortMonths},
+                       {"basis", std::string(1, s.basis)}});
+    }
+    j["steps"] = steps;
+  }
+  if (in.boxes[worksheet::box::kAdjustable - 1]) {
+    const AdjustableInput& a = in.adjustable;
+    j["adjustable"] = {{"indexUsed", a.indexUsed},
+                       {"indexDate", a.indexDate},
+                       {"index", rate(a.index)},
+                       {"margin", rate(a.margin)},
+                       {"rateIncreaseCap", rate(a.increaseCap)},
+                       {"maxRate", rate(a.maxRate)},
+                       {"rateDecreaseCap", rate(a.decreaseCap)},
+                       {"minRate", rate(a.minRate)},
+                       {"firstRateChange", a.firstRateChange},
+                       {"rateChangeFrequency", a.rateFrequency},
+                       {"firstPaymentChange", a.firstPaymentChange},
+                       {"paymentChangeFrequency", a.paymentFrequency},
+                       {"maxPaymentChange", rate(a.maxPaymentChange)},
+                       {"maxBalance", a.maxBalance},
+                       {"projectedRate", rate(a.projectedRate)}};
+  }
+  if (in.boxes[worksheet::box::kEqual - 1]) {
+    j["equal"] = {{"qualifyingRate", rate(in.equal.qualifyingRate)}, {"paymentChange", in.equal.paymentChange}};
+  }
+  if (in.apr.asked) {
+    j["apr"] = {{"loanDate", in.apr.loanDate},
+                {"firstPayment", in.apr.firstPayment},
+                {"prepaidFinanceCharge", money(in.apr.prepaidFinanceCharge)}};
+  }
+  return j;
+}
+
+}  // namespace
+
+std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& f) {
+  Json j;
+  j["inputs"] = inputsOf(loan.input);
+  // the adjustable-rate terms after the worksheet's defaults, as they went to the engine
+  if (j["inputs"].contains("adjustable")) {
+    namespace b = worksheet::screens::kva001b;
+    j["inputs"]["adjustable"]["maxRate"] = rate(loan.sheet.adjustableTerms.units(b::kMaxRate));
+    j["inputs"]["adjustable"]["projectedRate"] = rate(loan.sheet.adjustableTerms.units(b::kProjectedRate));
+  }
+
+  Json r;
+  r["loanTypeName"] = f.loanTypeName;
+  r["loanType"] = std::string(1, f.loanType);
+  r["adjustableFlag"] = std::string(1, f.adjustableFlag);
+  r["payment"] = money(f.payment);
+  if (result.enteredPayment != 0) {
+    r["calculatedPayment"] = money(result.calculatedPayment);
+    r["enteredPaymentUsed"] = result.enteredPaymentUsed;
+  }
+  r["termMonths"] = f.termMonths;
+  r["balloonMonths"] = f.balloonMonths;
+  r["finalPeriod"] = result.finalPeriod;
+  r["totalPrincipal"] = money(f.totalPrincipal);
+  r["totalInterest"] = money(f.totalInterest);
+  r["totalPaid"] = money(f.totalPaid);
+  r["totalInsurance"] = money(f.totalInsurance);
+  r["highestBalance"] = money(f.highestBalance);
+  r["subsidyTotal"] = money(f.subsidyTotal);
+  if (loan.input.apr.asked) {
+    r["annualPercentageRate"] = rate(f.annualPercentageRate);
+    r["oddDays"] = result.oddDays.value_or(0);
+  }
+  j["results"] = r;
+
+  Json stream = Json::array();
+  for (const StreamGroup& g : f.stream) stream.push_back({{"count", g.count}, {"amount", money(g.amount)}});
+  j["stream"] = stream;
+  if (!f.rateSteps.empty()) {
+    Json steps = Json::array();
+    for (const RateStep& s : f.rateSteps) {
+      steps.push_back({{"rate", rate(s.rate)}, {"rateMonths", s.rateMonths}, {"amortMonths", s.amortMonths},
+                       {"basis", std::string(1, s.basis)}});
+    }
+    j["rateSteps"] = steps;
+  }
+  Json schedule = Json::array();
+  for (const ScheduleLine& l : f.schedule) {
+    schedule.push_back({{"period", l.period},
+                        {"principal", money(l.principal)},
+                        {"interest", money(l.interest)},
+                        {"insurance", money(l.insurance)},
+                        {"payment", money(l.payment)},
+                        {"balance", money(l.balance)}});
+  }
+  j["schedule"] = schedule;
+  return j.dump(2) + "\n";
+}
+
+}  // namespace kv::kvcalc

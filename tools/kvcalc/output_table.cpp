@@ -1,0 +1,53 @@
+#include "decimal_text.hpp"
+#include "output.hpp"
+
+#include <sstream>
+
+namespace kv::kvcalc {
+
+namespace {
+
+std::string right(const std::string& s, std::size_t width) {
+  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+void item(std::ostringstream& out, std::string_view label, const std::string& value) {
+  std::string l(label);
+  l.resize(26, ' ');
+  out << l << value << '\n';
+}
+
+}  // namespace
+
+std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& f) {
+  std::ostringstream out;
+  item(out, "Loan type", f.loanTypeName);
+  item(out, "Term in months", std::to_string(f.termMonths) + "   balloon term " + std::to_string(f.balloonMonths));
+  item(out, "Note interest rate", formatRate(f.rate) + " %");
+  item(out, "Loan amount", formatMoney(f.amount));
+  item(out, "Payment", formatMoney(f.payment));
+  if (result.enteredPayment != 0 && result.calculatedPayment != result.enteredPayment) {
+    item(out, "Calculated payment",
+         formatMoney(result.calculatedPayment) + (result.enteredPaymentUsed ? " (the entered payment is used)" : " (used)"));
+  }
+  item(out, "Total principal", formatMoney(f.totalPrincipal));
+  item(out, "Total interest", formatMoney(f.totalInterest));
+  item(out, "Total payments", formatMoney(f.totalPaid));
+  item(out, "Total insurance", formatMoney(f.totalInsurance));
+  item(out, "Final period", std::to_string(result.finalPeriod));
+  if (loan.input.apr.asked) {
+    item(out, "Annual percentage rate", formatRate(f.annualPercentageRate) + " %");
+    item(out, "Odd days", std::to_string(result.oddDays.value_or(0)));
+  }
+  out << '\n'
+      << right("period", 6) << right("principal", 14) << right("interest", 14) << right("insurance", 11)
+      << right("payment", 14) << right("balance", 14) << '\n';
+  for (const ScheduleLine& l : f.schedule) {
+    out << right(std::to_string(l.period), 6) << right(formatMoney(l.principal), 14) << right(formatMoney(l.interest), 14)
+        << right(formatMoney(l.insurance), 11) << right(formatMoney(l.payment), 14) << right(formatMoney(l.balance), 14)
+        << '\n';
+  }
+  return out.str();
+}
+
+}  // namespace kv::kvcalc
