@@ -35,4 +35,8 @@ void callEngineModule(unsigned char* request);
 /// The request filled from the worksheet, showing a term set's screen once more when it is incomplete.
 void fillRequest(Program& program);
 
+/// The same copy without the term screens: term, balloon, plan code, loan type, flag, rate, amount, payment, then
+/// the term sets the type uses, into `sheet.request`; every other field keeps what it holds.
+void fillRequest(Worksheet& sheet);
+
 }  // namespace kv::worksheet

@@ -57,8 +57,7 @@ void copyAdjustableTerms(Bytes r, const ScreenControl& terms) {
 
 }  // namespace
 
-void fillRequest(Program& program) {
-  Worksheet& sheet = program.sheet;
+void fillRequest(Worksheet& sheet) {
   const Bytes r(sheet.request);
   const ScreenControl& entry = sheet.entry;
   using namespace screens::kva001;
@@ -73,19 +72,19 @@ void fillRequest(Program& program) {
   writeUnits(r, rq::loanAmount, entry.units(kAmount));
   writeUnits(r, rq::payment, entry.units(kPayment));
 
-  // each term set is looked at once more just before it is copied, and goes over as it then stands
-  if (type.loanType == 'C' || type.loanType == 'S' || type.loanType == 'J') {
-    ensureVariableTermsComplete(program);
-    copyVariableTerms(r, sheet.variableTerms);
-  }
-  if (type.loanType == 'E') {
-    ensureEqualTermsComplete(program);
-    copyEqualTerms(r, sheet.equalTerms);
-  }
-  if (sheet.ticked(box::kAdjustable)) {
-    ensureAdjustableTermsComplete(program);
-    copyAdjustableTerms(r, sheet.adjustableTerms);
-  }
+  if (type.loanType == 'C' || type.loanType == 'S' || type.loanType == 'J') copyVariableTerms(r, sheet.variableTerms);
+  if (type.loanType == 'E') copyEqualTerms(r, sheet.equalTerms);
+  if (sheet.ticked(box::kAdjustable)) copyAdjustableTerms(r, sheet.adjustableTerms);
+}
+
+void fillRequest(Program& program) {
+  // each term set the loan uses is looked at once more, in the order they are copied, and goes over as it
+  // then stands; the screens read nothing of the request
+  const LoanTypeFields type = loanTypeFields(program.sheet);
+  if (type.loanType == 'C' || type.loanType == 'S' || type.loanType == 'J') ensureVariableTermsComplete(program);
+  if (type.loanType == 'E') ensureEqualTermsComplete(program);
+  if (program.sheet.ticked(box::kAdjustable)) ensureAdjustableTermsComplete(program);
+  fillRequest(program.sheet);
 }
 
 }  // namespace kv::worksheet

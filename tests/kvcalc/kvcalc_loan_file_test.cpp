@@ -1,4 +1,5 @@
 #include "kvcalc_runner.hpp"
+#include "loan_file.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -109,6 +110,37 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"enteredPayment", LoanFile().loan("360", "000", "10000", "010000000").put(189, "000090000"), {},
                  {"--amount", "100000", "--rate", "10", "--term", "360", "--payment", "900"}}),
     [](const auto& i) { return std::string(i.param.id); });
+
+TEST(KvcalcLoanFile, AFileTheWorksheetSavedComputesAsTheSameLoan) {
+  // the worksheet's own record, not one built from the layout here
+  worksheet::Worksheet sheet;
+  namespace e = worksheet::screens::kva001;
+  namespace a = worksheet::screens::kva001a;
+  sheet.entry.setField(e::kTerm, "360");
+  sheet.entry.setField(e::kBalloon, "000");
+  sheet.entry.setField(e::kRate, "10500");
+  sheet.entry.setField(e::kAmount, "010000000");
+  sheet.entry.setField(e::kPayment, "000000000");
+  for (int k = 1; k <= worksheet::box::kCount; ++k) sheet.entry.setField(e::boxField(k), " ");
+  sheet.entry.setField(e::boxField(worksheet::box::kBuydown), "X");
+  const char* rows[][4] = {{"08500", "012", "360", "O"}, {"09500", "012", "360", "O"}, {"10500", "336", "360", "O"}};
+  for (int r = 1; r <= a::kRows; ++r) {
+    const bool given = r <= 3;
+    sheet.variableTerms.setField(a::rateField(r), given ? rows[r - 1][0] : "00000");
+    sheet.variableTerms.setField(a::rateTermField(r), given ? rows[r - 1][1] : "000");
+    sheet.variableTerms.setField(a::amortField(r), given ? rows[r - 1][2] : "000");
+    sheet.variableTerms.setField(a::basisField(r), given ? rows[r - 1][3] : " ");
+  }
+  const auto record = worksheet::loanFileRecord(sheet);
+  const services::testing::TempDir dir;
+  const auto path = dir.path() / "SAVED.KV$";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+  const nlohmann::json fromFile = computed({"--loan", path.string()});
+  const nlohmann::json fromOptions = computed({"--amount", "100000", "--rate", "10.5", "--term", "360", "--type", "buydown",
+                                               "--step", "8.5:12:360:O", "--step", "9.5:12:360:O", "--step", "10.5:336:360:O"});
+  ASSERT_TRUE(fromFile.contains("results")) << "the worksheet's file must be readable";
+  expectSameLoan(fromFile, fromOptions);
+}
 
 TEST(KvcalcLoanFile, TermsOfTypesNotTickedAreIgnored) {
   // a fixed-rate loan saved with step rows and adjustable terms still typed in

@@ -1,6 +1,8 @@
 #pragma once
 /// The 483-byte record of a loan file NAME.KV$, described once as a table of fields.
 
+#include "worksheet/loan_file_layout.hpp"
+
 #include "decimal/record.hpp"
 
 #include <array>
@@ -66,5 +68,16 @@ inline constexpr std::array kLayout{
     firstPaymentChange.info, paymentFrequency.info, maxPaymentChange.info, maxBalance.info, projectedRate.info,
     blanks472.info};
 static_assert(isContiguous(kLayout, kSize), "loan file: gap, overlap or a length that disagrees with its form");
+
+// The worksheet writes these files; this field-by-field view must cover exactly its blocks.
+static_assert(kSize == kv::worksheet::loan_file::kSize);
+static_assert(title.info.offset == kv::worksheet::loan_file::entryData.info.offset &&
+              keyHint.info.offset + keyHint.info.length ==
+                  kv::worksheet::loan_file::entryData.info.offset + kv::worksheet::loan_file::entryData.info.length);
+static_assert(variableTerms.offset == kv::worksheet::loan_file::variableTerms.info.offset &&
+              variableTerms.size() == kv::worksheet::loan_file::variableTerms.info.length);
+static_assert(indexUsed.info.offset == kv::worksheet::loan_file::adjustableTerms.info.offset &&
+              projectedRate.info.offset + projectedRate.info.length ==
+                  kv::worksheet::loan_file::adjustableTerms.info.offset + kv::worksheet::loan_file::adjustableTerms.info.length);
 
 }  // namespace kv::kvcalc::loan_record

@@ -62,7 +62,7 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     result.oddDays = odd.value();
   }
 
-  fillRequest(sheet);
+  worksheet::fillRequest(sheet);
   if (in.apr.asked) fillAprInputs(sheet, in.apr);
   result.enteredPayment = in.payment;
   if (in.payment == 0) {
