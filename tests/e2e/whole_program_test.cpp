@@ -43,8 +43,12 @@ class ScriptedTerminal final : public screen::Terminal {
     return out;
   }
   void present() override {}
+  /// Rows 8 and 24 of the screen (a screen's title and key line) as they stood at every key read so far.
+  const std::vector<std::string>& titlesAtEachKey() const { return titles_; }
+
   Key readKey() override {
     if (const auto a = actions_.find(read_ + 1); a != actions_.end()) std::exchange(a->second, nullptr)();
+    titles_.push_back(textAt(8, 1, screen::kCols) + "|" + textAt(24, 1, screen::kCols));
     if (keys_.empty()) throw screen::InputClosed();
     ++read_;
     const Key k = keys_.front();
@@ -56,6 +60,7 @@ class ScriptedTerminal final : public screen::Terminal {
   std::deque<Key> keys_;
   std::size_t read_ = 0;
   std::map<std::size_t, std::function<void()>> actions_;
+  std::vector<std::string> titles_;
 };
 
 /// A working directory of the test's own; the program's files land there.
@@ -115,6 +120,23 @@ TEST_F(WholeProgram, ALoanFromTheKeyboardToTheScheduleTheReportAndAFile) {
   const std::string stored(record.begin(), record.end());
   EXPECT_NE(stored.find("FIRST LOAN"), std::string::npos);
   EXPECT_NE(stored.find("000091474"), std::string::npos) << "the calculated payment is kept in the entry";
+}
+
+TEST_F(WholeProgram, AnEqualLoanLeftIncompleteShowsItsTermsOnceMoreAtComputation) {
+  // EQUAL is box 5, field 15: Enter from the payment goes to box 11, then down the left column
+  vt.type("x<Enter><Enter><Enter>360<Enter><Enter>10.5<Enter>100000<Enter><Enter><Enter><Enter>X");
+  // F3 shows KVA001J; End leaves it with the qualifying rate zero; the computation shows it once more
+  vt.type("<F3><End><End>");
+  // the header and the EQUAL information screen, then back on the entry screen, then the end
+  vt.type("<End><End><End>");
+  Driver driver(vt, settings, fs::path(KV_BIN_DIR) / "KORVALD.001");
+  EXPECT_EQ(driver.run().reason, EndReason::EndKey);
+  int shown = 0;
+  for (const std::string& t : vt.titlesAtEachKey())
+    shown += t.find("EQUAL LOAN INFORMATION") != std::string::npos && t.find("F3=DONE") != std::string::npos;
+  EXPECT_EQ(shown, 2) << "KVA001J after F3 and once more at computation";
+  // with no qualifying rate the payment is the level payment at the note rate
+  EXPECT_EQ(driver.sheet().entry.units(screens::kva001::kPayment), 91474);
 }
 
 TEST_F(WholeProgram, AMissingEngineModuleEndsTheProgramNamingIt) {
