@@ -60,9 +60,11 @@ Rate nextRate(const EngineCall& call, const ScheduleRun& run) {
 
 bool atFinalRate(const EngineCall& call, const ScheduleRun& run) {
   const Rate rate = run.currentRate;
-  if (rate == call.get(rq::armMaxRate) || rate == call.get(rq::altRate)) return true;
-  // a downward path also ends at its floor
-  return run.rateStep.isNegative() && !isZero(call, rq::armMinRate) && rate == call.get(rq::armMinRate);
+  if (rate == call.get(rq::altRate)) return true;
+  // an upward path ends at the maximum rate, a downward one at its floor (a note rate equal to the maximum
+  // must not hold a falling rate where it starts)
+  if (!run.rateStep.isNegative()) return rate == call.get(rq::armMaxRate);
+  return !isZero(call, rq::armMinRate) && rate == call.get(rq::armMinRate);
 }
 
 void rateChange(EngineCall& call, ScheduleRun& run) {

@@ -21,6 +21,8 @@ const Rate kStep = Rate::fromUnits(100);                 // 0.100 percentage poi
 const Money kTolerance = Money::fromUnits(500);          // 5.00
 
 using Factor = SDecimal<9, 8>;
+// Present values are sized nowhere; wide enough that no loan's can lose a digit (sums of up to 700 payments).
+using PresentValue = SDecimal<16, 2>;
 
 bool isSixDigits(std::string_view s) {
   if (s.size() != 6) return false;
@@ -213,20 +215,20 @@ void valueGroup(Trial& t, const Money& amount, std::int64_t n, std::int64_t c) {
   t.previous = f;
 }
 
-Money discounted(const Trial& t, Rate rate, std::int64_t oddDays) {
+PresentValue discounted(const Trial& t, Rate rate, std::int64_t oddDays) {
   const Scaled x = divide(work(rate) * whole(oddDays), whole(100 * 365), kFine);
   const Scaled onePlusX = Scaled{pow10(kFine), kFine} + x;
-  if (onePlusX.digits == 0) return as<Money>(t.sum());
-  if (oddDays == 0 && !t.sumIsWide) return Money::fromUnits(t.sumCents);  // the factor is exactly 1
+  if (onePlusX.digits == 0) return as<PresentValue>(t.sum());
+  if (oddDays == 0 && !t.sumIsWide) return PresentValue::fromUnits(t.sumCents);  // the factor is exactly 1
   Factor factor;
   assignRounded(factor, divide(whole(1), onePlusX, kFine));
-  Money pv;
+  PresentValue pv;
   assignRounded(pv, t.sum() * work(factor));
   return pv;
 }
 
 struct PresentValues {
-  Money atRate, atRatePlusStep;
+  PresentValue atRate, atRatePlusStep;
 };
 
 PresentValues presentValues(const EngineCall& call, const std::vector<std::int64_t>& groups, Rate rate,
@@ -260,7 +262,7 @@ Rate searchRate(const EngineCall& call, const std::vector<std::int64_t>& groups,
   for (int trial = 1;; ++trial) {
     if (trial > kMaxTrials) return Rate::fromUnits(99999);
     const PresentValues pv = presentValues(call, groups, rate, rateDivisor, oddDays);
-    Money gap;
+    PresentValue gap;
     assign(gap, work(financed) - work(pv.atRate));
     if (compare(gap, kTolerance) == std::strong_ordering::less && compare(-work(gap), work(kTolerance)) == std::strong_ordering::less)
       return rate;

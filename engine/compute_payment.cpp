@@ -69,7 +69,12 @@ void computePayment(EngineCall& call) {
     return;
   }
   if (type != 'E') {
-    if (readText(ConstBytes(call.rec), rq::planCode) == "S3") threeYearDeferment(call);
+    // the deferment shapes the loan once; the payment changes of an adjustable projection run this step
+    // again on the balance and the remaining term, which are already past it
+    if (readText(ConstBytes(call.rec), rq::planCode) == "S3" && !call.deferralApplied) {
+      threeYearDeferment(call);
+      call.deferralApplied = true;
+    }
 
     char plan = call.getChar(rq::loanType);
     if (!isDigit(plan)) plan = '0';

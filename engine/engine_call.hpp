@@ -35,6 +35,7 @@ struct EngineCall {
   Rate buydownRate;
   UDecimal<2, 0> gpmYear;  // graduated-plan year counter
   bool balloonDefaulted = false;
+  bool deferralApplied = false;  // plan code "S3" has shortened the term and grown the amount
   std::array<unsigned char, kGpmRequestSize> gpmRequest{};
   Months streamCount;  // the record's streamCount while a schedule runs; written back at its end
 

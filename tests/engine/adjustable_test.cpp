@@ -132,6 +132,30 @@ TEST(Adjustable, DownwardPathFallsByTheDecreaseCapToTheFloor) {
   EXPECT_EQ(r.row(40).interest, interestAt(r.row(39).balance, 6000));
 }
 
+TEST(Adjustable, DownwardPathStartingAtTheMaximumRateStillFalls) {
+  Terms t;
+  t.note = 10000;
+  t.payment = 87757;
+  t.projected = 5000;
+  t.decreaseCap = 1000;
+  t.maxRate = 10000;
+  t.minRate = 0;
+  Request r = adjustable(t);
+  r.run();
+  EXPECT_EQ(stepRow(r, 2).rate, 9000);
+  EXPECT_EQ(stepRow(r, 6).rate, 5000);
+  EXPECT_EQ(stepRow(r, 7).rate, 0) << "the projected rate ends the path";
+}
+
+TEST(Adjustable, ThreeYearDefermentKeepsItsBalloonThroughThePaymentChanges) {
+  Terms t;
+  Request r = adjustable(t, ' ', 'B');
+  r.setText(rq::planCode, "S3").run();
+  EXPECT_EQ(r.text(rq::balloonMonths), "324");
+  EXPECT_EQ(r.finalPeriod(), 324u);
+  EXPECT_EQ(r.row(324).balance, 0);
+}
+
 TEST(Adjustable, BiweeklyReturnsTheNumberOfPayments) {
   Terms t;
   Request r = adjustable(t, 'B', 'B');

@@ -94,6 +94,17 @@ TEST(Apr, LongLoanAtAHighRateIsValuedPastWhat128BitsHold) {
   EXPECT_EQ(r.get(rq::annualPercentageRate), 98000) << "no charges: the note rate";
 }
 
+TEST(Apr, ALoanNearTheLargestAmountKeepsEveryDigitOfItsPresentValue) {
+  // 9,999,999.99 at 10.5 % with premiums: the present value passes 9,999,999.99 during the search
+  DirectServices services;
+  Request large = aprLoan("360", 10500, 999999999, 'F');
+  large.run(services);
+  Request small = aprLoan("360", 10500, 990000000, 'F');
+  small.run(services);
+  EXPECT_EQ(large.get(rq::annualPercentageRate), 10555);
+  EXPECT_NEAR(static_cast<double>(large.get(rq::annualPercentageRate)), static_cast<double>(small.get(rq::annualPercentageRate)), 10);
+}
+
 TEST(Apr, NothingFinancedHasNoRate) {
   DirectServices services;
   Request r = aprLoan("360", 10500, 10000000);
