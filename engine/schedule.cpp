@@ -21,11 +21,6 @@ auto cell(std::int64_t n, F f) {
   return rq::schedule.at(static_cast<std::size_t>(n), f);
 }
 
-template <class F>
-auto streamCell(std::int64_t k, F f) {
-  return rq::paymentStream.at(static_cast<std::size_t>(k), f);
-}
-
 Money biweeklyInterest(Money balance, Rate rate) {
   // balance x rate x 14 / 365 / 100: the exact product x 10^12, x 14 / 365 truncated, half a cent, cut
   const Work product = Work(balance.units()) * Work(rate.units());
