@@ -27,12 +27,8 @@ std::int64_t calculatedPayment(const Worksheet& sheet) {
   return read(ConstBytes(sheet.request), rq::payment).units();
 }
 
-bool isGraduatedPlan(char loanType) { return loanType >= '1' && loanType <= '5'; }
-
-enum class Choice { EnteredPayment, CalculatedPayment };
-
 // KVA001E until one of the two payments is chosen; no key leads back to the entry screen.
-Choice confirmPayment(Program& program) {
+PaymentChoice confirmPayment(Program& program) {
   Worksheet& sheet = program.sheet;
   ScreenControl control(screens::kKva001e);
   using namespace screens::kva001e;
@@ -44,9 +40,9 @@ Choice confirmPayment(Program& program) {
     const screen::KeyCode k = program.screens.show(screens::kKva001e, control);
     if (k == key::fieldExit(kMark)) {
       sheet.piMark = control.field(kMark)[0];
-      if (sheet.piMark == 'X') return Choice::EnteredPayment;
+      if (sheet.piMark == 'X') return PaymentChoice::Entered;
     } else if (k == key::kEnter) {
-      return Choice::CalculatedPayment;
+      return PaymentChoice::Calculated;
     }
   }
 }
@@ -62,10 +58,25 @@ void callEngineModule(unsigned char* request) {
 
 ComputeOutcome computeLoan(Program& program) { return computeLoan(program, callEngineModule); }
 
+bool isGraduatedPlan(char loanType) { return loanType >= '1' && loanType <= '5'; }
+
 ComputeOutcome computeLoan(Program& program, const EngineCall& engine) {
   Worksheet& sheet = program.sheet;
-  const Bytes r(sheet.request);
   fillRequest(program);
+  if (settlePayment(sheet, engine, [&program] { return confirmPayment(program); }) == ComputeOutcome::Computed) {
+    return ComputeOutcome::Computed;
+  }
+  sheet.help = HelpContext{'X', 1};
+  showHelpPage(program, 'X', 1);
+  // the current field becomes 6 (Term in months) while the cursor goes to Note Interest Rate
+  sheet.entry.currentField = screens::kva001::kTerm;
+  sheet.entry.setCursorMark(screens::kva001::kRate);
+  return ComputeOutcome::Refused;
+}
+
+ComputeOutcome settlePayment(Worksheet& sheet, const EngineCall& engine, const PaymentChooser& choose,
+                             SettlementCodes codes) {
+  const Bytes r(sheet.request);
 
   // A repeated call sends the record as the previous call left it; only the request code, and the
   // payment for "2", are set anew.
@@ -73,10 +84,10 @@ ComputeOutcome computeLoan(Program& program, const EngineCall& engine) {
     const std::int64_t entered = paymentAmount(sheet);
     if (entered == 0) {
       if (sheet.piMark == 'X') {
-        writeChar(r, rq::requestCode, '2');
+        writeChar(r, rq::requestCode, codes.keepEntered);
         sheet.piMark = ' ';
       } else {
-        writeChar(r, rq::requestCode, 'B');
+        writeChar(r, rq::requestCode, codes.compute);
       }
     } else {
       write(r, rq::payment, rq::Money{});
@@ -87,23 +98,17 @@ ComputeOutcome computeLoan(Program& program, const EngineCall& engine) {
 
     const std::int64_t calculated = calculatedPayment(sheet);
     if (entered == 0) {
-      if (calculated == 0 && isGraduatedPlan(loanTypeFields(sheet).loanType)) {
-        sheet.help = HelpContext{'X', 1};
-        showHelpPage(program, 'X', 1);
-        // the current field becomes 6 (Term in months) while the cursor goes to Note Interest Rate
-        sheet.entry.currentField = screens::kva001::kTerm;
-        sheet.entry.setCursorMark(screens::kva001::kRate);
-        return ComputeOutcome::Refused;
-      }
+      if (calculated == 0 && isGraduatedPlan(loanTypeFields(sheet).loanType)) return ComputeOutcome::Refused;
       setPaymentAmount(sheet, calculated);
       return ComputeOutcome::Computed;
     }
 
-    if (calculated == entered || confirmPayment(program) == Choice::CalculatedPayment) {
+    if (calculated == entered || choose() == PaymentChoice::Calculated) {
       setPaymentAmount(sheet, 0);
       continue;
     }
     // the entered payment goes to the engine with request "2" and comes back as Payment Amount
+    sheet.piMark = 'X';
     write(r, rq::payment, rq::Money::fromUnits(entered));
     setPaymentAmount(sheet, 0);
   }

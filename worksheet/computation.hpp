@@ -29,6 +29,25 @@ using EngineCall = std::function<void(unsigned char* request)>;
 /// computeLoan with every engine call made through `engine` (tests count and inspect the calls).
 ComputeOutcome computeLoan(Program& program, const EngineCall& engine);
 
+/// The choice between a differing entered payment and the calculated one (KVA001E, or a caller's rule).
+enum class PaymentChoice { Entered, Calculated };
+using PaymentChooser = std::function<PaymentChoice()>;
+
+/// The request codes of the settlement: a full computation, and one that keeps the entered payment.
+struct SettlementCodes {
+  char compute = 'B';
+  char keepEntered = '2';
+};
+
+/// The payment settled on a filled request: one engine call for a payment to compute, or "1" first and
+/// then the payment `choose` picks when the two differ; Payment Amount ends as the payment used. Refused,
+/// with nothing shown, for a graduated plan that has no payment.
+ComputeOutcome settlePayment(Worksheet& sheet, const EngineCall& engine, const PaymentChooser& choose,
+                             SettlementCodes codes = {});
+
+/// Loan types "1" to "5": the graduated-payment plans.
+bool isGraduatedPlan(char loanType);
+
 /// KORVALD1 loaded by name, called once with the request, and released; throws ModuleLoadError.
 void callEngineModule(unsigned char* request);
 

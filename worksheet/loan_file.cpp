@@ -2,6 +2,7 @@
 
 #include "loan_file_layout.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace kv::worksheet {
@@ -16,11 +17,12 @@ struct Block {
   const screen::ScreenDef* def;
   FieldInfo info;
   screen::ScreenControl Worksheet::*control;
+  char screenCode;
 };
 const std::array<Block, 3> kBlocks{{
-    {&screens::kKva001, loan_file::entryData.info, &Worksheet::entry},
-    {&screens::kKva001a, loan_file::variableTerms.info, &Worksheet::variableTerms},
-    {&screens::kKva001b, loan_file::adjustableTerms.info, &Worksheet::adjustableTerms},
+    {&screens::kKva001, loan_file::entryData.info, &Worksheet::entry, '1'},
+    {&screens::kKva001a, loan_file::variableTerms.info, &Worksheet::variableTerms, 'A'},
+    {&screens::kKva001b, loan_file::adjustableTerms.info, &Worksheet::adjustableTerms, 'B'},
 }};
 
 // Calls f(field, offset, length) for each field of a block, in field order.
@@ -81,14 +83,27 @@ void applyLoanFileRecord(Worksheet& sheet, const Record& record) {
   }
 }
 
-bool isWellFormedLoanFile(const Record& record) {
-  bool formed = true;
-  for (const Block& block : kBlocks) {
-    forEachField(*block.def, block.info, [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
-      formed = formed && fieldIsWellFormed(field, ConstBytes(record).subspan(at, length));
-    });
+LoanFileFault loanFileFault(std::span<const unsigned char> bytes) {
+  using Kind = LoanFileFault::Kind;
+  if (bytes.size() != kLoanFileSize) return LoanFileFault{.kind = Kind::Size, .size = bytes.size()};
+  std::uint32_t version = 0;
+  const ConstBytes stored = bytesOf(ConstBytes(bytes), loan_file::version.info);
+  for (auto b = stored.rbegin(); b != stored.rend(); ++b) version = version << 8 | *b;
+  if (std::find(kReadableVersions.begin(), kReadableVersions.end(), version) == kReadableVersions.end()) {
+    return LoanFileFault{.kind = Kind::Version, .version = version};
   }
-  return formed;
+  for (const Block& block : kBlocks) {
+    LoanFileFault fault;
+    forEachField(*block.def, block.info, [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
+      if (fault.kind == Kind::None && !fieldIsWellFormed(field, ConstBytes(bytes).subspan(at, length))) {
+        fault = LoanFileFault{.kind = Kind::Field, .screenCode = block.screenCode, .field = field.number};
+      }
+    });
+    if (fault.kind != Kind::None) return fault;
+  }
+  return LoanFileFault{};
 }
+
+bool isWellFormedLoanFile(const Record& record) { return loanFileFault(record).kind == LoanFileFault::Kind::None; }
 
 }  // namespace kv::worksheet

@@ -33,7 +33,7 @@ std::filesystem::path scratchName(const std::filesystem::path& target, int attem
 
 }  // namespace
 
-LoanFileRead readLoanFile(const std::filesystem::path& path, Record& record) {
+LoanFileRead readLoanFile(const std::filesystem::path& path, Record& record, LoanFileFault* fault) {
   // non-blocking only so that a pipe of that name cannot hang the open
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return LoanFileRead::NotFound;
@@ -47,11 +47,12 @@ LoanFileRead readLoanFile(const std::filesystem::path& path, Record& record) {
     got += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  if (got != kLoanFileSize) return LoanFileRead::InvalidData;
-  Record read;
-  std::copy(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(kLoanFileSize), read.begin());
-  if (!isWellFormedLoanFile(read)) return LoanFileRead::InvalidData;
-  record = read;
+  const LoanFileFault found = loanFileFault(std::span(buffer.data(), got));
+  if (found.kind != LoanFileFault::Kind::None) {
+    if (fault != nullptr) *fault = found;
+    return LoanFileRead::InvalidData;
+  }
+  std::copy(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(kLoanFileSize), record.begin());
   return LoanFileRead::Ok;
 }
 

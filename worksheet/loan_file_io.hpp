@@ -13,8 +13,10 @@ enum class LoanFileRead {
   InvalidData,  ///< not exactly one record, or a record that is not well formed
 };
 
-/// Reads the file's one record; `record` is left as it was unless the result is Ok.
-LoanFileRead readLoanFile(const std::filesystem::path& path, std::array<unsigned char, kLoanFileSize>& record);
+/// Reads the file's one record; `record` is left as it was unless the result is Ok. For InvalidData, `fault`
+/// (when given) says what is wrong.
+LoanFileRead readLoanFile(const std::filesystem::path& path, std::array<unsigned char, kLoanFileSize>& record,
+                          LoanFileFault* fault = nullptr);
 
 /// True when anything of that name is there, so that a save never replaces it without asking.
 bool loanFileExists(const std::filesystem::path& path);

@@ -121,6 +121,8 @@ TEST(KvcalcBatch, AprForEveryLineAsJson) {
 TEST(KvcalcBatch, LoanFilesByNameInTheCurrentDirectory) {
   const services::testing::TempDir dir;
   std::string record(483, ' ');
+  record.replace(0, 4, std::string("\x64\0\0\0", 4));  // version 1.00
+  record.replace(44, 5, "00100");
   record.replace(169, 29, std::string("360") + "000" + "10500" + "010000000" + "000000000");
   for (std::size_t k = 0; k < 12; ++k) record.replace(227 + 12 * k, 12, k == 0 ? "00000000000O" : "00000000000 ");
   record.replace(411, 61, std::string(61, '0'));

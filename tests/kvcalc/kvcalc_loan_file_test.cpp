@@ -1,5 +1,6 @@
 #include "kvcalc_runner.hpp"
 #include "loan_file.hpp"
+#include "loan_file_io.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -184,6 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "not a loan file (variable terms row 3 rate is not digits)"},
         BadFile{"basisOtherThanOorR", LoanFile(kGood).step(2, "09000012360Q"), 483,
                 "not a loan file (variable terms row 2 has a basis other than O, R or blank)"},
+        BadFile{"versionTwo", LoanFile(kGood).put(0, std::string("\xC8\0\0\0", 4)), 483,
+                "a loan file of version 2.00, which this program cannot read (it reads 1.00)"},
+        BadFile{"shownVersionNotDigits", LoanFile(kGood).put(44, "1.00 "), 483, "not a loan file (version shown is not digits)"},
+        BadFile{"indexDateNotDigits", LoanFile(kGood).put(411, "01/90 "), 483, "not a loan file (index-date is not digits)"},
         BadFile{"termOutOfRange", LoanFile(kGood).put(169, "400"), 483, "term: must be from 1 to 360"},
         BadFile{"stepTableIncomplete", LoanFile(kGood).box(11).step(1, "10500000360O"), 483,
                 "step 1: the rate term must not be zero"},
@@ -191,6 +196,64 @@ INSTANTIATE_TEST_SUITE_P(
                 "type: this combination is not accepted (the pairs allowed are biweekly+adjustable, "
                 "interest-only+step and adjustable+gpm1 ... gpm5)"}),
     [](const auto& i) { return std::string(i.param.id); });
+
+// One set of files through the program's retrieve and through kvcalc: each takes or refuses the same files.
+TEST(KvcalcLoanFile, TakesExactlyTheFilesTheProgramRetrieves) {
+  struct Case {
+    const char* id;
+    LoanFile file;
+    std::size_t size;
+    bool loanFile;
+  };
+  const Case cases[] = {
+      {"plain", kGood, 483, true},
+      {"escapeInTheDescription", LoanFile(kGood).put(49, "\x1B[2J CLEARS THE SCREEN"), 483, true},
+      {"nulInTheDescription", LoanFile(kGood).put(95, std::string("A\0B", 3)), 483, true},
+      {"utf8InTheDescription", LoanFile(kGood).put(129, "Z\xC3\xBCRICH \xE2\x82\xAC"), 483, true},
+      {"bytesInTheIndexUsed", LoanFile(kGood).put(381, "\xFF\x01\x7F"), 483, true},
+      {"bytesInTheTitle", LoanFile(kGood).put(4, "\x07\x08"), 483, true},
+      {"anythingInTheBlankRanges", LoanFile(kGood).put(217, "0123456789").put(371, "\x01\x02").put(472, "ZZZZ"), 483, true},
+      {"anythingInTheKeyLegend", LoanFile(kGood).put(210, "\x1B\x1B\x1B"), 483, true},
+      {"versionTwo", LoanFile(kGood).put(0, std::string("\xC8\0\0\0", 4)), 483, false},
+      {"versionBlank", LoanFile(kGood).put(0, "    "), 483, false},
+      {"versionZero", LoanFile(kGood).put(0, std::string(4, '\0')), 483, false},
+      {"shownVersionNotDigits", LoanFile(kGood).put(44, "1.00 "), 483, false},
+      {"termNotDigits", LoanFile(kGood).put(169, "3 0"), 483, false},
+      {"amountSigned", LoanFile(kGood).put(188, "\x70"), 483, false},
+      {"boxLowerCase", LoanFile(kGood).put(200, "x"), 483, false},
+      {"basisQ", LoanFile(kGood).step(2, "09000012360Q"), 483, false},
+      {"indexDateNotDigits", LoanFile(kGood).put(411, "01/90 "), 483, false},
+      {"empty", kGood, 0, false},
+      {"short", kGood, 482, false},
+      {"long", kGood, 484, false},
+  };
+  for (const Case& c : cases) {
+    const services::testing::TempDir dir;
+    const auto path = c.file.writeTo(dir.path(), "LOAN1.KV$", c.size);
+    std::array<unsigned char, worksheet::kLoanFileSize> record{};
+    const bool retrieved = worksheet::readLoanFile(path, record) == worksheet::LoanFileRead::Ok;
+    const ToolRun run = runKvcalc({"--loan", path.string(), "--format", "json"});
+    EXPECT_EQ(retrieved, c.loanFile) << c.id;
+    EXPECT_EQ(run.status == 0, c.loanFile) << c.id << ": " << run.err;
+    if (c.loanFile && run.status == 0) {
+      const nlohmann::json j = nlohmann::json::parse(run.out);
+      EXPECT_EQ(j.at("results").value("payment", ""), "914.74") << c.id;
+    }
+  }
+}
+
+TEST(KvcalcLoanFile, BytesOutsidePrintableAsciiShowAsQuestionMarks) {
+  const services::testing::TempDir dir;
+  const auto path = LoanFile(kGood).put(49, "CAF\xC3\xA9 \x1B[2J").writeTo(dir.path(), "LOAN1.KV$");
+  const ToolRun json = runKvcalc({"--loan", path.string(), "--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(nlohmann::json::parse(json.out).at("inputs").at("description").at(0).get<std::string>().substr(0, 10),
+            "CAF?? ?[2J");
+  const ToolRun report = runKvcalc({"--loan", path.string(), "--format", "report"});
+  ASSERT_EQ(report.status, 0) << report.err;
+  EXPECT_NE(report.out.find("Description/comments: CAF?? ?[2J"), std::string::npos);
+  EXPECT_EQ(report.out.find('\x1B', 1), std::string::npos) << "only the report's own ESC E at the start";
+}
 
 TEST(KvcalcLoanFile, LongerThanOneRecordIsNotALoanFile) {
   const services::testing::TempDir dir;

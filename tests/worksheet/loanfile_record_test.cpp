@@ -122,7 +122,8 @@ TEST(LoanFileRecord, WhichBytesMakeARecordIllFormed) {
       {"boxTicked", 198, 'X', true},
       {"anyByteInADescription", 60, '\x07', true},
       {"anyByteInTheIndexName", 390, '\xff', true},
-      {"anyBinaryVersion", 2, '\x01', true},
+      {"aVersionThisProgramCannotRead", 2, '\x01', false},
+      {"versionBlank", 0, ' ', false},
       {"reservedBytes", 220, 'Z', true},
       {"keyLegend", 212, '?', true},
   };

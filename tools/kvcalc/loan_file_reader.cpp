@@ -1,122 +1,118 @@
 #include "loan_file_reader.hpp"
 
-#include "loan_file_layout.hpp"
+#include "decimal_text.hpp"
+#include "field_options.hpp"
 
+#include "loan_file.hpp"
+#include "loan_file_io.hpp"
+#include "screens/kva001n.hpp"
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <memory>
 
 namespace kv::kvcalc {
 
-namespace lr = loan_record;
-
 namespace {
 
-InputError notALoanFile(const std::string& fileName, std::string_view why) {
-  return InputError{fileName, "not a loan file (" + std::string(why) + ")"};
+namespace ws = worksheet;
+namespace e = ws::screens::kva001;
+namespace a = ws::screens::kva001a;
+namespace b = ws::screens::kva001b;
+
+std::string faultText(const ws::LoanFileFault& fault) {
+  using Kind = ws::LoanFileFault::Kind;
+  const auto notALoanFile = [](const std::string& why) { return "not a loan file (" + why + ")"; };
+  switch (fault.kind) {
+    case Kind::Size:
+      if (fault.size > ws::kLoanFileSize) return notALoanFile("longer than one 483-byte record");
+      return notALoanFile(std::to_string(fault.size) + " bytes, a loan file holds " + std::to_string(ws::kLoanFileSize));
+    case Kind::Version:
+      return "a loan file of version " + formatDecimal(fault.version, 2) + ", which this program cannot read (it reads " +
+             formatDecimal(ws::kReadableVersions.front(), 2) + ")";
+    case Kind::Field:
+      if (fault.screenCode == '1' && fault.field >= e::kFirstBox && fault.field <= e::kLastBox) {
+        return notALoanFile("a calculation-type box holds neither blank nor X");
+      }
+      if (fault.screenCode == 'A') {
+        const StepField step = stepFieldOf(fault.field);
+        const std::string row = "variable terms row " + std::to_string(step.row);
+        if (fault.field == a::basisField(step.row)) return notALoanFile(row + " has a basis other than O, R or blank");
+        return notALoanFile(row + " " + std::string(step.column) + " is not digits");
+      }
+      if (const auto option = fieldOption(fault.screenCode, fault.field)) {
+        return notALoanFile(std::string(option->option) + " is not digits");
+      }
+      return notALoanFile("field " + std::to_string(fault.field) + " is not of its form");
+    case Kind::None:
+      break;
+  }
+  return notALoanFile("unreadable");
 }
 
-// The record's bytes as the worksheet would hold them; the screens only ever store digits there.
-template <class V>
-std::optional<std::int64_t> number(ConstBytes record, const NumberField<V>& f) {
-  if (!isValid(record, f)) return std::nullopt;
-  return read(record, f).units();
-}
+// The loan as the worksheet holds it after the retrieve.
+void takeSheet(const ws::Worksheet& sheet, LoanInput& loan) {
+  const screen::ScreenControl& entry = sheet.entry;
+  loan.description = {std::string(entry.field(e::kDescription1)), std::string(entry.field(e::kDescription2)),
+                      std::string(entry.field(e::kDescription3))};
+  loan.term = entry.units(e::kTerm);
+  loan.balloon = entry.units(e::kBalloon);
+  loan.rate = entry.units(e::kRate);
+  loan.amount = entry.units(e::kAmount);
+  loan.payment = entry.units(e::kPayment);
+  for (int k = 1; k <= ws::box::kCount; ++k) loan.boxes[static_cast<std::size_t>(k - 1)] = sheet.ticked(k);
 
-bool isPrintable(std::string_view s) {
-  for (char c : s)
-    if (c < ' ' || c > '~') return false;
-  return true;
+  const screen::ScreenControl& steps = sheet.variableTerms;
+  for (int r = 1; r <= a::kRows; ++r) {
+    loan.steps[static_cast<std::size_t>(r - 1)] =
+        StepInput{steps.units(a::rateField(r)), steps.units(a::rateTermField(r)), steps.units(a::amortField(r)),
+                  steps.field(a::basisField(r))[0]};
+  }
+  loan.stepsGiven = a::kRows;
+
+  const screen::ScreenControl& terms = sheet.adjustableTerms;
+  AdjustableInput& adj = loan.adjustable;
+  adj.indexUsed = std::string(terms.field(b::kIndexUsed));
+  adj.indexDate = std::string(terms.field(b::kIndexDate));
+  adj.index = terms.units(b::kIndexRate);
+  adj.margin = terms.units(b::kMargin);
+  adj.increaseCap = terms.units(b::kIncreaseCap);
+  adj.maxRate = terms.units(b::kMaxRate);
+  adj.decreaseCap = terms.units(b::kDecreaseCap);
+  adj.minRate = terms.units(b::kMinRate);
+  adj.firstRateChange = terms.units(b::kFirstRateChange);
+  adj.rateFrequency = terms.units(b::kRateFrequency);
+  adj.firstPaymentChange = terms.units(b::kFirstPaymentChange);
+  adj.paymentFrequency = terms.units(b::kPaymentFrequency);
+  adj.maxPaymentChange = terms.units(b::kMaxPaymentChange);
+  adj.maxBalance = terms.units(b::kMaxBalance);
+  adj.projectedRate = terms.units(b::kProjectedRate);
 }
 
 }  // namespace
 
-std::optional<InputError> decodeLoanRecord(std::span<const unsigned char> bytes, const std::string& fileName,
-                                           LoanInput& loan) {
-  if (bytes.size() != lr::kSize) {
-    return notALoanFile(fileName, std::to_string(bytes.size()) + " bytes, a loan file holds " +
-                                      std::to_string(lr::kSize));
-  }
-  const ConstBytes record(bytes);
-  std::optional<InputError> error;
-  const auto take = [&](const auto& field, std::int64_t& into, const std::string& where = std::string()) {
-    if (error) return;
-    if (const auto v = number(record, field)) {
-      into = *v;
-    } else {
-      error = notALoanFile(fileName, where + std::string(field.info.name) + " is not digits");
-    }
-  };
-  const auto takeText = [&](const TextField& field, std::string& into) {
-    if (error) return;
-    into = std::string(readText(record, field));
-    if (!isPrintable(into)) error = notALoanFile(fileName, std::string(field.info.name) + " holds unprintable bytes");
-  };
-
-  loan.source = Source::LoanFile;
-  loan.loanFile = fileName;
-  takeText(lr::description1, loan.description[0]);
-  takeText(lr::description2, loan.description[1]);
-  takeText(lr::description3, loan.description[2]);
-  take(lr::term, loan.term);
-  take(lr::balloon, loan.balloon);
-  take(lr::rate, loan.rate);
-  take(lr::amount, loan.amount);
-  take(lr::payment, loan.payment);
-
-  const std::string_view boxes = readText(record, lr::boxes);
-  for (std::size_t k = 0; k < boxes.size() && !error; ++k) {
-    if (boxes[k] != ' ' && boxes[k] != 'X') error = notALoanFile(fileName, "a calculation-type box holds neither blank nor X");
-    loan.boxes[k] = boxes[k] == 'X';
-  }
-
-  for (std::size_t k = 1; k <= lr::variableTerms.count && !error; ++k) {
-    StepInput& row = loan.steps[k - 1];
-    const std::string where = "variable terms row " + std::to_string(k) + " ";
-    take(lr::variableTerms.at(k, lr::step_row::rate), row.rate, where);
-    take(lr::variableTerms.at(k, lr::step_row::rateMonths), row.rateMonths, where);
-    take(lr::variableTerms.at(k, lr::step_row::amortMonths), row.amortMonths, where);
-    row.basis = readChar(record, lr::variableTerms.at(k, lr::step_row::basis));
-    if (!error && row.basis != 'O' && row.basis != 'R' && row.basis != ' ') {
-      error = notALoanFile(fileName, "variable terms row " + std::to_string(k) + " has a basis other than O, R or blank");
-    }
-  }
-  loan.stepsGiven = static_cast<int>(lr::variableTerms.count);
-
-  AdjustableInput& a = loan.adjustable;
-  takeText(lr::indexUsed, a.indexUsed);
-  if (!error) {
-    if (!isValid(record, lr::indexDate)) error = notALoanFile(fileName, "index-date is not digits");
-    else a.indexDate = std::string(readText(record, TextField{lr::indexDate.info}));
-  }
-  take(lr::index, a.index);
-  take(lr::margin, a.margin);
-  take(lr::increaseCap, a.increaseCap);
-  take(lr::maxRate, a.maxRate);
-  take(lr::decreaseCap, a.decreaseCap);
-  take(lr::minRate, a.minRate);
-  take(lr::firstRateChange, a.firstRateChange);
-  take(lr::rateFrequency, a.rateFrequency);
-  take(lr::firstPaymentChange, a.firstPaymentChange);
-  take(lr::paymentFrequency, a.paymentFrequency);
-  take(lr::maxPaymentChange, a.maxPaymentChange);
-  take(lr::maxBalance, a.maxBalance);
-  take(lr::projectedRate, a.projectedRate);
-  return error;
-}
-
 std::optional<InputError> readLoanFile(const std::filesystem::path& path, const std::string& fileName,
                                        LoanInput& loan) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return InputError{fileName, std::string("cannot be read (") + std::strerror(errno) + ")"};
-  // one byte more than a record, so that a longer file is told apart from a record
-  std::vector<unsigned char> bytes(lr::kSize + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return InputError{fileName, "cannot be read"};
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (bytes.size() > lr::kSize) return notALoanFile(fileName, "longer than one 483-byte record");
-  return decodeLoanRecord(bytes, fileName, loan);
+  std::array<unsigned char, ws::kLoanFileSize> record{};
+  ws::LoanFileFault fault;
+  errno = 0;
+  switch (ws::readLoanFile(path, record, &fault)) {
+    case ws::LoanFileRead::NotFound: {
+      const int error = errno;
+      return InputError{fileName, error != 0 ? "cannot be read (" + std::string(std::strerror(error)) + ")"
+                                             : std::string("cannot be read")};
+    }
+    case ws::LoanFileRead::InvalidData:
+      return InputError{fileName, faultText(fault)};
+    case ws::LoanFileRead::Ok:
+      break;
+  }
+  const auto sheet = std::make_unique<ws::Worksheet>();
+  ws::applyLoanFileRecord(*sheet, record);
+  loan.source = Source::LoanFile;
+  loan.loanFile = fileName;
+  takeSheet(*sheet, loan);
+  return std::nullopt;
 }
 
 std::optional<std::string> loanFileNameOf(std::string_view name) {
@@ -124,14 +120,11 @@ std::optional<std::string> loanFileNameOf(std::string_view name) {
   if (name.size() > kExtension.size() && name.substr(name.size() - kExtension.size()) == kExtension) {
     name.remove_suffix(kExtension.size());
   }
-  if (name.empty() || name.size() > 8) return std::nullopt;
-  std::string out;
-  for (char c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return std::nullopt;
-    out += c;
+  // the window's name field is eight columns and ends at a blank; a name given here has no such field
+  if (name.size() > static_cast<std::size_t>(ws::screens::kva001n::kNameLength) || name.find(' ') != name.npos) {
+    return std::nullopt;
   }
-  return out + std::string(kExtension);
+  return ws::loanFileName(name);
 }
 
 }  // namespace kv::kvcalc

@@ -44,7 +44,7 @@ class Reader {
     const auto& v = all(name);
     if (error || v.empty()) return std::nullopt;
     if (v.size() > 1) {
-      fail(name, "given more than once");
+      fail(name, "given twice");
       return std::nullopt;
     }
     return v.front();

@@ -2,6 +2,8 @@
 
 #include "request_fill.hpp"
 
+#include "viewer.hpp"
+
 namespace kv::kvcalc {
 
 namespace {
@@ -9,15 +11,6 @@ namespace {
 namespace rq = engine::request;
 
 std::int64_t paymentOf(const worksheet::Worksheet& sheet) { return read(ConstBytes(sheet.request), rq::payment).units(); }
-
-void setPayment(worksheet::Worksheet& sheet, std::int64_t cents) {
-  write(Bytes(sheet.request), rq::payment, rq::Money::fromUnits(cents));
-}
-
-void call(worksheet::Worksheet& sheet, const EngineModules& modules, char code) {
-  writeChar(Bytes(sheet.request), rq::requestCode, code);
-  modules.callEngine(sheet.request.data());
-}
 
 // The odd days the engine will find, so that they can be shown with the rate; both dates checked first.
 Checked<std::int64_t> oddDaysOf(const LoanInput& loan, EngineModules& modules) {
@@ -39,23 +32,12 @@ Checked<std::int64_t> oddDaysOf(const LoanInput& loan, EngineModules& modules) {
   return count.days > 30 ? count.days - 30 : 0;
 }
 
-bool isGraduated(char loanType) { return loanType >= '1' && loanType <= '5'; }
-
 }  // namespace
-
-int finalPeriodOf(const unsigned char* request) {
-  const ConstBytes r(request, rq::kSize);
-  for (std::size_t n = 1; n <= rq::schedule.count; ++n) {
-    if (read(r, rq::schedule.at(n, rq::schedule_row::balance)).units() <= 0) return static_cast<int>(n);
-  }
-  return static_cast<int>(rq::schedule.count);
-}
 
 Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   worksheet::Worksheet& sheet = loan.sheet;
   const LoanInput& in = loan.input;
   LoanResult result;
-  const char full = in.apr.asked ? 'A' : 'B';
   if (in.apr.asked) {
     const auto odd = oddDaysOf(in, modules);
     if (!odd) return odd.error();
@@ -65,30 +47,19 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   worksheet::fillRequest(sheet);
   if (in.apr.asked) fillAprInputs(sheet, in.apr);
   result.enteredPayment = in.payment;
-  if (in.payment == 0) {
-    call(sheet, modules, full);
-  } else {
-    // as on KVA001E: the engine's payment first, then the one chosen; the record goes back as the call left it
-    setPayment(sheet, 0);
-    call(sheet, modules, '1');
+  result.calculatedPayment = in.payment;  // unless the engine's own differs
+  // as on KVA001E, with --use-calculated in place of the user's choice
+  const auto choose = [&] {
     result.calculatedPayment = paymentOf(sheet);
-    if (result.calculatedPayment == in.payment || in.useCalculated) {
-      setPayment(sheet, 0);
-      call(sheet, modules, full);
-    } else {
-      setPayment(sheet, in.payment);
-      call(sheet, modules, in.apr.asked ? 'A' : '2');
-      result.enteredPaymentUsed = true;
-    }
-  }
-
-  const char loanType = readChar(ConstBytes(sheet.request), rq::loanType);
-  if (!result.enteredPaymentUsed && paymentOf(sheet) == 0 && isGraduated(loanType)) {
+    result.enteredPaymentUsed = !in.useCalculated;
+    return in.useCalculated ? worksheet::PaymentChoice::Calculated : worksheet::PaymentChoice::Entered;
+  };
+  const worksheet::SettlementCodes codes{.compute = in.apr.asked ? 'A' : 'B', .keepEntered = in.apr.asked ? 'A' : '2'};
+  const auto engine = [&modules](unsigned char* request) { modules.callEngine(request); };
+  if (worksheet::settlePayment(sheet, engine, choose, codes) == worksheet::ComputeOutcome::Refused) {
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
   }
-  // the entry screen shows the payment that was used
-  sheet.entry.setUnits(worksheet::screens::kva001::kPayment, paymentOf(sheet));
-  result.finalPeriod = finalPeriodOf(sheet.request.data());
+  result.finalPeriod = worksheet::finalPeriod(sheet);
   return result;
 }
 

@@ -25,11 +25,9 @@ struct LoanResult {
   int finalPeriod = 0;                  ///< the first schedule row whose balance is not above zero
 };
 
-/// Fills `loan.sheet.request` and calls the engine one to three times; the results stay in the request.
+/// Fills `loan.sheet.request` and settles the payment as the worksheet does, one to three engine calls; the
+/// results stay in the request.
 /// Throws ModuleError when the date service is needed and cannot be loaded.
 Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules);
-
-/// The final period of the schedule in a request (1 to 700).
-int finalPeriodOf(const unsigned char* request);
 
 }  // namespace kv::kvcalc

@@ -1,6 +1,10 @@
 #include "loan_sheet.hpp"
 
+#include "field_options.hpp"
+
+#include "entry.hpp"
 #include "loan_types.hpp"
+#include "term_screens.hpp"
 
 #include "screen/allowed.hpp"
 #include "screen/field_editor.hpp"
@@ -16,24 +20,17 @@ namespace kva001a = worksheet::screens::kva001a;
 namespace kva001b = worksheet::screens::kva001b;
 namespace kva001j = worksheet::screens::kva001j;
 
-constexpr std::int64_t kRateModulus = 100000;  // decimal 2.3
-
 bool ticked(const LoanInput& loan, int k) { return loan.boxes[static_cast<std::size_t>(k - 1)]; }
 
 InputError at(const LoanInput& loan, std::string_view option, std::string what) {
   return InputError{loan.where(option), std::move(what)};
 }
 
-std::optional<InputError> entryChecks(const LoanInput& loan) {
-  if (loan.term < 1 || loan.term > 360) return at(loan, "term", "must be from 1 to 360");
-  if (loan.balloon != 0 && loan.balloon > loan.term) return at(loan, "balloon", "must be 0 (no balloon) or not above the term");
-  if (loan.rate == 0) return at(loan, "rate", "must not be zero");
-  if (loan.amount == 0) return at(loan, "amount", "must not be zero");
-  // the amount financed is divided by, so it has to stay above zero
-  if (loan.apr.asked && loan.apr.prepaidFinanceCharge >= loan.amount) {
-    return InputError{"--prepaid-finance-charge", "must be less than the loan amount"};
-  }
-  return std::nullopt;
+// A field the worksheet's checks refuse, told by the option that names it.
+InputError refused(const LoanInput& loan, char screenCode, int field) {
+  const auto option = fieldOption(screenCode, field);
+  if (!option) return InputError{loan.where("type"), "field " + std::to_string(field) + " is refused"};
+  return at(loan, option->option, std::string(option->refusal));
 }
 
 // Terms typed for a type that does not use them would be cleared by the worksheet without a word.
@@ -51,38 +48,25 @@ std::optional<InputError> unusedTerms(const LoanInput& loan) {
   return std::nullopt;
 }
 
-// KVA001A: row 1 complete; each row before the first zero rate complete; the last rate is the note rate.
-std::optional<InputError> variableTermChecks(const LoanInput& loan) {
-  const auto row = [&](std::size_t k) { return loan.where("step") + " " + std::to_string(k); };
-  const StepInput& first = loan.steps[0];
-  if (first.rate == 0) {
-    return loan.source == Source::Options ? InputError{"--step", "a step or buydown loan needs at least one row"}
-                                          : InputError{row(1), "the rate must not be zero"};
+// KVA001A's refusal as the step row and column it names.
+InputError refusedStep(const LoanInput& loan, const ws::TermError& error) {
+  const StepField step = stepFieldOf(error.field);
+  const std::string row = loan.where("step") + " " + std::to_string(step.row);
+  const auto r = static_cast<std::size_t>(step.row);
+  if (error.field == kva001a::rateField(step.row)) {
+    if (loan.steps[r - 1].rate == 0) {
+      return loan.source == Source::Options ? InputError{"--step", "a step or buydown loan needs at least one row"}
+                                            : InputError{row, "the rate must not be zero"};
+    }
+    return InputError{row, "the last row's rate must equal the note interest rate (" + loan.where("rate") + ")"};
   }
-  std::size_t last = 1;
-  for (std::size_t k = 1; k <= loan.steps.size(); ++k) {
-    const StepInput& s = loan.steps[k - 1];
-    if (k > 1 && s.rate == 0) break;
-    if (s.rateMonths == 0) return InputError{row(k), "the rate term must not be zero"};
-    if (s.amortMonths == 0) return InputError{row(k), "the amortization basis must not be zero"};
-    if (s.basis == ' ') return InputError{row(k), "the basis must be O (original) or R (recast)"};
-    last = k;
-  }
-  if (loan.steps[last - 1].rate != loan.rate) {
-    return InputError{row(last), "the last row's rate must equal the note interest rate (" + loan.where("rate") + ")"};
-  }
-  return std::nullopt;
+  if (error.field == kva001a::basisField(step.row)) return InputError{row, "the basis must be O (original) or R (recast)"};
+  return InputError{row, "the " + std::string(step.column) + " must not be zero"};
 }
 
-std::optional<InputError> adjustableChecks(const LoanInput& loan) {
+// The index date is not one of KVA001B's checks: its screen refuses a date it does not allow.
+std::optional<InputError> indexDateCheck(const LoanInput& loan) {
   const AdjustableInput& a = loan.adjustable;
-  const auto needs = [&](std::string_view option) { return at(loan, option, "an adjustable loan needs it, not zero"); };
-  if (a.index == 0) return needs("index");
-  if (a.margin == 0) return needs("margin");
-  if (a.firstRateChange == 0) return needs("first-rate-change");
-  if (a.rateFrequency == 0) return needs("rate-change-frequency");
-  if (a.firstPaymentChange == 0) return needs("first-payment-change");
-  if (a.paymentFrequency == 0) return needs("payment-change-frequency");
   const std::string_view allowed = worksheet::screens::kKva001bFields[kva001b::kIndexDate - 1].allowed;
   if (!screen::isPlausibleDate(a.indexDate) ||
       (a.indexDate != "000000" && !screen::allowsUnits(allowed, std::stoll(a.indexDate)))) {
@@ -131,26 +115,22 @@ void fillAdjustableTerms(screen::ScreenControl& terms, const AdjustableInput& a)
   terms.setUnits(kva001b::kPaymentFrequency, a.paymentFrequency);
   terms.setUnits(kva001b::kMaxPaymentChange, a.maxPaymentChange);
   terms.setUnits(kva001b::kMaxBalance, a.maxBalance);
-  // the defaults KVA001B applies once its checks pass; a projected rate that was typed stays unrounded
-  const std::int64_t maxRate = a.maxRate != 0 ? a.maxRate : (a.index + a.margin) % kRateModulus;
-  terms.setUnits(kva001b::kMaxRate, maxRate);
-  terms.setUnits(kva001b::kProjectedRate, a.projectedRate != 0 ? a.projectedRate : roundedToEighth(maxRate));
+  terms.setUnits(kva001b::kMaxRate, a.maxRate);
+  terms.setUnits(kva001b::kProjectedRate, a.projectedRate);
 }
 
 }  // namespace
 
-std::int64_t roundedToEighth(std::int64_t rateUnits) {
-  const std::int64_t whole = rateUnits / 1000;
-  const std::int64_t eighths = (rateUnits % 1000 + 62) / 125;  // .063 and up to the next eighth; .938 carries
-  return (whole * 1000 + eighths * 125) % kRateModulus;
-}
-
 Checked<std::unique_ptr<LoanSheet>> buildLoanSheet(const LoanInput& loan, const std::string& title) {
-  if (auto e = entryChecks(loan)) return *e;
   auto built = std::make_unique<LoanSheet>();
   built->input = loan;
   ws::Worksheet& sheet = built->sheet;
   fillEntry(sheet, loan, title);
+  if (const auto field = ws::firstEntryError(sheet)) return refused(loan, '1', *field);
+  // the amount financed is divided by, so it has to stay above zero
+  if (loan.apr.asked && loan.apr.prepaidFinanceCharge >= loan.amount) {
+    return InputError{"--prepaid-finance-charge", "must be less than the loan amount"};
+  }
   if (!ws::isAcceptedCombination(sheet)) {
     return at(loan, "type", "this combination is not accepted (the pairs allowed are biweekly+adjustable, "
                             "interest-only+step and adjustable+gpm1 ... gpm5)");
@@ -159,19 +139,19 @@ Checked<std::unique_ptr<LoanSheet>> buildLoanSheet(const LoanInput& loan, const 
 
   // the term screens in the worksheet's order: variable, EQUAL, adjustable-rate
   if (ticked(loan, box::kBuydown) || ticked(loan, box::kStepRate)) {
-    if (auto e = variableTermChecks(loan)) return *e;
     fillVariableTerms(sheet.variableTerms, loan);
+    if (const auto e = ws::checkVariableTerms(sheet)) return refusedStep(loan, *e);
   }
   if (ticked(loan, box::kEqual)) {
-    if (loan.equal.qualifyingRate == 0) {
-      return InputError{"--qualifying-rate", "an equal loan needs a qualifying interest rate, not zero"};
-    }
     sheet.equalTerms.setUnits(kva001j::kQualifyingRate, loan.equal.qualifyingRate);
     sheet.equalTerms.setUnits(kva001j::kPaymentChange, loan.equal.paymentChange);
+    if (const auto e = ws::checkEqualTerms(sheet)) return refused(loan, 'J', e->field);
   }
   if (ticked(loan, box::kAdjustable)) {
-    if (auto e = adjustableChecks(loan)) return *e;
     fillAdjustableTerms(sheet.adjustableTerms, loan.adjustable);
+    if (const auto e = ws::checkAdjustableTerms(sheet)) return refused(loan, 'B', e->field);
+    if (auto e = indexDateCheck(loan)) return *e;
+    ws::applyAdjustableDefaults(sheet);
   }
   return Checked<std::unique_ptr<LoanSheet>>(std::move(built));
 }

@@ -15,11 +15,8 @@ struct LoanSheet {
   LoanInput input;
 };
 
-/// The entry checks, the combination check, the term screens' checks and the adjustable-rate defaults,
-/// in the worksheet's order; the first that fails is the error.
+/// The worksheet's entry checks, combination check, term screens' checks and adjustable-rate defaults, in
+/// its order, with kvcalc's own checks of its options between them; the first that fails is the error.
 Checked<std::unique_ptr<LoanSheet>> buildLoanSheet(const LoanInput& loan, const std::string& title);
-
-/// The projected-rate default: eighth-percent rounding of a decimal 2.3 rate, a carry past 99 lost.
-std::int64_t roundedToEighth(std::int64_t rateUnits);
 
 }  // namespace kv::kvcalc

@@ -13,6 +13,14 @@ using Json = nlohmann::ordered_json;
 Json money(std::int64_t cents) { return formatMoney(cents); }
 Json rate(std::int64_t units) { return formatRate(units); }
 
+// A loan file's text fields may hold any bytes; they go out as the report prints them.
+std::string shown(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c < ' ' || c > '~') c = '?';
+  return out;
+}
+
 Json inputsOf(const LoanInput& in) {
   Json j;
   if (in.source == Source::LoanFile) j["loan"] = in.loanFile;
@@ -23,7 +31,7 @@ Json inputsOf(const LoanInput& in) {
   j["payment"] = money(in.payment);
   j["type"] = typeNamesOf(in.boxes);
   j["description"] = Json::array();
-  for (const std::string& d : in.description) j["description"].push_back(d);
+  for (const std::string& d : in.description) j["description"].push_back(shown(d));
   if (in.boxes[worksheet::box::kStepRate - 1] || in.boxes[worksheet::box::kBuydown - 1]) {
     Json steps = Json::array();
     for (const StepInput& s : in.steps) {
@@ -35,7 +43,7 @@ Json inputsOf(const LoanInput& in) {
   }
   if (in.boxes[worksheet::box::kAdjustable - 1]) {
     const AdjustableInput& a = in.adjustable;
-    j["adjustable"] = {{"indexUsed", a.indexUsed},
+    j["adjustable"] = {{"indexUsed", shown(a.indexUsed)},
                        {"indexDate", a.indexDate},
                        {"index", rate(a.index)},
                        {"margin", rate(a.margin)},
