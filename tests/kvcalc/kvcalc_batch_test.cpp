@@ -141,6 +141,41 @@ TEST(KvcalcBatch, LoanFilesByNameInTheCurrentDirectory) {
   EXPECT_EQ(linesOf(run.err).size(), 2u) << run.err;
 }
 
+TEST(KvcalcBatch, AmountsWithThousandsSeparatorsInCells) {
+  const ToolRun run = runKvcalc({"--batch", "-"},
+                                RunOptions{.input = "amount,rate,term\n\"100,000\",10.5,360\n\"100,000.00\",10.5,360\n"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto lines = linesOf(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  expectRow(lines[1], 2, expectedOf(kFixed));
+  expectRow(lines[2], 3, expectedOf(kFixed));
+}
+
+TEST(KvcalcBatch, AnErrorQuotingAHugeCellIsCutAt200Characters) {
+  const std::string huge(1 << 20, '9');
+  // a cell of multi-byte characters is cut at a character's start, so the JSON stays UTF-8
+  std::string wide;
+  for (int i = 0; i < 300; ++i) wide += "\xE2\x82\xAC";
+  const std::string csv = "amount,rate,term\n" + huge + ",10,36\n1000,\"" + wide + "\",36\n";
+  const ToolRun csvRun = runKvcalc({"--batch", "-"}, RunOptions{.input = csv});
+  EXPECT_EQ(csvRun.status, 2);
+  const auto lines = linesOf(csvRun.out);
+  ASSERT_EQ(lines.size(), 3u);
+  const std::string prefix = "2,,,,,,";
+  EXPECT_EQ(lines[1], prefix + ("--amount: '" + huge).substr(0, 200));
+  for (const std::string& line : linesOf(csvRun.err)) EXPECT_LE(line.size(), 240u);
+
+  const ToolRun jsonRun = runKvcalc({"--batch", "-", "--format", "json"}, RunOptions{.input = csv});
+  EXPECT_EQ(jsonRun.status, 2);
+  const nlohmann::json j = nlohmann::json::parse(jsonRun.out);
+  ASSERT_EQ(j.size(), 2u);
+  EXPECT_EQ(j[0].at("error").get<std::string>().size(), 200u);
+  const std::string cutWide = j[1].at("error").get<std::string>();
+  EXPECT_LE(cutWide.size(), 200u);
+  EXPECT_GT(cutWide.size(), 190u);
+  EXPECT_EQ(cutWide.rfind("--rate: '\xE2\x82\xAC", 0), 0u) << cutWide.substr(0, 20);
+}
+
 struct BadBatch {
   const char* id;
   const char* csv;

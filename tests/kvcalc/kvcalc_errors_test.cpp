@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace kv::kvcalc::testing {
 namespace {
 
@@ -44,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"noAmount", {"--rate", "10", "--term", "36"}, "--amount: is required (or --loan FILE)"},
                       BadInput{"valueMissing", {"--amount", "1000", "--rate", "10", "--term"}, "--term: 1 required MONTHS missing"},
                       BadInput{"unknownOption", loan({"--colour", "red"}), "The following arguments were not expected: red --colour"},
+                      BadInput{"rateGivenTwice", loan({"--rate", "9"}), "--rate: given twice"},
+                      BadInput{"formatGivenTwice", loan({"--format", "csv", "--format", "json"}), "--format: given twice"},
                       BadInput{"twoValuesForOneOption", loan({"--type", "gem", "gpm1"}),
                                "The following argument was not expected: gpm1"},
                       BadInput{"stepRowsMissing", loan({"--type", "step"}), "--step: a step or buydown loan needs at least one row"},
@@ -60,6 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
     Malformed, KvcalcBadInput,
     ::testing::Values(
         BadInput{"amountNotANumber", loan({"--payment", "12x"}), "--payment: '12x' is not an amount (at most 7 digits, a point and 2 decimals)"},
+        BadInput{"amountSeparatorMisplaced", {"--amount", "1,00,000", "--rate", "10", "--term", "36"},
+                 "--amount: '1,00,000' is not an amount (at most 7 digits, a point and 2 decimals)"},
+        BadInput{"amountSeparatorAfterThePoint", loan({"--payment", "900.0,0"}),
+                 "--payment: '900.0,0' is not an amount (at most 7 digits, a point and 2 decimals)"},
+        BadInput{"amountSeparatorFirst", loan({"--payment", ",900"}),
+                 "--payment: ',900' is not an amount (at most 7 digits, a point and 2 decimals)"},
+        BadInput{"separatorInARate", {"--amount", "1000", "--rate", "1,000", "--term", "36"},
+                 "--rate: '1,000' is not a rate in percent (at most 2 digits, a point and 3 decimals)"},
         BadInput{"amountThreeDecimals", loan({"--payment", "1.005"}), "--payment: '1.005' is not an amount (at most 7 digits, a point and 2 decimals)"},
         BadInput{"amountTooLarge", {"--amount", "10000000", "--rate", "10", "--term", "36"},
                  "--amount: '10000000' is not an amount (at most 7 digits, a point and 2 decimals)"},
@@ -142,6 +154,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"gpmWithoutFactors", {"--amount", "1000", "--rate", "40", "--term", "360", "--type", "gpm1"},
                  "--rate: the graduated-payment plan has no payment factors for this rate and term"}),
     [](const auto& i) { return std::string(i.param.id); });
+
+TEST(KvcalcInput, AmountsWithThousandsSeparatorsAreTheSameAmounts) {
+  const ToolRun plain = runKvcalc({"--amount", "1234567.89", "--rate", "10", "--term", "360", "--payment", "11000",
+                                   "--apr", "--prepaid-finance-charge", "2500", "--format", "json"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  for (const auto& [amount, payment, charge] : {std::tuple{"1,234,567.89", "11,000", "2,500.00"},
+                                                std::tuple{"1,234,567.89", "11,000.00", "2,500"}}) {
+    const ToolRun run = runKvcalc({"--amount", amount, "--rate", "10", "--term", "360", "--payment", payment, "--apr",
+                                   "--prepaid-finance-charge", charge, "--format", "json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, plain.out) << amount << " " << payment << " " << charge;
+  }
+}
 
 TEST(KvcalcHelp, ExplainsEveryOption) {
   const ToolRun run = runKvcalc({"--help"});

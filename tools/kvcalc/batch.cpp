@@ -93,6 +93,18 @@ class ProgressBar {
   std::size_t total_;
 };
 
+// A bad cell is quoted in its error; a huge one must not make a huge result line.
+constexpr std::size_t kErrorLength = 200;
+
+std::string cut(std::string error) {
+  if (error.size() <= kErrorLength) return error;
+  std::size_t end = kErrorLength;
+  // never in the middle of a UTF-8 character
+  while (end > 0 && (static_cast<unsigned char>(error[end]) & 0xC0) == 0x80) --end;
+  error.resize(end);
+  return error;
+}
+
 BatchResult computeLine(const BatchLine& line, bool apr, EngineModules& modules) {
   BatchResult r;
   r.line = line.line;
@@ -189,6 +201,7 @@ std::optional<std::vector<BatchResult>> computeBatch(const std::vector<BatchLine
     for (std::size_t i = next++; i < lines.size() && !failed; i = next++) {
       try {
         results[i] = computeLine(lines[i], options.apr, *modules);
+        if (results[i].error) results[i].error = cut(*results[i].error);
       } catch (const ModuleError& e) {
         const std::lock_guard lock(errorLock);
         failed = true;
@@ -234,7 +247,8 @@ void writeBatchResults(const std::vector<BatchResult>& results, BatchFormat form
       }
       all.push_back(std::move(j));
     }
-    out << all.dump(2) << '\n';
+    // a cell quoted in an error may hold bytes that are not UTF-8
+    out << all.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     return;
   }
   out << "line,payment,total-interest,final-period,apr,odd-days,error\n";

@@ -1,5 +1,7 @@
 #include "decimal_text.hpp"
 
+#include <algorithm>
+
 namespace kv::kvcalc {
 
 std::optional<std::int64_t> parseDecimal(std::string_view text, int intDigits, int fracDigits) {
@@ -26,6 +28,27 @@ std::optional<std::int64_t> parseDecimal(std::string_view text, int intDigits, i
     units = units * 10 + (c - '0');
   }
   return units;
+}
+
+std::optional<std::string> withoutThousandsSeparators(std::string_view text) {
+  const std::size_t point = std::min(text.find('.'), text.size());
+  const std::string_view whole = text.substr(0, point);
+  if (whole.find(',') == std::string_view::npos) return std::string(text);
+  std::string out;
+  std::size_t group = 0;  // digits since the last comma
+  bool first = true;
+  for (char c : whole) {
+    if (c == ',') {
+      if (group == 0 || group > 3 || (!first && group != 3)) return std::nullopt;
+      first = false;
+      group = 0;
+      continue;
+    }
+    out += c;
+    ++group;
+  }
+  if (group != 3) return std::nullopt;
+  return out + std::string(text.substr(point));
 }
 
 std::string formatDecimal(std::int64_t units, int fracDigits) {

@@ -12,6 +12,11 @@ namespace kv::kvcalc {
 /// sign, more than `intDigits` integer digits, more than `fracDigits` decimals or any other character.
 std::optional<std::int64_t> parseDecimal(std::string_view text, int intDigits, int fracDigits);
 
+/// An amount as a user may type it, "100,000" or "100,000.00", with the separators taken out; the text as it
+/// is when it has none. Nothing when a comma is not a thousands separator (groups of three digits before the
+/// point, the first of one to three).
+std::optional<std::string> withoutThousandsSeparators(std::string_view text);
+
 /// Units as a plain decimal with a point and exactly `fracDigits` decimals ("-12.50"); no point when 0.
 std::string formatDecimal(std::int64_t units, int fracDigits);
 

@@ -50,17 +50,19 @@ class Reader {
     return v.front();
   }
 
-  void decimal(std::string_view name, std::int64_t& into, int intDigits, int fracDigits, std::string_view what) {
+  void decimal(std::string_view name, std::int64_t& into, int intDigits, int fracDigits, std::string_view what,
+               bool separators = false) {
     const auto text = one(name);
     if (!text) return;
-    if (const auto units = parseDecimal(*text, intDigits, fracDigits)) {
+    const auto digits = separators ? withoutThousandsSeparators(*text) : std::optional<std::string>(*text);
+    if (const auto units = digits ? parseDecimal(*digits, intDigits, fracDigits) : std::nullopt) {
       into = *units;
     } else {
       fail(name, "'" + *text + "' is not " + std::string(what));
     }
   }
   void money(std::string_view name, std::int64_t& into) {
-    decimal(name, into, 7, 2, "an amount (at most 7 digits, a point and 2 decimals)");
+    decimal(name, into, 7, 2, "an amount (at most 7 digits, a point and 2 decimals)", true);
   }
   void rate(std::string_view name, std::int64_t& into) {
     decimal(name, into, 2, 3, "a rate in percent (at most 2 digits, a point and 3 decimals)");

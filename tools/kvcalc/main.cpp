@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -45,11 +46,15 @@ int run(int argc, char** argv) {
   std::map<std::string, std::string> single;
   std::map<std::string, std::vector<std::string>> repeated;
   std::map<std::string, bool> flags;
+  // an option of one value given twice is refused after parsing, in kvcalc's own words
+  std::vector<CLI::Option*> singleValued;
   for (const LoanOption& o : kLoanOptions) {
     const std::string name(o.name);
     const std::string flag = "--" + name;
     switch (o.arity) {
-      case Arity::One: app.add_option(flag, single[name], std::string(o.help))->type_name(std::string(o.valueName)); break;
+      case Arity::One:
+        singleValued.push_back(app.add_option(flag, single[name], std::string(o.help))->type_name(std::string(o.valueName)));
+        break;
       case Arity::Many:
         app.add_option(flag, repeated[name], std::string(o.help) + " (may be repeated)")
             ->type_name(std::string(o.valueName))
@@ -65,14 +70,19 @@ int run(int argc, char** argv) {
   std::string batchFile;
   unsigned jobs = 0;
   std::string reportDate, reportTime;
-  app.add_option("--format", format, "output: table (default), csv (the schedule), json (inputs, results, stream, "
+  singleValued.push_back(app.add_option("--format", format, "output: table (default), csv (the schedule), json (inputs, results, stream, "
                                      "schedule) or report (the printed report's bytes); with --batch csv or json")
-      ->check(CLI::IsMember({"table", "csv", "json", "report"}));
-  app.add_option("--batch", batchFile, "compute one loan per line of a CSV file (- for standard input) on every core")
-      ->type_name("FILE.csv");
-  app.add_option("--jobs", jobs, "with --batch: the number of threads (default one per core)")->check(CLI::Range(1u, 1024u));
-  app.add_option("--report-date", reportDate, "with --format report: the date shown instead of today's")->type_name("MM/DD/YY");
-  app.add_option("--report-time", reportTime, "with --format report: the time shown instead of now")->type_name("hh:mm:ss");
+      ->check(CLI::IsMember({"table", "csv", "json", "report"})));
+  singleValued.push_back(
+      app.add_option("--batch", batchFile, "compute one loan per line of a CSV file (- for standard input) on every core")
+          ->type_name("FILE.csv"));
+  singleValued.push_back(
+      app.add_option("--jobs", jobs, "with --batch: the number of threads (default one per core)")->check(CLI::Range(1u, 1024u)));
+  singleValued.push_back(
+      app.add_option("--report-date", reportDate, "with --format report: the date shown instead of today's")->type_name("MM/DD/YY"));
+  singleValued.push_back(
+      app.add_option("--report-time", reportTime, "with --format report: the time shown instead of now")->type_name("hh:mm:ss"));
+  for (CLI::Option* option : singleValued) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
   try {
     app.parse(argc, argv);
@@ -81,6 +91,12 @@ int run(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     std::cerr << "kvcalc: " << e.what() << '\n';
     return kExitBadInput;
+  }
+  for (const CLI::Option* option : singleValued) {
+    if (option->count() > 1) {
+      std::cerr << "kvcalc: " << option->get_name() << ": given twice\n";
+      return kExitBadInput;
+    }
   }
 
   OptionValues values;

@@ -127,7 +127,8 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
                         {"balance", money(l.balance)}});
   }
   j["schedule"] = schedule;
-  return j.dump(2) + "\n";
+  // a file name given on the command line may hold bytes that are not UTF-8
+  return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace kv::kvcalc
