@@ -106,10 +106,15 @@ worksheet::Worksheet fixedLoanSheet(const std::string& title) {
   return sheet;
 }
 
-TEST(KvcalcFormats, ReportIsThePrintedReportsBytes) {
+TEST(KvcalcFormats, ReportIsThePrintedReportsBytesWithThePremiumNamed) {
   setenv("KORVALD_TITLE", "KVCALC TEST TITLE", 1);
   const worksheet::Settings settings = worksheet::Settings::fromEnvironment();
-  const std::string expected = worksheet::reportBytes(fixedLoanSheet(settings.title), settings, "03/15/90", "14:05:09");
+  std::string expected = worksheet::reportBytes(fixedLoanSheet(settings.title), settings, "03/15/90", "14:05:09");
+  // the one line the program does not print: the premium the figures include, under the payment
+  const std::size_t afterPayment = expected.find("\r\n", expected.find("Payment Amount:")) + 2;
+  std::string premium = "      Insurance premium: F, 0.2500 % a year for 360 periods";
+  premium.resize(80, ' ');
+  expected.insert(afterPayment, premium + "\r\n");
   const ToolRun run = runKvcalc(with(kFixedLoan, {"--description", "Fixed loan", "--format", "report", "--report-date",
                                               "03/15/90", "--report-time", "14:05:09"}));
   ASSERT_EQ(run.status, 0) << run.err;

@@ -37,6 +37,8 @@ struct OracleLoan {
   std::int64_t prepaid = 0;
   const char* loanDate = "000000";
   const char* firstPayment = "000000";
+  char insuranceBasis = '\0';  // binary zero, as the program leaves it
+  std::vector<std::pair<std::int64_t, std::int64_t>> insuranceRates = {};  // rate (4 decimals), months
 };
 
 /// The request after the engine computed the loan: one "B" (or "A"), or "1" then "2" for an entered payment.
@@ -60,6 +62,13 @@ inline Request oracle(const OracleLoan& o) {
   }
   if (o.apr) {
     r.set(rq::prepaidFinanceCharge, o.prepaid).setText(rq::aprDateFrom, o.loanDate).setText(rq::aprDateTo, o.firstPayment);
+  }
+  writeChar(r.bytes(), rq::insuranceBasis, o.insuranceBasis);
+  for (std::size_t k = 1; k <= o.insuranceRates.size(); ++k) {
+    write(r.bytes(), rq::insuranceRates.at(k, rq::insurance_row::rate),
+          SDecimal<1, 4>::fromUnits(o.insuranceRates[k - 1].first));
+    write(r.bytes(), rq::insuranceRates.at(k, rq::insurance_row::months),
+          rq::Months::fromUnits(o.insuranceRates[k - 1].second));
   }
   DirectServices services;
   const char full = o.apr ? 'A' : 'B';

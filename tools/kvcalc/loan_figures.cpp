@@ -1,5 +1,7 @@
 #include "loan_figures.hpp"
 
+#include "decimal_text.hpp"
+
 #include "loan_types.hpp"
 
 namespace kv::kvcalc {
@@ -26,6 +28,17 @@ std::vector<std::string> typeNamesOf(const std::array<bool, 12>& boxes) {
   return names;
 }
 
+std::vector<std::string> insuranceTexts(const LoanFigures& figures) {
+  if (figures.insuranceBasis == ' ') return {"none"};
+  std::vector<std::string> texts;
+  for (const InsuranceRate& row : figures.insuranceRates) {
+    texts.push_back(formatDecimal(row.rate, 4) + " % a year for " + std::to_string(row.months) + " periods");
+  }
+  if (texts.empty()) texts.emplace_back("no premium rate");
+  texts.front() = std::string(1, figures.insuranceBasis) + ", " + texts.front();
+  return texts;
+}
+
 LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result) {
   const ConstBytes r(loan.sheet.request);
   const auto units = [&](const auto& field) { return read(r, field).units(); };
@@ -47,6 +60,12 @@ LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result) {
   f.highestBalance = units(rq::highestBalance);
   f.subsidyTotal = units(rq::subsidyTotal);
   f.annualPercentageRate = units(rq::annualPercentageRate);
+
+  f.insuranceBasis = readChar(r, rq::insuranceBasis);
+  for (std::size_t k = 1; f.insuranceBasis != ' ' && k <= rq::insuranceRates.count; ++k) {
+    const std::int64_t months = units(rq::insuranceRates.at(k, rq::insurance_row::months));
+    if (months > 0) f.insuranceRates.push_back(InsuranceRate{units(rq::insuranceRates.at(k, rq::insurance_row::rate)), months});
+  }
 
   const std::int64_t groups = units(rq::streamCount);
   for (std::size_t k = 1; k <= rq::paymentStream.count && static_cast<std::int64_t>(k) <= groups; ++k) {

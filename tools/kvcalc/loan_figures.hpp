@@ -25,6 +25,11 @@ struct RateStep {
   char basis = ' ';
 };
 
+/// A premium row the schedule includes: percent a year in ten-thousandths, and its periods.
+struct InsuranceRate {
+  std::int64_t rate = 0, months = 0;
+};
+
 struct LoanFigures {
   std::string loanTypeName;  ///< the 30-character name, blanks trimmed
   std::vector<std::string> typeNames;  ///< the --type names of the ticked boxes ("fixed" when none)
@@ -37,11 +42,17 @@ struct LoanFigures {
   std::int64_t subsidyTotal = 0;
   std::int64_t annualPercentageRate = 0;
   std::vector<StreamGroup> stream;
+  char insuranceBasis = ' ';                ///< as the engine used it: "F", "L", "A" or " " for none
+  std::vector<InsuranceRate> insuranceRates;  ///< the rows with periods, none without a basis
   std::vector<RateStep> rateSteps;  ///< the step rows after the call (the rate path of an adjustable loan)
   std::vector<ScheduleLine> schedule;  ///< periods 1 to the final period
 };
 
 LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result);
+
+/// The premium basis and rates the figures include, a row a text: "F, 0.2500 % a year for 360 periods", then
+/// "0.5000 % a year for 120 periods" for each further row; "none" without a basis.
+std::vector<std::string> insuranceTexts(const LoanFigures& figures);
 
 /// The --type names of the boxes ticked.
 std::vector<std::string> typeNamesOf(const std::array<bool, 12>& boxes);

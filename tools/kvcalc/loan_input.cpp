@@ -204,6 +204,46 @@ void readEqual(Reader& in, LoanInput& loan) {
   }
 }
 
+void readInsurance(Reader& in, LoanInput& loan) {
+  InsuranceInput& insurance = loan.insurance;
+  if (const auto basis = in.one("insurance")) {
+    if (*basis == "none") insurance.basis = ' ';
+    else if (*basis == "F" || *basis == "L" || *basis == "A") insurance.basis = (*basis)[0];
+    else in.fail("insurance", "'" + *basis + "' is not a premium basis (none, F, L or A)");
+  }
+  const auto& rows = in.all("insurance-rate");
+  if (in.error || rows.empty()) return;
+  if (insurance.basis == ' ') {
+    in.fail("insurance-rate", "not with --insurance none");
+    return;
+  }
+  if (rows.size() > 12) {
+    in.fail("insurance-rate", "at most 12 rows");
+    return;
+  }
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const std::string& text = rows[k];
+    const std::string where = "insurance-rate " + std::to_string(k + 1);
+    const std::size_t colon = text.find(':');
+    const std::string_view all = text;
+    InsuranceRow row;
+    const std::optional<std::int64_t> rate = parseDecimal(all.substr(0, colon), 1, 4);
+    const std::optional<std::int64_t> months =
+        colon == std::string::npos ? std::optional<std::int64_t>() : parseDecimal(all.substr(colon + 1), 3, 0);
+    if (rate.has_value() && months.has_value()) row = InsuranceRow{rate.value(), months.value()};
+    else row.months = -1;
+    if (row.months < 0) {
+      in.fail(where, "'" + text + "' is not RATE:MONTHS (e.g. 0.5000:120, the rate at most 9.9999 % a year)");
+      return;
+    }
+    if (row.months == 0) {
+      in.fail(where, "the months must not be zero");
+      return;
+    }
+    insurance.rows.push_back(row);
+  }
+}
+
 void readApr(Reader& in, LoanInput& loan) {
   AprInput& apr = loan.apr;
   apr.asked = in.flag("apr");
@@ -267,6 +307,7 @@ Checked<LoanInput> parseLoanInput(const OptionValues& values, LoanFileNames name
     }
   }
   readEqual(in, loan);
+  readInsurance(in, loan);
   readApr(in, loan);
   loan.useCalculated = in.flag("use-calculated");
   if (in.error) return *in.error;

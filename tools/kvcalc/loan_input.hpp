@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kv::kvcalc {
 
@@ -30,6 +31,18 @@ struct AdjustableInput {
 struct EqualInput {
   std::int64_t qualifyingRate = 0;
   std::int64_t paymentChange = 13;
+};
+
+/// A mortgage insurance premium row: percent a year in ten-thousandths, and the periods it applies.
+struct InsuranceRow {
+  std::int64_t rate = 0;
+  std::int64_t months = 0;
+};
+
+/// The premium basis and rows sent to the engine: "F" with no rows unless told, as the program sends.
+struct InsuranceInput {
+  char basis = 'F';  ///< "F", "L", "A", or " " for none
+  std::vector<InsuranceRow> rows;  ///< up to 12; none leaves the engine's default row
 };
 
 struct AprInput {
@@ -56,6 +69,7 @@ struct LoanInput {
   AdjustableInput adjustable;
   EqualInput equal;
   bool useCalculated = false;
+  InsuranceInput insurance;
   AprInput apr;
 
   /// How a message names the place of `option`: "--term", or "LOAN1.KV$: term" for data read from a loan file.

@@ -57,6 +57,10 @@ inline constexpr std::array kLoanOptions{
     LoanOption{"projected-rate",           "PERCENT",  Arity::One,  "adjustable: projected rate (default the maximum rate rounded to the eighth)"},
     LoanOption{"qualifying-rate",          "PERCENT",  Arity::One,  "equal: qualifying interest rate (required, not zero)"},
     LoanOption{"payment-change",           "13|25",    Arity::One,  "equal: borrower payment change, 13 (Take One, the default) or 25 (Take Two)"},
+    LoanOption{"insurance",                "none|F|L|A", Arity::One, "mortgage insurance premium basis: F on the balance (the default, as the program "
+                                                                    "sends), L on the loan amount, A on the balance once a year, or none"},
+    LoanOption{"insurance-rate",           "RATE:MONTHS", Arity::Many, "a premium row, up to 12: percent a year with up to 4 decimals and the periods "
+                                                                    "it applies, e.g. 0.5000:120 (default one row of 0.2500 for 360 periods)"},
     LoanOption{"apr",                      "",         Arity::Flag, "also compute the annual percentage rate (request A) and the odd days"},
     LoanOption{"loan-date",                "MMDDYY",   Arity::One,  "with --apr: the loan date, start of the first period"},
     LoanOption{"first-payment",            "MMDDYY",   Arity::One,  "with --apr: the first payment date; beyond 30 days the extra days are odd days"},

@@ -46,6 +46,7 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
 
   worksheet::fillRequest(sheet);
   if (in.apr.asked) fillAprInputs(sheet, in.apr);
+  fillInsurance(sheet, in.insurance);
   result.enteredPayment = in.payment;
   result.calculatedPayment = in.payment;  // unless the engine's own differs
   // as on KVA001E, with --use-calculated in place of the user's choice

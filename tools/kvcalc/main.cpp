@@ -16,8 +16,9 @@ namespace {
 
 using namespace kv::kvcalc;
 
-constexpr const char* kFooter = R"(Amounts are plain decimals with a point (100000 or 100000.00), rates are percent (10.5 or 10.500),
-dates are MMDDYY. Every figure is computed by the engine KORVALD1, loaded from KORVALD_MODULE_PATH or
+constexpr const char* kFooter = R"(Amounts are decimals with a point (100000, 100000.00 or 100,000.00), rates are percent (10.5 or 10.500),
+dates are MMDDYY. The schedule carries the premium the program sends (basis F, 0.2500 % a year for 360
+periods) unless --insurance says otherwise; the annual percentage rate includes it. Every figure is computed by the engine KORVALD1, loaded from KORVALD_MODULE_PATH or
 beside this program; the report's title is KORVALD_TITLE.
 
 Batch files: the first line names the columns with the loan option names above (without the dashes, in

@@ -29,7 +29,9 @@ struct ReportTime {
 /// The local clock now.
 ReportTime clockNow();
 
-/// The printed report's bytes, exactly as the program prints them.
-std::string reportOutput(const LoanSheet& loan, const worksheet::Settings& settings, const ReportTime& when);
+/// The printed report's bytes as the program prints them, with the insurance premium the figures include named
+/// under the payment (the program sends only its default premium).
+std::string reportOutput(const LoanSheet& loan, const LoanFigures& figures, const worksheet::Settings& settings,
+                         const ReportTime& when);
 
 }  // namespace kv::kvcalc

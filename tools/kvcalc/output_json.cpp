@@ -21,6 +21,8 @@ std::string shown(std::string_view text) {
   return out;
 }
 
+std::string basisName(char basis) { return basis == ' ' ? "none" : std::string(1, basis); }
+
 Json inputsOf(const LoanInput& in) {
   Json j;
   if (in.source == Source::LoanFile) j["loan"] = in.loanFile;
@@ -62,6 +64,9 @@ Json inputsOf(const LoanInput& in) {
   if (in.boxes[worksheet::box::kEqual - 1]) {
     j["equal"] = {{"qualifyingRate", rate(in.equal.qualifyingRate)}, {"paymentChange", in.equal.paymentChange}};
   }
+  Json rates = Json::array();
+  for (const InsuranceRow& row : in.insurance.rows) rates.push_back({{"rate", formatDecimal(row.rate, 4)}, {"months", row.months}});
+  j["insurance"] = {{"basis", basisName(in.insurance.basis)}, {"rates", rates}};
   if (in.apr.asked) {
     j["apr"] = {{"loanDate", in.apr.loanDate},
                 {"firstPayment", in.apr.firstPayment},
@@ -100,6 +105,10 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
   r["totalInsurance"] = money(f.totalInsurance);
   r["highestBalance"] = money(f.highestBalance);
   r["subsidyTotal"] = money(f.subsidyTotal);
+  // the premium the schedule's insurance figures are of, as the engine used it
+  Json rates = Json::array();
+  for (const InsuranceRate& row : f.insuranceRates) rates.push_back({{"rate", formatDecimal(row.rate, 4)}, {"months", row.months}});
+  r["insurance"] = {{"basis", basisName(f.insuranceBasis)}, {"rates", rates}};
   if (loan.input.apr.asked) {
     r["annualPercentageRate"] = rate(f.annualPercentageRate);
     r["oddDays"] = result.oddDays.value_or(0);

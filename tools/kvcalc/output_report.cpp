@@ -2,6 +2,7 @@
 
 #include "report.hpp"
 
+#include <algorithm>
 #include <ctime>
 
 namespace kv::kvcalc {
@@ -20,8 +21,22 @@ ReportTime clockNow() {
                     twoDigits(local.tm_hour) + ":" + twoDigits(local.tm_min) + ":" + twoDigits(local.tm_sec)};
 }
 
-std::string reportOutput(const LoanSheet& loan, const worksheet::Settings& settings, const ReportTime& when) {
-  return worksheet::reportBytes(loan.sheet, settings, when.date, when.time);
+std::string reportOutput(const LoanSheet& loan, const LoanFigures& figures, const worksheet::Settings& settings,
+                         const ReportTime& when) {
+  std::string bytes = worksheet::reportBytes(loan.sheet, settings, when.date, when.time);
+  constexpr std::string_view kLineEnd = "\r\n";
+  const std::size_t payment = bytes.find("Payment Amount:");
+  const std::size_t end = payment == std::string::npos ? payment : bytes.find(kLineEnd, payment);
+  if (end == std::string::npos) return bytes;
+  // the label's colon under the payment's, each further row under the first
+  std::string lines;
+  for (const std::string& text : insuranceTexts(figures)) {
+    std::string line = (lines.empty() ? "      Insurance premium: " : std::string(25, ' ')) + text;
+    line.resize(std::max<std::size_t>(line.size(), 80), ' ');
+    lines += line + std::string(kLineEnd);
+  }
+  bytes.insert(end + kLineEnd.size(), lines);
+  return bytes;
 }
 
 }  // namespace kv::kvcalc

@@ -33,6 +33,9 @@ std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const L
   item(out, "Total principal", formatMoney(f.totalPrincipal));
   item(out, "Total interest", formatMoney(f.totalInterest));
   item(out, "Total payments", formatMoney(f.totalPaid));
+  std::string premium;
+  for (const std::string& text : insuranceTexts(f)) premium += (premium.empty() ? "" : "; ") + text;
+  item(out, "Insurance premium", premium);
   item(out, "Total insurance", formatMoney(f.totalInsurance));
   item(out, "Final period", std::to_string(result.finalPeriod));
   if (loan.input.apr.asked) {

@@ -11,4 +11,14 @@ void fillAprInputs(worksheet::Worksheet& sheet, const AprInput& apr) {
   writeText(r, rq::aprDateTo, apr.firstPayment.empty() ? "000000" : apr.firstPayment);
 }
 
+void fillInsurance(worksheet::Worksheet& sheet, const InsuranceInput& insurance) {
+  const Bytes r(sheet.request);
+  namespace ir = rq::insurance_row;
+  writeChar(r, rq::insuranceBasis, insurance.basis);
+  for (std::size_t k = 1; k <= insurance.rows.size() && k <= rq::insuranceRates.count; ++k) {
+    write(r, rq::insuranceRates.at(k, ir::rate), SDecimal<1, 4>::fromUnits(insurance.rows[k - 1].rate));
+    write(r, rq::insuranceRates.at(k, ir::months), rq::Months::fromUnits(insurance.rows[k - 1].months));
+  }
+}
+
 }  // namespace kv::kvcalc

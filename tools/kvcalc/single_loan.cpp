@@ -44,7 +44,7 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
     case Format::Table: out << tableOutput(loan, result.value(), figures); break;
     case Format::Csv: out << csvOutput(figures); break;
     case Format::Json: out << jsonOutput(loan, result.value(), figures); break;
-    case Format::Report: out << reportOutput(loan, settings, options.reportTime.value_or(clockNow())); break;
+    case Format::Report: out << reportOutput(loan, figures, settings, options.reportTime.value_or(clockNow())); break;
   }
   out.flush();
   if (!out) {
