@@ -65,8 +65,8 @@ inline constexpr std::array kLoanOptions{
     LoanOption{"loan-date",                "MMDDYY",   Arity::One,  "with --apr: the loan date, start of the first period"},
     LoanOption{"first-payment",            "MMDDYY",   Arity::One,  "with --apr: the first payment date; beyond 30 days the extra days are odd days"},
     LoanOption{"prepaid-finance-charge",   "AMOUNT",   Arity::One,  "with --apr: charge subtracted from the amount to give the amount financed"},
-    LoanOption{"loan",                     "FILE",     Arity::One,  "a saved loan file NAME.KV$ instead of the loan options (the EQUAL terms, --apr and "
-                                                                    "its options, and --use-calculated may still be given); in a batch file a name of 1 to "
+    LoanOption{"loan",                     "FILE",     Arity::One,  "a saved loan file NAME.KV$ instead of the loan options (the EQUAL terms, the insurance, "
+                                                                    "--apr and its options, and --use-calculated may still be given); in a batch file a name of 1 to "
                                                                     "8 letters or digits in the current directory"},
 };
 // clang-format on
