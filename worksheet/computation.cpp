@@ -27,6 +27,8 @@ std::int64_t calculatedPayment(const Worksheet& sheet) {
   return read(ConstBytes(sheet.request), rq::payment).units();
 }
 
+bool isGraduatedPlan(char loanType) { return loanType >= '1' && loanType <= '5'; }
+
 // KVA001E until one of the two payments is chosen; no key leads back to the entry screen.
 PaymentChoice confirmPayment(Program& program) {
   Worksheet& sheet = program.sheet;
@@ -57,8 +59,6 @@ void callEngineModule(unsigned char* request) {
 }
 
 ComputeOutcome computeLoan(Program& program) { return computeLoan(program, callEngineModule); }
-
-bool isGraduatedPlan(char loanType) { return loanType >= '1' && loanType <= '5'; }
 
 ComputeOutcome computeLoan(Program& program, const EngineCall& engine) {
   Worksheet& sheet = program.sheet;

@@ -45,9 +45,6 @@ struct SettlementCodes {
 ComputeOutcome settlePayment(Worksheet& sheet, const EngineCall& engine, const PaymentChooser& choose,
                              SettlementCodes codes = {});
 
-/// Loan types "1" to "5": the graduated-payment plans.
-bool isGraduatedPlan(char loanType);
-
 /// KORVALD1 loaded by name, called once with the request, and released; throws ModuleLoadError.
 void callEngineModule(unsigned char* request);
 

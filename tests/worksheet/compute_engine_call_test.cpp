@@ -78,6 +78,51 @@ TEST_F(EngineCallTest, EveryOtherKeyShowsTheConfirmationAgain) {
   }
 }
 
+// The settlement without its screen: the chooser stands for KVA001E, the codes for a caller's own requests.
+TEST_F(EngineCallTest, SettlementWithAChooserAndTheCallersRequestCodes) {
+  struct Case {
+    const char* id;
+    std::int64_t entered;
+    PaymentChoice choice;
+    const char* codes;
+    int choices;  // how often the chooser is asked
+    std::int64_t used;
+  };
+  const Case cases[] = {
+      {"computed", 0, PaymentChoice::Calculated, "A", 0, kLevelPayment},
+      {"enteredEqual", kLevelPayment, PaymentChoice::Entered, "1A", 0, kLevelPayment},
+      {"enteredKept", 100000, PaymentChoice::Entered, "1K", 1, 100000},
+      {"calculatedChosen", 100000, PaymentChoice::Calculated, "1A", 1, kLevelPayment},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    enterLoan("360", kRate, kAmount, c.entered);
+    fillRequest(sheet);
+    int asked = 0;
+    const auto choose = [&] {
+      ++asked;
+      EXPECT_EQ(requestPayment(), kLevelPayment) << c.id << ": the chooser sees the engine's own payment";
+      return c.choice;
+    };
+    EXPECT_EQ(settlePayment(sheet, recordingEngine(), choose, SettlementCodes{.compute = 'A', .keepEntered = 'K'}),
+              ComputeOutcome::Computed)
+        << c.id;
+    EXPECT_EQ(requestCodes(), c.codes) << c.id;
+    EXPECT_EQ(asked, c.choices) << c.id;
+    EXPECT_EQ(paymentAmount(), c.used) << c.id;
+    EXPECT_EQ(vt.presentCount(), 0) << c.id << ": nothing is shown";
+  }
+}
+
+TEST_F(EngineCallTest, SettlementRefusesAGraduatedPlanWithoutAPaymentAndShowsNothing) {
+  enterLoan("360", 10510, kAmount, 0, {box::kGpm2});
+  fillRequest(sheet);
+  EXPECT_EQ(settlePayment(sheet, recordingEngine(), [] { return PaymentChoice::Calculated; }), ComputeOutcome::Refused);
+  EXPECT_EQ(requestCodes(), "B");
+  EXPECT_EQ(vt.presentCount(), 0);
+  EXPECT_EQ(sheet.help.screenCode, '1') << "the help context is the screen's business";
+}
+
 TEST_F(EngineCallTest, ARepeatedCallSendsTheRecordAsThePreviousCallLeftIt) {
   // the engine rewrites a zero balloon term and the insurance basis: a second fill would undo that
   enterLoan("360", kRate, kAmount, 100000);
