@@ -170,12 +170,15 @@ TEST_F(LoanFileWindow, AFileThatIsNotOneWellFormedRecordChangesNothing) {
   letters[170] = 'A';  // the term in months
   Record box = loanFileRecord(savedLoan());
   box[200] = '1';
+  Record laterVersion = loanFileRecord(savedLoan());
+  laterVersion[0] = 200;  // 2.00
   const std::pair<const char*, std::string> files[] = {
       {"empty", ""},
       {"short", asText(loanFileRecord(savedLoan())).substr(0, kLoanFileSize - 1)},
       {"long", asText(loanFileRecord(savedLoan())) + "\n"},
       {"letters", asText(letters)},
       {"box", asText(box)},
+      {"laterVersion", asText(laterVersion)},
   };
   sheet = worksheetWith({"UNTOUCHED", "", "", 120, 0, 5000, 100000});
   setEqual(sheet, 7000, 13);
