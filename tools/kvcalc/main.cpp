@@ -65,9 +65,15 @@ int run(int argc, char** argv) {
   std::string batchFile;
   unsigned jobs = 0;
   std::string reportDate, reportTime;
+  std::string outputFile, chartFile;
   app.add_option("--format", format, "output: table (default), csv (the schedule), json (inputs, results, stream, "
-                                     "schedule) or report (the printed report's bytes); with --batch csv or json")
-      ->check(CLI::IsMember({"table", "csv", "json", "report"}));
+                                     "schedule), report (the printed report's bytes) or pdf (the report with a chart "
+                                     "page, never to a terminal); with --batch csv or json")
+      ->check(CLI::IsMember({"table", "csv", "json", "report", "pdf"}));
+  app.add_option("--output", outputFile, "with --format pdf: the file the PDF replaces")->type_name("FILE.pdf");
+  app.add_option("--chart", chartFile, "write the chart page alone to this file, SVG or PNG by its ending, and nothing "
+                                       "to standard output")
+      ->type_name("FILE.svg|FILE.png");
   app.add_option("--batch", batchFile, "compute one loan per line of a CSV file (- for standard input) on every core")
       ->type_name("FILE.csv");
   app.add_option("--jobs", jobs, "with --batch: the number of threads (default one per core)")->check(CLI::Range(1u, 1024u));
@@ -100,9 +106,9 @@ int run(int argc, char** argv) {
       std::cerr << "kvcalc: --" << name << ": cannot be given with --batch (put it in a column of the file)\n";
       return kExitBadInput;
     }
-    for (const char* option : {"--report-date", "--report-time"}) {
+    for (const char* option : {"--report-date", "--report-time", "--output", "--chart"}) {
       if (app.count(option) > 0) {
-        std::cerr << "kvcalc: " << option << ": only with --format report, not with --batch\n";
+        std::cerr << "kvcalc: " << option << ": not with --batch\n";
         return kExitBadInput;
       }
     }
@@ -130,11 +136,33 @@ int run(int argc, char** argv) {
   }
   SingleOptions options;
   options.format = format == "csv" ? Format::Csv : format == "json" ? Format::Json : format == "report" ? Format::Report : Format::Table;
-  if (options.format != Format::Report && (app.count("--report-date") > 0 || app.count("--report-time") > 0)) {
+  if (format == "pdf") options.format = Format::Pdf;
+  const bool printed = options.format == Format::Report || options.format == Format::Pdf;
+  if (!printed && (app.count("--report-date") > 0 || app.count("--report-time") > 0)) {
     std::cerr << "kvcalc: " << (app.count("--report-date") > 0 ? "--report-date" : "--report-time")
-              << ": only with --format report\n";
+              << ": only with --format report or pdf\n";
     return kExitBadInput;
   }
+  if (app.count("--output") > 0 && options.format != Format::Pdf) {
+    std::cerr << "kvcalc: --output: only with --format pdf\n";
+    return kExitBadInput;
+  }
+  if (options.format == Format::Pdf && outputFile.empty() && isatty(STDOUT_FILENO) == 1) {
+    std::cerr << "kvcalc: --format pdf: a PDF is not written to a terminal; give --output FILE.pdf\n";
+    return kExitBadInput;
+  }
+  if (app.count("--chart") > 0) {
+    if (app.count("--format") > 0 || app.count("--output") > 0) {
+      std::cerr << "kvcalc: --chart: not with " << (app.count("--format") > 0 ? "--format" : "--output") << "\n";
+      return kExitBadInput;
+    }
+    if (!isChartFileName(chartFile)) {
+      std::cerr << "kvcalc: --chart: '" << chartFile << "' must end in .svg or .png\n";
+      return kExitBadInput;
+    }
+  }
+  options.outputFile = outputFile;
+  options.chartFile = chartFile;
   if (!reportDate.empty() && !isClockText(reportDate, '/')) {
     std::cerr << "kvcalc: --report-date: '" << reportDate << "' is not MM/DD/YY\n";
     return kExitBadInput;
