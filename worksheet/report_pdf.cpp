@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <memory>
 
 namespace kv::worksheet {
@@ -42,7 +43,8 @@ ReportGeometry geometryFor(cairo_t* cr, PaperSize paper) {
   g.fontSize =
       std::min({kLargestFont, g.leading, kLargestFont * (paper.width - 2 * kPageMargin) / (kColumns * pitchAtLargest)});
   g.pitch = pitchAtLargest * g.fontSize / kLargestFont;
-  g.left = (paper.width - kColumns * g.pitch) / 2;
+  // centred, on a whole number of columns from the paper's edge, as a printer's carriage would set it
+  g.left = std::round((paper.width - kColumns * g.pitch) / 2 / g.pitch) * g.pitch;
   return g;
 }
 

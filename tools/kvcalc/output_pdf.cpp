@@ -17,18 +17,11 @@ std::string lowerEnding(const std::string& fileName) {
   return ending;
 }
 
-// The reasons a PDF or a chart cannot be made that a user can do something about, found before drawing.
-std::optional<worksheet::Paper> paperOrFailure(const worksheet::Settings& settings, std::string& failure) {
-  const std::optional<worksheet::Paper> paper = worksheet::paperFromSetting(settings.paper);
-  if (!paper) {
-    failure = "KORVALD_PAPER: '" + settings.paper + "' is neither A4 nor letter";
-    return std::nullopt;
-  }
-  if (!worksheet::reportFontFace()) {
-    failure = std::string("the font ") + worksheet::kReportFontFamily + " was not found through fontconfig (fonts-dejavu-core)";
-    return std::nullopt;
-  }
-  return paper;
+// The font is the one thing a PDF or a chart needs that may be missing; found before drawing, to say so.
+bool fontOrFailure(std::string& failure) {
+  if (worksheet::reportFontFace()) return true;
+  failure = std::string("the font ") + worksheet::kReportFontFamily + " was not found through fontconfig (fonts-dejavu-core)";
+  return false;
 }
 
 }  // namespace
@@ -40,7 +33,7 @@ bool isChartFileName(const std::string& fileName) {
 
 std::optional<std::string> pdfOutput(const LoanSheet& loan, const worksheet::Settings& settings, const ReportTime& when,
                                      std::string& failure) {
-  if (!paperOrFailure(settings, failure)) return std::nullopt;
+  if (!fontOrFailure(failure)) return std::nullopt;
   std::optional<std::string> pdf = worksheet::reportPdf(loan.sheet, settings, worksheet::ReportClock{when.date, when.time});
   if (!pdf) failure = "the PDF could not be drawn";
   return pdf;
@@ -48,10 +41,10 @@ std::optional<std::string> pdfOutput(const LoanSheet& loan, const worksheet::Set
 
 std::optional<std::string> chartOutput(const LoanSheet& loan, const worksheet::Settings& settings,
                                        const std::string& fileName, std::string& failure) {
-  const std::optional<worksheet::Paper> paper = paperOrFailure(settings, failure);
-  if (!paper) return std::nullopt;
+  if (!fontOrFailure(failure)) return std::nullopt;
   const auto format = lowerEnding(fileName) == ".svg" ? worksheet::ChartFormat::Svg : worksheet::ChartFormat::Png;
-  std::optional<std::string> image = worksheet::chartImage(loan.sheet, *paper, format);
+  const worksheet::Paper paper = worksheet::paperFromSetting(settings.paper).value_or(worksheet::Paper::Letter);
+  std::optional<std::string> image = worksheet::chartImage(loan.sheet, paper, format);
   if (!image) failure = "the chart could not be drawn";
   return image;
 }

@@ -4,6 +4,7 @@
 #include "loan_run.hpp"
 
 #include "file_replace.hpp"
+#include "report_paper.hpp"
 
 #include <ostream>
 
@@ -15,6 +16,10 @@ namespace {
 // so a failure leaves nothing half written there, or (the PDF only) to standard output.
 int writeFileOutput(const LoanSheet& loan, const worksheet::Settings& settings, const SingleOptions& options,
                     std::ostream& out, std::ostream& err) {
+  if (!worksheet::paperFromSetting(settings.paper)) {
+    err << "kvcalc: KORVALD_PAPER: '" << settings.paper << "' is neither A4 nor letter\n";
+    return kExitBadInput;
+  }
   std::string failure;
   const bool chart = !options.chartFile.empty();
   const std::optional<std::string> bytes =
