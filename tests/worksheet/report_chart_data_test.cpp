@@ -110,7 +110,7 @@ TEST(ChartSeries, TheTitleIsTheDescriptionLinesThatAreNotBlank) {
 TEST(ChartSeries, AnAdjustableLoansRatePathFromTheEngine) {
   // 7.000 rising by the 2.000 cap toward the projected 10.000 at periods 12 and 24
   Worksheet sheet = worksheetWith({"ARM", "", "", 360, 0, 7000, 10000000, {box::kAdjustable}});
-  setAdjustable(sheet, {"", "", 5000, 2750, 2000, 12000, 0, 5000, 12, 12, 13, 12, 0, 0, 10000});
+  setAdjustable(sheet, {"ONE YEAR TREASURY", "010590", 5000, 2750, 2000, 12000, 0, 5000, 12, 12, 13, 12, 0, 0, 10000});
   computeInProcess(sheet, ' ');
   const ChartSeries s = chartSeriesOf(sheet);
   ASSERT_EQ(s.ratePath.size(), 3u);

@@ -106,7 +106,13 @@ int run(int argc, char** argv) {
       std::cerr << "kvcalc: --" << name << ": cannot be given with --batch (put it in a column of the file)\n";
       return kExitBadInput;
     }
-    for (const char* option : {"--report-date", "--report-time", "--output", "--chart"}) {
+    for (const char* option : {"--report-date", "--report-time"}) {
+      if (app.count(option) > 0) {
+        std::cerr << "kvcalc: " << option << ": only with --format report, not with --batch\n";
+        return kExitBadInput;
+      }
+    }
+    for (const char* option : {"--output", "--chart"}) {
       if (app.count(option) > 0) {
         std::cerr << "kvcalc: " << option << ": not with --batch\n";
         return kExitBadInput;
