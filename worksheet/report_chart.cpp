@@ -237,19 +237,25 @@ void stepLine(cairo_t* cr, const Plot& p, const ChartSeries& s, const std::vecto
 }
 
 void paymentPanel(cairo_t* cr, const ChartSeries& s, const Box& row) {
-  std::int64_t low = 0, high = 0;
+  std::int64_t low = 0;
   std::vector<std::pair<int, std::int64_t>> changes;
   for (std::size_t n = 0; n < s.payments.size(); ++n) {
     low = std::min(low, s.payments[n]);
-    high = std::max(high, s.payments[n]);
     if (changes.empty() || changes.back().second != s.payments[n])
       changes.emplace_back(static_cast<int>(n) + 1, s.payments[n]);
   }
+  const PaymentScale scale = paymentScale(s.payments);
+  const bool balloon = scale.lastAboveScale;
+  const std::int64_t high = scale.top;
   // headroom above the highest payment, so that the line never runs along the frame
   const Plot p{plotIn(row), yearsSpan(s), axisTicks(low, high + (high - low) / 10, 5)};
   heading(cr, p.box, "PAYMENT", {{"PAYMENT OF THE PERIOD", [](cairo_t* c, double x, double y) { lineSwatch(c, x, y, false); }}});
   drawAxes(cr, p, moneyLabel);
   stepLine(cr, p, s, changes, static_cast<int>(s.payments.size()), false);
+  if (balloon) {
+    text(cr, kTickFont, p.box.x + p.box.w - 6, p.box.y + 4 + kTickFont,
+         "LAST PAYMENT " + moneyLabel(s.payments.back()) + ", ABOVE THE SCALE", Align::Right);
+  }
 }
 
 void ratePanel(cairo_t* cr, const ChartSeries& s, const Box& row) {
@@ -299,6 +305,13 @@ AxisTicks axisTicks(std::int64_t low, std::int64_t high, int most) {
   const std::int64_t first = low < 0 ? -((-low + step - 1) / step) * step : 0;
   const std::int64_t last = high > 0 ? ((high + step - 1) / step) * step : step;
   return AxisTicks{first, std::max(last, first + step), step};
+}
+
+PaymentScale paymentScale(const std::vector<std::int64_t>& payments) {
+  std::int64_t beforeLast = 0;
+  for (std::size_t n = 0; n + 1 < payments.size(); ++n) beforeLast = std::max(beforeLast, payments[n]);
+  if (payments.size() > 1 && payments.back() > 2 * beforeLast) return PaymentScale{beforeLast, true};
+  return PaymentScale{std::max(beforeLast, payments.empty() ? 0 : payments.back()), false};
 }
 
 std::string moneyLabel(std::int64_t cents) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kv::worksheet {
 
@@ -22,6 +23,14 @@ struct AxisTicks {
 /// Ticks of 1, 2 or 5 times a power of ten that take in `low` to `high` (zero always included) in at most
 /// about `most` steps.
 AxisTicks axisTicks(std::int64_t low, std::int64_t high, int most);
+
+/// The top of the payment axis: the highest payment, unless the last is a balloon (more than twice any
+/// other), which would flatten every other payment to the floor; then the highest before it.
+struct PaymentScale {
+  std::int64_t top = 0;
+  bool lastAboveScale = false;  ///< the last payment is named on the chart instead of drawn to scale
+};
+PaymentScale paymentScale(const std::vector<std::int64_t>& payments);
 
 /// An amount in cents as the axes show it: the money form without its blanks ("$150,000.00", "-$77.74").
 std::string moneyLabel(std::int64_t cents);

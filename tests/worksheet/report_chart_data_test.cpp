@@ -169,6 +169,28 @@ TEST(ChartAxes, TicksOfOneTwoOrFiveTakeInTheValuesWithZeroOnATick) {
   }
 }
 
+TEST(ChartAxes, ABalloonPaymentIsNamedAboveTheScaleOfTheOthers) {
+  struct Case {
+    std::vector<std::int64_t> payments;
+    std::int64_t top;
+    bool above;
+  };
+  const Case cases[] = {
+      {{73376, 80327, 86551, 1958678}, 86551, true},  // a step loan whose last row leaves a balloon
+      {{73376, 80327, 86551, 86551}, 86551, false},
+      {{73376, 80327, 160654}, 160654, false},  // twice the highest other is still drawn
+      {{73376, 80327, 160655}, 80327, true},
+      {{87451, 30012}, 87451, false},  // a smaller last payment
+      {{50000}, 50000, false},
+      {{}, 0, false},
+  };
+  for (const Case& c : cases) {
+    const PaymentScale scale = paymentScale(c.payments);
+    EXPECT_EQ(scale.top, c.top) << c.payments.size() << " payments, last " << (c.payments.empty() ? 0 : c.payments.back());
+    EXPECT_EQ(scale.lastAboveScale, c.above) << c.payments.size() << " payments";
+  }
+}
+
 TEST(ChartAxes, LabelsInTheMoneyAndRateForms) {
   EXPECT_EQ(moneyLabel(15000000), "$150,000.00");
   EXPECT_EQ(moneyLabel(0), "$0.00");

@@ -17,7 +17,8 @@ using namespace kv::kvcalc;
 
 constexpr const char* kFooter = R"(Amounts are plain decimals with a point (100000 or 100000.00), rates are percent (10.5 or 10.500),
 dates are MMDDYY. Every figure is computed by the engine KORVALD1, loaded from KORVALD_MODULE_PATH or
-beside this program; the report's title is KORVALD_TITLE.
+beside this program; the report's title is KORVALD_TITLE, the paper of the PDF and the chart
+KORVALD_PAPER (A4 or letter, the default).
 
 Batch files: the first line names the columns with the loan option names above (without the dashes, in
 any order, e.g. amount,rate,term,type,step,apr); every further line is one loan, an empty cell leaving
@@ -77,8 +78,8 @@ int run(int argc, char** argv) {
   app.add_option("--batch", batchFile, "compute one loan per line of a CSV file (- for standard input) on every core")
       ->type_name("FILE.csv");
   app.add_option("--jobs", jobs, "with --batch: the number of threads (default one per core)")->check(CLI::Range(1u, 1024u));
-  app.add_option("--report-date", reportDate, "with --format report: the date shown instead of today's")->type_name("MM/DD/YY");
-  app.add_option("--report-time", reportTime, "with --format report: the time shown instead of now")->type_name("hh:mm:ss");
+  app.add_option("--report-date", reportDate, "with --format report or pdf: the date shown instead of today's")->type_name("MM/DD/YY");
+  app.add_option("--report-time", reportTime, "with --format report or pdf: the time shown instead of now")->type_name("hh:mm:ss");
 
   try {
     app.parse(argc, argv);
