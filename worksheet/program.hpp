@@ -15,6 +15,7 @@ namespace kv::worksheet {
 struct Settings {
   std::string title;    ///< KORVALD_TITLE, 40 characters (blank padded)
   std::string printer;  ///< KORVALD_PRINTER: a path, or "|command"; empty means KORVALD.PRN here
+  std::string paper;    ///< KORVALD_PAPER: "A4" or "letter" (the default) for the PDF and the chart page
   static Settings fromEnvironment();
 };
 

@@ -3,6 +3,7 @@
 #include "loan_types.hpp"
 #include "printer.hpp"
 #include "report_layout.hpp"
+#include "report_pdf.hpp"
 
 #include "screen/mask.hpp"
 
@@ -237,7 +238,9 @@ std::string reportBytes(const Worksheet& sheet, const Settings& settings, const 
 void printReport(Program& program, const ReportClock& clock) {
   const std::string bytes = reportBytes(program.sheet, program.settings, clock.date, clock.time);
   const std::string destination = printerDestination(program.settings.printer);
-  if (!sendToPrinter(destination, bytes)) program.sheet.entry.setMessage("REPORT COULD NOT BE PRINTED TO " + destination);
+  const bool sent = isPdfDestination(destination) ? writeReportPdf(destination, program.sheet, program.settings, clock)
+                                                  : sendToPrinter(destination, bytes);
+  if (!sent) program.sheet.entry.setMessage("REPORT COULD NOT BE PRINTED TO " + destination);
   program.sheet.viewer.lastShownPeriod = 0;
   program.sheet.viewer.linesOnPage = kNoPageStarted;
   program.sheet.entry.setCursorMark(e::kDescription1);

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "--first-payment: '023090' is not a valid date MMDDYY"},
         BadInput{"descriptionTooLong", loan({"--description", std::string(41, 'x')}),
                  "--description: line 1 is longer than 40 characters"},
-        BadInput{"formatUnknown", loan({"--format", "xml"}), "--format: xml not in {table,csv,json,report}"}),
+        BadInput{"formatUnknown", loan({"--format", "xml"}), "--format: xml not in {table,csv,json,report,pdf}"}),
     [](const auto& i) { return std::string(i.param.id); });
 
 const char* const kRefused =

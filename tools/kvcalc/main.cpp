@@ -19,7 +19,8 @@ using namespace kv::kvcalc;
 constexpr const char* kFooter = R"(Amounts are decimals with a point (100000, 100000.00 or 100,000.00), rates are percent (10.5 or 10.500),
 dates are MMDDYY. The schedule carries the premium the program sends (basis F, 0.2500 % a year for 360
 periods) unless --insurance says otherwise; the annual percentage rate includes it. Every figure is computed by the engine KORVALD1, loaded from KORVALD_MODULE_PATH or
-beside this program; the report's title is KORVALD_TITLE.
+beside this program; the report's title is KORVALD_TITLE, the paper of the PDF and the chart
+KORVALD_PAPER (A4 or letter, the default).
 
 Batch files: the first line names the columns with the loan option names above (without the dashes, in
 any order, e.g. amount,rate,term,type,step,apr); every further line is one loan, an empty cell leaving
@@ -71,18 +72,24 @@ int run(int argc, char** argv) {
   std::string batchFile;
   unsigned jobs = 0;
   std::string reportDate, reportTime;
+  std::string outputFile, chartFile;
   singleValued.push_back(app.add_option("--format", format, "output: table (default), csv (the schedule), json (inputs, results, stream, "
-                                     "schedule) or report (the printed report's bytes); with --batch csv or json")
-      ->check(CLI::IsMember({"table", "csv", "json", "report"})));
+                                     "schedule), report (the printed report's bytes) or pdf (the report with a chart "
+                                     "page, never to a terminal); with --batch csv or json")
+      ->check(CLI::IsMember({"table", "csv", "json", "report", "pdf"})));
+  singleValued.push_back(app.add_option("--output", outputFile, "with --format pdf: the file the PDF replaces")->type_name("FILE.pdf"));
+  singleValued.push_back(app.add_option("--chart", chartFile, "write the chart page alone to this file, SVG or PNG by its ending, and nothing "
+                                       "to standard output")
+      ->type_name("FILE.svg|FILE.png"));
   singleValued.push_back(
       app.add_option("--batch", batchFile, "compute one loan per line of a CSV file (- for standard input) on every core")
           ->type_name("FILE.csv"));
   singleValued.push_back(
       app.add_option("--jobs", jobs, "with --batch: the number of threads (default one per core)")->check(CLI::Range(1u, 1024u)));
   singleValued.push_back(
-      app.add_option("--report-date", reportDate, "with --format report: the date shown instead of today's")->type_name("MM/DD/YY"));
+      app.add_option("--report-date", reportDate, "with --format report or pdf: the date shown instead of today's")->type_name("MM/DD/YY"));
   singleValued.push_back(
-      app.add_option("--report-time", reportTime, "with --format report: the time shown instead of now")->type_name("hh:mm:ss"));
+      app.add_option("--report-time", reportTime, "with --format report or pdf: the time shown instead of now")->type_name("hh:mm:ss"));
   for (CLI::Option* option : singleValued) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
   try {
@@ -123,6 +130,12 @@ int run(int argc, char** argv) {
         return kExitBadInput;
       }
     }
+    for (const char* option : {"--output", "--chart"}) {
+      if (app.count(option) > 0) {
+        std::cerr << "kvcalc: " << option << ": not with --batch\n";
+        return kExitBadInput;
+      }
+    }
     if (format != "csv" && format != "json" && app.count("--format") > 0) {
       std::cerr << "kvcalc: --format: with --batch only csv or json\n";
       return kExitBadInput;
@@ -147,11 +160,33 @@ int run(int argc, char** argv) {
   }
   SingleOptions options;
   options.format = format == "csv" ? Format::Csv : format == "json" ? Format::Json : format == "report" ? Format::Report : Format::Table;
-  if (options.format != Format::Report && (app.count("--report-date") > 0 || app.count("--report-time") > 0)) {
+  if (format == "pdf") options.format = Format::Pdf;
+  const bool printed = options.format == Format::Report || options.format == Format::Pdf;
+  if (!printed && (app.count("--report-date") > 0 || app.count("--report-time") > 0)) {
     std::cerr << "kvcalc: " << (app.count("--report-date") > 0 ? "--report-date" : "--report-time")
-              << ": only with --format report\n";
+              << ": only with --format report or pdf\n";
     return kExitBadInput;
   }
+  if (app.count("--output") > 0 && options.format != Format::Pdf) {
+    std::cerr << "kvcalc: --output: only with --format pdf\n";
+    return kExitBadInput;
+  }
+  if (options.format == Format::Pdf && outputFile.empty() && isatty(STDOUT_FILENO) == 1) {
+    std::cerr << "kvcalc: --format pdf: a PDF is not written to a terminal; give --output FILE.pdf\n";
+    return kExitBadInput;
+  }
+  if (app.count("--chart") > 0) {
+    if (app.count("--format") > 0 || app.count("--output") > 0) {
+      std::cerr << "kvcalc: --chart: not with " << (app.count("--format") > 0 ? "--format" : "--output") << "\n";
+      return kExitBadInput;
+    }
+    if (!isChartFileName(chartFile)) {
+      std::cerr << "kvcalc: --chart: '" << chartFile << "' must end in .svg or .png\n";
+      return kExitBadInput;
+    }
+  }
+  options.outputFile = outputFile;
+  options.chartFile = chartFile;
   if (!reportDate.empty() && !isClockText(reportDate, '/')) {
     std::cerr << "kvcalc: --report-date: '" << reportDate << "' is not MM/DD/YY\n";
     return kExitBadInput;

@@ -5,11 +5,12 @@
 
 #include "program.hpp"
 
+#include <optional>
 #include <string>
 
 namespace kv::kvcalc {
 
-enum class Format { Table, Csv, Json, Report };
+enum class Format { Table, Csv, Json, Report, Pdf };
 
 /// The payment, the totals, the annual percentage rate when asked, and the schedule in columns.
 std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& figures);
@@ -33,5 +34,16 @@ ReportTime clockNow();
 /// under the payment (the program sends only its default premium).
 std::string reportOutput(const LoanSheet& loan, const LoanFigures& figures, const worksheet::Settings& settings,
                          const ReportTime& when);
+
+/// The report as a PDF with its chart page; nothing when it could not be made, `failure` then saying why.
+std::optional<std::string> pdfOutput(const LoanSheet& loan, const worksheet::Settings& settings, const ReportTime& when,
+                                     std::string& failure);
+
+/// The chart page alone as SVG or PNG, by the file name's ending; as pdfOutput on failure.
+std::optional<std::string> chartOutput(const LoanSheet& loan, const worksheet::Settings& settings,
+                                       const std::string& fileName, std::string& failure);
+
+/// `fileName` ends in ".svg" or ".png", in any case.
+bool isChartFileName(const std::string& fileName);
 
 }  // namespace kv::kvcalc

@@ -3,9 +3,48 @@
 #include "exit_status.hpp"
 #include "loan_run.hpp"
 
+#include "file_replace.hpp"
+#include "report_paper.hpp"
+
 #include <ostream>
 
 namespace kv::kvcalc {
+
+namespace {
+
+// The PDF or the chart, made whole in memory first: to its file through a scratch file renamed into place,
+// so a failure leaves nothing half written there, or (the PDF only) to standard output.
+int writeFileOutput(const LoanSheet& loan, const worksheet::Settings& settings, const SingleOptions& options,
+                    std::ostream& out, std::ostream& err) {
+  if (!worksheet::paperFromSetting(settings.paper)) {
+    err << "kvcalc: KORVALD_PAPER: '" << settings.paper << "' is neither A4 nor letter\n";
+    return kExitBadInput;
+  }
+  std::string failure;
+  const bool chart = !options.chartFile.empty();
+  const std::optional<std::string> bytes =
+      chart ? chartOutput(loan, settings, options.chartFile, failure)
+            : pdfOutput(loan, settings, options.reportTime.value_or(clockNow()), failure);
+  if (!bytes) {
+    err << "kvcalc: " << failure << '\n';
+    return kExitFailure;
+  }
+  const std::string& file = chart ? options.chartFile : options.outputFile;
+  if (file.empty()) {
+    out << *bytes;
+    out.flush();
+    if (out) return kExitOk;
+    err << "kvcalc: the output could not be written\n";
+    return kExitFailure;
+  }
+  if (!worksheet::replaceFile(file, *bytes)) {
+    err << "kvcalc: " << (chart ? "--chart: " : "--output: ") << file << " could not be written\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace
 
 int runSingleLoan(const OptionValues& values, const SingleOptions& options, std::ostream& out, std::ostream& err) {
   const Checked<LoanInput> input = parseLoanInput(values, LoanFileNames::AnyPath);
@@ -39,12 +78,14 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
     return kExitBadInput;
   }
 
+  if (!options.chartFile.empty() || options.format == Format::Pdf) return writeFileOutput(loan, settings, options, out, err);
   const LoanFigures figures = figuresOf(loan, result.value());
   switch (options.format) {
     case Format::Table: out << tableOutput(loan, result.value(), figures); break;
     case Format::Csv: out << csvOutput(figures); break;
     case Format::Json: out << jsonOutput(loan, result.value(), figures); break;
     case Format::Report: out << reportOutput(loan, figures, settings, options.reportTime.value_or(clockNow())); break;
+    case Format::Pdf: break;
   }
   out.flush();
   if (!out) {

@@ -6,12 +6,15 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 namespace kv::kvcalc {
 
 struct SingleOptions {
   Format format = Format::Table;
   std::optional<ReportTime> reportTime;  ///< instead of the clock, for the report
+  std::string outputFile;                ///< --output: the PDF goes there instead of to standard output
+  std::string chartFile;                 ///< --chart: the chart page alone goes there, nothing to standard output
 };
 
 /// Computes the loan the values describe and writes it in the chosen format; returns the exit status.

@@ -1,0 +1,49 @@
+#pragma once
+/// The series the chart page draws, read out of a computed request as exact figures (cents, thousandths of a
+/// percent): the drawing turns them into coordinates and nothing else.
+
+#include "worksheet.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kv::worksheet {
+
+/// One year of the loan: the sums of its periods' principal, interest and insurance premium.
+struct YearSums {
+  int year = 0;  ///< 1 for the first year
+  std::int64_t principal = 0, interest = 0, insurance = 0;
+};
+
+/// A rate in force from one period to another, both included.
+struct RateSegment {
+  int firstPeriod = 0, lastPeriod = 0;
+  std::int64_t rate = 0;
+};
+
+struct ChartSeries {
+  std::vector<std::string> title;      ///< the description lines that are not blank, trailing blanks cut
+  std::string loanTypeName;            ///< trailing blanks cut
+  int periodsPerYear = 12;             ///< 26 for a bi-weekly loan
+  std::int64_t loanAmount = 0;         ///< the balance before the first period
+  std::int64_t payment = 0;            ///< the engine's payment
+  std::int64_t rate = 0;               ///< the note rate as entered
+  int termMonths = 0;
+  std::vector<std::int64_t> balances;  ///< periods 1 to the final period
+  std::vector<YearSums> years;         ///< every year that holds a period, the last one perhaps partial
+  bool insurance = false;              ///< a premium was charged: the yearly bars show it
+  std::vector<std::int64_t> payments;  ///< periods 1 to the final period, for a kind whose payment changes
+  std::vector<RateSegment> ratePath;   ///< an adjustable loan's rates, period 1 to the final period
+};
+
+/// The first schedule row whose balance is not above zero (the last row when none is).
+int finalPeriodOf(const Worksheet& sheet);
+
+/// The kinds whose payment moves over the loan: adjustable, graduated, growing equity, EQUAL, step, buydown.
+bool paymentChanges(const Worksheet& sheet);
+
+/// The chart page's series for the loan in the worksheet, after the engine computed it.
+ChartSeries chartSeriesOf(const Worksheet& sheet);
+
+}  // namespace kv::worksheet

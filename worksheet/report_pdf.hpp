@@ -1,0 +1,37 @@
+#pragma once
+/// The report as a PDF: the printed report's pages, each line where the printer puts it, set in a monospace
+/// font embedded in the file, with the chart page after the first page.
+
+#include "program.hpp"
+#include "report.hpp"
+#include "report_paper.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kv::worksheet {
+
+/// The printed report's bytes as pages of lines: split at the form feeds and at CR LF, ESC "E" dropped.
+/// A double blank is the two lines it advances the paper by.
+std::vector<std::vector<std::string>> reportPages(std::string_view bytes);
+
+/// Where the report's lines go on the paper, in points: 80 columns and the printer's 66 lines a page.
+struct ReportGeometry {
+  double fontSize = 0, pitch = 0, leading = 0, left = 0;
+};
+
+/// The geometry on `paper`; nothing when the font is not there.
+std::optional<ReportGeometry> reportGeometry(Paper paper);
+
+/// The PDF's bytes; nothing when the font is not there or cairo failed.
+std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& settings, const ReportClock& clock);
+
+/// A printer setting that names a PDF: a path (not a "|command") whose name ends in ".pdf", in any case.
+bool isPdfDestination(std::string_view destination);
+
+/// The PDF written to `path` as loan files are saved: a scratch file renamed into place, so a failure leaves
+/// nothing half written. False when the PDF could not be made or written.
+bool writeReportPdf(const std::string& path, const Worksheet& sheet, const Settings& settings, const ReportClock& clock);
+
+}  // namespace kv::worksheet
