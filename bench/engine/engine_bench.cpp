@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -160,7 +162,9 @@ struct Place {
 /// The console output as usual, and each engine run's time kept for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
-  explicit SummaryReporter(std::map<std::string, Place> places) : places_(std::move(places)) {}
+  // in colour on a terminal only, so that a saved run reads as plain text
+  explicit SummaryReporter(std::map<std::string, Place> places)
+      : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular), places_(std::move(places)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
