@@ -17,7 +17,8 @@ bash scripts/setup.sh
 
 for type in RelWithDebInfo Release; do
   dir=build-bench-$(tr '[:upper:]' '[:lower:]' <<<"$type")
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DKV_TESTS=OFF -DKV_WERROR=ON >/dev/null
+  # no -Werror: at -O3 GCC 12 warns of overlapping copies inside std::string that cannot happen
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DKV_TESTS=OFF -DKV_WERROR=OFF >/dev/null
   cmake --build "$dir" --target "${program}_bench" >/dev/null
   echo "== $type ($dir)"
   "$dir/bench/${program}_bench" "$@"
