@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -30,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kv::engine::runRequest(kv::Bytes(record), services);
   } catch (const std::overflow_error&) {
     // a work-integer overflow is caught at the module entry; it must never be anything worse
+    return 0;
+  }
+  // a call that returns leaves its results as numbers the caller can read
+  namespace rq = kv::engine::request;
+  const kv::ConstBytes result(record);
+  if (!isValid(result, rq::payment) || !isValid(result, rq::annualPercentageRate) ||
+      !isValid(result, rq::highestBalance) || !isValid(result, rq::totalInsurance) ||
+      !isValid(result, rq::totalPaid) || !isValid(result, rq::streamCount)) {
+    std::abort();
   }
   return 0;
 }
