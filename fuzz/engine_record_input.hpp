@@ -23,7 +23,8 @@ inline constexpr std::size_t kInputFieldsSize = rq::kSize - rq::schedule.size();
 inline std::vector<unsigned char> recordFromInput(const std::uint8_t* data, std::size_t size) {
   std::vector<unsigned char> record(rq::kSize, 0);
   const auto part = [&](std::size_t from, std::size_t to, std::size_t at) {
-    if (size > from) std::copy_n(data + from, std::min(size, to) - from, record.begin() + static_cast<std::ptrdiff_t>(at));
+    if (size <= from) return;
+    std::copy_n(data + from, std::min(size, to) - from, record.begin() + static_cast<std::ptrdiff_t>(at));
   };
   part(0, kRowsFrom, 0);
   part(kRowsFrom, kInputFieldsSize, kRowsTo);

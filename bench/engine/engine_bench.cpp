@@ -146,7 +146,9 @@ bool everyKindComputes(const std::vector<LoanKind>& kinds) {
       }
     }
     if (read(kv::ConstBytes(first), rq::payment).isZero()) {
-      std::fprintf(stderr, "engine_bench: %.*s computes a zero payment (a readable KORVALD.002 in the current directory or beside KORVALD2.so?)\n",
+      std::fprintf(stderr,
+                   "engine_bench: %.*s computes a zero payment (is there a readable KORVALD.002 in the current "
+                   "directory or beside KORVALD2.so?)\n",
                    static_cast<int>(kind.name.size()), kind.name.data());
       ok = false;
     }
