@@ -53,9 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (f == nullptr) return 0;
   const bool written = std::fwrite(data, 1, size, f) == size;
   std::fclose(f);
-  if (!written) return 0;
+  if (!written) {
+    std::remove(path.c_str());
+    return 0;
+  }
   // the factor file's layout and the help file's
   probe(path, {60, 10}, data, size);
   probe(path, {65, 5}, data, size);
+  std::remove(path.c_str());  // nothing is left behind when the run ends
   return 0;
 }

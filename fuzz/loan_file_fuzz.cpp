@@ -29,11 +29,12 @@ void readBack(const std::uint8_t* data, std::size_t size) {
   if (f == nullptr) return;
   const bool written = std::fwrite(data, 1, size, f) == size;
   std::fclose(f);
-  if (!written) return;
   Record record;
   record.fill(0x5A);
   const Record untouched = record;
-  switch (kv::worksheet::readLoanFile(path, record)) {
+  const auto read = written ? kv::worksheet::readLoanFile(path, record) : kv::worksheet::LoanFileRead::NotFound;
+  std::remove(path.c_str());  // nothing is left behind when the run ends
+  switch (read) {
     case kv::worksheet::LoanFileRead::Ok:
       if (size != record.size() || std::memcmp(record.data(), data, size) != 0) std::abort();
       if (!kv::worksheet::isWellFormedLoanFile(record)) std::abort();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang, ASan and UBSan into build-fuzz/ and
-# runs each for a bounded time from its committed seeds. Skipped when clang's
-# fuzzer runtime is absent. A crash fails the run; its input stays in build-fuzz/crashes/.
+# Builds the libFuzzer targets with clang, ASan and UBSan into build-fuzz/ and runs each for a bounded time
+# (KV_FUZZ_SECONDS, 8 by default) from its committed seeds in fuzz/corpus/<name>/, printing the coverage it
+# reached. Skipped when clang's fuzzer runtime is absent. A crash fails the run; its input stays in
+# build-fuzz/crashes/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${KV_FUZZ_SECONDS:-8}
@@ -15,21 +16,48 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DKV_SANITIZ
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz
 
+# The engine seeds are written by a tool from the loan kinds; the committed ones must be what it writes.
+rm -rf build-fuzz/engine_record_seeds
+build-fuzz/fuzzers/tools/engine_record_seeds build-fuzz/engine_record_seeds
+if ! diff -r -q build-fuzz/engine_record_seeds fuzz/corpus/engine_record; then
+  echo "fuzz: fuzz/corpus/engine_record differs from what engine_record_seeds writes; rewrite it with"
+  echo "      rm -r fuzz/corpus/engine_record && build-fuzz/fuzzers/tools/engine_record_seeds fuzz/corpus/engine_record"
+  exit 1
+fi
+
+# Options a target needs beyond the common ones.
+options_for() {
+  case "$1" in
+    engine_record) echo "-max_len=16473" ;;  # the whole request record
+    *) echo "" ;;
+  esac
+}
+
 mkdir -p build-fuzz/crashes
 status=0
-for target in build-fuzz/fuzzers/*; do
-  [ -x "$target" ] || continue
-  name=$(basename "$target")
+for target in build-fuzz/fuzzers/*_fuzz; do
+  [ -f "$target" ] && [ -x "$target" ] || continue
+  name=$(basename "$target" _fuzz)
+  seeds=fuzz/corpus/$name
+  if [ ! -d "$seeds" ]; then
+    echo "fuzz: $name has no seed folder $seeds"
+    status=1
+    continue
+  fi
   work=build-fuzz/corpus/$name
   mkdir -p "$work"
-  seeds=fuzz/corpus/$name
-  [ -d "$seeds" ] || seeds=
-  echo "fuzz: $name for ${seconds}s"
-  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-        -artifact_prefix=build-fuzz/crashes/"$name"- "$work" $seeds >build-fuzz/"$name".log 2>&1; then
-    echo "fuzz: $name FAILED, input kept in build-fuzz/crashes/"; tail -40 build-fuzz/"$name".log
+  log=build-fuzz/$name.log
+  # shellcheck disable=SC2046
+  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 $(options_for "$name") \
+        -artifact_prefix=build-fuzz/crashes/"$name"- "$work" "$seeds" >"$log" 2>&1; then
+    echo "fuzz: $name FAILED, input kept in build-fuzz/crashes/"; tail -40 "$log"
     status=1
+    continue
   fi
+  # libFuzzer's last line: "#RUNS DONE cov: N ft: N corp: N/Nb lim: N exec/s: N rss: NMb"
+  done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true)
+  runs=$(sed -E 's/^#([0-9]+).*/\1/' <<<"$done_line")
+  echo "fuzz: $name ${seconds}s: $(grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[0-9]+[a-zA-Z]*' <<<"$done_line" || true), $runs runs"
 done
 [ $status -eq 0 ] && echo "fuzz: every target ran clean"
 exit $status

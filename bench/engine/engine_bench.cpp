@@ -1,97 +1,90 @@
-// Engine costs: the level payment, whole calls in process and through the module entry, and a plain
-// 128-bit baseline of the same payment and period arithmetic to measure the whole call against.
-#include "dispatch.hpp"
-#include "level_payment.hpp"
+// Engine costs as a caller sees them: every loan kind through KORVALD1 loaded by name, with the real
+// services and factor file beside it, the record placed at several offsets past a 4,096-byte boundary.
+// A plain 128-bit loop of the fixed loan's payment and schedule is the floor to measure against, and the
+// summary at the end gives each kind's cost as a multiple of the fixed loan's request "B".
+#include "loan_kinds.hpp"
+
 #include "loader/module_loader.hpp"
-#include "request_layout.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
-using namespace kv;
-using namespace kv::engine;
-namespace rq = kv::engine::request;
-using Record = std::array<unsigned char, rq::kSize>;
+using kv::bench::LoanKind;
+using kv::bench::Record;
+namespace rq = kv::bench::rq;
 
-struct Step {
-  std::int64_t rate, months, amort;
-  char basis;
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kOffsets[] = {0, 8, 64, 2048};
+
+/// A record-sized place `offset` bytes past a page boundary.
+class PlacedRecord {
+ public:
+  explicit PlacedRecord(std::size_t offset)
+      : memory_(static_cast<unsigned char*>(std::aligned_alloc(kPage, kPage * 6)), &std::free),
+        bytes_(memory_.get() + offset) {
+    if (!memory_) std::abort();
+  }
+  unsigned char* data() const { return bytes_; }
+
+ private:
+  std::unique_ptr<unsigned char, decltype(&std::free)> memory_;
+  unsigned char* bytes_;
 };
 
-Record loanRecord(char code, char type = ' ', char flag = ' ') {
-  Record r{};
-  writeChar(r, rq::requestCode, code);
-  writeText(r, TextField{rq::termMonths.info}, "360");
-  writeText(r, TextField{rq::balloonMonths.info}, "000");
-  writeText(r, rq::planCode, "03");
-  writeChar(r, rq::loanType, type);
-  writeChar(r, rq::adjustableFlag, flag);
-  write(r, rq::noteRate, rq::Rate::fromUnits(10500));
-  write(r, rq::loanAmount, rq::Money::fromUnits(10000000));
-  write(r, rq::payment, rq::Money{});
-  return r;  // insuranceBasis binary zero: the default premium basis "F"
+const kv::loader::Module& engineModule() {
+  static const kv::loader::Module module = kv::loader::Module::load("KORVALD1", {KV_BIN_DIR});
+  return module;
 }
 
-Record adjustableRecord(char code) {
-  Record r = loanRecord(code, ' ', 'X');
-  write(r, rq::noteRate, rq::Rate::fromUnits(7000));
-  write(r, rq::altRate, rq::Rate::fromUnits(10000));
-  write(r, rq::altMonths, rq::Months::fromUnits(12));
-  write(r, rq::armRateIncreaseCap, rq::Rate::fromUnits(2000));
-  write(r, rq::armMaxRate, rq::Rate::fromUnits(12000));
-  write(r, rq::armRateFrequency, rq::Months::fromUnits(12));
-  write(r, rq::armFirstPaymentChange, rq::Months::fromUnits(13));
-  write(r, rq::armPaymentFrequency, rq::Months::fromUnits(12));
-  return r;
-}
-
-Record buydownRecord() {
-  Record r = loanRecord('B', 'C');
-  const Step steps[] = {{8500, 12, 360, 'O'}, {9500, 12, 360, 'O'}, {10500, 336, 360, 'O'}};
-  for (std::size_t k = 0; k < 3; ++k) {
-    write(r, rq::stepRows.at(k + 1, rq::step_row::rate), rq::Rate::fromUnits(steps[k].rate));
-    write(r, rq::stepRows.at(k + 1, rq::step_row::rateMonths), rq::Months::fromUnits(steps[k].months));
-    write(r, rq::stepRows.at(k + 1, rq::step_row::amortMonths), rq::Months::fromUnits(steps[k].amort));
-    writeChar(r, rq::stepRows.at(k + 1, rq::step_row::basis), steps[k].basis);
-  }
-  return r;
-}
-
-Record graduatedRecord() {
-  Record r = loanRecord('B', '1');
-  write(r, rq::noteRate, rq::Rate::fromUnits(10000));
-  return r;
-}
-
-enum LoanKind { kFixed1, kFixedB, kBiweekly, kAdjustable, kBuydown, kGraduated, kFixedA, kAdjustableA };
-
-Record recordFor(std::int64_t kind) {
-  switch (kind) {
-    case kFixed1: return loanRecord('1');
-    case kFixedB: return loanRecord('B');
-    case kBiweekly: return loanRecord('B', 'B');
-    case kAdjustable: return adjustableRecord('B');
-    case kBuydown: return buydownRecord();
-    case kGraduated: return graduatedRecord();
-    case kFixedA: return loanRecord('A');
-    default: return adjustableRecord('A');
+// The record as sent is copied in before every call, as a caller sends a fresh request. The copy's
+// source sits half a page away from its target, so the copy itself never runs into 4K aliasing.
+void copyOnly(benchmark::State& state, const Record& sent, std::size_t offset) {
+  PlacedRecord source((offset + kPage / 2) % kPage), target(offset);
+  std::memcpy(source.data(), sent.data(), sent.size());
+  for (auto _ : state) {
+    std::memcpy(target.data(), source.data(), sent.size());
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
   }
 }
 
-void argNames(benchmark::internal::Benchmark* b) {
-  b->ArgName("loan");
-  for (int k = kFixed1; k <= kAdjustableA; ++k) b->Arg(k);
+void throughModule(benchmark::State& state, const Record& sent, std::size_t offset) {
+  const auto& module = engineModule();
+  PlacedRecord source((offset + kPage / 2) % kPage), target(offset);
+  std::memcpy(source.data(), sent.data(), sent.size());
+  for (auto _ : state) {
+    std::memcpy(target.data(), source.data(), sent.size());
+    module.call(target.data());
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+  }
 }
 
-void levelPayment360(benchmark::State& state) {
-  for (auto _ : state)
-    benchmark::DoNotOptimize(levelPayment(rq::Rate::fromUnits(10500), rq::Term::fromUnits(360), rq::Money::fromUnits(10000000)));
+// Loaded for the call and closed after it, as the program does for each computation.
+void loadedPerCall(benchmark::State& state, const Record& sent) {
+  for (auto _ : state) {
+    const auto module = kv::loader::Module::load("KORVALD1", {KV_BIN_DIR});
+    if (!module) {
+      state.SkipWithError(module.error().c_str());
+      return;
+    }
+    Record r = sent;
+    module.call(r.data());
+    benchmark::DoNotOptimize(r);
+  }
 }
-BENCHMARK(levelPayment360);
 
 // The arithmetic of a 360-period "B" call with premiums, in plain 128-bit integers and nothing else.
 void baseline128(benchmark::State& state) {
@@ -126,51 +119,138 @@ void baseline128(benchmark::State& state) {
     benchmark::DoNotOptimize(totalInsurance);
   }
 }
-BENCHMARK(baseline128);
 
-void callInProcess(benchmark::State& state) {
-  NoServices none;
-  const Record sent = recordFor(state.range(0));
-  for (auto _ : state) {
-    Record r = sent;
-    runRequest(r, none);
-    benchmark::DoNotOptimize(r);
-  }
-}
-BENCHMARK(callInProcess)->Apply(argNames);
-
-// The module loaded once and its entry called as another program would call it.
-void callModuleEntry(benchmark::State& state) {
-  const auto module = loader::Module::load("KORVALD1", {KV_BIN_DIR});
+// Before anything is timed: every kind computes a payment, and the same bytes at every offset. A kind
+// whose payment comes back zero would time a failed look-up rather than the loan.
+bool everyKindComputes(const std::vector<LoanKind>& kinds) {
+  const auto& module = engineModule();
   if (!module) {
-    state.SkipWithError(module.error().c_str());
-    return;
+    std::fprintf(stderr, "engine_bench: %s\n", module.error().c_str());
+    return false;
   }
-  const Record sent = recordFor(state.range(0));
-  for (auto _ : state) {
-    Record r = sent;
-    module.call(r.data());
-    benchmark::DoNotOptimize(r);
-  }
-}
-BENCHMARK(callModuleEntry)->Apply(argNames);
-
-// Loaded for the call and closed after it, as the program does for each computation.
-void callLoadedPerCall(benchmark::State& state) {
-  const Record sent = recordFor(kFixedB);
-  for (auto _ : state) {
-    const auto module = loader::Module::load("KORVALD1", {KV_BIN_DIR});
-    if (!module) {
-      state.SkipWithError(module.error().c_str());
-      return;
+  bool ok = true;
+  for (const LoanKind& kind : kinds) {
+    Record first{};
+    for (std::size_t offset : kOffsets) {
+      PlacedRecord place(offset);
+      std::memcpy(place.data(), kind.record.data(), kind.record.size());
+      module.call(place.data());
+      Record result;
+      std::memcpy(result.data(), place.data(), result.size());
+      if (offset == kOffsets[0]) {
+        first = result;
+      } else if (result != first) {
+        std::fprintf(stderr, "engine_bench: %.*s computes other bytes at offset %zu than at offset 0\n",
+                     static_cast<int>(kind.name.size()), kind.name.data(), offset);
+        ok = false;
+      }
     }
-    Record r = sent;
-    module.call(r.data());
-    benchmark::DoNotOptimize(r);
+    if (read(kv::ConstBytes(first), rq::payment).isZero()) {
+      std::fprintf(stderr,
+                   "engine_bench: %.*s computes a zero payment (is there a readable KORVALD.002 in the current "
+                   "directory or beside KORVALD2.so?)\n",
+                   static_cast<int>(kind.name.size()), kind.name.data());
+      ok = false;
+    }
   }
+  return ok;
 }
-BENCHMARK(callLoadedPerCall);
+
+struct Place {
+  std::string kind;
+  std::size_t offset;
+};
+
+/// The console output as usual, and each engine run's time kept for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  // in colour on a terminal only, so that a saved run reads as plain text
+  explicit SummaryReporter(std::map<std::string, Place> places)
+      : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular), places_(std::move(places)) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      // with repetitions, the median stands for the kind; without, the one run
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      const std::string name = run.run_name.function_name;
+      const double micros = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
+                            benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (name == "baseline128") baseline_ = micros;
+      const auto place = places_.find(name);
+      if (place == places_.end()) continue;
+      if (median || !times_.contains({place->second.kind, place->second.offset})) {
+        times_[{place->second.kind, place->second.offset}] = micros;
+      }
+      if (std::find(order_.begin(), order_.end(), place->second.kind) == order_.end()) {
+        order_.push_back(place->second.kind);
+      }
+    }
+  }
+
+  /// One line a kind: its time at each offset and the multiple of "B" (the fixed loan) at that offset.
+  void printSummary() const {
+    if (order_.empty()) return;
+    std::printf("\nmicroseconds a call through KORVALD1, and the multiple of fixed-B at the same offset\n");
+    std::printf("%-22s", "kind \\ offset");
+    for (std::size_t offset : kOffsets) std::printf("%20zu", offset);
+    std::printf("\n");
+    for (const std::string& kind : order_) {
+      std::printf("%-22s", kind.c_str());
+      for (std::size_t offset : kOffsets) {
+        const auto t = times_.find({kind, offset});
+        const auto b = times_.find({"fixed-B", offset});
+        if (t == times_.end()) {
+          std::printf("%20s", "-");
+        } else if (b == times_.end()) {
+          std::printf("%11.1f        ", t->second);
+        } else {
+          std::printf("%11.1f (%5.2fx)", t->second, t->second / b->second);
+        }
+      }
+      std::printf("\n");
+    }
+    if (baseline_ > 0) std::printf("%-22s%11.1f\n", "baseline128", baseline_);
+  }
+
+ private:
+  std::map<std::string, Place> places_;
+  std::map<std::pair<std::string, std::size_t>, double> times_;
+  std::vector<std::string> order_;
+  double baseline_ = 0;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  static const std::vector<LoanKind> kinds = kv::bench::loanKinds();
+  if (!everyKindComputes(kinds)) return 1;
+
+  std::map<std::string, Place> places;
+  benchmark::RegisterBenchmark("baseline128", baseline128)->Unit(benchmark::kMicrosecond);
+  for (std::size_t offset : kOffsets) {
+    const std::string name = "copy-record/offset:" + std::to_string(offset);
+    benchmark::RegisterBenchmark(name.c_str(), copyOnly, kinds.front().record, offset)->Unit(benchmark::kMicrosecond);
+    places[name] = {"copy-record", offset};
+  }
+  for (const LoanKind& kind : kinds) {
+    for (std::size_t offset : kOffsets) {
+      const std::string name = "KORVALD1/" + std::string(kind.name) + "/offset:" + std::to_string(offset);
+      benchmark::RegisterBenchmark(name.c_str(), throughModule, kind.record, offset)->Unit(benchmark::kMicrosecond);
+      places[name] = {std::string(kind.name), offset};
+    }
+  }
+  benchmark::RegisterBenchmark("KORVALD1-loaded-per-call/fixed-B", loadedPerCall, kinds.front().record)
+      ->Unit(benchmark::kMicrosecond);
+
+  SummaryReporter reporter(places);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printSummary();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in both build types into their own folders, RelWithDebInfo as the README builds
+# (build-bench-relwithdebinfo/, -O2) and Release as a packager builds (build-bench-release/, -O3), and runs
+# the same benchmark program in each.
+#   bash scripts/bench.sh                 the engine: every loan kind through KORVALD1, with the summary
+#   bash scripts/bench.sh kvcalc          kvcalc's batch mode
+#   bash scripts/bench.sh engine ARGS...  ARGS go to the benchmark program (e.g. --benchmark_filter=fixed)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=engine
+if [ $# -gt 0 ] && [[ "$1" != -* ]]; then program=$1; shift; fi
+case "$program" in
+  engine | kvcalc) ;;
+  *) echo "bench: no benchmark '$program' (engine or kvcalc)" >&2; exit 2 ;;
+esac
+bash scripts/setup.sh
+
+for type in RelWithDebInfo Release; do
+  dir=build-bench-$(tr '[:upper:]' '[:lower:]' <<<"$type")
+  # no -Werror: at -O3 GCC 12 warns of overlapping copies inside std::string that cannot happen
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DKV_TESTS=OFF -DKV_WERROR=OFF >/dev/null
+  cmake --build "$dir" --target "${program}_bench" >/dev/null
+  echo "== $type ($dir)"
+  "$dir/bench/${program}_bench" "$@"
+done
