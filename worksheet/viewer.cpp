@@ -269,10 +269,7 @@ class Viewer {
     }
     const ConstBytes r(sheet_.request);
     const auto row = static_cast<std::size_t>(period);
-    // the screen shows sizes; the printed report carries the signs
-    const auto amount = [&](auto field) {
-      return edited(FormId::SignedMoney72, magnitude(read(r, rq::schedule.at(row, field)).units()));
-    };
+    const auto amount = [&](auto field) { return edited(FormId::SignedMoney72, read(r, rq::schedule.at(row, field)).units()); };
     c.setUnits(periodField(j), period);
     c.setField(pointField(j), ".");
     c.setField(principalField(j), amount(rq::schedule_row::principal));
