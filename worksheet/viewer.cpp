@@ -160,7 +160,14 @@ class Viewer {
 
   bool showsSteps() const { return sheet_.ticked(box::kStepRate) || sheet_.ticked(box::kBuydown); }
 
-  KeyCode show(const screen::ScreenDef& def, ScreenControl& control) { return program_.screens.show(def, control); }
+  KeyCode show(const screen::ScreenDef& def, ScreenControl& control) {
+    // the engine's line of this computation goes on the first screen that waits for a key, once
+    if (control.displayMode == screen::DisplayMode::Normal && !sheet_.engineConsole.empty()) {
+      control.setMessage(sheet_.engineConsole);
+      sheet_.engineConsole.clear();
+    }
+    return program_.screens.show(def, control);
+  }
 
   Step showHeaderAndInformation() {
     s_.header.displayMode = screen::DisplayMode::PaintOnly;
