@@ -14,7 +14,7 @@ void setPayment(worksheet::Worksheet& sheet, std::int64_t cents) {
   write(Bytes(sheet.request), rq::payment, rq::Money::fromUnits(cents));
 }
 
-void call(worksheet::Worksheet& sheet, const EngineModules& modules, char code) {
+void call(worksheet::Worksheet& sheet, EngineModules& modules, char code) {
   writeChar(Bytes(sheet.request), rq::requestCode, code);
   modules.callEngine(sheet.request.data());
 }
@@ -55,6 +55,7 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   worksheet::Worksheet& sheet = loan.sheet;
   const LoanInput& in = loan.input;
   LoanResult result;
+  modules.takeConsole();  // a line left by the loan before is not this loan's
   const char full = in.apr.asked ? 'A' : 'B';
   if (in.apr.asked) {
     const auto odd = oddDaysOf(in, modules);
@@ -89,6 +90,7 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   // the entry screen shows the payment that was used
   sheet.entry.setUnits(worksheet::screens::kva001::kPayment, paymentOf(sheet));
   result.finalPeriod = finalPeriodOf(sheet.request.data());
+  result.warnings = modules.takeConsole();
   return result;
 }
 

@@ -39,6 +39,7 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
     return kExitBadInput;
   }
 
+  for (const std::string& w : result.value().warnings) err << "kvcalc: warning: " << w << '\n';
   const LoanFigures figures = figuresOf(loan, result.value());
   switch (options.format) {
     case Format::Table: out << tableOutput(loan, result.value(), figures); break;
