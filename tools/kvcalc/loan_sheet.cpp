@@ -1,6 +1,7 @@
 #include "loan_sheet.hpp"
 
 #include "loan_types.hpp"
+#include "term_screens.hpp"
 
 #include "screen/allowed.hpp"
 #include "screen/field_editor.hpp"
@@ -161,6 +162,13 @@ Checked<std::unique_ptr<LoanSheet>> buildLoanSheet(const LoanInput& loan, const 
   if (ticked(loan, box::kBuydown) || ticked(loan, box::kStepRate)) {
     if (auto e = variableTermChecks(loan)) return *e;
     fillVariableTerms(sheet.variableTerms, loan);
+    // the term screen's own rule, so kvcalc refuses exactly what KVA001A refuses
+    if (const auto e = ws::checkRateTermsWithinTerm(sheet)) {
+      const int row = (e->field + 2) / 4;
+      return InputError{loan.where("step") + (loan.source == Source::Options ? "" : " " + std::to_string(row)),
+                        "the rate terms must not add up past the term of " + std::to_string(loan.term) +
+                            " months (they pass it at row " + std::to_string(row) + ")"};
+    }
   }
   if (ticked(loan, box::kEqual)) {
     if (loan.equal.qualifyingRate == 0) {
@@ -172,6 +180,11 @@ Checked<std::unique_ptr<LoanSheet>> buildLoanSheet(const LoanInput& loan, const 
   if (ticked(loan, box::kAdjustable)) {
     if (auto e = adjustableChecks(loan)) return *e;
     fillAdjustableTerms(sheet.adjustableTerms, loan.adjustable);
+    if (ws::checkFirstRateChangeWithinTerm(sheet)) {
+      return at(loan, "first-rate-change", "must not come after the end of the term (" +
+                                              std::to_string(ws::adjustableTermPeriods(sheet)) +
+                                              (ticked(loan, box::kBiweekly) ? " bi-weekly payments)" : " months)"));
+    }
   }
   return Checked<std::unique_ptr<LoanSheet>>(std::move(built));
 }
