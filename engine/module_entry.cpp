@@ -6,8 +6,20 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
-extern "C" [[gnu::visibility("default")]] void KORVALD1(unsigned char* request) {
+namespace {
+
+// Programs that know only KORVALD keep the line on standard error, where it has always gone.
+void toStandardError(const char* line, void*) {
+  std::fputs(line, stderr);
+  std::fputc('\n', stderr);
+}
+
+}  // namespace
+
+extern "C" [[gnu::visibility("default")]] void KORVALD1_WITH_CONSOLE(unsigned char* request, KORVALD1_CONSOLE console,
+                                                                     void* context) {
   if (request == nullptr) return;
   namespace rq = kv::engine::request;
   const kv::Bytes record(request, rq::kSize);
@@ -18,7 +30,7 @@ extern "C" [[gnu::visibility("default")]] void KORVALD1(unsigned char* request) 
   std::copy(record.begin(), record.begin() + kRowsFrom, sent.begin());
   std::copy(record.begin() + kRowsTo, record.end(), sent.begin() + kRowsFrom);
   try {
-    kv::engine::ModuleServices services(reinterpret_cast<const void*>(&KORVALD1));
+    kv::engine::ModuleServices services(reinterpret_cast<const void*>(&KORVALD1_WITH_CONSOLE), console, context);
     kv::engine::runRequest(record, services);
   } catch (...) {
     std::copy(sent.begin(), sent.begin() + kRowsFrom, record.begin());
@@ -28,4 +40,8 @@ extern "C" [[gnu::visibility("default")]] void KORVALD1(unsigned char* request) 
     } catch (...) {
     }
   }
+}
+
+extern "C" [[gnu::visibility("default")]] void KORVALD1(unsigned char* request) {
+  KORVALD1_WITH_CONSOLE(request, toStandardError, nullptr);
 }

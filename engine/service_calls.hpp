@@ -1,7 +1,9 @@
 #pragma once
-/// The engine's way out to the factor and date services, so that the engine never knows how they are reached.
+/// The engine's way out to the factor and date services and to its console, so that the engine never knows how
+/// they are reached.
 
 #include <span>
+#include <string_view>
 
 namespace kv::engine {
 
@@ -12,6 +14,8 @@ class ServiceCalls {
   virtual ~ServiceCalls() = default;
   /// Calls the service with its record in place; false when the service could not be reached.
   virtual bool call(Service service, std::span<unsigned char> record) = 0;
+  /// The engine's one console line, without its line end; whoever called the engine decides where it goes.
+  virtual void console(std::string_view /*line*/) {}
 };
 
 /// Reaches no service: every look-up leaves its record as it was.

@@ -3,8 +3,6 @@
 #include "compute_payment.hpp"
 #include "graduated.hpp"
 
-#include <cstdio>
-
 namespace kv::engine {
 
 namespace rq = request;
@@ -46,8 +44,7 @@ void growingEquityIncrease(EngineCall& call, ScheduleRun& run) {
   if (run.period.units() <= run.gemLimit) return;
   run.gemLimit = static_cast<std::uint16_t>(run.gemLimit + 12);
   if (call.streamCount.units() >= static_cast<std::int64_t>(kStreamRows)) {
-    // the only console line of the engine; standard error keeps it off the screen
-    std::fputs("APRSUB ... GEM LOAN EXCEEDED 12 CHANGES\n", stderr);
+    call.services.console("APRSUB ... GEM LOAN EXCEEDED 12 CHANGES");
   }
   nextStreamRow(call);
   assignRounded(call.currentPayment, divide(work(call.currentPayment) * whole(107), whole(100), 2, Rounding::HalfUp));

@@ -31,6 +31,8 @@ Module::~Module() {
   if (handle_) dlclose(handle_);
 }
 
+void* Module::symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+
 Module Module::load(std::string_view name, const std::vector<fs::path>& dirs) {
   Module m;
   const std::string file = std::string(name) + ".so";

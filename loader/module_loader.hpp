@@ -27,6 +27,8 @@ class Module {
 
   explicit operator bool() const { return entry_ != nullptr; }
   void call(unsigned char* record) const { entry_(record); }
+  /// Another symbol the module exports, or null when it has none by that name.
+  void* symbol(const char* name) const;
   const std::string& error() const { return error_; }
   const std::filesystem::path& path() const { return path_; }
 

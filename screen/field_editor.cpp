@@ -105,24 +105,29 @@ EditStep FieldEditor::handleText(const Key& key) {
   switch (key.kind) {
     case KeyKind::Char:
       if (!isPrintableAscii(key.ch)) return {EditAction::Refused, std::string(text::kNotAvailable)};
+      // once the last column is typed the field is full: a paste never overwrites its end again
+      if (pos_ > last) return {EditAction::Refused, std::string(text::kFieldFull)};
       buffer_[static_cast<std::size_t>(pos_)] = static_cast<char>(key.ch);
-      pos_ = std::min(pos_ + 1, last);
+      ++pos_;
       return taken();
     case KeyKind::Backspace:
       if (pos_ == 0) return {EditAction::Changed, {}};
       --pos_;
       [[fallthrough]];
     case KeyKind::Delete:
+      pos_ = std::min(pos_, last);
       buffer_.erase(static_cast<std::size_t>(pos_), 1);
       buffer_ += ' ';
       dirty_ = true;
       return {EditAction::Changed, {}};
-    case KeyKind::Left:
-      if (pos_ == 0) return {EditAction::Previous, {}};
-      --pos_;
+    case KeyKind::Left: {
+      const int shownAt = std::min(pos_, last);  // past the end, the cursor stands on the last column
+      if (shownAt == 0) return {EditAction::Previous, {}};
+      pos_ = shownAt - 1;
       return {EditAction::Changed, {}};
+    }
     case KeyKind::Right:
-      if (pos_ == last) return {EditAction::Next, {}};
+      if (pos_ >= last) return {EditAction::Next, {}};
       ++pos_;
       return {EditAction::Changed, {}};
     case KeyKind::Home:
@@ -209,27 +214,32 @@ EditStep FieldEditor::handleNumber(const Key& key) {
 }
 
 EditStep FieldEditor::handleDate(const Key& key) {
+  constexpr int last = 5;
   switch (key.kind) {
     case KeyKind::Char:
       if (key.ch == U'/' && (pos_ == 2 || pos_ == 4)) return {EditAction::Changed, {}};
       if (!isDigit(key.ch)) return {EditAction::Refused, std::string(text::kDateDigits)};
+      if (pos_ > last) return {EditAction::Refused, std::string(text::kFieldFull)};
       buffer_[static_cast<std::size_t>(pos_)] = static_cast<char>(key.ch);
-      pos_ = std::min(pos_ + 1, 5);
+      ++pos_;
       return taken();
     case KeyKind::Backspace:
       if (pos_ == 0) return {EditAction::Changed, {}};
       --pos_;
       [[fallthrough]];
     case KeyKind::Delete:
+      pos_ = std::min(pos_, last);
       buffer_[static_cast<std::size_t>(pos_)] = '0';
       dirty_ = true;
       return {EditAction::Changed, {}};
-    case KeyKind::Left:
-      if (pos_ == 0) return {EditAction::Previous, {}};
-      --pos_;
+    case KeyKind::Left: {
+      const int shownAt = std::min(pos_, last);
+      if (shownAt == 0) return {EditAction::Previous, {}};
+      pos_ = shownAt - 1;
       return {EditAction::Changed, {}};
+    }
     case KeyKind::Right:
-      if (pos_ == 5) return {EditAction::Next, {}};
+      if (pos_ >= last) return {EditAction::Next, {}};
       ++pos_;
       return {EditAction::Changed, {}};
     case KeyKind::Home:
@@ -262,10 +272,12 @@ int FieldEditor::cursorOffset() const {
     case Kind::Whole:
     case Kind::Decimal:
       return entry_ ? std::min(static_cast<int>(buffer_.size()), field_.width - 1) : 0;
-    case Kind::Date:
-      return pos_ + pos_ / 2;
+    case Kind::Date: {
+      const int at = std::min(pos_, 5);
+      return at + at / 2;
+    }
     default:
-      return pos_;
+      return std::min(pos_, field_.width - 1);
   }
 }
 

@@ -12,6 +12,7 @@ inline constexpr std::string_view kMemorySuffix = " Bytes.";
 inline constexpr std::string_view kDigitsOnly = "*** Numbers Only: Digits, One Decimal Point, Commas ***";
 inline constexpr std::string_view kWholeNumber = "*** Whole Number: No Decimal Point ***";
 inline constexpr std::string_view kOnePoint = "*** Only One Decimal Point ***";
+inline constexpr std::string_view kFieldFull = "*** End Of Field: Nothing More Fits ***";
 inline constexpr std::string_view kTooLong = "*** Entry Too Long For This Field ***";
 inline constexpr std::string_view kDateDigits = "*** Date As MM/DD/YY: Digits Only ***";
 inline constexpr std::string_view kNoSuchDate = "*** No Such Date: Month 01 To 12, Day Within The Month ***";

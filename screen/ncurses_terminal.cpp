@@ -38,6 +38,44 @@ static_assert(std::size(kLooks) == kColourCount);
 
 constexpr int kMaxReadErrors = 100;
 
+struct KeySequence {
+  const char* sequence;
+  int code;
+};
+
+// What xterm, VT220, rxvt, screen/tmux and the Linux console send, whatever TERM says; bound only where the
+// terminfo entry has nothing for the sequence, so the entry's own keys keep their meaning.
+constexpr KeySequence kKnownSequences[] = {
+    // F1 to F4: xterm/VT100/screen (SS3 and CSI forms), VT220/rxvt, the Linux console
+    {"\033OP", KEY_F(1)}, {"\033OQ", KEY_F(2)}, {"\033OR", KEY_F(3)}, {"\033OS", KEY_F(4)},
+    {"\033[1P", KEY_F(1)}, {"\033[1Q", KEY_F(2)}, {"\033[1R", KEY_F(3)}, {"\033[1S", KEY_F(4)},
+    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)},
+    {"\033[[A", KEY_F(1)}, {"\033[[B", KEY_F(2)}, {"\033[[C", KEY_F(3)}, {"\033[[D", KEY_F(4)},
+    {"\033[[E", KEY_F(5)},
+    // F5 to F12
+    {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)}, {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)},
+    {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)}, {"\033[24~", KEY_F(12)},
+    // Home and End: VT220/screen/Linux, rxvt, xterm (CSI and SS3)
+    {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
+    {"\033[H", KEY_HOME}, {"\033[F", KEY_END}, {"\033OH", KEY_HOME}, {"\033OF", KEY_END},
+    // Insert, Delete, Page Up, Page Down
+    {"\033[2~", KEY_IC}, {"\033[3~", KEY_DC}, {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+    // the arrows, in normal and application cursor mode
+    {"\033[A", KEY_UP}, {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP}, {"\033OB", KEY_DOWN}, {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
+    // Shift-Tab
+    {"\033[Z", KEY_BTAB},
+};
+
+void defineKnownSequences() {
+  for (const KeySequence& k : kKnownSequences) {
+    if (key_defined(k.sequence) == 0) define_key(k.sequence, k.code);
+  }
+}
+
+// How long the rest of an escape sequence may take to arrive once its start is in.
+constexpr int kSequenceGapMs = 30;
+
 const cchar_t* acsFor(char32_t ch) {
   switch (ch) {
     case U'\u2550': return WACS_D_HLINE;
@@ -76,6 +114,44 @@ struct NcursesTerminal::Impl {
     attr_set((l.bright && !highColours) ? A_BOLD : A_NORMAL, pair, nullptr);
   }
 
+  // After a bare Esc: a control sequence no table knows (CSI, SS3 or the Linux console's "[[") is read to its
+  // end and dropped, so none of it is ever typed into a field. True when one was dropped; anything else
+  // after the Esc is left for the next read.
+  static bool skipUnknownSequence() {
+    wtimeout(stdscr, kSequenceGapMs);
+    wint_t keyCode = 0;  // a key ncurses decoded right after the Esc goes back as it came
+    const auto next = [&keyCode]() -> int {
+      wint_t ch = 0;
+      const int r = wget_wch(stdscr, &ch);
+      if (r == ERR) return -1;
+      if (r == KEY_CODE_YES) {
+        keyCode = ch;
+        return -2;
+      }
+      return static_cast<int>(ch);
+    };
+    bool dropped = false;
+    const int first = next();
+    if (first == -2) ungetch(static_cast<int>(keyCode));
+    if (first == '[') {
+      dropped = true;
+      int c = next();
+      if (c == '[') {
+        next();  // ESC [ [ and one letter
+      } else {
+        // parameter and intermediate bytes up to the final byte
+        while (c >= 0x20 && c <= 0x3F) c = next();
+      }
+    } else if (first == 'O') {
+      dropped = true;
+      next();
+    } else if (first >= 0) {
+      unget_wch(static_cast<wchar_t>(first));
+    }
+    wtimeout(stdscr, -1);
+    return dropped;
+  }
+
   void drawTooSmall() const {
     erase();
     attr_set(A_NORMAL, 0, nullptr);
@@ -104,6 +180,7 @@ NcursesTerminal::NcursesTerminal() : impl_(std::make_unique<Impl>()) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   set_escdelay(50);
+  defineKnownSequences();
   if (has_colors() && start_color() == OK) {
     impl_->colours = true;
     impl_->highColours = COLORS >= 16;
@@ -185,6 +262,7 @@ Key NcursesTerminal::readKey() {
         case KEY_BTAB: return Key{KeyKind::BackTab};
         case KEY_BACKSPACE: return Key{KeyKind::Backspace};
         case KEY_DC: return Key{KeyKind::Delete};
+        case KEY_IC: return Key{KeyKind::Other};
         case KEY_ENTER: return Key{KeyKind::Enter};
         default:
           if (ch >= KEY_F(1) && ch <= KEY_F(12)) return functionKey(static_cast<int>(ch - KEY_F0));
@@ -194,7 +272,9 @@ Key NcursesTerminal::readKey() {
     switch (ch) {
       case L'\r': case L'\n': return Key{KeyKind::Enter};
       case L'\t': return Key{KeyKind::Tab};
-      case 27: return Key{KeyKind::Escape};
+      case 27:
+        if (Impl::skipUnknownSequence()) continue;
+        return Key{KeyKind::Escape};
       case 127: case 8: return Key{KeyKind::Backspace};
       default:
         if (ch < 0x20) return Key{KeyKind::Other};

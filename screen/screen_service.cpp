@@ -91,7 +91,8 @@ class ScreenCall {
     bool memory = false;
   };
 
-  // Esc and a digit is F1..F10 and Esc "-" the memory key, for terminals that keep those keys.
+  // Esc and a digit is F1..F10, Esc and E, D, U or H is End, Page Down, Page Up or Home, and Esc "-" the
+  // memory key, for terminals that keep those keys.
   Input readInput() {
     Key k = t_.readKey();
     while (k.kind == KeyKind::Escape) {
@@ -102,8 +103,19 @@ class ScreenCall {
         const int n = k.ch == U'0' ? 10 : static_cast<int>(k.ch - U'0');
         return Input{functionKey(n), key::function(n)};
       }
+      if (const std::optional<Key> moved = escapeLetter(k.ch)) return Input{*moved, codeOf(*moved)};
     }
     return Input{k, codeOf(k)};
+  }
+
+  static std::optional<Key> escapeLetter(char32_t c) {
+    switch (c) {
+      case U'E': case U'e': return Key{KeyKind::End};
+      case U'D': case U'd': return Key{KeyKind::PageDown};
+      case U'U': case U'u': return Key{KeyKind::PageUp};
+      case U'H': case U'h': return Key{KeyKind::Home};
+      default: return std::nullopt;
+    }
   }
 
   void edit(const Key& k) {

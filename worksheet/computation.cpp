@@ -4,6 +4,7 @@
 #include "loan_types.hpp"
 #include "screens/kva001e.hpp"
 
+#include "korvald1.h"
 #include "loader/module_loader.hpp"
 
 namespace kv::worksheet {
@@ -52,13 +53,36 @@ PaymentChoice confirmPayment(Program& program) {
 }  // namespace
 
 void callEngineModule(unsigned char* request) {
+  std::string console;
+  callEngineModule(request, console);
+}
+
+void callEngineModule(unsigned char* request, std::string& console) {
   const loader::Module module = loader::Module::load("KORVALD1", loader::programModuleDirs());
   if (!module) throw ModuleLoadError(module.error());
-  module.call(request);
+  // the terminal is the screen's: the engine's line comes back here instead of going to standard error
+  using WithConsole = void (*)(unsigned char*, KORVALD1_CONSOLE, void*);
+  const auto withConsole = reinterpret_cast<WithConsole>(module.symbol("KORVALD1_WITH_CONSOLE"));
+  if (withConsole == nullptr) {
+    module.call(request);  // an engine without the console entry still computes
+    return;
+  }
+  withConsole(request, [](const char* line, void* kept) {
+    std::string& c = *static_cast<std::string*>(kept);
+    if (c.find(line) != std::string::npos) return;
+    c += (c.empty() ? "" : "  ") + std::string(line);
+  }, &console);
   // released here, so the next computation starts from a freshly loaded engine
 }
 
-ComputeOutcome computeLoan(Program& program) { return computeLoan(program, callEngineModule); }
+ComputeOutcome computeLoan(Program& program) {
+  std::string console;
+  const ComputeOutcome outcome =
+      computeLoan(program, [&console](unsigned char* request) { callEngineModule(request, console); });
+  // shown once, on the message line of the screen after the computation
+  program.sheet.engineConsole = outcome == ComputeOutcome::Computed ? console : std::string();
+  return outcome;
+}
 
 ComputeOutcome computeLoan(Program& program, const EngineCall& engine) {
   Worksheet& sheet = program.sheet;

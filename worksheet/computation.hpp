@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 namespace kv::worksheet {
 
@@ -47,6 +48,10 @@ ComputeOutcome settlePayment(Worksheet& sheet, const EngineCall& engine, const P
 
 /// KORVALD1 loaded by name, called once with the request, and released; throws ModuleLoadError.
 void callEngineModule(unsigned char* request);
+
+/// The same call with the engine's console line kept for the screen: a line not yet in `console` is added
+/// to it (two blanks apart), so a line the engine repeats is kept once.
+void callEngineModule(unsigned char* request, std::string& console);
 
 /// The request filled from the worksheet, showing a term set's screen once more when it is incomplete.
 void fillRequest(Program& program);

@@ -1,4 +1,5 @@
-// KORVALD: the loan worksheet. It takes no arguments.
+// KORVALD: the loan worksheet. Without arguments it starts; --help and --version answer and end.
+#include "arguments.hpp"
 #include "driver.hpp"
 
 #include "screen/ncurses_terminal.hpp"
@@ -6,8 +7,18 @@
 #include <cstdio>
 #include <exception>
 
-int main() {
+int main(int argc, char** argv) {
   using namespace kv::worksheet;
+  const ArgumentsOutcome asked =
+      readArguments(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
+  if (asked.action == ArgumentsAction::Answer) {
+    std::fputs(asked.text.c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  }
+  if (asked.action == ArgumentsAction::Refuse) {
+    std::fputs(asked.text.c_str(), stderr);
+    return 2;
+  }
   ProgramEnd end;
   try {
     const Settings settings = Settings::fromEnvironment();

@@ -236,14 +236,23 @@ std::string reportBytes(const Worksheet& sheet, const Settings& settings, const 
 }
 
 void printReport(Program& program, const ReportClock& clock) {
-  const std::string bytes = reportBytes(program.sheet, program.settings, clock.date, clock.time);
+  Worksheet& sheet = program.sheet;
+  const std::string bytes = reportBytes(sheet, program.settings, clock.date, clock.time);
   const std::string destination = printerDestination(program.settings.printer);
-  const bool sent = isPdfDestination(destination) ? writeReportPdf(destination, program.sheet, program.settings, clock)
+  // a printer command may take a while: the user sees that the report is on its way
+  sheet.entry.setMessage(kPrintingMessage);
+  sheet.entry.displayMode = screen::DisplayMode::PaintOnly;
+  program.screens.show(screens::kKva001, sheet.entry);
+  const bool sent = isPdfDestination(destination) ? writeReportPdf(destination, sheet, program.settings, clock)
                                                   : sendToPrinter(destination, bytes);
-  if (!sent) program.sheet.entry.setMessage("REPORT COULD NOT BE PRINTED TO " + destination);
-  program.sheet.viewer.lastShownPeriod = 0;
-  program.sheet.viewer.linesOnPage = kNoPageStarted;
-  program.sheet.entry.setCursorMark(e::kDescription1);
+  std::string message = (sent ? "REPORT PRINTED TO " : "REPORT COULD NOT BE PRINTED TO ") + destination;
+  // the engine's line of this computation has not been seen yet when F4 came from the entry screen
+  if (!sheet.engineConsole.empty()) message = sheet.engineConsole + "  " + message;
+  sheet.engineConsole.clear();
+  sheet.entry.setMessage(message);
+  sheet.viewer.lastShownPeriod = 0;
+  sheet.viewer.linesOnPage = kNoPageStarted;
+  sheet.entry.setCursorMark(e::kDescription1);
 }
 
 void printReport(Program& program) { printReport(program, readClock()); }

@@ -4,8 +4,12 @@
 #include "program.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace kv::worksheet {
+
+/// The entry screen's message line while the report goes to the printer.
+inline constexpr std::string_view kPrintingMessage = "PRINTING ...";
 
 /// The date ("MM/DD/YY") and time of day ("hh:mm:ss") a report prints on every page.
 struct ReportClock {
@@ -20,7 +24,8 @@ ReportClock readClock();
 std::string reportBytes(const Worksheet& sheet, const Settings& settings, const std::string& date,
                         const std::string& time);
 
-/// Prints the report to the printer the settings name, then leaves the state the entry screen expects.
+/// Prints the report to the printer the settings name ("PRINTING ..." on the entry screen meanwhile), then
+/// leaves the state the entry screen expects, its message line saying where the report went or could not go.
 void printReport(Program& program);
 
 /// As printReport, with the date and time given.

@@ -3,6 +3,8 @@
 #include "help.hpp"
 #include "loan_types.hpp"
 
+#include <algorithm>
+
 namespace kv::worksheet {
 
 namespace {
@@ -145,6 +147,30 @@ std::optional<TermError> checkVariableTerms(const Worksheet& sheet) {
   if (c.units(a::rateField(last)) != sheet.entry.units(screens::kva001::kRate)) {
     return TermError{a::rateField(1), a::rateField(last)};
   }
+  return checkRateTermsWithinTerm(sheet);
+}
+
+std::optional<TermError> checkRateTermsWithinTerm(const Worksheet& sheet) {
+  const screen::ScreenControl& c = sheet.variableTerms;
+  const std::int64_t term = sheet.entry.units(screens::kva001::kTerm);
+  std::int64_t months = 0;
+  for (int r = 1; r <= a::kRows && !isZero(c, a::rateField(r)); ++r) {
+    months += c.units(a::rateTermField(r));
+    if (months > term) return TermError{kRateTermsPastTermPage, a::rateTermField(r)};
+  }
+  return std::nullopt;
+}
+
+std::int64_t adjustableTermPeriods(const Worksheet& sheet) {
+  const std::int64_t term = sheet.entry.units(screens::kva001::kTerm);
+  if (!sheet.ticked(box::kBiweekly)) return term;
+  return std::min<std::int64_t>(term * 26 / 12, 700);
+}
+
+std::optional<TermError> checkFirstRateChangeWithinTerm(const Worksheet& sheet) {
+  if (sheet.adjustableTerms.units(b::kFirstRateChange) > adjustableTermPeriods(sheet)) {
+    return TermError{kFirstRateChangePastTermPage, b::kFirstRateChange};
+  }
   return std::nullopt;
 }
 
@@ -152,7 +178,7 @@ std::optional<TermError> checkAdjustableTerms(const Worksheet& sheet) {
   for (const int field : kAdjustableRequired) {
     if (isZero(sheet.adjustableTerms, field)) return TermError{field, field};
   }
-  return std::nullopt;
+  return checkFirstRateChangeWithinTerm(sheet);
 }
 
 std::optional<TermError> checkEqualTerms(const Worksheet& sheet) {

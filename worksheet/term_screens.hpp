@@ -43,6 +43,21 @@ std::optional<TermError> checkVariableTerms(const Worksheet& sheet);
 std::optional<TermError> checkAdjustableTerms(const Worksheet& sheet);
 std::optional<TermError> checkEqualTerms(const Worksheet& sheet);
 
+/// The help pages of the two refusals below.
+inline constexpr int kRateTermsPastTermPage = 49;       // screen code "A"
+inline constexpr int kFirstRateChangePastTermPage = 16;  // screen code "B"
+
+/// The variable terms' rate terms, added row by row down to the end of the table, must not pass Term in
+/// months; the refusal puts the cursor on the rate term where the sum first passes it.
+std::optional<TermError> checkRateTermsWithinTerm(const Worksheet& sheet);
+
+/// The first rate change must come within the term: Term in months, or its bi-weekly payments (26 a year,
+/// at most 700) for a bi-weekly loan.
+std::optional<TermError> checkFirstRateChangeWithinTerm(const Worksheet& sheet);
+
+/// The last period of the term as the adjustable-rate terms count it.
+std::int64_t adjustableTermPeriods(const Worksheet& sheet);
+
 /// KVA001B's defaults after its checks: the maximum rate from index plus margin, then the projected rate.
 void applyAdjustableDefaults(Worksheet& sheet);
 

@@ -160,7 +160,14 @@ class Viewer {
 
   bool showsSteps() const { return sheet_.ticked(box::kStepRate) || sheet_.ticked(box::kBuydown); }
 
-  KeyCode show(const screen::ScreenDef& def, ScreenControl& control) { return program_.screens.show(def, control); }
+  KeyCode show(const screen::ScreenDef& def, ScreenControl& control) {
+    // the engine's line of this computation goes on the first screen that waits for a key, once
+    if (control.displayMode == screen::DisplayMode::Normal && !sheet_.engineConsole.empty()) {
+      control.setMessage(sheet_.engineConsole);
+      sheet_.engineConsole.clear();
+    }
+    return program_.screens.show(def, control);
+  }
 
   Step showHeaderAndInformation() {
     s_.header.displayMode = screen::DisplayMode::PaintOnly;
@@ -269,10 +276,7 @@ class Viewer {
     }
     const ConstBytes r(sheet_.request);
     const auto row = static_cast<std::size_t>(period);
-    // the screen shows sizes; the printed report carries the signs
-    const auto amount = [&](auto field) {
-      return edited(FormId::SignedMoney72, magnitude(read(r, rq::schedule.at(row, field)).units()));
-    };
+    const auto amount = [&](auto field) { return edited(FormId::SignedMoney72, read(r, rq::schedule.at(row, field)).units()); };
     c.setUnits(periodField(j), period);
     c.setField(pointField(j), ".");
     c.setField(principalField(j), amount(rq::schedule_row::principal));

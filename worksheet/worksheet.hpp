@@ -48,6 +48,8 @@ struct Worksheet {
 
   std::array<unsigned char, engine::request::kSize> request{};
   ViewerState viewer;
+  /// The engine's console line of the last computation, until a screen has shown it.
+  std::string engineConsole;
 
   /// Box k (1..12, in the fixed box order) holds "X".
   bool ticked(int k) const { return entry.field(screens::kva001::boxField(k)) == "X"; }

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "korvald1.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+using KORVALD1_CONSOLE_CALL = void (*)(unsigned char*, KORVALD1_CONSOLE, void*);
 
 namespace kv::engine {
 namespace {
@@ -18,6 +25,40 @@ TEST(Module, LoadedByNameFromItsDirectoryAndCalled) {
   Request r = Request::loan('1', "360", 10500, 10000000);
   module.call(r.bytes().data());
   EXPECT_EQ(r.get(rq::payment), 91474);
+}
+
+// 100,000.00 over 360 months at 8 % as a growing-equity loan: its payment would rise more than eleven times.
+Request gemLoanPastTwelveChanges() { return Request::loan('B', "360", 8000, 10000000, 'G'); }
+
+TEST(Module, TheConsoleLineGoesToTheCallersFunction) {
+  const auto module = loader::Module::load("KORVALD1", {KV_BIN_DIR});
+  ASSERT_TRUE(module) << module.error();
+  const auto withConsole = reinterpret_cast<KORVALD1_CONSOLE_CALL>(module.symbol("KORVALD1_WITH_CONSOLE"));
+  ASSERT_NE(withConsole, nullptr);
+  std::vector<std::string> lines;
+  Request viaConsole = gemLoanPastTwelveChanges();
+  ::testing::internal::CaptureStderr();
+  withConsole(viaConsole.bytes().data(), [](const char* line, void* kept) {
+    static_cast<std::vector<std::string>*>(kept)->emplace_back(line);
+  }, &lines);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing of it on standard error";
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines) EXPECT_EQ(line, "APRSUB ... GEM LOAN EXCEEDED 12 CHANGES");
+
+  // the plain entry writes the same lines to standard error, and the record is the same byte for byte
+  Request plain = gemLoanPastTwelveChanges();
+  ::testing::internal::CaptureStderr();
+  module.call(plain.bytes().data());
+  std::string expected;
+  for (const std::string& line : lines) expected += line + "\n";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), expected);
+  EXPECT_TRUE(std::equal(plain.bytes().begin(), plain.bytes().end(), viaConsole.bytes().begin()));
+
+  // without a function the line goes nowhere
+  Request silent = gemLoanPastTwelveChanges();
+  ::testing::internal::CaptureStderr();
+  withConsole(silent.bytes().data(), nullptr, nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(Module, MissingModuleNamesItself) {

@@ -79,6 +79,9 @@ std::set<std::tuple<int, char>> expectedPages() {
   for (int p = 6; p <= 22; ++p) pages.insert({p, '1'});
   for (int p = 1; p <= 48; ++p) pages.insert({p, 'A'});
   for (int p = 1; p <= 15; ++p) pages.insert({p, 'B'});
+  // the refusals of rate terms past the term and of a first rate change after it
+  pages.insert({49, 'A'});
+  pages.insert({16, 'B'});
   return pages;
 }
 

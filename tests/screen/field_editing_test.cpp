@@ -59,7 +59,10 @@ constexpr std::array kEntries{
     EntryCase{"text_delete",      kName,       "HELLO",      "<Delete><Enter>",            "ELLO",       "ELLO"},
     EntryCase{"text_home",        kName,       "",           "AB<Home>X<Enter>",           "XB",         "XB"},
     EntryCase{"text_left",        kName,       "",           "ABC<Left>X<Enter>",          "ABX",        "ABX"},
-    EntryCase{"text_last_column", kName,       "",           "ABCDEFGHIJKLMNOPQRSTU<Enter>", "ABCDEFGHIJKLMNOPQRSU", "ABCDEFGHIJKLMNOPQRSU"},
+    // a character past the last column is refused: the field keeps what it holds
+    EntryCase{"text_past_the_end", kName,      "",           "ABCDEFGHIJKLMNOPQRSTUVW<Enter>", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"},
+    EntryCase{"text_full_backspace", kName,    "",           "ABCDEFGHIJKLMNOPQRSTU<Backspace>X<Enter>", "ABCDEFGHIJKLMNOPQRSX", "ABCDEFGHIJKLMNOPQRSX"},
+    EntryCase{"text_full_left",   kName,       "",           "ABCDEFGHIJKLMNOPQRST<Left>X<Enter>", "ABCDEFGHIJKLMNOPQRXT", "ABCDEFGHIJKLMNOPQRXT"},
     EntryCase{"text_lower_kept",  kName,       "",           "smith<Enter>",               "smith",      "smith"},
 };
 

@@ -178,21 +178,25 @@ TEST_F(ViewerTest, TotalsKeepTheirLowElevenDigitsAndTheirSign) {
   EXPECT_EQ(vt.textAt(17, 42, 15), "     50,000.00 ");
 }
 
-TEST_F(ViewerTest, PageAmountsAreShownWithoutTheirSign) {
-  // the last balance is below zero: that period is the final one, shown as its size too
+TEST_F(ViewerTest, PageAmountsKeepTheirSign) {
+  // the last balance is below zero: that period is the final one, its minus in the form's last column
   handMadeSchedule({50000, 10000, -300}, -1);
   EXPECT_FALSE(view("<PageDown>"));
-  EXPECT_EQ(row(3), "     1.           1.00             .10            1.10            500.00");
-  EXPECT_EQ(row(5), "     3.           3.00             .30            3.30              3.00");
+  EXPECT_EQ(row(3), "     1.           1.00-            .10-           1.10-           500.00");
+  EXPECT_EQ(row(5), "     3.           3.00-            .30-           3.30-             3.00-");
   EXPECT_EQ(row(6), "");
 }
 
-TEST_F(ViewerTest, GraduatedLoanWithNegativeAmortizationShowsNoMinus) {
+TEST_F(ViewerTest, GraduatedLoanWithNegativeAmortizationShowsItsMinus) {
   enterLoan("360", kRate, kAmount, 0, {box::kGpm2});
   EXPECT_FALSE(computeAndView("<PageDown>"));
   ASSERT_LT(read(ConstBytes(sheet.request), rq::schedule.at(1, rq::schedule_row::principal)).units(), 0)
       << "the plan's first year should add to the balance";
-  for (int r = 3; r <= 22; ++r) EXPECT_EQ(row(r).find('-'), std::string::npos) << row(r);
+  // principal ends in column 23; interest, payment and balance stay positive
+  for (int r = 3; r <= 22; ++r) {
+    EXPECT_EQ(row(r).substr(22, 1), "-") << row(r);
+    EXPECT_EQ(row(r).find('-', 23), std::string::npos) << row(r);
+  }
   EXPECT_FALSE(view(""));
   EXPECT_EQ(vt.textAt(9, 44, 30), "GPM Loan   (Plan 2)           ");
 }

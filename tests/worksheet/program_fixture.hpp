@@ -45,7 +45,7 @@ class ProgramTempDir {
 };
 
 inline constexpr std::string_view kTestScreenCodes = "1ABJNX";
-inline constexpr int kTestPages = 48;
+inline constexpr int kTestPages = 49;
 /// The one line the test help file leaves out, to show what a missing line looks like.
 inline constexpr int kGapPage = 7, kGapLine = 5;
 inline constexpr char kGapCode = '1';

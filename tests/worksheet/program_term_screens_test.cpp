@@ -70,9 +70,17 @@ TEST(ProgramVariableTermChecks, FirstFailureWithItsPageAndField) {
       {"row1AloneIsNote", {{10500, 360, 360, "R"}}, std::nullopt},
       {"twelveRowsLastIsNote", twelve, std::nullopt},
       {"twelveRowsLastDiffers", twelveOff, TermError{1, 45}},
+      // the rate terms must not add up past the 360-month term: the cursor goes where the sum passes it
+      {"rateTermsPassTheTerm", {{8500, 12, 360, "O"}, {9500, 12, 360, "R"}, {10500, 999, 360, "R"}}, TermError{49, 10}},
+      {"rateTermsOneMonthOver", {{8500, 12, 360, "O"}, {9500, 12, 360, "R"}, {10500, 337, 336, "R"}}, TermError{49, 10}},
+      {"middleRowPassesTheTerm", {{8500, 12, 360, "O"}, {9500, 400, 360, "R"}, {10500, 12, 336, "R"}}, TermError{49, 6}},
+      {"row1PassesTheTerm", {{10500, 361, 360, "O"}}, TermError{49, 2}},
+      {"rowsAfterTheEndDoNotCount", {{10500, 360, 360, "O"}, {0, 999, 360, "R"}}, std::nullopt},
+      {"shortOfTheTerm", {{8500, 12, 360, "O"}, {10500, 12, 360, "R"}}, std::nullopt},
   };
   for (const VariableCheck& c : cases) {
     Worksheet sheet;
+    sheet.entry.setUnits(screens::kva001::kTerm, 360);
     sheet.entry.setUnits(screens::kva001::kRate, 10500);
     setRows(sheet, c.rows);
     const std::optional<TermError> got = checkVariableTerms(sheet);
@@ -85,6 +93,7 @@ TEST(ProgramVariableTermChecks, FirstFailureWithItsPageAndField) {
 }
 
 void completeAdjustable(Worksheet& sheet) {
+  sheet.entry.setUnits(screens::kva001::kTerm, 360);
   clearAdjustableTerms(sheet);
   for (const int f : {b::kIndexRate, b::kMargin, b::kFirstRateChange, b::kRateFrequency, b::kFirstPaymentChange,
                       b::kPaymentFrequency}) {
@@ -107,6 +116,31 @@ TEST(ProgramAdjustableTermChecks, RequiredFieldsInOrder) {
   completeAdjustable(sheet);
   EXPECT_EQ(checkAdjustableTerms(sheet), std::nullopt) << "caps, limits and the rest are not checked";
   EXPECT_TRUE(adjustableTermsComplete(sheet));
+}
+
+TEST(ProgramAdjustableTermChecks, FirstRateChangeWithinTheTerm) {
+  struct Case {
+    const char* id;
+    std::int64_t term;
+    bool biweekly;
+    std::int64_t firstChange;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"lastMonth", 360, false, 360, false},     {"pastTheTerm", 360, false, 361, true},
+      {"shortTerm", 180, false, 181, true},      {"biweeklyCountsPayments", 180, true, 390, false},
+      {"biweeklyPastItsPayments", 180, true, 391, true}, {"biweeklyAtMost700", 360, true, 700, false},
+      {"biweeklyPast700", 360, true, 701, true},
+  };
+  for (const Case& c : cases) {
+    Worksheet sheet;
+    completeAdjustable(sheet);
+    sheet.entry.setUnits(screens::kva001::kTerm, c.term);
+    if (c.biweekly) sheet.entry.setField(screens::kva001::boxField(box::kBiweekly), "X");
+    sheet.adjustableTerms.setUnits(b::kFirstRateChange, c.firstChange);
+    const auto expected = c.refused ? std::optional(TermError{16, b::kFirstRateChange}) : std::nullopt;
+    EXPECT_EQ(checkAdjustableTerms(sheet), expected) << c.id;
+  }
 }
 
 TEST(ProgramAdjustableDefaults, EighthPercentRounding) {
@@ -149,7 +183,13 @@ TEST(ProgramAdjustableDefaults, MaximumFromIndexPlusMarginThenProjectedRounded) 
   }
 }
 
-using ProgramTermScreens = ProgramParts;
+class ProgramTermScreens : public ProgramParts {
+ protected:
+  void SetUp() override {
+    ProgramParts::SetUp();
+    sheet.entry.setUnits(screens::kva001::kTerm, 360);
+  }
+};
 
 TEST_F(ProgramTermScreens, ScreensArePaintedFromTheirDefinitions) {
   EXPECT_THROW(showVariableTerms(program, true), screen::InputClosed);
@@ -212,6 +252,38 @@ TEST_F(ProgramTermScreens, VariableRowErrorPointsAtTheRowsField) {
 
   vt.type("r<F3>");
   showVariableTerms(program, false);
+  EXPECT_EQ(vt.keysLeft(), 0u);
+}
+
+TEST_F(ProgramTermScreens, RateTermsPastTheTermAreRefusedOnTheRowThatPassesIt) {
+  sheet.entry.setUnits(screens::kva001::kRate, 10500);
+  setRows(sheet, {{8500, 12, 360, "O"}, {9500, 12, 360, "R"}, {10500, 999, 360, "R"}});
+  vt.type("<F3>");
+  EXPECT_THROW(showVariableTerms(program, true), screen::InputClosed);
+  EXPECT_EQ(helpPage(), "049 A");
+  vt.type("<F3><End>");
+  EXPECT_THROW(showVariableTerms(program, false), screen::InputClosed);
+  EXPECT_TRUE(cursorIn(screens::kKva001a, a::rateTermField(3)));
+  EXPECT_EQ(sheet.variableTerms.units(a::rateTermField(3)), 999) << "the rows stay as typed";
+
+  vt.type("336<F3>");
+  showVariableTerms(program, false);
+  EXPECT_EQ(vt.keysLeft(), 0u) << "12 + 12 + 336 fills the term and passes";
+}
+
+TEST_F(ProgramTermScreens, FirstRateChangePastTheTermIsRefusedOnItsField) {
+  completeAdjustable(sheet);
+  sheet.adjustableTerms.setUnits(b::kFirstRateChange, 361);
+  vt.type("<F3>");
+  EXPECT_THROW(showAdjustableTerms(program, true), screen::InputClosed);
+  EXPECT_EQ(helpPage(), "016 B");
+  vt.type("<F3><End>");
+  EXPECT_THROW(showAdjustableTerms(program, false), screen::InputClosed);
+  EXPECT_TRUE(cursorIn(screens::kKva001b, b::kFirstRateChange));
+  EXPECT_EQ(sheet.adjustableTerms.units(b::kMaxRate), 0) << "no defaults before the checks pass";
+
+  vt.type("360<F3>");
+  showAdjustableTerms(program, false);
   EXPECT_EQ(vt.keysLeft(), 0u);
 }
 

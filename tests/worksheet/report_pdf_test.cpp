@@ -167,7 +167,7 @@ TEST_F(PdfPrinter, F4WritesThePdfThereAndEachReportReplacesIt) {
   const fs::path file = dir.path() / "loan.pdf";
   settings.printer = file.string();
   print();
-  EXPECT_EQ(sheet.entry.messageCode, screen::message::kNone);
+  EXPECT_EQ(sheet.entry.messageText.rfind("REPORT PRINTED TO " + file.string(), 0), 0u) << sheet.entry.messageText;
   const std::string first = contentsOf(file);
   EXPECT_EQ(first.substr(0, 5), "%PDF-");
   EXPECT_NE(first.find("%%EOF"), std::string::npos);
@@ -177,7 +177,7 @@ TEST_F(PdfPrinter, F4WritesThePdfThereAndEachReportReplacesIt) {
 
   sheet = equalLoan();
   print();
-  EXPECT_EQ(sheet.entry.messageCode, screen::message::kNone);
+  EXPECT_EQ(sheet.entry.messageText.rfind("REPORT PRINTED TO " + file.string(), 0), 0u) << sheet.entry.messageText;
   EXPECT_NE(contentsOf(file), first) << "the second report replaced the first";
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"loan.pdf"}) << "no scratch file left";
   EXPECT_EQ(sheet.viewer.linesOnPage, 66);

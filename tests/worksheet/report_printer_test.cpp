@@ -63,17 +63,33 @@ TEST_F(ReportPrinter, UnsetGoesToKorvaldPrnHereReplacedByEachReport) {
   sheet = equalLoan();
   print();
   EXPECT_EQ(contentsOf(dir_ / "KORVALD.PRN"), expected()) << "the second report replaces the first";
-  EXPECT_EQ(sheet.entry.messageCode, screen::message::kNone);
+  EXPECT_EQ(sheet.entry.messageCode, screen::message::kText);
+  EXPECT_EQ(sheet.entry.messageText.substr(0, 30), "REPORT PRINTED TO KORVALD.PRN ");
 }
 
 TEST_F(ReportPrinter, APathOrACommand) {
   settings.printer = (dir_ / "printer.out").string();
   print();
   EXPECT_EQ(contentsOf(dir_ / "printer.out"), expected());
+  std::string message = "REPORT PRINTED TO " + settings.printer;
+  message.resize(80, ' ');
+  EXPECT_EQ(sheet.entry.messageText, message);
   settings.printer = "|cat > piped.out";
   print();
   EXPECT_EQ(contentsOf(dir_ / "piped.out"), expected());
-  EXPECT_EQ(sheet.entry.messageCode, screen::message::kNone);
+  EXPECT_EQ(sheet.entry.messageText.substr(0, 36), "REPORT PRINTED TO |cat > piped.out  ");
+  // the entry screen said so while the report went; nothing painted over it since
+  EXPECT_EQ(vt.textAt(25, 1, 14), "PRINTING ...  ");
+}
+
+TEST_F(ReportPrinter, TheEngineLineNotYetSeenComesFirst) {
+  sheet.engineConsole = "APRSUB ... GEM LOAN EXCEEDED 12 CHANGES";
+  print();
+  EXPECT_EQ(sheet.entry.messageText.substr(0, 71),
+            "APRSUB ... GEM LOAN EXCEEDED 12 CHANGES  REPORT PRINTED TO KORVALD.PRN ");
+  EXPECT_TRUE(sheet.engineConsole.empty()) << "shown once";
+  print();
+  EXPECT_EQ(sheet.entry.messageText.substr(0, 30), "REPORT PRINTED TO KORVALD.PRN ");
 }
 
 TEST_F(ReportPrinter, ADestinationThatCannotBeOpenedSaysWhere) {

@@ -138,6 +138,7 @@ BatchResult computeLine(const BatchLine& line, bool apr, EngineModules& modules)
   r.finalPeriod = result.value().finalPeriod;
   r.annualPercentageRate = read(request, rq::annualPercentageRate).units();
   r.oddDays = result.value().oddDays.value_or(0);
+  r.warnings = result.value().warnings;
   return r;
 }
 
@@ -244,6 +245,7 @@ void writeBatchResults(const std::vector<BatchResult>& results, BatchFormat form
           j["annualPercentageRate"] = formatRate(r.annualPercentageRate);
           j["oddDays"] = r.oddDays;
         }
+        j["warnings"] = r.warnings;
       }
       all.push_back(std::move(j));
     }
@@ -281,6 +283,7 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
   }
   bool anyFailed = false;
   for (const BatchResult& r : *results) {
+    for (const std::string& w : r.warnings) err << "kvcalc: line " << r.line << ": warning: " << w << '\n';
     if (!r.error) continue;
     anyFailed = true;
     err << "kvcalc: " << fileName << " line " << r.line << ": " << *r.error << '\n';

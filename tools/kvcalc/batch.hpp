@@ -37,6 +37,7 @@ struct BatchResult {
   bool aprAsked = false;
   std::int64_t payment = 0, totalInterest = 0, annualPercentageRate = 0, oddDays = 0;
   int finalPeriod = 0;
+  std::vector<std::string> warnings;  ///< the engine's console lines for this loan
 };
 
 /// Computes every line on `jobs` threads; each thread loads the engine once. Nothing when the engine cannot

@@ -2,7 +2,9 @@
 
 #include "services/date_request.hpp"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace kv::kvcalc {
 
@@ -16,6 +18,24 @@ std::optional<EngineModules> EngineModules::load(std::string& error) {
   }
   return EngineModules(std::move(engine));
 }
+
+EngineModules::EngineModules(loader::Module engine) : engine_(std::move(engine)) {
+  withConsole_ = reinterpret_cast<decltype(withConsole_)>(engine_.symbol("KORVALD1_WITH_CONSOLE"));
+}
+
+void EngineModules::callEngine(unsigned char* request) {
+  // an engine without the console entry still computes; its line then goes to standard error itself
+  if (withConsole_ == nullptr) {
+    engine_.call(request);
+    return;
+  }
+  withConsole_(request, [](const char* line, void* kept) {
+    auto& lines = *static_cast<std::vector<std::string>*>(kept);
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.emplace_back(line);
+  }, &console_);
+}
+
+std::vector<std::string> EngineModules::takeConsole() { return std::exchange(console_, {}); }
 
 DayCount EngineModules::callDates(const std::string& first, const std::string& second) {
   if (!dates_) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kv::kvcalc {
 
@@ -19,8 +20,11 @@ class EngineModules {
   /// KORVALD1 from KORVALD_MODULE_PATH or beside the tool; nothing and `error` set when it cannot be loaded.
   static std::optional<EngineModules> load(std::string& error);
 
-  /// One engine call on a whole 16,473-byte request.
-  void callEngine(unsigned char* request) const { engine_.call(request); }
+  /// One engine call on a whole 16,473-byte request; the engine's console line is kept for takeConsole.
+  void callEngine(unsigned char* request);
+
+  /// The engine's console lines since the last take, each once, in the order they came.
+  std::vector<std::string> takeConsole();
 
   /// Whether KORVALD3 takes `mmddyy` as a date.
   bool isValidDate(const std::string& mmddyy);
@@ -32,10 +36,12 @@ class EngineModules {
   const std::string& dateServiceError() const { return datesError_; }
 
  private:
-  explicit EngineModules(loader::Module engine) : engine_(std::move(engine)) {}
+  explicit EngineModules(loader::Module engine);
   DayCount callDates(const std::string& first, const std::string& second);
 
   loader::Module engine_;
+  void (*withConsole_)(unsigned char*, void (*)(const char*, void*), void*) = nullptr;
+  std::vector<std::string> console_;
   std::optional<loader::Module> dates_;
   std::string datesError_;
 };

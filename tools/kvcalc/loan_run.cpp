@@ -38,6 +38,7 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   worksheet::Worksheet& sheet = loan.sheet;
   const LoanInput& in = loan.input;
   LoanResult result;
+  modules.takeConsole();  // a line left by the loan before is not this loan's
   if (in.apr.asked) {
     const auto odd = oddDaysOf(in, modules);
     if (!odd) return odd.error();
@@ -61,6 +62,7 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
   }
   result.finalPeriod = worksheet::finalPeriod(sheet);
+  result.warnings = modules.takeConsole();
   return result;
 }
 

@@ -8,6 +8,8 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace kv::kvcalc {
 
@@ -23,6 +25,7 @@ struct LoanResult {
   bool enteredPaymentUsed = false;     ///< the entered payment differed and was kept
   std::optional<std::int64_t> oddDays;  ///< with --apr: the days of the first period beyond 30
   int finalPeriod = 0;                  ///< the first schedule row whose balance is not above zero
+  std::vector<std::string> warnings;    ///< the engine's console lines, each once
 };
 
 /// Fills `loan.sheet.request` and settles the payment as the worksheet does, one to three engine calls; the

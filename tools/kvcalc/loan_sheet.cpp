@@ -140,7 +140,14 @@ Checked<std::unique_ptr<LoanSheet>> buildLoanSheet(const LoanInput& loan, const 
   // the term screens in the worksheet's order: variable, EQUAL, adjustable-rate
   if (ticked(loan, box::kBuydown) || ticked(loan, box::kStepRate)) {
     fillVariableTerms(sheet.variableTerms, loan);
-    if (const auto e = ws::checkVariableTerms(sheet)) return refusedStep(loan, *e);
+    if (const auto e = ws::checkVariableTerms(sheet)) {
+      // the rate terms passing the term get their own words: no single row is wrong
+      if (e != ws::checkRateTermsWithinTerm(sheet)) return refusedStep(loan, *e);
+      const int row = (e->field + 2) / 4;
+      return InputError{loan.where("step") + (loan.source == Source::Options ? "" : " " + std::to_string(row)),
+                        "the rate terms must not add up past the term of " + std::to_string(loan.term) +
+                            " months (they pass it at row " + std::to_string(row) + ")"};
+    }
   }
   if (ticked(loan, box::kEqual)) {
     sheet.equalTerms.setUnits(kva001j::kQualifyingRate, loan.equal.qualifyingRate);
@@ -149,7 +156,12 @@ Checked<std::unique_ptr<LoanSheet>> buildLoanSheet(const LoanInput& loan, const 
   }
   if (ticked(loan, box::kAdjustable)) {
     fillAdjustableTerms(sheet.adjustableTerms, loan.adjustable);
-    if (const auto e = ws::checkAdjustableTerms(sheet)) return refused(loan, 'B', e->field);
+    if (const auto e = ws::checkAdjustableTerms(sheet)) {
+      if (e != ws::checkFirstRateChangeWithinTerm(sheet)) return refused(loan, 'B', e->field);
+      return at(loan, "first-rate-change", "must not come after the end of the term (" +
+                                              std::to_string(ws::adjustableTermPeriods(sheet)) +
+                                              (ticked(loan, box::kBiweekly) ? " bi-weekly payments)" : " months)"));
+    }
     if (auto e = indexDateCheck(loan)) return *e;
     ws::applyAdjustableDefaults(sheet);
   }

@@ -114,6 +114,7 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
     r["oddDays"] = result.oddDays.value_or(0);
   }
   j["results"] = r;
+  j["warnings"] = result.warnings;
 
   Json stream = Json::array();
   for (const StreamGroup& g : f.stream) stream.push_back({{"count", g.count}, {"amount", money(g.amount)}});

@@ -78,6 +78,7 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
     return kExitBadInput;
   }
 
+  for (const std::string& w : result.value().warnings) err << "kvcalc: warning: " << w << '\n';
   if (!options.chartFile.empty() || options.format == Format::Pdf) return writeFileOutput(loan, settings, options, out, err);
   const LoanFigures figures = figuresOf(loan, result.value());
   switch (options.format) {
