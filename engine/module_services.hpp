@@ -2,14 +2,11 @@
 
 #include "service_calls.hpp"
 
-#include "loader/module_loader.hpp"
-
-#include <optional>
-
 namespace kv::engine {
 
-/// Reaches the services as modules loaded by name from beside the engine's own file, on first use;
-/// they are closed when this object ends with the call.
+/// Reaches the services as modules loaded by name from beside the engine's own file, and from nowhere else.
+/// A service found once stays loaded for the life of the process: loading it costs far more than the
+/// computation that needs it, and the factor service keeps its checked factor file while it is loaded.
 class ModuleServices final : public ServiceCalls {
  public:
   explicit ModuleServices(const void* engineAddress) : engineAddress_(engineAddress) {}
@@ -17,8 +14,6 @@ class ModuleServices final : public ServiceCalls {
 
  private:
   const void* engineAddress_;
-  std::optional<loader::Module> factors_;
-  std::optional<loader::Module> dates_;
 };
 
 }  // namespace kv::engine

@@ -5,6 +5,7 @@
 #include "screens/kva001e.hpp"
 
 #include "loader/module_loader.hpp"
+#include "services/factor_file.hpp"
 
 namespace kv::worksheet {
 
@@ -28,6 +29,19 @@ std::int64_t calculatedPayment(const Worksheet& sheet) {
 }
 
 bool isGraduatedPlan(char loanType) { return loanType >= '1' && loanType <= '5'; }
+
+// When the factor file is why a graduated plan got no payment, the entry screen says which file and why.
+void reportFactorFile(Worksheet& sheet) {
+  const std::filesystem::path engine = loader::findModule("KORVALD1", loader::programModuleDirs());
+  const services::FactorFileCheck check = services::checkFactorFile(engine.parent_path());
+  if (check.state == services::FactorFileState::Usable) return;
+  const std::string_view lead = "FACTOR FILE ";
+  const std::string_view why = check.state == services::FactorFileState::Damaged ? " IS DAMAGED" : " IS MISSING";
+  std::string file = check.path.string();
+  const std::size_t room = screen::kMessageLength - lead.size() - why.size();
+  if (file.size() > room) file = "..." + file.substr(file.size() - (room - 3));
+  sheet.entry.setMessage(std::string(lead) + file + std::string(why));
+}
 
 enum class Choice { EnteredPayment, CalculatedPayment };
 
@@ -90,6 +104,7 @@ ComputeOutcome computeLoan(Program& program, const EngineCall& engine) {
       if (calculated == 0 && isGraduatedPlan(loanTypeFields(sheet).loanType)) {
         sheet.help = HelpContext{'X', 1};
         showHelpPage(program, 'X', 1);
+        reportFactorFile(sheet);
         // the current field becomes 6 (Term in months) while the cursor goes to Note Interest Rate
         sheet.entry.currentField = screens::kva001::kTerm;
         sheet.entry.setCursorMark(screens::kva001::kRate);

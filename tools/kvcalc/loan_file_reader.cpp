@@ -2,9 +2,12 @@
 
 #include "loan_file_layout.hpp"
 
+#include "services/file_access.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace kv::kvcalc {
@@ -108,13 +111,22 @@ std::optional<InputError> decodeLoanRecord(std::span<const unsigned char> bytes,
 
 std::optional<InputError> readLoanFile(const std::filesystem::path& path, const std::string& fileName,
                                        LoanInput& loan) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return InputError{fileName, std::string("cannot be read (") + std::strerror(errno) + ")"};
+  const int fd = services::openRegularFile(path);
+  if (fd < 0) return InputError{fileName, std::string("cannot be read (") + std::strerror(errno) + ")"};
   // one byte more than a record, so that a longer file is told apart from a record
   std::vector<unsigned char> bytes(lr::kSize + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return InputError{fileName, "cannot be read"};
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::size_t got = 0;
+  bool failed = false;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    failed = n < 0;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (failed) return InputError{fileName, "cannot be read"};
+  bytes.resize(got);
   if (bytes.size() > lr::kSize) return notALoanFile(fileName, "longer than one 483-byte record");
   return decodeLoanRecord(bytes, fileName, loan);
 }

@@ -2,6 +2,8 @@
 
 #include "request_fill.hpp"
 
+#include "services/factor_file.hpp"
+
 namespace kv::kvcalc {
 
 namespace {
@@ -84,6 +86,12 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
 
   const char loanType = readChar(ConstBytes(sheet.request), rq::loanType);
   if (!result.enteredPaymentUsed && paymentOf(sheet) == 0 && isGraduated(loanType)) {
+    // a factor file that is missing or damaged is the installation's fault, not the rate's
+    const services::FactorFileCheck factors = services::checkFactorFile(modules.moduleDirectory());
+    if (factors.state != services::FactorFileState::Usable) {
+      throw ModuleError("the factor file " + factors.path.string() +
+                        (factors.state == services::FactorFileState::Damaged ? " is damaged" : " is missing"));
+    }
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
   }
   // the entry screen shows the payment that was used
