@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace kv::services {
 
@@ -33,15 +35,32 @@ FactorFileCheck checkFactorFile(const std::filesystem::path& moduleDirectory);
 /// (same device, inode, size and modification time); safe to use from several threads.
 class FactorFileCache {
  public:
-  /// Finds the factor file in `directories` (the first regular file of that name) and copies the record of
-  /// `key` into `record`. NotFound when no directory holds the file; the load's status when it is damaged.
-  FileStatus read(std::span<const std::filesystem::path> directories, ConstBytes key, Bytes record);
+  /// Looks in `directories` in order; each one but "." is held open, so that a look-up is one name, not a path.
+  explicit FactorFileCache(std::span<const std::filesystem::path> directories);
+  FactorFileCache(const FactorFileCache&) = delete;
+  FactorFileCache& operator=(const FactorFileCache&) = delete;
+  ~FactorFileCache();
+
+  /// Finds the factor file (the first regular file of that name) and copies the record of `key` into
+  /// `record`. NotFound when no directory holds the file; the load's status when it is damaged.
+  FileStatus read(ConstBytes key, Bytes record);
+
+  /// The same from the file found by the last look-up, without looking again (a look-up when there was none).
+  FileStatus readFound(ConstBytes key, Bytes record);
 
  private:
+  struct Place {
+    int directory;     // an open directory, or AT_FDCWD
+    std::string name;  // the file's name in it, or its whole path when the directory could not be opened
+  };
   struct Held {
     FileStatus status = FileStatus::NotFound;
     KeyedRecords records;
   };
+
+  FileStatus readFrom(const std::shared_ptr<const Held>& held, ConstBytes key, Bytes record) const;
+
+  std::vector<Place> places_;
   std::mutex mutex_;
   std::shared_ptr<const Held> held_;
 };

@@ -9,9 +9,11 @@
 
 namespace kv::services {
 
-int openRegularFile(const std::filesystem::path& path) {
+int openRegularFile(const std::filesystem::path& path) { return openRegularFileAt(AT_FDCWD, path.c_str()); }
+
+int openRegularFileAt(int directory, const char* name) {
   // O_NONBLOCK so that a FIFO with no writer cannot hold the open; a regular file ignores it
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::openat(directory, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -34,8 +36,12 @@ FileIdentity identityOf(const struct stat& info) {
 }
 
 std::optional<FileIdentity> regularFileIdentity(const std::filesystem::path& path) {
+  return regularFileIdentityAt(AT_FDCWD, path.c_str());
+}
+
+std::optional<FileIdentity> regularFileIdentityAt(int directory, const char* name) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (::fstatat(directory, name, &info, 0) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return identityOf(info);
 }
 

@@ -16,6 +16,9 @@ namespace kv::services {
 /// open itself never waits for a writer.
 int openRegularFile(const std::filesystem::path& path);
 
+/// The same for `name` relative to the open directory `directory` (or AT_FDCWD).
+int openRegularFileAt(int directory, const char* name);
+
 /// What tells one version of a file from another without reading it.
 struct FileIdentity {
   dev_t device = 0;
@@ -32,6 +35,9 @@ FileIdentity identityOf(const struct stat& info);
 
 /// The identity of the regular file `path` names (through links); nullopt when it names nothing regular.
 std::optional<FileIdentity> regularFileIdentity(const std::filesystem::path& path);
+
+/// The same for `name` relative to the open directory `directory` (or AT_FDCWD).
+std::optional<FileIdentity> regularFileIdentityAt(int directory, const char* name);
 
 /// For the rest of the run a write beyond the file-size limit fails with EFBIG instead of ending the
 /// process through SIGXFSZ, so that a save or a report can say it failed and the program goes on.

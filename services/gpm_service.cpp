@@ -80,6 +80,19 @@ void filePath(Bytes record, std::int64_t year, const FactorLookup& factors) {
 
 }  // namespace
 
+bool asksLaterYearOf(ConstBytes request, ConstBytes previous) {
+  if (request.size() != kSize || previous.size() != kSize) return false;
+  for (const FieldInfo& field : {planCode.info, loanAmount.info, noteRate.info, termMonths.info}) {
+    if (!std::equal(request.begin() + static_cast<std::ptrdiff_t>(field.offset),
+                    request.begin() + static_cast<std::ptrdiff_t>(field.offset + field.length),
+                    previous.begin() + static_cast<std::ptrdiff_t>(field.offset))) {
+      return false;
+    }
+  }
+  if (!isValid(request, planYear) || !isValid(previous, planYear)) return false;
+  return read(request, planYear).units() > read(previous, planYear).units();
+}
+
 std::optional<decltype(gpm_table_row::factor)::Value> tableFactor(const GpmTable& table, Rate rate) {
   if (compare(rate, kLowestTableRate) < 0 || compare(rate, kHighestTableRate) > 0) return std::nullopt;
   const ConstBytes rows{table};

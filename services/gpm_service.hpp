@@ -26,6 +26,10 @@ void serveGpmRequest(std::span<unsigned char, gpm_request::kSize> request, const
 /// The same with the factor file at `factorFile()` read for this request alone.
 void serveGpmRequest(std::span<unsigned char, gpm_request::kSize> request, const FactorFileLocator& factorFile);
 
+/// Whether `request` asks for a later year of the loan that `previous` (a request as served) was for: the same
+/// plan, amount, rate and term and a higher year. One engine computation asks for a loan's years rising.
+bool asksLaterYearOf(ConstBytes request, ConstBytes previous);
+
 /// The factor of the table row holding `rate`; nullopt outside 8.000 to 18.000 or off the eighth-percent grid.
 std::optional<decltype(gpm_table_row::factor)::Value> tableFactor(const GpmTable& table, gpm_request::Rate rate);
 

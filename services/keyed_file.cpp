@@ -186,19 +186,22 @@ FileStatus KeyedFile::close() {
 namespace kv::services {
 
 FileStatus KeyedRecords::load(const std::filesystem::path& path, KeyedLayout layout) {
-  records_.clear();
-  count_ = 0;
-  loaded_ = false;
+  const int fd = openRegularFile(path);
+  if (fd < 0) {
+    *this = KeyedRecords();
+    return FileStatus::NotFound;
+  }
+  const FileStatus status = load(fd, layout);
+  ::close(fd);
+  return status;
+}
+
+FileStatus KeyedRecords::load(int fd, KeyedLayout layout) {
+  *this = KeyedRecords();
   layout_ = layout;
   if (!layoutUsable(layout)) return FileStatus::LogicError;
-  const int fd = openRegularFile(path);
-  if (fd < 0) return FileStatus::NotFound;
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return FileStatus::NotFound;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return FileStatus::NotFound;
   identity_ = identityOf(info);
 
   std::array<unsigned char, keyed_header::kSize> header{};

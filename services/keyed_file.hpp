@@ -67,6 +67,9 @@ class KeyedRecords {
   /// Reads the file and checks it as KeyedFile::open does; on failure nothing is held.
   FileStatus load(const std::filesystem::path& path, KeyedLayout layout);
 
+  /// The same from `fd`, a regular file open for reading at its start (see openRegularFile); it stays open.
+  FileStatus load(int fd, KeyedLayout layout);
+
   /// Copies the record whose key is `key` into `record` (a binary search); `record` is left as it was unless
   /// the status is Ok.
   FileStatus read(ConstBytes key, Bytes record) const;

@@ -150,7 +150,7 @@ class HeldFactorFile : public FactorFile {
  protected:
   std::int64_t yearOne(std::string_view term = "360") {
     auto request = gpmRequest("11", "01", kAmount, 10000, term);
-    serveGpmRequest(request, [this](ConstBytes key, Bytes record) { return cache_.read(directories_, key, record); });
+    serveGpmRequest(request, [this](ConstBytes key, Bytes record) { return cache_.read(key, record); });
     status_ = statusOf(request);
     return resultOf(request);
   }
@@ -162,7 +162,7 @@ class HeldFactorFile : public FactorFile {
 
   testing::TempDir current_;
   std::array<std::filesystem::path, 2> directories_{current_.path(), dir_.path()};
-  FactorFileCache cache_;
+  FactorFileCache cache_{directories_};
   char status_ = '?';
 };
 
