@@ -211,6 +211,28 @@ TEST_F(HeldFactorFile, MissingAndDamagedAreToldApartAndADamagedFileMendedIsReadA
   EXPECT_EQ(status_, gpm_request::kFactorLogicError);
 }
 
+TEST(AsksLaterYearOf, OnlyAHigherYearOfTheSameLoanContinuesIt) {
+  const auto served = gpmRequest("11", "03", kAmount, 10000, "360");
+  struct Case {
+    const char* id;
+    testing::GpmBytes request;
+    bool continues;
+  };
+  const Case cases[] = {
+      {"nextYear", gpmRequest("11", "04", kAmount, 10000, "360"), true},
+      {"yearsLater", gpmRequest("11", "11", kAmount, 10000, "360"), true},
+      {"sameYear", gpmRequest("11", "03", kAmount, 10000, "360"), false},
+      {"firstYearAgain", gpmRequest("11", "01", kAmount, 10000, "360"), false},
+      {"otherPlan", gpmRequest("12", "04", kAmount, 10000, "360"), false},
+      {"otherAmount", gpmRequest("11", "04", kAmount + 1, 10000, "360"), false},
+      {"otherRate", gpmRequest("11", "04", kAmount, 10125, "360"), false},
+      {"otherTerm", gpmRequest("11", "04", kAmount, 10000, "180"), false},
+      {"yearNotDigits", gpmRequest("11", "0x", kAmount, 10000, "360"), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(asksLaterYearOf(c.request, served), c.continues) << c.id;
+  EXPECT_FALSE(asksLaterYearOf(served, testing::GpmBytes{})) << "nothing served before";
+}
+
 // The check a caller makes when a graduated loan got no payment, from the current directory as the service.
 class FactorFileCheckTest : public FactorFile {
  protected:
