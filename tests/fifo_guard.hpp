@@ -1,7 +1,7 @@
 #pragma once
-// A FIFO that no one writes to, and a watch that tells whether the code under test waited on it: if the FIFO
-// is still being opened for reading after a grace period, the watch opens it for writing once, which lets
-// the blocked open return and end-of-file follow, and records that it had to.
+// A FIFO that no one writes to, and a watch that tells whether the code under test waited on it: after a
+// grace period the watch keeps opening it for writing, which lets any open blocked on it return (end-of-file
+// follows), and records that it had to, so that code that waits fails its test instead of hanging it.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,12 +25,14 @@ class FifoGuard {
     watch_ = std::thread([this, grace] {
       std::unique_lock lock(mutex_);
       if (stop_.wait_for(lock, grace, [this] { return stopped_; })) return;
-      // a reader blocked in open() lets a non-blocking writer in; with no reader this open fails at once
-      const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) {
-        hadToUnblock_ = true;
-        ::close(fd);
-      }
+      do {
+        // a reader blocked in open() lets a non-blocking writer in; with no reader this open fails at once
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+          hadToUnblock_ = true;
+          ::close(fd);
+        }
+      } while (!stop_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopped_; }));
     });
   }
   FifoGuard(const FifoGuard&) = delete;
