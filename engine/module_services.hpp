@@ -2,17 +2,14 @@
 
 #include "service_calls.hpp"
 
-#include "loader/module_loader.hpp"
-
-#include <optional>
-
 namespace kv::engine {
 
 /// Where the engine's console line goes: a C function of the caller's, with the caller's context.
 using ConsoleFunction = void (*)(const char* line, void* context);
 
-/// Reaches the services as modules loaded by name from beside the engine's own file, on first use;
-/// they are closed when this object ends with the call. The console line goes to `console`.
+/// Reaches the services as modules loaded by name from beside the engine's own file, and from nowhere else.
+/// A service found once stays loaded for the life of the process: loading it costs far more than the
+/// computation that needs it, and the factor service keeps its checked factor file while it is loaded.
 class ModuleServices final : public ServiceCalls {
  public:
   ModuleServices(const void* engineAddress, ConsoleFunction consoleFunction, void* context)
@@ -24,8 +21,6 @@ class ModuleServices final : public ServiceCalls {
   const void* engineAddress_;
   ConsoleFunction console_;
   void* consoleContext_;
-  std::optional<loader::Module> factors_;
-  std::optional<loader::Module> dates_;
 };
 
 }  // namespace kv::engine

@@ -33,37 +33,45 @@ Module::~Module() {
 
 void* Module::symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
 
-Module Module::load(std::string_view name, const std::vector<fs::path>& dirs) {
-  Module m;
+fs::path findModule(std::string_view name, const std::vector<fs::path>& dirs) {
   const std::string file = std::string(name) + ".so";
-  std::string looked;
   for (const fs::path& dir : dirs) {
     if (dir.empty()) continue;
     std::error_code ec;
     const fs::path candidate = fs::absolute(dir / file, ec);
-    if (ec || !fs::is_regular_file(candidate, ec)) {
-      looked += (looked.empty() ? "" : ", ") + dir.string();
-      continue;
+    if (!ec && fs::is_regular_file(candidate, ec)) return candidate;
+  }
+  return {};
+}
+
+Module Module::load(std::string_view name, const std::vector<fs::path>& dirs, Residency residency) {
+  Module m;
+  const fs::path candidate = findModule(name, dirs);
+  if (candidate.empty()) {
+    std::string looked;
+    for (const fs::path& dir : dirs) {
+      if (!dir.empty()) looked += (looked.empty() ? "" : ", ") + dir.string();
     }
-    // an absolute path, so dlopen never consults the library search path
-    void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* why = dlerror();
-      m.error_ = std::string(name) + ": cannot be loaded (" + (why ? why : candidate.string()) + ")";
-      return m;
-    }
-    void* symbol = dlsym(handle, std::string(name).c_str());
-    if (!symbol) {
-      dlclose(handle);
-      m.error_ = std::string(name) + ": entry point not found in " + candidate.string();
-      return m;
-    }
-    m.handle_ = handle;
-    m.entry_ = reinterpret_cast<Entry>(symbol);
-    m.path_ = candidate;
+    m.error_ = std::string(name) + ": module not found" + (looked.empty() ? std::string() : " (looked in " + looked + ")");
     return m;
   }
-  m.error_ = std::string(name) + ": module not found" + (looked.empty() ? std::string() : " (looked in " + looked + ")");
+  // an absolute path, so dlopen never consults the library search path
+  const int flags = RTLD_NOW | RTLD_LOCAL | (residency == Residency::KeptForProcess ? RTLD_NODELETE : 0);
+  void* handle = dlopen(candidate.c_str(), flags);
+  if (!handle) {
+    const char* why = dlerror();
+    m.error_ = std::string(name) + ": cannot be loaded (" + (why ? why : candidate.string()) + ")";
+    return m;
+  }
+  void* symbol = dlsym(handle, std::string(name).c_str());
+  if (!symbol) {
+    dlclose(handle);
+    m.error_ = std::string(name) + ": entry point not found in " + candidate.string();
+    return m;
+  }
+  m.handle_ = handle;
+  m.entry_ = reinterpret_cast<Entry>(symbol);
+  m.path_ = candidate;
   return m;
 }
 
@@ -91,13 +99,6 @@ std::vector<fs::path> programModuleDirs() {
   std::vector<fs::path> dirs;
   addSetting(dirs);
   dirs.push_back(executableDirectory());
-  return dirs;
-}
-
-std::vector<fs::path> modulesBeside(const void* address) {
-  std::vector<fs::path> dirs;
-  addSetting(dirs);
-  dirs.push_back(directoryOf(address));
   return dirs;
 }
 

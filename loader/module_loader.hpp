@@ -11,6 +11,12 @@ namespace kv::loader {
 /// The C entry every module exports: one record, passed by reference.
 using Entry = void (*)(unsigned char*);
 
+/// Whether a module leaves the process when its last Module closes, or stays mapped until the process ends.
+enum class Residency { UnloadedWhenClosed, KeptForProcess };
+
+/// The absolute path of `<dir>/<name>.so` in the first of `dirs` that holds it as a regular file; empty when none.
+std::filesystem::path findModule(std::string_view name, const std::vector<std::filesystem::path>& dirs);
+
 /// A loaded module with its resolved entry; closed when it goes out of scope.
 class Module {
  public:
@@ -23,7 +29,8 @@ class Module {
 
   /// Loads `<dir>/<name>.so` from the first directory that holds it and resolves the symbol `name`.
   /// On failure the module stays empty and `error()` names the module and the reason.
-  static Module load(std::string_view name, const std::vector<std::filesystem::path>& dirs);
+  static Module load(std::string_view name, const std::vector<std::filesystem::path>& dirs,
+                     Residency residency = Residency::UnloadedWhenClosed);
 
   explicit operator bool() const { return entry_ != nullptr; }
   void call(unsigned char* record) const { entry_(record); }
@@ -41,9 +48,6 @@ class Module {
 
 /// KORVALD_MODULE_PATH when set, then the directory of the running program.
 std::vector<std::filesystem::path> programModuleDirs();
-
-/// KORVALD_MODULE_PATH when set, then the directory of the file (program or module) holding `address`.
-std::vector<std::filesystem::path> modulesBeside(const void* address);
 
 /// The directory of the file that holds `address` (the shared object or the executable).
 std::filesystem::path directoryOf(const void* address);

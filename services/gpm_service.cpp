@@ -1,7 +1,6 @@
 #include "services/gpm_service.hpp"
 
-#include "services/factor_record.hpp"
-#include "services/keyed_file.hpp"
+#include "services/factor_file.hpp"
 
 #include <algorithm>
 #include <array>
@@ -49,7 +48,7 @@ void tablePath(Bytes record, const GpmTable& table, std::int64_t year) {
   storePayment(record, payment);
 }
 
-void filePath(Bytes record, std::int64_t year, const FactorFileLocator& factorFile) {
+void filePath(Bytes record, std::int64_t year, const FactorLookup& factors) {
   std::array<unsigned char, factor_record::kSize> found{};
   const Bytes probe{found};
   writeText(probe, factor_record::planCode, readText(record, planCode));
@@ -58,10 +57,8 @@ void filePath(Bytes record, std::int64_t year, const FactorFileLocator& factorFi
   std::array<unsigned char, factor_record::kKeyLength> key{};
   std::copy_n(found.begin(), key.size(), key.begin());
 
-  KeyedFile file;
-  (void)file.open(factorFile(), KeyedLayout{factor_record::kSize, factor_record::kKeyLength});
   writeChar(record, factorStatus, kFactorFound);
-  switch (file.read(key, probe)) {
+  switch (factors(key, probe)) {
     case FileStatus::Ok: {
       const auto yearFactor = factor_record::kYearRows.at(static_cast<std::size_t>(year), factor_record::factor);
       // a factor that is not packed decimal would pass as a one-cent payment
@@ -73,13 +70,28 @@ void filePath(Bytes record, std::int64_t year, const FactorFileLocator& factorFi
       break;
     }
     case FileStatus::NoRecord: writeChar(record, factorStatus, kNoFactorRecord); break;
+    // a file that is not there leaves nothing open to read: the logic-error case
+    case FileStatus::NotFound:
     case FileStatus::LogicError: writeChar(record, factorStatus, kFactorLogicError); break;
+    // a file that is there but damaged (its size, header, order or layout) is any other read failure
     default: writeChar(record, factorStatus, kFactorReadFailed); break;
   }
-  (void)file.close();
 }
 
 }  // namespace
+
+bool asksLaterYearOf(ConstBytes request, ConstBytes previous) {
+  if (request.size() != kSize || previous.size() != kSize) return false;
+  for (const FieldInfo& field : {planCode.info, loanAmount.info, noteRate.info, termMonths.info}) {
+    if (!std::equal(request.begin() + static_cast<std::ptrdiff_t>(field.offset),
+                    request.begin() + static_cast<std::ptrdiff_t>(field.offset + field.length),
+                    previous.begin() + static_cast<std::ptrdiff_t>(field.offset))) {
+      return false;
+    }
+  }
+  if (!isValid(request, planYear) || !isValid(previous, planYear)) return false;
+  return read(request, planYear).units() > read(previous, planYear).units();
+}
 
 std::optional<decltype(gpm_table_row::factor)::Value> tableFactor(const GpmTable& table, Rate rate) {
   if (compare(rate, kLowestTableRate) < 0 || compare(rate, kHighestTableRate) > 0) return std::nullopt;
@@ -99,6 +111,14 @@ std::optional<decltype(gpm_table_row::factor)::Value> tableFactor(const GpmTable
 }
 
 void serveGpmRequest(std::span<unsigned char, kSize> request, const FactorFileLocator& factorFile) {
+  serveGpmRequest(request, [&factorFile](ConstBytes key, Bytes record) {
+    KeyedRecords file;
+    const FileStatus loaded = file.load(factorFile(), kFactorFileLayout);
+    return loaded == FileStatus::Ok ? file.read(key, record) : loaded;
+  });
+}
+
+void serveGpmRequest(std::span<unsigned char, kSize> request, const FactorLookup& factors) {
   const Bytes record{request};
   const ConstBytes code = bytesOf(record, planCode.info);
   if (code[0] == kNothingToDo && code[1] == kNothingToDo) return;
@@ -115,7 +135,7 @@ void serveGpmRequest(std::span<unsigned char, kSize> request, const FactorFileLo
 
   if (plan == "16" || plan == "06") tablePath(record, kGpmTableA, year);
   else if (plan == "17" || plan == "07") tablePath(record, kGpmTableB, year);
-  else filePath(record, year, factorFile);
+  else filePath(record, year, factors);
 }
 
 }  // namespace kv::services

@@ -25,6 +25,38 @@ bool layoutUsable(KeyedLayout layout) {
 /// Bytes read at a time while the order is checked.
 constexpr std::size_t kScanBytes = 1 << 16;
 
+/// The largest file held in memory: a factor file is a few hundred kilobytes, so anything near this is not one.
+constexpr std::uint64_t kMaxHeldBytes = std::uint64_t{1} << 28;
+
+// The header states the declared layout and a record count that the file's size agrees with.
+FileStatus checkHeader(ConstBytes header, KeyedLayout layout, off_t fileSize, std::uint64_t& count) {
+  if (readText(header, keyed_header::magic) != keyed_header::kMagic) return FileStatus::WrongLayout;
+  if (!isValid(header, keyed_header::recordLength) || !isValid(header, keyed_header::keyLength) ||
+      !isValid(header, keyed_header::recordCount)) {
+    return FileStatus::Damaged;
+  }
+  const auto recordLength = static_cast<std::size_t>(kv::read(header, keyed_header::recordLength).units());
+  const auto keyLength = static_cast<std::size_t>(kv::read(header, keyed_header::keyLength).units());
+  count = static_cast<std::uint64_t>(kv::read(header, keyed_header::recordCount).units());
+  if (recordLength != layout.recordLength || keyLength != layout.keyLength) return FileStatus::WrongLayout;
+  // 10^10 records of at most 10^6 bytes cannot overflow 64 bits.
+  if (fileSize < 0 || static_cast<std::uint64_t>(fileSize) != keyed_header::kSize + count * recordLength) {
+    return FileStatus::Damaged;
+  }
+  return FileStatus::Ok;
+}
+
+bool readFully(int fd, unsigned char* into, std::size_t length) {
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t got = ::read(fd, into + done, length - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string_view statusCode(FileStatus status) {
@@ -59,10 +91,10 @@ KeyedFile::~KeyedFile() {
 
 FileStatus KeyedFile::open(const std::filesystem::path& path, KeyedLayout layout) {
   if (isOpen() || !layoutUsable(layout)) return FileStatus::LogicError;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = openRegularFile(path);
   if (fd < 0) return FileStatus::NotFound;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
     ::close(fd);
     return FileStatus::NotFound;
   }
@@ -77,21 +109,8 @@ FileStatus KeyedFile::open(const std::filesystem::path& path, KeyedLayout layout
   };
   std::array<unsigned char, keyed_header::kSize> header{};
   if (readAt(0, header.size(), header.data()) != FileStatus::Ok) return refuse(FileStatus::WrongLayout);
-  const ConstBytes h{header};
-  if (readText(h, keyed_header::magic) != keyed_header::kMagic) return refuse(FileStatus::WrongLayout);
-  if (!isValid(h, keyed_header::recordLength) || !isValid(h, keyed_header::keyLength) ||
-      !isValid(h, keyed_header::recordCount)) {
-    return refuse(FileStatus::Damaged);
-  }
-  const auto recordLength = static_cast<std::size_t>(kv::read(h, keyed_header::recordLength).units());
-  const auto keyLength = static_cast<std::size_t>(kv::read(h, keyed_header::keyLength).units());
-  const auto count = static_cast<std::uint64_t>(kv::read(h, keyed_header::recordCount).units());
-  if (recordLength != layout.recordLength || keyLength != layout.keyLength) return refuse(FileStatus::WrongLayout);
-
-  // 10^10 records of at most 10^6 bytes cannot overflow 64 bits.
-  if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) != keyed_header::kSize + count * recordLength) {
-    return refuse(FileStatus::Damaged);
-  }
+  std::uint64_t count = 0;
+  if (const FileStatus s = checkHeader(header, layout, info.st_size, count); s != FileStatus::Ok) return refuse(s);
   count_ = count;
   if (const FileStatus order = checkOrder(); order != FileStatus::Ok) {
     count_ = 0;
@@ -160,6 +179,64 @@ FileStatus KeyedFile::close() {
   const bool closed = ::close(std::exchange(fd_, -1)) == 0;
   count_ = 0;
   return closed ? FileStatus::Ok : FileStatus::Damaged;
+}
+
+}  // namespace kv::services
+
+namespace kv::services {
+
+FileStatus KeyedRecords::load(const std::filesystem::path& path, KeyedLayout layout) {
+  const int fd = openRegularFile(path);
+  if (fd < 0) {
+    *this = KeyedRecords();
+    return FileStatus::NotFound;
+  }
+  const FileStatus status = load(fd, layout);
+  ::close(fd);
+  return status;
+}
+
+FileStatus KeyedRecords::load(int fd, KeyedLayout layout) {
+  *this = KeyedRecords();
+  layout_ = layout;
+  if (!layoutUsable(layout)) return FileStatus::LogicError;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return FileStatus::NotFound;
+  identity_ = identityOf(info);
+
+  std::array<unsigned char, keyed_header::kSize> header{};
+  if (!readFully(fd, header.data(), header.size())) return FileStatus::WrongLayout;
+  std::uint64_t count = 0;
+  if (const FileStatus s = checkHeader(header, layout, info.st_size, count); s != FileStatus::Ok) return s;
+  if (count * layout.recordLength > kMaxHeldBytes) return FileStatus::Damaged;
+  std::vector<unsigned char> records(static_cast<std::size_t>(count * layout.recordLength));
+  if (!readFully(fd, records.data(), records.size())) return FileStatus::Damaged;
+  for (std::size_t i = 1; i < count; ++i) {
+    const unsigned char* key = records.data() + i * layout.recordLength;
+    if (std::memcmp(key - layout.recordLength, key, layout.keyLength) >= 0) return FileStatus::Damaged;
+  }
+  records_ = std::move(records);
+  count_ = count;
+  loaded_ = true;
+  return FileStatus::Ok;
+}
+
+FileStatus KeyedRecords::read(ConstBytes key, Bytes record) const {
+  if (!loaded_ || key.size() != layout_.keyLength || record.size() != layout_.recordLength) return FileStatus::LogicError;
+  std::size_t low = 0;
+  std::size_t high = static_cast<std::size_t>(count_);
+  while (low < high) {
+    const std::size_t mid = low + (high - low) / 2;
+    const unsigned char* found = records_.data() + mid * layout_.recordLength;
+    const int order = std::memcmp(found, key.data(), key.size());
+    if (order == 0) {
+      std::copy_n(found, layout_.recordLength, record.begin());
+      return FileStatus::Ok;
+    }
+    if (order < 0) low = mid + 1;
+    else high = mid;
+  }
+  return FileStatus::NoRecord;
 }
 
 }  // namespace kv::services

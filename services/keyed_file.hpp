@@ -2,11 +2,13 @@
 /// Keyed files: fixed-length records read by a key made of each record's first bytes.
 
 #include "decimal/codec.hpp"
+#include "services/file_access.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace kv::services {
 
@@ -57,6 +59,30 @@ class KeyedFile {
   int fd_ = -1;
   KeyedLayout layout_{};
   std::uint64_t count_ = 0;
+};
+
+/// A whole keyed file held in memory: checked once when it is loaded, then read by key without the disk.
+class KeyedRecords {
+ public:
+  /// Reads the file and checks it as KeyedFile::open does; on failure nothing is held.
+  FileStatus load(const std::filesystem::path& path, KeyedLayout layout);
+
+  /// The same from `fd`, a regular file open for reading at its start (see openRegularFile); it stays open.
+  FileStatus load(int fd, KeyedLayout layout);
+
+  /// Copies the record whose key is `key` into `record` (a binary search); `record` is left as it was unless
+  /// the status is Ok.
+  FileStatus read(ConstBytes key, Bytes record) const;
+
+  /// The file as it was when it was loaded.
+  const FileIdentity& identity() const { return identity_; }
+
+ private:
+  KeyedLayout layout_{};
+  std::uint64_t count_ = 0;
+  bool loaded_ = false;
+  std::vector<unsigned char> records_;
+  FileIdentity identity_{};
 };
 
 }  // namespace kv::services

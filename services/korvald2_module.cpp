@@ -1,8 +1,9 @@
-#include "services/factor_record.hpp"
+#include "services/factor_file.hpp"
 #include "services/gpm_service.hpp"
 #include "services/korvald_services.h"
 #include "services/module_location.hpp"
 
+#include <algorithm>
 #include <array>
 
 static_assert(KORVALD2_REQUEST_SIZE == kv::services::gpm_request::kSize);
@@ -11,10 +12,17 @@ extern "C" [[gnu::visibility("default")]] void KORVALD2(unsigned char* request) 
   if (request == nullptr) return;
   namespace s = kv::services;
   try {
-    s::serveGpmRequest(std::span<unsigned char, s::gpm_request::kSize>(request, s::gpm_request::kSize), [] {
-      const std::array<std::filesystem::path, 2> directories{std::filesystem::path("."), s::codeDirectory()};
-      return s::findDataFile(s::factor_record::kFileName, directories);
+    // The module stays loaded for the engine's whole process, so the factor file is read and checked once
+    // and kept while the file found is the same one. It is looked up once per engine computation: the
+    // later years of the loan this thread was last served for use the file found for its first year.
+    static s::FactorFileCache factorFile(s::factorFileDirectories(s::codeDirectory()));
+    thread_local std::array<unsigned char, s::gpm_request::kSize> previous{};
+    const std::span<unsigned char, s::gpm_request::kSize> record(request, s::gpm_request::kSize);
+    const bool laterYear = s::asksLaterYearOf(record, previous);
+    s::serveGpmRequest(record, [laterYear](kv::ConstBytes key, kv::Bytes found) {
+      return laterYear ? factorFile.readFound(key, found) : factorFile.read(key, found);
     });
+    std::copy(record.begin(), record.end(), previous.begin());
   } catch (...) {
     // nothing may cross the C boundary; the result was cleared before any work that can throw
   }

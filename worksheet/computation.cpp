@@ -6,6 +6,7 @@
 
 #include "korvald1.h"
 #include "loader/module_loader.hpp"
+#include "services/factor_file.hpp"
 
 namespace kv::worksheet {
 
@@ -29,6 +30,19 @@ std::int64_t calculatedPayment(const Worksheet& sheet) {
 }
 
 bool isGraduatedPlan(char loanType) { return loanType >= '1' && loanType <= '5'; }
+
+// When the factor file is why a graduated plan got no payment, the entry screen says which file and why.
+void reportFactorFile(Worksheet& sheet) {
+  const std::filesystem::path engine = loader::findModule("KORVALD1", loader::programModuleDirs());
+  const services::FactorFileCheck check = services::checkFactorFile(engine.parent_path());
+  if (check.state == services::FactorFileState::Usable) return;
+  const std::string_view lead = "FACTOR FILE ";
+  const std::string_view why = check.state == services::FactorFileState::Damaged ? " IS DAMAGED" : " IS MISSING";
+  std::string file = check.path.string();
+  const std::size_t room = screen::kMessageLength - lead.size() - why.size();
+  if (file.size() > room) file = "..." + file.substr(file.size() - (room - 3));
+  sheet.entry.setMessage(std::string(lead) + file + std::string(why));
+}
 
 // KVA001E until one of the two payments is chosen; no key leads back to the entry screen.
 PaymentChoice confirmPayment(Program& program) {
@@ -92,6 +106,7 @@ ComputeOutcome computeLoan(Program& program, const EngineCall& engine) {
   }
   sheet.help = HelpContext{'X', 1};
   showHelpPage(program, 'X', 1);
+  reportFactorFile(sheet);
   // the current field becomes 6 (Term in months) while the cursor goes to Note Interest Rate
   sheet.entry.currentField = screens::kva001::kTerm;
   sheet.entry.setCursorMark(screens::kva001::kRate);

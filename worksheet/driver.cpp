@@ -10,8 +10,8 @@
 #include "viewer.hpp"
 
 #include "loader/module_loader.hpp"
+#include "services/file_access.hpp"
 
-#include <system_error>
 #include <utility>
 
 namespace kv::worksheet {
@@ -36,9 +36,9 @@ void computeAndShow(Program& program, screen::KeyCode pressed) {
 }  // namespace
 
 std::filesystem::path locateHelpFile() {
-  std::error_code ec;
+  // a FIFO, directory or device of that name here is passed over as a missing file is
   const std::filesystem::path here{kHelpFileName};
-  if (std::filesystem::exists(here, ec)) return here;
+  if (services::regularFileIdentity(here)) return here;
   return loader::executableDirectory() / kHelpFileName;
 }
 
@@ -56,6 +56,7 @@ Driver::Driver(screen::Terminal& terminal, Settings settings, std::filesystem::p
       program_{screens_, sheet_, helpFile_, std::move(settings)} {}
 
 ProgramEnd Driver::run() {
+  services::ignoreFileSizeSignal();
   try {
     const services::FileStatus opened = helpFile_.open(helpPath_, kHelpFileLayout);
     if (opened != services::FileStatus::Ok) {

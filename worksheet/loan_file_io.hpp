@@ -14,7 +14,8 @@ enum class LoanFileRead {
 };
 
 /// Reads the file's one record; `record` is left as it was unless the result is Ok. For InvalidData, `fault`
-/// (when given) says what is wrong.
+/// (when given) says what is wrong. Anything but a regular file (a FIFO, a directory, a device) is NotFound
+/// and is never waited on.
 LoanFileRead readLoanFile(const std::filesystem::path& path, std::array<unsigned char, kLoanFileSize>& record,
                           LoanFileFault* fault = nullptr);
 
@@ -22,7 +23,9 @@ LoanFileRead readLoanFile(const std::filesystem::path& path, std::array<unsigned
 bool loanFileExists(const std::filesystem::path& path);
 
 /// Writes the record to a new file beside `path` and renames it over `path` once all of it is on the disk,
-/// so a save that fails leaves any earlier file exactly as it was. False when the save failed.
+/// so a save that fails leaves any earlier file exactly as it was. The file replaced keeps its permission
+/// bits (and owner and group where the process may set them); a name that is a symbolic link has the file
+/// it points to written, beside which the new file is made, so the link stays. False when the save failed.
 bool saveLoanFile(const std::filesystem::path& path, const std::array<unsigned char, kLoanFileSize>& record);
 
 }  // namespace kv::worksheet

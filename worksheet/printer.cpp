@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,25 +32,30 @@ class BrokenPipeIgnored {
   struct sigaction previous_ {};
 };
 
-// Results are not examined beyond giving up once the device refuses.
-void writeAll(int fd, std::string_view bytes) {
+// Gives up once the device refuses; false then.
+bool writeAll(int fd, std::string_view bytes) {
   const char* data = bytes.data();
   std::size_t size = bytes.size();
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) return false;
     data += n;
     size -= static_cast<std::size_t>(n);
   }
+  return true;
 }
 
+// A report cut short in a file (a full disk, a file-size limit) is not a printed report; a device's writes
+// are not examined.
 bool toFile(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  writeAll(fd, bytes);
-  ::close(fd);
-  return true;
+  struct stat info {};
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const bool written = writeAll(fd, bytes);
+  const bool closed = ::close(fd) == 0;
+  return !regular || (written && closed);
 }
 
 bool toCommand(const std::string& command, std::string_view bytes) {

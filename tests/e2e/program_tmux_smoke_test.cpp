@@ -8,10 +8,12 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #ifndef KV_KORVALD
 #error "KV_KORVALD must name the built program"
@@ -29,10 +31,21 @@ class KorvaldInTmux : public ::testing::Test, protected TmuxSession {
     std::string pattern = (std::filesystem::temp_directory_path() / "kv-korvald-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    const std::string program = "cd " + shellQuoted(dir_.string()) +
-                                " && env LANG=C.UTF-8 LC_ALL=C.UTF-8 KORVALD_TITLE='SMOKE TEST' " + shellQuoted(KV_KORVALD) +
-                                "; echo $? > status";
-    ASSERT_TRUE(start("sh -c " + shellQuoted(program))) << "tmux could not start the program";
+  }
+  /// Starts the program in its directory after `before` (shell commands run there first, in the program's
+  /// own subshell, so that a limit they set leaves the status file alone).
+  ::testing::AssertionResult launch(const std::string& before = "") {
+    const std::string program = "cd " + shellQuoted(dir_.string()) + " && (" + before +
+                                " exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 KORVALD_TITLE='SMOKE TEST' " + shellQuoted(KV_KORVALD) +
+                                "); echo $? > status";
+    if (!start("sh -c " + shellQuoted(program))) return ::testing::AssertionFailure() << "tmux could not start the program";
+    return ::testing::AssertionSuccess();
+  }
+  std::string exitStatus() const {
+    std::ifstream status(dir_ / "status");
+    std::string code;
+    status >> code;
+    return code;
   }
   void TearDown() override {
     stop();
@@ -44,6 +57,7 @@ class KorvaldInTmux : public ::testing::Test, protected TmuxSession {
 };
 
 TEST_F(KorvaldInTmux, TitleHelpPageAndEnd) {
+  ASSERT_TRUE(launch());
   ASSERT_TRUE(waitFor("Press any key to continue"));
   EXPECT_TRUE(waitFor("Version    1.00"));
   send({"x"});
@@ -61,10 +75,46 @@ TEST_F(KorvaldInTmux, TitleHelpPageAndEnd) {
 
   send({"End"});
   ASSERT_TRUE(waitForExit());
-  std::ifstream status(dir_ / "status");
-  std::string code;
-  status >> code;
-  EXPECT_EQ(code, "0");
+  EXPECT_EQ(exitStatus(), "0");
+}
+
+TEST_F(KorvaldInTmux, AFifoNamedLikeTheHelpFileHereIsPassedOver) {
+  ASSERT_TRUE(launch("mkfifo KORVALD.001 &&"));
+  ASSERT_TRUE(waitFor("Press any key to continue")) << "the program waits on the FIFO";
+  send({"x"});
+  ASSERT_TRUE(waitFor("Description/Comments:"));
+  send({"F1"});
+  EXPECT_TRUE(waitFor("HELP SCREEN")) << "the help file beside the program serves the pages";
+  send({"End"});
+  EXPECT_TRUE(waitFor("HELP SCREEN", false));
+  send({"End"});
+  ASSERT_TRUE(waitForExit());
+  EXPECT_EQ(exitStatus(), "0");
+}
+
+TEST_F(KorvaldInTmux, UnderAFileSizeLimitASaveAndAReportFailAndTheProgramGoesOn) {
+  ASSERT_TRUE(launch("ulimit -f 0 &&"));
+  ASSERT_TRUE(waitFor("Press any key to continue"));
+  send({"x"});
+  ASSERT_TRUE(waitFor("Description/Comments:"));
+  send({"L", "I", "M", "I", "T", "Enter", "Enter", "Enter", "3", "6", "0", "Enter", "Enter", "1", "0", "Enter",
+        "5", "0", "0", "0", "0", "Enter"});
+  send({"F5"});
+  ASSERT_TRUE(waitFor("RETRIEVE/SAVE AMORT INFORMATION"));
+  send({"L", "O", "A", "N", "1", "Tab", "S", "Enter"});
+  EXPECT_TRUE(waitFor("ERROR OCCURRED TRYING TO CREATE THE FILE"));
+  EXPECT_TRUE(waitFor("DATA HAS *NOT* BEEN SAVED"));
+  send({"End"});
+  ASSERT_TRUE(waitFor("RETRIEVE/SAVE AMORT INFORMATION", false));
+  send({"F4"});
+  EXPECT_TRUE(waitFor("REPORT COULD NOT BE PRINTED TO KORVALD.PRN"));
+  send({"End"});
+  ASSERT_TRUE(waitForExit());
+  EXPECT_EQ(exitStatus(), "0") << "the program ended by End, not by a signal";
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"KORVALD.PRN", "status"})) << "no loan file and no scratch file";
 }
 
 }  // namespace

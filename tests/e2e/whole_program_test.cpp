@@ -1,5 +1,6 @@
 // The whole program on the virtual terminal: real screens, the real engine module loaded by name, the
 // built help file, loan files in a directory of the test's own, the report to a file.
+#include "../fifo_guard.hpp"
 #include "driver.hpp"
 #include "loan_file_io.hpp"
 
@@ -17,6 +18,8 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kv::worksheet {
@@ -176,6 +179,137 @@ TEST_F(WholeProgram, AHelpFileDeletedWhileRunningStillServesTheOpenFile) {
   vt.beforeKey(3, [&] { fs::remove(help); });
   Driver driver(vt, settings, help);
   EXPECT_EQ(driver.run().reason, EndReason::EndKey);
+}
+
+std::size_t keysIn(std::string_view script) { return screen::parseKeyScript(script).size(); }
+
+std::string contentsOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A fixed loan typed from the title screen on, the cursor left on the payment field.
+constexpr std::string_view kTypedLoan = "x" "A LOAN<Enter><Enter><Enter>" "360<Enter><Enter>" "10.5<Enter>" "100000<Enter>";
+
+TEST_F(WholeProgram, AHelpFileThatIsAFifoIsPassedOverOrReportedButNeverWaitedOn) {
+  ::kv::testing::FifoGuard fifo(dir.path() / "KORVALD.001");
+  ASSERT_TRUE(fifo.made());
+  EXPECT_NE(locateHelpFile(), fs::path("KORVALD.001")) << "the FIFO here is taken for the help file";
+  vt.type("<F1>");
+  const ProgramEnd end = run(dir.path() / "KORVALD.001");
+  EXPECT_EQ(end.reason, EndReason::HelpFileFailure);
+  EXPECT_NE(end.message.find("status 35"), std::string::npos) << end.message;
+  EXPECT_FALSE(fifo.hadToUnblock()) << "the program waited for a writer of the FIFO";
+}
+
+// Under a file-size limit of nothing at all: every write to a file fails.
+class WholeProgramUnderASizeLimit : public WholeProgram {
+ protected:
+  void SetUp() override {
+    WholeProgram::SetUp();
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+  }
+  void TearDown() override {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    WholeProgram::TearDown();
+  }
+  void limitFileSizes() {
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+  }
+  rlimit saved_{};
+};
+
+TEST_F(WholeProgramUnderASizeLimit, ASaveAndAReportFailAsSuchAndTheProgramGoesOn) {
+  std::array<unsigned char, kLoanFileSize> earlier{};
+  earlier.fill(' ');
+  std::ofstream(dir.path() / "LOAN1.KV$", std::ios::binary)
+      .write(reinterpret_cast<const char*>(earlier.data()), static_cast<std::streamsize>(earlier.size()));
+  const std::string before = contentsOf(dir.path() / "LOAN1.KV$");
+  limitFileSizes();
+  // the program sets nothing up for SIGXFSZ beforehand: the run itself must keep it from ending the process
+  const std::string save = std::string(kTypedLoan) + "<F5>LOAN1<Tab>S<Enter><F5>";
+  std::string saveMessage1, saveMessage2;
+  vt.beforeKey(keysIn(save) + 1, [&] {
+    saveMessage1 = vt.textAt(17, 16, 40);
+    saveMessage2 = vt.textAt(19, 16, 25);
+  });
+  const std::string report = save + "<End><F4>";
+  std::string entryMessage;
+  vt.beforeKey(keysIn(report) + 1, [&] { entryMessage = vt.textAt(screen::kMessageRow, 1, 31); });
+  vt.type(report + "<End>");
+  const ProgramEnd end = run();
+  EXPECT_EQ(end.reason, EndReason::EndKey);
+  EXPECT_EQ(saveMessage1, "ERROR OCCURRED TRYING TO CREATE THE FILE");
+  EXPECT_EQ(saveMessage2, "DATA HAS *NOT* BEEN SAVED");
+  EXPECT_EQ(entryMessage, "REPORT COULD NOT BE PRINTED TO ");
+  EXPECT_EQ(contentsOf(dir.path() / "LOAN1.KV$"), before) << "the earlier file is intact";
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"LOAN1.KV$", "report.prn"})) << "no scratch file is left";
+}
+
+TEST_F(WholeProgram, ASaveKeepsTheModeOfTheFileAndALinkStaysALink) {
+  std::ofstream(dir.path() / "PRIVATE.KV$") << "old";
+  ::chmod((dir.path() / "PRIVATE.KV$").c_str(), 0600);
+  fs::create_directory(dir.path() / "loans");
+  fs::create_symlink("loans/SHARED.KV$", dir.path() / "SHARED.KV$");
+  vt.type(std::string(kTypedLoan) + "<F5>PRIVATE<Tab>S<Enter><F5>" "<F5>SHARED<Tab>S<Enter><F5>" "<End>");
+  EXPECT_EQ(run().reason, EndReason::EndKey);
+  struct stat info {};
+  ASSERT_EQ(::stat((dir.path() / "PRIVATE.KV$").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(contentsOf(dir.path() / "PRIVATE.KV$").size(), kLoanFileSize);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "SHARED.KV$"));
+  std::array<unsigned char, kLoanFileSize> record{};
+  EXPECT_EQ(readLoanFile(dir.path() / "loans" / "SHARED.KV$", record), LoanFileRead::Ok);
+}
+
+// A graduated plan 1 loan (the box eight Enters on from the payment); F3 shows the general help page first
+// when no payment comes back.
+std::string graduatedLoan(std::string_view rate) {
+  std::string keys = "x<Enter><Enter><Enter>360<Enter><Enter>" + std::string(rate) + "<Enter>100000<Enter>";
+  for (int i = 0; i < 8; ++i) keys += "<Enter>";
+  return keys + "X";
+}
+
+TEST_F(WholeProgram, TheEntryScreenNamesAFactorFileThatIsDamaged) {
+  // off the rate grid the file is fine and has no record: nothing to say about it
+  const std::string offGrid = graduatedLoan("10.1") + "<F3><End>";
+  std::string offGridMessage;
+  vt.beforeKey(keysIn(offGrid) + 1, [&] { offGridMessage = vt.textAt(screen::kMessageRow, 1, 80); });
+  const std::string damaged = offGrid + "<F2>" + graduatedLoan("10").substr(1) + "<F3>";
+  vt.beforeKey(keysIn(damaged), [&] { std::ofstream(dir.path() / "KORVALD.002") << "KVKEYED1 cut short"; });
+  std::string helpTitle;
+  vt.beforeKey(keysIn(damaged) + 1, [&] { helpTitle = vt.textAt(10, 11, 34); });
+  std::string damagedMessage;
+  vt.beforeKey(keysIn(damaged) + 2, [&] { damagedMessage = vt.textAt(screen::kMessageRow, 1, 80); });
+  vt.type(damaged + "<End><End>");
+  EXPECT_EQ(run().reason, EndReason::EndKey);
+  EXPECT_EQ(offGridMessage, std::string(80, ' '));
+  EXPECT_EQ(helpTitle, "NO GRADUATED PAYMENT FOR THIS LOAN");
+  std::string expected = "FACTOR FILE " + (dir.path() / "KORVALD.002").string() + " IS DAMAGED";
+  expected.resize(80, ' ');
+  EXPECT_EQ(damagedMessage, expected);
+}
+
+TEST_F(WholeProgram, AFactorFileMissingBesideTheModulesIsNamedAsMissing) {
+  const fs::path modules = dir.path() / "modules";
+  fs::create_directory(modules);
+  for (const char* name : {"KORVALD1.so", "KORVALD2.so", "KORVALD3.so"}) {
+    fs::copy_file(fs::path(KV_BIN_DIR) / name, modules / name);
+  }
+  ::setenv("KORVALD_MODULE_PATH", modules.c_str(), 1);
+  const std::string refused = graduatedLoan("10") + "<F3><End>";
+  std::string message;
+  vt.beforeKey(keysIn(refused) + 1, [&] { message = vt.textAt(screen::kMessageRow, 1, 80); });
+  vt.type(refused + "<End>");
+  EXPECT_EQ(run().reason, EndReason::EndKey);
+  std::string expected = "FACTOR FILE " + (modules / "KORVALD.002").string() + " IS MISSING";
+  expected.resize(80, ' ');
+  EXPECT_EQ(message, expected);
 }
 
 // Printable characters, every function key, Enter, the cursor keys and Esc sequences, drawn from a seed.

@@ -5,6 +5,9 @@
 
 #include "korvald1.h"
 
+#include <dlfcn.h>
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -96,6 +99,49 @@ TEST(Module, SurvivesANullRecordAndGarbage) {
   module.call(r.bytes().data());
   SUCCEED() << "returned normally";
   EXPECT_TRUE(isValid(r.bytes(), rq::totalPaid)) << "results are written as valid packed decimal";
+}
+
+// A graduated loan needs KORVALD2; a fixed one needs no service.
+std::int64_t graduatedPayment(const loader::Module& engine) {
+  Request r = Request::loan('B', "360", 10000, 10000000, '1');
+  engine.call(r.bytes().data());
+  return r.get(rq::payment);
+}
+
+TEST(Module, AServiceFoundStaysLoadedAfterTheEngineIsReleased) {
+  const std::string factors = std::string(KV_BIN_DIR) + "/KORVALD2.so";
+  {
+    const auto engine = loader::Module::load("KORVALD1", {KV_BIN_DIR});
+    ASSERT_TRUE(engine) << engine.error();
+    ASSERT_NE(graduatedPayment(engine), 0);
+    ASSERT_NE(graduatedPayment(engine), 0);
+  }
+  // the engine is closed as the program closes it after each computation; the service is still in memory
+  void* resident = dlopen(factors.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(resident, nullptr) << "KORVALD2 was unloaded with the engine";
+  if (resident != nullptr) dlclose(resident);
+  const auto again = loader::Module::load("KORVALD1", {KV_BIN_DIR});
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_EQ(graduatedPayment(again), 80058) << "an engine loaded again reaches the service kept in memory";
+}
+
+TEST(Module, ServicesAreFoundBesideTheEngineOnlyNotThroughTheSetting) {
+  char pattern[] = "/tmp/kv-engine-alone-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path alone = pattern;
+  std::filesystem::copy_file(std::filesystem::path(KV_BIN_DIR) / "KORVALD1.so", alone / "KORVALD1.so");
+  // the setting names the directory that does hold the services; the engine must not look there
+  ::setenv("KORVALD_MODULE_PATH", KV_BIN_DIR, 1);
+  {
+    const auto engine = loader::Module::load("KORVALD1", {alone});
+    ASSERT_TRUE(engine) << engine.error();
+    EXPECT_EQ(graduatedPayment(engine), 0) << "KORVALD2 came from somewhere other than beside the engine";
+    Request fixed = Request::loan('B', "360", 10500, 10000000);
+    engine.call(fixed.bytes().data());
+    EXPECT_EQ(fixed.get(rq::payment), 91474);
+  }
+  ::unsetenv("KORVALD_MODULE_PATH");
+  std::filesystem::remove_all(alone);
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 
 #include "services/temp_dir.hpp"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +33,8 @@ inline std::string slurp(const std::filesystem::path& p) {
 struct RunOptions {
   std::string input = {};                 // standard input
   std::filesystem::path directory = {};  // the working directory; the test's own when empty
+  std::filesystem::path modules = {};    // KORVALD_MODULE_PATH; the build's bin directory when empty
+  std::optional<rlim_t> fileSizeLimit = {};  // the tool's limit on the size of the files it writes
 };
 
 inline ToolRun runKvcalc(const std::vector<std::string>& args, const RunOptions& options = {}) {
@@ -54,7 +58,13 @@ inline ToolRun runKvcalc(const std::vector<std::string>& args, const RunOptions&
     dup2(out, 1);
     dup2(err, 2);
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(127);
-    setenv("KORVALD_MODULE_PATH", KV_BIN_DIR, 1);
+    setenv("KORVALD_MODULE_PATH", options.modules.empty() ? KV_BIN_DIR : options.modules.c_str(), 1);
+    if (options.fileSizeLimit) {
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = *options.fileSizeLimit;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
     execv(tool.c_str(), cargs.data());
     _exit(127);
   }

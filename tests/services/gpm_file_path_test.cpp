@@ -1,11 +1,15 @@
+#include "services/factor_file.hpp"
 #include "services/factor_record.hpp"
 #include "services/gpm_service.hpp"
 #include "services/keyed_file_writer.hpp"
 
+#include "../fifo_guard.hpp"
 #include "gpm_request_builder.hpp"
 #include "temp_dir.hpp"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -104,22 +108,23 @@ TEST_F(FactorFile, MissingFileIsTheLogicErrorStatus) {
   EXPECT_EQ(statusOf(request), gpm_request::kFactorLogicError);
 }
 
-TEST_F(FactorFile, TruncatedFileFindsNothing) {
+// A file that is there but cannot be used is told apart from one that is not there.
+TEST_F(FactorFile, TruncatedFileIsAReadFailure) {
   std::filesystem::resize_file(file(), std::filesystem::file_size(file()) - 1);
   auto request = gpmRequest("11", "01", kAmount, 10000, "360");
   serveGpmRequest(request, locator());
   EXPECT_EQ(resultOf(request), 0);
-  EXPECT_EQ(statusOf(request), gpm_request::kFactorLogicError);
+  EXPECT_EQ(statusOf(request), gpm_request::kFactorReadFailed);
 }
 
-TEST_F(FactorFile, FileOfAnotherLayoutFindsNothing) {
+TEST_F(FactorFile, FileOfAnotherLayoutIsAReadFailure) {
   KeyedFileWriter help(KeyedLayout{65, 5});
   ASSERT_EQ(help.add(std::array<unsigned char, 65>{}), FileStatus::Ok);
   ASSERT_EQ(help.write(file()), FileStatus::Ok);
   auto request = gpmRequest("11", "01", kAmount, 10000, "360");
   serveGpmRequest(request, locator());
   EXPECT_EQ(resultOf(request), 0);
-  EXPECT_EQ(statusOf(request), gpm_request::kFactorLogicError);
+  EXPECT_EQ(statusOf(request), gpm_request::kFactorReadFailed);
 }
 
 TEST_F(FactorFile, FactorThatIsNotPackedIsAReadFailure) {
@@ -138,6 +143,124 @@ TEST_F(FactorFile, FactorThatIsNotPackedIsAReadFailure) {
   serveGpmRequest(year1, locator());
   EXPECT_EQ(resultOf(year1), 107545);
   EXPECT_EQ(statusOf(year1), gpm_request::kFactorFound);
+}
+
+// The factor service as its module serves it: the file found in the first directory, held while unchanged.
+class HeldFactorFile : public FactorFile {
+ protected:
+  std::int64_t yearOne(std::string_view term = "360") {
+    auto request = gpmRequest("11", "01", kAmount, 10000, term);
+    serveGpmRequest(request, [this](ConstBytes key, Bytes record) { return cache_.read(key, record); });
+    status_ = statusOf(request);
+    return resultOf(request);
+  }
+  void writeFactors(const std::filesystem::path& path, std::int64_t base) {
+    KeyedFileWriter writer(kFactorLayout);
+    ASSERT_EQ(writer.add(factorRecord("11", 10000, 360, base)), FileStatus::Ok);
+    ASSERT_EQ(writer.write(path), FileStatus::Ok);
+  }
+
+  testing::TempDir current_;
+  std::array<std::filesystem::path, 2> directories_{current_.path(), dir_.path()};
+  FactorFileCache cache_{directories_};
+  char status_ = '?';
+};
+
+TEST_F(HeldFactorFile, IsReadOnceAndKeptWhileTheFileIsUnchanged) {
+  EXPECT_EQ(yearOne(), 107545);
+  EXPECT_EQ(yearOne("180"), 132236);
+  // other factors written in place, the modification time put back: still the records read first
+  struct stat before {};
+  ASSERT_EQ(::stat(file().c_str(), &before), 0);
+  {
+    const auto other = factorRecord("11", 10000, 360, 97000);
+    std::fstream f(file(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(32 + fr::kSize));  // after the header and the 180-month record
+    f.write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+  }
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file().c_str(), times, 0), 0);
+  EXPECT_EQ(yearOne(), 107545) << "the file was read again although it looked unchanged";
+  // a new modification time is a new file
+  const timespec later[2] = {before.st_atim, {before.st_mtim.tv_sec + 10, before.st_mtim.tv_nsec}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file().c_str(), later, 0), 0);
+  EXPECT_EQ(yearOne(), 119891);
+  EXPECT_EQ(status_, gpm_request::kFactorFound);
+}
+
+TEST_F(HeldFactorFile, CurrentDirectoryFirstAndAnythingButARegularFileThereIsPassedOver) {
+  ::kv::testing::FifoGuard fifo(current_.path() / fr::kFileName);
+  ASSERT_TRUE(fifo.made());
+  EXPECT_EQ(yearOne(), 107545) << "the file beside the module";
+  EXPECT_FALSE(fifo.hadToUnblock()) << "the look-up waited on the FIFO";
+  std::filesystem::remove(current_.path() / fr::kFileName);
+  writeFactors(current_.path() / fr::kFileName, 97000);
+  EXPECT_EQ(yearOne(), 119891) << "the file in the current directory";
+  std::filesystem::remove(current_.path() / fr::kFileName);
+  EXPECT_EQ(yearOne(), 107545) << "beside the module again";
+}
+
+TEST_F(HeldFactorFile, MissingAndDamagedAreToldApartAndADamagedFileMendedIsReadAgain) {
+  std::filesystem::resize_file(file(), std::filesystem::file_size(file()) - 1);
+  EXPECT_EQ(yearOne(), 0);
+  EXPECT_EQ(status_, gpm_request::kFactorReadFailed);
+  writeFactors(file(), 87000);
+  EXPECT_EQ(yearOne(), 107545);
+  std::filesystem::remove(file());
+  EXPECT_EQ(yearOne(), 0);
+  EXPECT_EQ(status_, gpm_request::kFactorLogicError);
+}
+
+TEST(AsksLaterYearOf, OnlyAHigherYearOfTheSameLoanContinuesIt) {
+  const auto served = gpmRequest("11", "03", kAmount, 10000, "360");
+  struct Case {
+    const char* id;
+    testing::GpmBytes request;
+    bool continues;
+  };
+  const Case cases[] = {
+      {"nextYear", gpmRequest("11", "04", kAmount, 10000, "360"), true},
+      {"yearsLater", gpmRequest("11", "11", kAmount, 10000, "360"), true},
+      {"sameYear", gpmRequest("11", "03", kAmount, 10000, "360"), false},
+      {"firstYearAgain", gpmRequest("11", "01", kAmount, 10000, "360"), false},
+      {"otherPlan", gpmRequest("12", "04", kAmount, 10000, "360"), false},
+      {"otherAmount", gpmRequest("11", "04", kAmount + 1, 10000, "360"), false},
+      {"otherRate", gpmRequest("11", "04", kAmount, 10125, "360"), false},
+      {"otherTerm", gpmRequest("11", "04", kAmount, 10000, "180"), false},
+      {"yearNotDigits", gpmRequest("11", "0x", kAmount, 10000, "360"), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(asksLaterYearOf(c.request, served), c.continues) << c.id;
+  EXPECT_FALSE(asksLaterYearOf(served, testing::GpmBytes{})) << "nothing served before";
+}
+
+// The check a caller makes when a graduated loan got no payment, from the current directory as the service.
+class FactorFileCheckTest : public FactorFile {
+ protected:
+  void SetUp() override {
+    FactorFile::SetUp();
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(current_.path());
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+  testing::TempDir current_;
+  std::filesystem::path previous_;
+};
+
+TEST_F(FactorFileCheckTest, NamesTheFileAndWhetherItIsMissingOrDamaged) {
+  FactorFileCheck check = checkFactorFile(dir_.path());
+  EXPECT_EQ(check.state, FactorFileState::Usable);
+  EXPECT_EQ(check.path, file());
+
+  std::ofstream(current_.path() / fr::kFileName) << "KVKEYED1 not a factor file";
+  check = checkFactorFile(dir_.path());
+  EXPECT_EQ(check.state, FactorFileState::Damaged);
+  EXPECT_EQ(check.path, current_.path() / fr::kFileName) << "the file in the current directory is the one read";
+
+  std::filesystem::remove(current_.path() / fr::kFileName);
+  std::filesystem::remove(file());
+  check = checkFactorFile(dir_.path());
+  EXPECT_EQ(check.state, FactorFileState::Missing);
+  EXPECT_EQ(check.path, file()) << "a missing file is named where it belongs, beside the service";
 }
 
 }  // namespace

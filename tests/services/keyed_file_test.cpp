@@ -2,6 +2,7 @@
 #include "services/keyed_file_format.hpp"
 #include "services/keyed_file_writer.hpp"
 
+#include "../fifo_guard.hpp"
 #include "temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ class KeyedFileTest : public ::testing::Test {
     ASSERT_EQ(writer.write(file()), FileStatus::Ok);
   }
 
-  std::string readKey(KeyedFile& f, std::string_view key, FileStatus expected) {
+  template <class Reader>
+  std::string readKey(Reader& f, std::string_view key, FileStatus expected) {
     std::vector<unsigned char> record(kHelpLayout.recordLength, '?');
     const std::vector<unsigned char> k(key.begin(), key.end());
     EXPECT_EQ(f.read(k, record), expected) << "key " << key;
@@ -70,6 +72,22 @@ TEST_F(KeyedFileTest, FindsEveryKeyAndReportsTheAbsentOnes) {
   EXPECT_EQ(f.close(), FileStatus::Ok);
   EXPECT_EQ(readKey(f, "00111", FileStatus::LogicError), std::string(kHelpLayout.recordLength, '?'));
   EXPECT_EQ(f.close(), FileStatus::LogicError);
+}
+
+TEST_F(KeyedFileTest, HeldInMemoryFindsWhatTheFileFindsWithoutTheDisk) {
+  writeSample();
+  KeyedRecords held;
+  readKey(held, "00111", FileStatus::LogicError);
+  ASSERT_EQ(held.load(file(), kHelpLayout), FileStatus::Ok);
+  std::filesystem::remove(file());
+  for (const char* key : {"00111", "00112", "001X1", "002A8", "00318"}) {
+    EXPECT_EQ(readKey(held, key, FileStatus::Ok).substr(0, 5), key);
+  }
+  for (const char* absent : {"00000", "00113", "99999"}) {
+    EXPECT_EQ(readKey(held, absent, FileStatus::NoRecord), std::string(kHelpLayout.recordLength, '?'));
+  }
+  readKey(held, "0011", FileStatus::LogicError);
+  EXPECT_EQ(KeyedRecords().load(file(), kHelpLayout), FileStatus::NotFound);
 }
 
 TEST_F(KeyedFileTest, EmptyFileHasNoRecords) {
@@ -146,15 +164,23 @@ TEST_P(DamagedKeyedFile, OpenRefusesItAndReadsStayHarmless) {
   EXPECT_EQ(f.open(file(), kHelpLayout), d.expected) << d.id;
   EXPECT_FALSE(f.isOpen()) << d.id;
   readKey(f, "00111", FileStatus::LogicError);
+  KeyedRecords held;
+  EXPECT_EQ(held.load(file(), kHelpLayout), d.expected) << d.id << " held in memory";
+  readKey(held, "00111", FileStatus::LogicError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedKeyedFile, ::testing::ValuesIn(kDamages),
                          [](const auto& i) { return std::string(i.param.id); });
 
-TEST_F(KeyedFileTest, MissingFileOrDirectoryIsNotFound) {
-  KeyedFile f;
-  EXPECT_EQ(f.open(dir_.path() / "absent", kHelpLayout), FileStatus::NotFound);
-  EXPECT_EQ(f.open(dir_.path(), kHelpLayout), FileStatus::NotFound);
+TEST_F(KeyedFileTest, AnythingButARegularFileIsNotFoundAndNeverWaitedOn) {
+  ::kv::testing::FifoGuard fifo(dir_.path() / "fifo");
+  ASSERT_TRUE(fifo.made());
+  for (const auto& path : {dir_.path() / "absent", dir_.path(), dir_.path() / "fifo", std::filesystem::path("/dev/null")}) {
+    KeyedFile f;
+    EXPECT_EQ(f.open(path, kHelpLayout), FileStatus::NotFound) << path;
+    EXPECT_EQ(KeyedRecords().load(path, kHelpLayout), FileStatus::NotFound) << path;
+  }
+  EXPECT_FALSE(fifo.hadToUnblock()) << "an open waited for a writer of the FIFO";
 }
 
 TEST_F(KeyedFileTest, FileCutWhileOpenFailsTheRead) {

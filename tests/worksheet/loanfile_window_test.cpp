@@ -2,6 +2,7 @@
 #include "loan_file.hpp"
 #include "screens/kva001n.hpp"
 
+#include "../fifo_guard.hpp"
 #include "report_loans.hpp"
 #include "screen/terminal.hpp"
 #include "screen/virtual_terminal.hpp"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -248,6 +250,83 @@ TEST_F(LoanFileWindow, ADirectoryThatCannotBeWrittenKeepsTheEarlierFile) {
   EXPECT_FALSE(window("LOAN1<Tab>S<Enter><F5>"));
   EXPECT_EQ(messageLine(2), "DATA HAS *NOT* BEEN SAVED");
   EXPECT_EQ(contentsOf(dir_ / "LOAN1.KV$"), "old");
+}
+
+TEST_F(LoanFileWindow, AnythingButARegularFileIsNotFoundAndNeverWaitedOn) {
+  ::kv::testing::FifoGuard fifo(dir_ / "PIPE.KV$");
+  ASSERT_TRUE(fifo.made());
+  fs::create_directory(dir_ / "FOLDER.KV$");
+  fs::create_symlink("/dev/zero", dir_ / "DEVICE.KV$");
+  const std::string before = asText(loanFileRecord(sheet));
+  for (const char* name : {"PIPE", "FOLDER", "DEVICE"}) {
+    EXPECT_FALSE(window(std::string(name) + "<Tab>R<Enter>")) << name;
+    EXPECT_EQ(messageLine(1), "REQUESTED FILE WAS NOT FOUND") << name;
+    EXPECT_EQ(asText(loanFileRecord(sheet)), before) << name;
+  }
+  EXPECT_FALSE(fifo.hadToUnblock()) << "the retrieve waited for a writer of the FIFO";
+}
+
+TEST_F(LoanFileWindow, ASaveOverAFileKeepsItsPermissionBitsAndOwner) {
+  for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read}) {
+    writeFile("LOAN1.KV$", "old");
+    fs::permissions(dir_ / "LOAN1.KV$", mode);
+    ASSERT_TRUE(window("LOAN1<Tab>S<Enter><F5>"));
+    EXPECT_EQ(contentsOf(dir_ / "LOAN1.KV$"), asText(loanFileRecord(sheet)));
+    EXPECT_EQ(fs::status(dir_ / "LOAN1.KV$").permissions(), mode) << static_cast<int>(mode);
+    fs::remove(dir_ / "LOAN1.KV$");
+  }
+  // a new file has the usual mode, whatever the last file saved had
+  ASSERT_TRUE(window("NEW<Tab>S<Enter>"));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(static_cast<mode_t>(fs::status(dir_ / "NEW.KV$").permissions()), 0666 & ~mask);
+
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give the new file another user's ownership";
+  writeFile("THEIRS.KV$", "old");
+  ASSERT_EQ(::chown((dir_ / "THEIRS.KV$").c_str(), 4321, 4322), 0);
+  ASSERT_TRUE(window("THEIRS<Tab>S<Enter><F5>"));
+  struct stat info {};
+  ASSERT_EQ(::stat((dir_ / "THEIRS.KV$").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 4322u);
+}
+
+TEST_F(LoanFileWindow, ASaveToALinkWritesTheFileItPointsToAndTheLinkStays) {
+  fs::create_directory(dir_ / "kept");
+  writeFile("kept/REAL.KV$", "old");
+  fs::permissions(dir_ / "kept/REAL.KV$", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("kept/REAL.KV$", dir_ / "LINK.KV$");
+  fs::create_symlink(dir_ / "LINK.KV$", dir_ / "CHAIN.KV$");  // a link to a link, by an absolute path
+  fs::create_symlink("kept/NEW.KV$", dir_ / "DANGLING.KV$");
+  for (const char* name : {"LINK", "CHAIN"}) {
+    ASSERT_TRUE(window(std::string(name) + "<Tab>S<Enter><F5>")) << name;
+    EXPECT_TRUE(fs::is_symlink(dir_ / (std::string(name) + ".KV$"))) << name;
+    EXPECT_EQ(contentsOf(dir_ / "kept/REAL.KV$"), asText(loanFileRecord(sheet))) << name;
+    EXPECT_EQ(fs::status(dir_ / "kept/REAL.KV$").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    writeFile("kept/REAL.KV$", "old");
+  }
+  // a link that points nowhere asks as an existing name does, then makes the file it names
+  EXPECT_FALSE(window("DANGLING<Tab>S<Enter>"));
+  EXPECT_EQ(messageLine(1), "FILE ALREADY EXISTS");
+  ASSERT_TRUE(window("DANGLING<Tab>S<Enter><F5>"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "DANGLING.KV$"));
+  EXPECT_EQ(contentsOf(dir_ / "kept/NEW.KV$"), asText(loanFileRecord(sheet)));
+  EXPECT_EQ(filesHere(), (std::set<std::string>{"CHAIN.KV$", "DANGLING.KV$", "LINK.KV$", "kept"}));
+  std::set<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(dir_ / "kept")) kept.insert(entry.path().filename().string());
+  EXPECT_EQ(kept, (std::set<std::string>{"NEW.KV$", "REAL.KV$"})) << "no scratch file left beside the targets";
+}
+
+TEST_F(LoanFileWindow, ALinkThatGoesRoundInACircleIsAFailedSave) {
+  fs::create_symlink("B.KV$", dir_ / "A.KV$");
+  fs::create_symlink("A.KV$", dir_ / "B.KV$");
+  EXPECT_FALSE(window("A<Tab>S<Enter><F5>"));
+  EXPECT_EQ(messageLine(1), "ERROR OCCURRED TRYING TO CREATE THE FILE");
+  EXPECT_EQ(messageLine(2), "DATA HAS *NOT* BEEN SAVED");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "A.KV$"));
+  EXPECT_EQ(filesHere(), (std::set<std::string>{"A.KV$", "B.KV$"}));
 }
 
 TEST_F(LoanFileWindow, TheWindowOverTheEntryScreen) {

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -103,6 +106,29 @@ TEST_F(ReportPrinter, ADestinationThatCannotBeOpenedSaysWhere) {
     message.resize(80, ' ');
     EXPECT_EQ(sheet.entry.messageText, message);
   }
+}
+
+TEST_F(ReportPrinter, AReportCutShortInAFileIsNotPrintedButADevicesWritesAreNotExamined) {
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limit = saved;
+  limit.rlim_cur = 100;  // the report is some thousands of bytes
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  settings.printer = (dir_ / "report.prn").string();
+  print();
+  const std::string cutShort = sheet.entry.messageText;
+  settings.printer = "/dev/full";  // a device that refuses every write, as a printer that is off may
+  print();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+
+  std::string message = "REPORT COULD NOT BE PRINTED TO " + (dir_ / "report.prn").string();
+  message.resize(80, ' ');
+  EXPECT_EQ(cutShort, message);
+  EXPECT_EQ(sheet.entry.messageText.rfind("REPORT PRINTED TO /dev/full", 0), 0u) << "a device's writes are not examined";
 }
 
 TEST_F(ReportPrinter, LeavesTheStateTheEntryScreenExpects) {

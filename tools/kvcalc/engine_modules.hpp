@@ -32,6 +32,9 @@ class EngineModules {
   /// The difference operation of KORVALD3 (loaded on first use); invalid when it cannot be loaded.
   DayCount daysBetween(const std::string& from, const std::string& to);
 
+  /// The directory KORVALD1 was loaded from, where the engine finds its services.
+  std::filesystem::path moduleDirectory() const { return engine_.path().parent_path(); }
+
   /// The error of loading KORVALD3, when it could not be loaded.
   const std::string& dateServiceError() const { return datesError_; }
 

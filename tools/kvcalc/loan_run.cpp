@@ -4,6 +4,8 @@
 
 #include "viewer.hpp"
 
+#include "services/factor_file.hpp"
+
 namespace kv::kvcalc {
 
 namespace {
@@ -59,6 +61,12 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   const worksheet::SettlementCodes codes{.compute = in.apr.asked ? 'A' : 'B', .keepEntered = in.apr.asked ? 'A' : '2'};
   const auto engine = [&modules](unsigned char* request) { modules.callEngine(request); };
   if (worksheet::settlePayment(sheet, engine, choose, codes) == worksheet::ComputeOutcome::Refused) {
+    // a factor file that is missing or damaged is the installation's fault, not the rate's
+    const services::FactorFileCheck factors = services::checkFactorFile(modules.moduleDirectory());
+    if (factors.state != services::FactorFileState::Usable) {
+      throw ModuleError("the factor file " + factors.path.string() +
+                        (factors.state == services::FactorFileState::Damaged ? " is damaged" : " is missing"));
+    }
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
   }
   result.finalPeriod = worksheet::finalPeriod(sheet);

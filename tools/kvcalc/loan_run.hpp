@@ -13,7 +13,7 @@
 
 namespace kv::kvcalc {
 
-/// A module the computation needs could not be loaded; not the user's input.
+/// A module or data file the computation needs could not be loaded, or is damaged; not the user's input.
 class ModuleError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -30,7 +30,8 @@ struct LoanResult {
 
 /// Fills `loan.sheet.request` and settles the payment as the worksheet does, one to three engine calls; the
 /// results stay in the request.
-/// Throws ModuleError when the date service is needed and cannot be loaded.
+/// Throws ModuleError when the date service is needed and cannot be loaded, and when a graduated loan gets no
+/// payment because the factor file is missing or damaged.
 Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules);
 
 }  // namespace kv::kvcalc

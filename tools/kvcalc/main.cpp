@@ -3,11 +3,13 @@
 #include "exit_status.hpp"
 #include "single_loan.hpp"
 
+#include "services/file_access.hpp"
+
 #include <CLI/CLI.hpp>
+#include <ext/stdio_filebuf.h>
 
 #include <unistd.h>
 
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -28,9 +30,9 @@ its option out. A repeated option (type, step, description) holds its values sep
 (apr, use-calculated) holds yes or no, and loan names a file NAME.KV$ in the current directory. The
 result lines come in the input's order: line,payment,total-interest,final-period,apr,odd-days,error.
 
-Exit status: 0 done; 1 the engine could not be loaded or the output not written; 2 an option, a loan
-file or a batch line was refused (one line on standard error names it; the other batch lines are still
-computed).
+Exit status: 0 done; 1 the engine could not be loaded, its factor file is missing or damaged, or the output
+not written; 2 an option, a loan file or a batch line was refused (one line on standard error names it; the
+other batch lines are still computed).
 )";
 
 bool isClockText(const std::string& s, char separator) {
@@ -146,11 +148,13 @@ int run(int argc, char** argv) {
     options.format = format == "json" ? BatchFormat::Json : BatchFormat::Csv;
     options.progress = isatty(STDERR_FILENO) == 1;
     if (batchFile == "-") return runBatch(std::cin, "standard input", options, std::cout, std::cerr);
-    std::ifstream in(batchFile, std::ios::binary);
-    if (!in) {
+    const int fd = kv::services::openRegularFile(batchFile);
+    if (fd < 0) {
       std::cerr << "kvcalc: --batch: " << batchFile << " cannot be read\n";
       return kExitBadInput;
     }
+    __gnu_cxx::stdio_filebuf<char> file(fd, std::ios::in | std::ios::binary);  // closes fd
+    std::istream in(&file);
     return runBatch(in, batchFile, options, std::cout, std::cerr);
   }
 
@@ -207,6 +211,8 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // output to a file past the size limit fails as an unwritten output rather than killing the tool
+  kv::services::ignoreFileSizeSignal();
   try {
     return run(argc, argv);
   } catch (const std::exception& e) {

@@ -1,0 +1,46 @@
+#pragma once
+/// How every program of ours opens a file it reads, and how a file-size limit shows: as a failed write.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+
+namespace kv::services {
+
+/// A descriptor open for reading (blocking, closed on exec) when `path` names a regular file, through any
+/// symbolic links; -1 with errno ENOENT when it names a FIFO, directory, device or socket, as for a file
+/// that is not there. The check is made on the open file, so nothing can be swapped in between, and the
+/// open itself never waits for a writer.
+int openRegularFile(const std::filesystem::path& path);
+
+/// The same for `name` relative to the open directory `directory` (or AT_FDCWD).
+int openRegularFileAt(int directory, const char* name);
+
+/// What tells one version of a file from another without reading it.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::timespec modified{};
+  friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+  }
+};
+
+FileIdentity identityOf(const struct stat& info);
+
+/// The identity of the regular file `path` names (through links); nullopt when it names nothing regular.
+std::optional<FileIdentity> regularFileIdentity(const std::filesystem::path& path);
+
+/// The same for `name` relative to the open directory `directory` (or AT_FDCWD).
+std::optional<FileIdentity> regularFileIdentityAt(int directory, const char* name);
+
+/// For the rest of the run a write beyond the file-size limit fails with EFBIG instead of ending the
+/// process through SIGXFSZ, so that a save or a report can say it failed and the program goes on.
+void ignoreFileSizeSignal();
+
+}  // namespace kv::services
