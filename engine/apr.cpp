@@ -1,6 +1,5 @@
 #include "apr.hpp"
 
-#include "compute_payment.hpp"
 #include "services/date_request.hpp"
 
 #include <array>
@@ -9,7 +8,6 @@
 
 namespace kv::engine {
 
-namespace rq = request;
 namespace dq = services::date_request;
 
 namespace {
@@ -24,39 +22,38 @@ using Factor = SDecimal<9, 8>;
 // Present values are sized nowhere; wide enough that no loan's can lose a digit (sums of up to 700 payments).
 using PresentValue = SDecimal<16, 2>;
 
-bool isSixDigits(std::string_view s) {
+bool isSixDigits(const std::array<char, 6>& s) {
   if (s.size() != 6) return false;
   for (char c : s)
     if (c < '0' || c > '9') return false;
   return true;
 }
 
-std::int64_t oddDaysOf(EngineCall& call) {
+std::int64_t oddDaysOf(const AprTerms& terms, ServiceCalls& services) {
   std::array<unsigned char, dq::kSize> dates{};
   const Bytes d(dates);
-  const std::string_view from = readText(ConstBytes(call.rec), rq::aprDateFrom);
-  const std::string_view to = readText(ConstBytes(call.rec), rq::aprDateTo);
-  writeText(d, TextField{dq::firstDate.info}, isSixDigits(from) ? from : "000000");
-  writeText(d, TextField{dq::secondDate.info}, isSixDigits(to) ? to : "000000");
+  const std::string_view from(terms.dateFrom.data(), terms.dateFrom.size());
+  const std::string_view to(terms.dateTo.data(), terms.dateTo.size());
+  writeText(d, TextField{dq::firstDate.info}, isSixDigits(terms.dateFrom) ? from : "000000");
+  writeText(d, TextField{dq::secondDate.info}, isSixDigits(terms.dateTo) ? to : "000000");
   writeText(d, TextField{dq::dayCount.info}, "00000");
   writeChar(d, dq::status, ' ');
   if (read(ConstBytes(d), dq::firstDate).isZero() || read(ConstBytes(d), dq::secondDate).isZero()) return 0;
-  if (!call.services.call(Service::Dates, d)) return 0;
+  if (!services.call(Service::Dates, d)) return 0;
   if (readChar(ConstBytes(d), dq::status) == dq::kInvalidDate) return 0;
   const std::int64_t count = read(ConstBytes(d), dq::dayCount).units();
   return count > 30 ? count - 30 : 0;
 }
 
-std::vector<std::int64_t> groupsOf(const EngineCall& call) {
+std::vector<std::int64_t> groupsOf(const ScheduleResult& schedule, char basis) {
   std::vector<std::int64_t> groups;
   const auto append = [&](std::int64_t n) {
     if (groups.size() < kMaxGroups) groups.push_back(n);
     else groups.back() = n;
   };
-  const char basis = call.getChar(rq::insuranceBasis);
   const bool yearly = basis == 'F' || basis == 'A';
-  for (std::size_t k = 1; k <= rq::paymentStream.count; ++k) {
-    std::int64_t count = call.get(rq::paymentStream.at(k, rq::stream_row::count)).units();
+  for (const StreamRow& row : schedule.stream) {
+    std::int64_t count = row.count.units();
     if (count <= 0) break;
     if (yearly) {
       for (; count >= 12; count -= 12) append(12);
@@ -231,18 +228,18 @@ struct PresentValues {
   PresentValue atRate, atRatePlusStep;
 };
 
-PresentValues presentValues(const EngineCall& call, const std::vector<std::int64_t>& groups, Rate rate,
-                            const UDecimal<2, 2>& rateDivisor, std::int64_t oddDays) {
+PresentValues presentValues(const AprTerms& terms, const ScheduleResult& schedule, const std::vector<std::int64_t>& groups,
+                            Rate rate, const UDecimal<2, 2>& rateDivisor, std::int64_t oddDays) {
   Rate up = rate;
   addTo(up, kStep);
   Trial a = startTrial(rate, rateDivisor);
   Trial b = startTrial(up, rateDivisor);
-  const std::int64_t lastRow = call.savedType == 'B' ? 700 : 360;
+  const std::int64_t lastRow = isBiweekly(terms.type) ? kMaxPeriods : 360;
   std::int64_t p = 1, c = 0;
   for (std::int64_t n : groups) {
-    namespace sr = rq::schedule_row;
-    Money amount = call.get(rq::schedule.at(static_cast<std::size_t>(p), sr::payment));
-    addTo(amount, call.get(rq::schedule.at(static_cast<std::size_t>(p), sr::insurance)));
+    const ScheduleRow row = schedule.row(p);
+    Money amount = row.payment;
+    addTo(amount, row.insurance);
     p = p + n > lastRow ? lastRow : p + n;
     c += n;
     valueGroup(a, amount, n, c);
@@ -251,17 +248,17 @@ PresentValues presentValues(const EngineCall& call, const std::vector<std::int64
   return {discounted(a, rate, oddDays), discounted(b, up, oddDays)};
 }
 
-Rate searchRate(const EngineCall& call, const std::vector<std::int64_t>& groups, Money financed,
-                const UDecimal<2, 2>& rateDivisor, std::int64_t oddDays) {
-  const Rate note = call.get(rq::noteRate);
-  const Scaled ratio = divide(work(call.get(rq::loanAmount)), work(financed), kFine);
+Rate searchRate(const AprTerms& terms, const ScheduleResult& schedule, const std::vector<std::int64_t>& groups,
+                Money financed, const UDecimal<2, 2>& rateDivisor, std::int64_t oddDays) {
+  const Rate note = terms.noteRate;
+  const Scaled ratio = divide(work(terms.loanAmount), work(financed), kFine);
   Rate rate;
   assignRounded(rate, rescale(work(note) * ratio, kFine));
   Rate previous = note, previous2 = note;
 
   for (int trial = 1;; ++trial) {
     if (trial > kMaxTrials) return Rate::fromUnits(99999);
-    const PresentValues pv = presentValues(call, groups, rate, rateDivisor, oddDays);
+    const PresentValues pv = presentValues(terms, schedule, groups, rate, rateDivisor, oddDays);
     PresentValue gap;
     assign(gap, work(financed) - work(pv.atRate));
     if (compare(gap, kTolerance) == std::strong_ordering::less && compare(-work(gap), work(kTolerance)) == std::strong_ordering::less)
@@ -279,39 +276,17 @@ Rate searchRate(const EngineCall& call, const std::vector<std::int64_t>& groups,
   }
 }
 
-void adjustablePaymentFigure(EngineCall& call) {
-  Rate increase = call.get(rq::armRateIncreaseCap);
-  if (increase.units() <= 0) {
-    const Rate alt = call.get(rq::altRate);
-    if (alt > call.savedRate) assign(increase, work(alt) - work(call.savedRate));
-    else increase = Rate::fromUnits(1000);
-  }
-  Rate rate = call.savedRate;
-  addTo(rate, increase);
-  const std::int64_t first = call.get(rq::armFirstPaymentChange).units();
-  const std::int64_t termLeft = call.get(rq::termMonths).units() - first;
-  const Term term = Term::fromUnits(termLeft < 0 ? -termLeft : termLeft);
-  std::int64_t row = first <= 0 ? 1 : first;
-  if (row > static_cast<std::int64_t>(rq::schedule.count)) row = static_cast<std::int64_t>(rq::schedule.count);
-  const Money amount = call.get(rq::schedule.at(static_cast<std::size_t>(row), rq::schedule_row::balance));
-  call.set(rq::subsidyTotal, levelPaymentFor(call, rate, term, amount));
-}
-
 }  // namespace
 
-void annualPercentageRate(EngineCall& call) {
-  if (call.get(rq::payment).isZero() || call.get(rq::noteRate).isZero()) return;
-  const UDecimal<2, 2> rateDivisor = UDecimal<2, 2>::fromUnits(call.savedType == 'B' ? 2607 : 1200);
-  const std::int64_t oddDays = oddDaysOf(call);
-  const std::vector<std::int64_t> groups = groupsOf(call);
-
-  call.set(rq::annualPercentageRate, Rate{});
-  Money financed = call.get(rq::loanAmount);
-  subtractFrom(financed, call.get(rq::prepaidFinanceCharge));
+Rate annualPercentageRate(const AprTerms& terms, const ScheduleResult& schedule, ServiceCalls& services) {
+  const UDecimal<2, 2> rateDivisor = UDecimal<2, 2>::fromUnits(isBiweekly(terms.type) ? 2607 : 1200);
+  const std::int64_t oddDays = oddDaysOf(terms, services);
+  const std::vector<std::int64_t> groups = groupsOf(schedule, terms.insuranceBasis);
+  Money financed = terms.loanAmount;
+  subtractFrom(financed, terms.prepaidFinanceCharge);
   // nothing financed has no rate; no division is made
-  if (financed.units() > 0) call.set(rq::annualPercentageRate, searchRate(call, groups, financed, rateDivisor, oddDays));
-
-  if (isAdjustable(call.getChar(rq::adjustableFlag))) adjustablePaymentFigure(call);
+  if (financed.units() <= 0) return Rate{};
+  return searchRate(terms, schedule, groups, financed, rateDivisor, oddDays);
 }
 
 }  // namespace kv::engine
