@@ -71,12 +71,13 @@ void rateChange(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
   ++state.pathRow;
   if (state.pathRow > kStepRows) {
     call.steps[kStepRows - 1].rateMonths = Months{};
+    call.restated.steps[kStepRows - 1].rateMonths = true;
     return;
   }
   const std::size_t k = state.pathRow;
   const Months months = remainingPeriods(call, run);
   call.steps[k - 1] = StepRow{rate, months, months, 'R'};
-  call.ratePathRows = std::max(call.ratePathRows, k);
+  call.restated.steps[k - 1].all();
   subtractFrom(call.steps[p - 1].rateMonths, months);
 }
 
@@ -122,8 +123,12 @@ void paymentChange(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
 
 void adjustableSetUp(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
   const AdjustableTerms& arm = call.request.arm;
-  if (call.altRate.isZero()) call.altRate = call.noteRate;
+  if (call.altRate.isZero()) {
+    call.altRate = call.noteRate;
+    call.restated.altRate = true;
+  }
   if (call.altMonths.isZero()) {
+    call.restated.altMonths = true;
     call.altMonths = arm.rateFrequency;
     if (call.altMonths.isZero()) call.altMonths = as<Months>(call.term);
   }
@@ -146,13 +151,16 @@ void adjustableSetUp(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
   state.rateStep = Rate{};
   if (!alt.isZero()) assign(state.rateStep, work(alt) - work(note));
   if (state.nextPaymentChange.isZero()) state.nextPaymentChange = state.nextRateChange;
-  if (maxRate.isZero()) call.maxRate = state.rateCeiling;
+  if (maxRate.isZero()) {
+    call.maxRate = state.rateCeiling;
+    call.restated.maxRate = true;
+  }
   state.lastChangeRate = note;
 
   state.pathRow = 1;
   const Months term = as<Months>(call.term);
   call.steps[0] = StepRow{note, term, term, ' '};
-  call.ratePathRows = std::max<std::size_t>(call.ratePathRows, 1);
+  call.restated.steps[0].all();
   (void)run;
 }
 
@@ -186,6 +194,7 @@ void prepareStepThenAdjust(LoanCall& call) {
       if (sum < t && k > 1) {
         Months& before = call.steps[k - 2].rateMonths;
         before = Months::fromUnits(before.units() + t - sum);
+        call.restated.steps[k - 2].rateMonths = true;
       }
       fill = k;
       break;
@@ -194,6 +203,7 @@ void prepareStepThenAdjust(LoanCall& call) {
     // the cut lands where the months reach the first change, so no step is left with no months
     if (sum >= t) {
       call.steps[k - 1].rateMonths = Months::fromUnits(months - (sum - t));
+      call.restated.steps[k - 1].rateMonths = true;
       fill = k + 1;
       break;
     }
@@ -201,8 +211,10 @@ void prepareStepThenAdjust(LoanCall& call) {
   if (fill == 0 || fill > kStepRows) return;
 
   const Months rest = Months::fromUnits(call.term.units() - t);
-  call.steps[fill - 1] = StepRow{call.altRate, rest, rest, 'R'};
-  for (std::size_t k = fill + 1; k <= kStepRows; ++k) call.steps[k - 1] = StepRow{};
+  for (std::size_t k = fill; k <= kStepRows; ++k) {
+    call.steps[k - 1] = k == fill ? StepRow{call.altRate, rest, rest, 'R'} : StepRow{};
+    call.restated.steps[k - 1].all();
+  }
 }
 
 Money adjustablePaymentFigure(const LoanCall& call, const ScheduleResult& schedule) {

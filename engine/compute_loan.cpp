@@ -27,7 +27,10 @@ void setBalloon(LoanCall& call) {
 void completeStepRows(LoanCall& call) {
   for (std::size_t k = 1; k <= kStepRows; ++k) {
     StepRow& row = call.steps[k - 1];
-    if (k == 1 && row.rate.isZero()) row.rate = call.noteRate;
+    if (k == 1 && row.rate.isZero()) {
+      row.rate = call.noteRate;
+      call.restated.steps[0].rate = true;
+    }
     if (k == 1 && row.rateMonths.isZero()) row.rateMonths = as<Months>(call.term);
     if (row.rateMonths.isZero()) row.rateMonths = Months::fromUnits(360);
     if (row.amortMonths.isZero()) row.amortMonths = row.rateMonths;
@@ -59,7 +62,7 @@ void prepareBiweeklyAdjustable(LoanCall& call, Money& highestBalance) {
   std::int64_t payments = 0;
   for (const StreamRow& row : plain.stream) payments += row.count.units();
   call.term = Term::fromUnits(payments);
-  call.termRestated = true;
+  call.restated.termMonths = true;
   call.savedTerm = as<Months>(call.term);
   highestBalance = plain.highestBalance;
 }
@@ -118,8 +121,7 @@ LoanResult computeLoan(const LoanRequest& request, ServiceCalls& services) {
   }
 
   result.returned = returnedRequest(call);
-  result.termRestated = call.termRestated;
-  result.ratePathRows = call.ratePathRows;
+  result.restated = call.restated;
   return result;
 }
 

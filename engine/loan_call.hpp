@@ -23,7 +23,6 @@ struct LoanCall {
   Term term;        // a three-year deferment shortens it; a payment change counts from the remaining periods
   Term balloon;
   bool balloonDefaulted = false;  // the balloon was only the term and follows it
-  bool termRestated = false;
   Months scheduleLength;
   Rate noteRate;  // the rate in force: an adjustable projection moves it
   Money amount;   // a three-year deferment grows it
@@ -36,7 +35,7 @@ struct LoanCall {
   Rate maxRate;
   std::array<StepRow, kStepRows> steps;
   std::array<InsuranceRow, kInsuranceRows> insurance;
-  std::size_t ratePathRows = 0;
+  Restated restated;
   bool deferralApplied = false;  // plan code "S3" has shortened the term and grown the amount
 
   Money currentPayment;

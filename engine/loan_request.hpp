@@ -123,11 +123,24 @@ struct ScheduleResult {
   }
 };
 
+/// The fields the call restated: written back even where the value stayed (a valid field the call left alone
+/// keeps its bytes, and one it restated comes back in the engine's own form).
+struct Restated {
+  struct StepCells {
+    bool rate = false, rateMonths = false, amortMonths = false;
+    void all() { rate = rateMonths = amortMonths = true; }
+  };
+  bool termMonths = false;
+  bool altRate = false;
+  bool altMonths = false;
+  bool maxRate = false;
+  std::array<StepCells, kStepRows> steps{};
+};
+
 /// Everything one computation gives back: the request as it returns and the results.
 struct LoanResult {
   LoanRequest returned;       // inputs after the defaults, with the values the call sequence leaves in them
-  bool termRestated = false;  // termMonths is written back even where its value stayed
-  std::size_t ratePathRows = 0;  // step rows 1.. the adjustable projection wrote
+  Restated restated;
   ScheduleResult schedule;
   Rate annualPercentageRate;
 };

@@ -17,10 +17,10 @@ V readOrZero(ConstBytes rec, const NumberField<V>& f) {
   return isValid(rec, f) ? read(rec, f) : V{};
 }
 
-// An input comes back only where the call normalised or changed it, so that bytes it left alone stay as sent.
+// An input comes back where the call normalised, changed or restated it, so that bytes it left alone stay as sent.
 template <class V>
-void writeBack(Bytes rec, const NumberField<V>& f, const V& value) {
-  if (!isValid(ConstBytes(rec), f) || read(ConstBytes(rec), f) != value) write(rec, f, value);
+void writeBack(Bytes rec, const NumberField<V>& f, const V& value, bool restated = false) {
+  if (restated || !isValid(ConstBytes(rec), f) || read(ConstBytes(rec), f) != value) write(rec, f, value);
 }
 
 template <class V>
@@ -74,16 +74,10 @@ std::array<char, N> charsOf(ConstBytes rec, const TextField& f) {
   return out;
 }
 
-void writeStepRow(Bytes rec, std::size_t k, const StepRow& row, bool whole) {
-  if (whole) {
-    write(rec, stepCell(k, st::rate), row.rate);
-    write(rec, stepCell(k, st::rateMonths), row.rateMonths);
-    write(rec, stepCell(k, st::amortMonths), row.amortMonths);
-  } else {
-    writeBack(rec, stepCell(k, st::rate), row.rate);
-    writeBack(rec, stepCell(k, st::rateMonths), row.rateMonths);
-    writeBack(rec, stepCell(k, st::amortMonths), row.amortMonths);
-  }
+void writeStepRow(Bytes rec, std::size_t k, const StepRow& row, const Restated::StepCells& restated) {
+  writeBack(rec, stepCell(k, st::rate), row.rate, restated.rate);
+  writeBack(rec, stepCell(k, st::rateMonths), row.rateMonths, restated.rateMonths);
+  writeBack(rec, stepCell(k, st::amortMonths), row.amortMonths, restated.amortMonths);
   writeChar(rec, stepCell(k, st::basis), row.basis);
 }
 
@@ -130,14 +124,15 @@ void encodeResult(const LoanResult& result, Bytes rec) {
   assert(rec.size() == rq::kSize);
   const LoanRequest& r = result.returned;
   // termMonths is never checked: it is written where the call restates it or changed it, and only there
-  if (result.termRestated || read(ConstBytes(rec), rq::termMonths) != r.termMonths) write(rec, rq::termMonths, r.termMonths);
+  if (result.restated.termMonths || read(ConstBytes(rec), rq::termMonths) != r.termMonths)
+    write(rec, rq::termMonths, r.termMonths);
   writeBack(rec, rq::balloonMonths, r.balloonMonths);
   writeChar(rec, rq::loanType, codeOf(r.loanType));
   writeChar(rec, rq::insuranceBasis, r.insuranceBasis);
   writeChar(rec, rq::adjustableFlag, r.adjustableFlag);
   writeBack(rec, rq::gpmVariant, r.gpmVariant);
-  writeBack(rec, rq::altRate, r.altRate);
-  writeBack(rec, rq::altMonths, r.altMonths);
+  writeBack(rec, rq::altRate, r.altRate, result.restated.altRate);
+  writeBack(rec, rq::altMonths, r.altMonths, result.restated.altMonths);
   // the note terms are restored on every call
   write(rec, rq::noteRate, r.noteRate);
   write(rec, rq::loanAmount, r.loanAmount);
@@ -153,13 +148,13 @@ void encodeResult(const LoanResult& result, Bytes rec) {
   writeBack(rec, rq::armRateDecreaseCap, a.rateDecreaseCap);
   writeBack(rec, rq::armRateIncreaseCap, a.rateIncreaseCap);
   writeBack(rec, rq::armMinRate, a.minRate);
-  writeBack(rec, rq::armMaxRate, a.maxRate);
+  writeBack(rec, rq::armMaxRate, a.maxRate, result.restated.maxRate);
 
-  // step rows are the engine's to complete only for the loans that step; the rate path it writes whole
+  // step rows are the engine's to complete only for the loans that step; others have only a rate path
   const bool completed = usesStepRows(r.loanType);
   for (std::size_t k = 1; k <= kStepRows; ++k) {
-    if (k <= result.ratePathRows) writeStepRow(rec, k, r.steps[k - 1], true);
-    else if (completed) writeStepRow(rec, k, r.steps[k - 1], false);
+    const Restated::StepCells& cells = result.restated.steps[k - 1];
+    if (completed || cells.rate || cells.rateMonths || cells.amortMonths) writeStepRow(rec, k, r.steps[k - 1], cells);
   }
   for (std::size_t k = 1; k <= kInsuranceRows; ++k) {
     writeBack(rec, rq::insuranceRates.at(k, ir::rate), r.insurance[k - 1].rate);

@@ -231,7 +231,7 @@ void PeriodLoop::closeStream(std::int64_t k, Money added) {
 
 void PeriodLoop::endOfSchedule() {
   call_.term = as<Term>(call_.savedTerm);
-  call_.termRestated = true;
+  call_.restated.termMonths = true;
   const std::int64_t term = call_.term.units();
   const bool balloon = call_.balloon.units() != term;
   const bool biweekly = isBiweekly(call_.type);

@@ -14,6 +14,7 @@ EqualState equalSetUp(LoanCall& call) {
   s.floor = interestOnlyPayment(call.amount, call.noteRate);
   call.altRate = Rate{};
   call.altMonths = Months{};
+  call.restated.altRate = call.restated.altMonths = true;
   if (s.floor > call.currentPayment) call.currentPayment = s.floor;
   return s;
 }

@@ -138,6 +138,22 @@ void scramble(Rng& rng, Request& r) {
   }
 }
 
+// A few packed inputs given another valid sign nibble (A, B, E or F): valid, yet not as the engine writes them.
+void resign(Rng& rng, Request& r) {
+  const FieldInfo fields[] = {rq::payment.info, rq::noteRate.info, rq::altRate.info, rq::altMonths.info,
+                              rq::loanAmount.info, rq::prepaidFinanceCharge.info, rq::reserved42.info,
+                              rq::armFirstPaymentChange.info, rq::armRateFrequency.info, rq::armMaxRate.info,
+                              rq::armMinRate.info, rq::armRateIncreaseCap.info,
+                              rq::stepRows.at(1, st::rate).info, rq::stepRows.at(1, st::rateMonths).info,
+                              rq::stepRows.at(2, st::amortMonths).info, rq::stepRows.at(3, st::rate).info,
+                              rq::insuranceRates.at(1, ir::rate).info, rq::insuranceRates.at(2, ir::months).info};
+  for (int n = 0, count = static_cast<int>(rng.in(1, 3)); n < count; ++n) {
+    const FieldInfo f = rng.pick(fields);
+    unsigned char& last = r.bytes()[f.offset + f.length - 1];
+    last = static_cast<unsigned char>((last & 0xF0) | rng.pick({0xA, 0xB, 0xE, 0xF}));
+  }
+}
+
 class Engine {
  public:
   Engine() : module_(loader::Module::load("KORVALD1", {KV_BIN_DIR})) {}
@@ -201,6 +217,7 @@ Request makeRequest(const Engine& engine, int id) {
     writeChar(r.bytes(), rq::loanType, rng.pick({' ', 'B', 'C', 'E', 'G', 'I', 'J', 'S', '1', '6', '9', 'R', 'Z'}));
     scramble(rng, r);
   }
+  if (rng.chance(15)) resign(rng, r);
 
   // a payment the caller fixes: near the engine's own, a little above or below it
   if (code == '2' || rng.chance(10)) {
@@ -302,6 +319,9 @@ TEST(GoldenRecords, EveryRandomRequestGivesTheCommittedRecord) {
                   static_cast<unsigned long long>(digestOf(r.bytes())));
     digests << line;
     if (id % kSampleEvery == 0) samples << "record " << id << '\n' << dump(r);
+    // KV_GOLDEN_SHOW=id prints one record in full, to compare with the same run of an earlier build
+    if (const char* show = std::getenv("KV_GOLDEN_SHOW"); show != nullptr && std::atoi(show) == id)
+      std::printf("record %d\n%s", id, dump(r).c_str());
   }
 
   if (const char* update = std::getenv("KV_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
