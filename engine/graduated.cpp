@@ -53,7 +53,7 @@ Money graduatedFirstPayment(GraduatedState& state, ServiceCalls& services, char 
 
 void graduatedYearChange(LoanCall& call, ScheduleRun& run) {
   const char plan = call.plan;
-  if (plan < '1' || plan > '9') return;
+  if (!isGraduatedPlan(plan)) return;
   const std::int64_t period = run.period.units();
   if (!isPlanYearChange(plan, period)) return;
   // a kept payment never asked for year one: the request is filled now and the year follows the period
