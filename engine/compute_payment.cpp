@@ -23,7 +23,8 @@ namespace {
 // Rule-of-78s add-on loan: the whole interest is added up front and spread over equal payments.
 Money addOnPayment(Money amount, Rate rate, Term n) {
   if (n.isZero()) return Money{};
-  Money totalInterest;
+  // the total is wide enough for any loan the record carries: 9,999,999.99 at 99.999 % over 999 periods
+  SDecimal<11, 2> totalInterest;
   assignRounded(totalInterest, divide(work(amount) * work(rate) * work(n), whole(1200), 2, Rounding::HalfUp));
   Money p;
   assignRounded(p, divide(work(amount) + work(totalInterest), work(n), 2, Rounding::HalfUp));

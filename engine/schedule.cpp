@@ -54,7 +54,8 @@ class PeriodLoop {
   EqualState equal_;
   GrowingEquityState growingEquity_;
   BuydownState buydown_;
-  SDecimal<3, 8> addOnFactor_;  // rule-of-78s add-on: interest per remaining period-weight
+  // rule-of-78s add-on: interest per remaining period-weight; a short large loan has thousands per weight
+  SDecimal<9, 8> addOnFactor_;
   // what stays the same for the whole run, looked up once
   bool isEqual_ = false, isGrowingEquity_ = false, isAdjustable_ = false, isGraduated_ = false;
 };

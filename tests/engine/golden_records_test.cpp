@@ -335,13 +335,15 @@ TEST(GoldenRecords, EveryRandomRequestGivesTheCommittedRecord) {
   std::istringstream e(expectedDigests), a(digests.str());
   std::string le, la;
   int differing = 0;
-  std::string first;
+  std::string first, ids;
   while (std::getline(a, la)) {
     std::getline(e, le);
     if (le == la) continue;
     if (++differing <= 20) first += "  expected " + le + "\n  actual   " + la + '\n';
+    ids += ' ' + la.substr(0, la.find(' '));
   }
-  EXPECT_EQ(differing, 0) << "records that differ (the first 20):\n" << first;
+  EXPECT_EQ(differing, 0) << "records that differ (the first 20):\n" << first << "all:" << ids
+                          << "\n(KV_GOLDEN_SHOW=id prints one in full)";
 
   const auto expectedSamples = sampleRecords(readAll(kSampleFile));
   const auto actualSamples = sampleRecords(samples.str());
