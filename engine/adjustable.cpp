@@ -166,6 +166,8 @@ void adjustableSetUp(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
 
 void adjustableChanges(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
   if (!isAdjustable(call.flag)) return;
+  // a change after the last period of the term has no periods left to change: it changes nothing
+  if (remainingPeriods(call, run).units() <= 0) return;
   if (run.period == state.nextRateChange) rateChange(state, call, run);
   if (run.period == state.nextPaymentChange) paymentChange(state, call, run);
 }

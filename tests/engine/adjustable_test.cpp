@@ -168,6 +168,51 @@ TEST(Adjustable, BiweeklyReturnsTheNumberOfPayments) {
   EXPECT_GT(r.get(rq::streamCount), 1);
 }
 
+// Every rate-path row, step row and stream row in use holds periods: a change after the last period of the term
+// has none left and changes nothing.
+void expectNoEmptyRows(const Request& r, const char* id) {
+  for (std::size_t k = 1; k <= rq::stepRows.count; ++k) {
+    if (stepRow(r, k).rate == 0) break;
+    EXPECT_GT(stepRow(r, k).months, 0) << id << " step row " << k;
+  }
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(r.get(rq::streamCount)); ++k)
+    EXPECT_GT(r.stream(k).count, 0) << id << " stream row " << k;
+}
+
+struct LateChange {
+  const char* id;
+  char type;
+  const char* term;
+  std::int64_t firstRateChange, rateFrequency, firstPaymentChange, paymentFrequency;
+};
+
+class ChangeAfterTheTerm : public ::testing::TestWithParam<LateChange> {};
+
+TEST_P(ChangeAfterTheTerm, ChangesNothing) {
+  const LateChange& c = GetParam();
+  Terms t;
+  t.projected = 14000;
+  t.maxRate = 14000;
+  t.firstRateChange = c.firstRateChange;
+  t.rateFrequency = c.rateFrequency;
+  t.firstPaymentChange = c.firstPaymentChange;
+  t.paymentFrequency = c.paymentFrequency;
+  Request r = adjustable(t, c.type, 'B');
+  r.setText(rq::termMonths, c.term).run();
+  expectNoEmptyRows(r, c.id);
+  const std::size_t last = r.finalPeriod();
+  EXPECT_EQ(r.row(last).balance, 0) << c.id;
+  for (std::size_t n = 1; n <= last; ++n) ASSERT_GT(r.row(n).payment, 0) << c.id << " period " << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeAfterTheTerm,
+    // 24 months are 48 bi-weekly payments; the projection still runs at periods 60, 72, ...
+    ::testing::Values(LateChange{"biweekly24", 'B', "024", 36, 12, 37, 6},
+                      LateChange{"biweekly60", 'B', "060", 60, 12, 61, 12},
+                      LateChange{"monthly60PaymentAt61", ' ', "060", 12, 12, 61, 12}),
+    [](const auto& i) { return std::string(i.param.id); });
+
 struct StepThenAdjust {
   const char* id;
   char type;
