@@ -187,6 +187,8 @@ void prepareStepThenAdjust(LoanCall& call) {
   const std::int64_t first = call.altMonths.units();
   if (first < 1) return;
   const std::int64_t t = first - 1;
+  // a first change after the term never comes: the steps stay as they are
+  if (t >= call.term.units()) return;
 
   std::int64_t sum = 0;
   std::size_t fill = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kv::engine {
 namespace {
 
@@ -238,6 +240,23 @@ INSTANTIATE_TEST_SUITE_P(Types, StepLoanMadeAdjustable,
                          ::testing::Values(StepThenAdjust{"step", 'S'}, StepThenAdjust{"buydown", 'C'},
                                            StepThenAdjust{"interestOnlyThenStep", 'J'}),
                          [](const auto& i) { return std::string(i.param.id); });
+
+TEST_P(StepLoanMadeAdjustable, FirstChangeAfterTheTermLeavesTheStepsAlone) {
+  const auto& c = GetParam();
+  const auto loan = [&](const char* flag) {
+    Request r = Request::loan('A', "084", 10500, 10000000, c.type);
+    r.steps({{8500, 12, 360, 'O'}, {9500, 24, 360, 'R'}, {10500, 48, 360, 'R'}}).noInsurance();
+    r.setText(rq::adjustableFlag, flag).set(rq::altRate, 11000).set(rq::altMonths, 120).run();
+    return r;
+  };
+  const Request adjustable = loan("X");
+  Request same = loan(" ");
+  EXPECT_EQ(adjustable.text(rq::adjustableFlag), "X") << c.id;
+  same.setText(rq::adjustableFlag, "X");
+  EXPECT_TRUE(std::equal(adjustable.bytes().begin(), adjustable.bytes().end(), same.bytes().begin()))
+      << c.id << ": the record differs from the same loan without the projection";
+  expectNoEmptyRows(adjustable, c.id);
+}
 
 TEST(StepLoanMadeAdjustable, CutExactlyAtAStepBoundaryLeavesNoEmptyStep) {
   Request r = Request::loan('B', "360", 10500, 10000000, 'S');
