@@ -206,7 +206,13 @@ void prepareStepThenAdjust(LoanCall& call) {
     sum += months;
     // the cut lands where the months reach the first change, so no step is left with no months
     if (sum >= t) {
-      call.steps[k - 1].rateMonths = Months::fromUnits(months - (sum - t));
+      const std::int64_t kept = months - (sum - t);
+      // a first change at the first period leaves nothing of the first step: the adjustable row replaces it
+      if (kept == 0) {
+        fill = k;
+        break;
+      }
+      call.steps[k - 1].rateMonths = Months::fromUnits(kept);
       call.restated.steps[k - 1].rateMonths = true;
       fill = k + 1;
       break;

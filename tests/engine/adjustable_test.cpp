@@ -258,6 +258,18 @@ TEST_P(StepLoanMadeAdjustable, FirstChangeAfterTheTermLeavesTheStepsAlone) {
   expectNoEmptyRows(adjustable, c.id);
 }
 
+TEST_P(StepLoanMadeAdjustable, FirstChangeAtTheFirstPeriodReplacesTheSteps) {
+  const auto& c = GetParam();
+  Request r = Request::loan('A', "360", 10500, 10000000, c.type);
+  r.steps({{8500, 12, 360, 'O'}, {9500, 12, 360, 'O'}, {10500, 336, 360, 'O'}}).noInsurance();
+  r.setText(rq::adjustableFlag, "X").set(rq::altRate, 11000).set(rq::altMonths, 1).run();
+  EXPECT_EQ(stepRow(r, 1), (Step{11000, 360, 360, 'R'})) << c.id;
+  EXPECT_EQ(stepRow(r, 2), (Step{0, 0, 0, ' '})) << c.id;
+  expectNoEmptyRows(r, c.id);
+  EXPECT_GE(r.stream(1).count, 359) << c.id << ": the periods are paid from the first row on";
+  EXPECT_GT(r.get(rq::annualPercentageRate), 0) << c.id;
+}
+
 TEST(StepLoanMadeAdjustable, CutExactlyAtAStepBoundaryLeavesNoEmptyStep) {
   Request r = Request::loan('B', "360", 10500, 10000000, 'S');
   r.steps({{8500, 12, 360, 'O'}, {9500, 12, 360, 'O'}, {10500, 336, 360, 'O'}}).noInsurance();
