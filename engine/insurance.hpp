@@ -6,7 +6,13 @@
 namespace kv::engine {
 
 /// Premium on `amount` at a yearly rate: amount x rate / 1200, rounded half up to cents.
-Premium premiumOn(Money amount, InsuranceRate rate);
+inline Premium premiumOn(Money amount, InsuranceRate rate) {
+  const std::int64_t product = amount.units() * rate.units();  // six decimals, below 10^14
+  if (product >= 0) return Premium::fromUnits((product + 6000000) / 12000000);
+  const std::int64_t q = product / 12000000;
+  const std::int64_t r = product % 12000000;
+  return Premium::fromUnits(q + (2 * (r < 0 ? -r : r) >= 12000000 ? (product < 0 ? -1 : 1) : 0));
+}
 
 class Insurance {
  public:
@@ -17,9 +23,29 @@ class Insurance {
   bool rowEnds(const ScheduleRun& run) const { return run.period.units() > rowEnd_.units(); }
   void nextRow(ScheduleRun& run);
   /// The period's premium into `run.premium`.
-  void premium(ScheduleRun& run);
+  void premium(ScheduleRun& run) {
+    switch (basis_) {
+      case 'F': run.premium = premiumOn(run.balance, rate_); break;
+      case 'L': run.premium = premiumOn(originalAmount_, rate_); break;
+      case 'A':
+        if (++annualCounter_ > 12) {
+          annualCounter_ = 1;
+          run.premium = premiumOn(run.balance, rate_);
+        }
+        break;
+      default: run.premium = Premium{}; break;
+    }
+  }
   /// After the period's row is written: a year full of premiums on "F" or "A" is levelled.
-  void periodDone(ScheduleRun& run, std::vector<ScheduleRow>& rows);
+  void periodDone(ScheduleRun& run, std::vector<ScheduleRow>& rows) {
+    ++yearPosition_;
+    yearStreamRows_[yearPosition_ - 1u] = run.streamCount;
+    yearPremiums_[yearPosition_ - 1u] = run.premium;
+    if (yearPosition_ == 12) {
+      yearPosition_ = 0;
+      if (basis_ == 'F' || basis_ == 'A') levelPremiums(run, rows);
+    }
+  }
 
  private:
   void levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows);

@@ -9,12 +9,11 @@ namespace {
 constexpr int kFine = 19;  // the working decimals of the search
 using Factor = SDecimal<9, 8>;
 
-const FitWork kCent8 = FitWork(std::int64_t{100000000});  // 10^8: growth and factors carry eight decimals
-const FitWork kHundred = FitWork(std::int64_t{100});
+constexpr std::int64_t kCent8 = 100000000;                   // 10^8: growth and factors carry eight decimals
+constexpr std::int64_t kTo8From19 = 100000000000;            // 10^11
+constexpr std::int64_t kToCentsFrom19 = 100000000000000000;  // 10^17
 const FitWork kOne19 = FitWork::of(pow10(19));
 const FitWork kOne27 = FitWork::of(pow10(27));
-const FitWork kTo8From19 = FitWork(std::int64_t{100000000000});       // 10^11
-const FitWork kToCentsFrom19 = FitWork(std::int64_t{100000000000000000});  // 10^17
 
 struct Trial {
   Scaled i;          // periodic rate, 19 decimals
@@ -40,7 +39,7 @@ Trial startTrial(Rate rate, UDecimal<2, 2> rateDivisor, TrialForm form) {
 }
 
 // The growth factor continues the one chain of multiply-and-round steps.
-void multiplyGrowth(Trial& t) { t.growth = divRounded(t.growth * FitWork(t.g.units()), kCent8); }
+void multiplyGrowth(Trial& t) { t.growth.multiplyRounded(t.g.units(), kCent8); }
 
 // F = 1 - 1 / growth: the reciprocal at 19 decimals is 10^27 / its digits, F rounded to 8 decimals.
 Factor factorOf(const Trial& t) {
@@ -60,7 +59,7 @@ void valueGroup(Trial& t, const PaymentGroup& group, std::int64_t c) {
     t.sum = t.sum + amount * FitWork(group.periods);
   } else {
     const Factor delta = Factor::fromUnits(f.units() - t.previous.units());
-    const FitWork perUnit = amount * t.inverse / kHundred;                    // 21 decimals cut to 19
+    const FitWork perUnit = amount * t.inverse / 100;                    // 21 decimals cut to 19
     const FitWork value = perUnit * FitWork(delta.units()) / kCent8;          // 27 decimals cut to 19
     t.sum = t.sum + divRounded(value, kToCentsFrom19);
   }

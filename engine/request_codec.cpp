@@ -12,15 +12,35 @@ namespace sr = rq::schedule_row;
 
 namespace {
 
+// bytes that are not of the field's form read as zero: that is the normalisation
 template <class V>
 V readOrZero(ConstBytes rec, const NumberField<V>& f) {
-  return isValid(rec, f) ? read(rec, f) : V{};
+  return read(rec, f);
 }
 
 // An input comes back where the call normalised, changed or restated it, so that bytes it left alone stay as sent.
 template <class V>
+bool holds(ConstBytes rec, const NumberField<V>& f, const V& value) {
+  const ConstBytes b = bytesOf(rec, f.info);
+  if (f.info.form == Form::Packed) {
+    const auto units = decodePacked(b, V::kDigits);
+    return units && V::fromUnits(*units) == value;
+  }
+  return isValidDisplay(b, V::kSigned) && V::fromUnits(decodeDisplay(b, V::kSigned)) == value;
+}
+
+template <class V>
 void writeBack(Bytes rec, const NumberField<V>& f, const V& value, bool restated = false) {
-  if (restated || !isValid(ConstBytes(rec), f) || read(ConstBytes(rec), f) != value) write(rec, f, value);
+  if (f.info.form == Form::Packed) {
+    // most inputs already hold the engine's own bytes for their value: one comparison settles them
+    std::array<unsigned char, packedLength(V::kDigits)> own;
+    encodePackedFixed<V::kDigits>(own.data(), value.units(), V::kSigned);
+    const Bytes b = bytesOf(rec, f.info);
+    if (std::equal(own.begin(), own.end(), b.begin())) return;
+    if (restated || !holds(ConstBytes(rec), f, value)) std::copy(own.begin(), own.end(), b.begin());
+    return;
+  }
+  if (restated || !holds(ConstBytes(rec), f, value)) write(rec, f, value);
 }
 
 template <class V>
@@ -109,7 +129,8 @@ LoanRequest decodeRequest(ConstBytes rec) {
                           readOrZero(rec, rq::armRateFrequency),      readOrZero(rec, rq::armRateDecreaseCap),
                           readOrZero(rec, rq::armRateIncreaseCap),    readOrZero(rec, rq::armMinRate),
                           readOrZero(rec, rq::armMaxRate)};
-  for (std::size_t k = 1; k <= kStepRows; ++k) {
+  // only the loans that step read their step rows; over the others' the engine can only write a rate path
+  for (std::size_t k = 1; usesStepRows(r.loanType) && k <= kStepRows; ++k) {
     r.steps[k - 1] = StepRow{readOrZero(rec, stepCell(k, st::rate)), readOrZero(rec, stepCell(k, st::rateMonths)),
                              readOrZero(rec, stepCell(k, st::amortMonths)), readChar(rec, stepCell(k, st::basis))};
   }

@@ -42,7 +42,9 @@ class PeriodLoop {
   void residueShift(std::int64_t k);
   Money addToLastRow(std::int64_t k);
   ScheduleRow& row(std::int64_t n) {
-    if (static_cast<std::int64_t>(out_.rows.size()) < n) out_.rows.resize(static_cast<std::size_t>(n));
+    const auto size = static_cast<std::int64_t>(out_.rows.size());
+    if (size == n - 1) out_.rows.emplace_back();
+    else if (size < n) out_.rows.resize(static_cast<std::size_t>(n));
     return out_.rows[static_cast<std::size_t>(n - 1)];
   }
 
@@ -150,7 +152,9 @@ bool PeriodLoop::period() {
 
   Money shown = call_.currentPayment;
   if (buydown) subtractFrom(shown, buydown_.subsidy);
-  row(k) = ScheduleRow{run_.periodPrincipal, run_.periodInterest, run_.premium, run_.balance, shown};
+  const ScheduleRow written{run_.periodPrincipal, run_.periodInterest, run_.premium, run_.balance, shown};
+  if (static_cast<std::int64_t>(out_.rows.size()) == k - 1) out_.rows.push_back(written);
+  else row(k) = written;
 
   insurance_.periodDone(run_, out_.rows);
   run_.lastStreamCount = run_.streamCount;
