@@ -23,7 +23,7 @@ template <class V>
 bool holds(ConstBytes rec, const NumberField<V>& f, const V& value) {
   const ConstBytes b = bytesOf(rec, f.info);
   if (f.info.form == Form::Packed) {
-    const auto units = decodePacked(b, V::kDigits);
+    const auto units = decodePackedFixed<V::kDigits>(b.data());
     return units && V::fromUnits(*units) == value;
   }
   return isValidDisplay(b, V::kSigned) && V::fromUnits(decodeDisplay(b, V::kSigned)) == value;
@@ -190,8 +190,9 @@ void encodeResult(const LoanResult& result, Bytes rec) {
   write(rec, rq::subsidyTotal, s.subsidyTotal);
   write(rec, rq::streamCount, s.streamCount);
   for (std::size_t k = 1; k <= kStreamRows; ++k) {
-    write(rec, rq::paymentStream.at(k, rq::stream_row::count), s.stream[k - 1].count);
-    write(rec, rq::paymentStream.at(k, rq::stream_row::amount), s.stream[k - 1].amount);
+    unsigned char* row = bytesOf(rec, rq::paymentStream.row(k)).data();
+    writeInRow(row, rq::stream_row::count, s.stream[k - 1].count);
+    writeInRow(row, rq::stream_row::amount, s.stream[k - 1].amount);
   }
   const std::size_t used = std::min(s.rows.size(), rq::schedule.count);
   for (std::size_t n = 1; n <= used; ++n) {

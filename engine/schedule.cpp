@@ -15,13 +15,13 @@ Months cappedLength(std::int64_t n) { return Months::fromUnits(n > kMaxPeriods ?
 
 Money biweeklyInterest(Money balance, Rate rate) {
   // balance x rate x 14 / 365 / 100: the exact product x 10^12, x 14 / 365 truncated, half a cent, cut
-  const Work product = Work(balance.units()) * Work(rate.units());
-  if (product >= 0) {
+  // the stored digits' product is below 10^14 in magnitude
+  const std::int64_t p = balance.units() * rate.units();
+  if (p >= 0) {
     // the same floors folded into one: exact while 14 x product stays far below 2^63
-    const std::int64_t p = toInt64(product);
     return Money::fromUnits((14 * p + 18250000) / 36500000);
   }
-  return as<Money>(Scaled{(product * pow10(12) * 14 / 365 + 5 * pow10(16)) / pow10(17), 2});
+  return as<Money>(Scaled{(Work(p) * pow10(12) * 14 / 365 + 5 * pow10(16)) / pow10(17), 2});
 }
 
 class PeriodLoop {
