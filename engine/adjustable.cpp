@@ -121,7 +121,7 @@ void paymentChange(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
 
 }  // namespace
 
-void adjustableSetUp(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
+void adjustableSetUp(AdjustableState& state, LoanCall& call) {
   const AdjustableTerms& arm = call.request.arm;
   if (call.altRate.isZero()) {
     call.altRate = call.noteRate;
@@ -161,7 +161,6 @@ void adjustableSetUp(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
   const Months term = as<Months>(call.term);
   call.steps[0] = StepRow{note, term, term, ' '};
   call.restated.steps[0].all();
-  (void)run;
 }
 
 void adjustableChanges(AdjustableState& state, LoanCall& call, ScheduleRun& run) {

@@ -27,7 +27,7 @@ struct AdjustableState {
 void prepareStepThenAdjust(LoanCall& call);
 
 /// Schedule set-up of the projection: caps, ceilings, the first row of the rate path.
-void adjustableSetUp(AdjustableState& state, LoanCall& call, ScheduleRun& run);
+void adjustableSetUp(AdjustableState& state, LoanCall& call);
 
 /// The rate change and then the payment change due in this period.
 void adjustableChanges(AdjustableState& state, LoanCall& call, ScheduleRun& run);

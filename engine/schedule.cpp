@@ -99,7 +99,7 @@ bool PeriodLoop::setUp() {
   }
 
   isAdjustable_ = isAdjustable(call_.flag);
-  if (isAdjustable_) adjustableSetUp(adjustable_, call_, run_);
+  if (isAdjustable_) adjustableSetUp(adjustable_, call_);
   return true;
 }
 
