@@ -51,6 +51,25 @@ inline void writePairs(unsigned char* out, Unit v) {
 }
 }  // namespace detail
 
+/// decodePacked for a digit count known when compiling, in one pass over the bytes: the hot path of every read.
+template <int Digits>
+inline std::optional<std::int64_t> decodePackedFixed(const unsigned char* in) {
+  constexpr std::size_t n = packedLength(Digits);
+  std::uint64_t v = 0;
+  unsigned bad = 0;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const unsigned hi = in[i] >> 4, lo = in[i] & 0xFu;
+    bad |= (hi > 9) | (lo > 9);
+    v = v * 100 + hi * 10u + lo;
+  }
+  const unsigned last = in[n - 1] >> 4, sign = in[n - 1] & 0xFu;
+  if (bad || last > 9 || sign < 0xA) return std::nullopt;
+  v = v * 10 + last;
+  if constexpr (static_cast<int>(2 * n - 1) > Digits) v %= static_cast<std::uint64_t>(pow10i(Digits));
+  const auto value = static_cast<std::int64_t>(v);
+  return sign == 0xB || sign == 0xD ? -value : value;
+}
+
 /// encodePacked for a digit count known when compiling: the hot path of every record write.
 template <int Digits>
 inline void encodePackedFixed(unsigned char* out, std::int64_t units, bool isSigned) {

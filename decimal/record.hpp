@@ -124,7 +124,8 @@ template <class V>
 V read(ConstBytes record, const NumberField<V>& f) {
   const ConstBytes b = bytesOf(record, f.info);
   if (f.info.form == Form::Packed) {
-    const auto units = decodePacked(b, V::kDigits);
+    assert(b.size() == packedLength(V::kDigits));
+    const auto units = decodePackedFixed<V::kDigits>(b.data());
     return units ? V::fromUnits(*units) : V{};
   }
   if (!isValidDisplay(b, V::kSigned)) return V{};

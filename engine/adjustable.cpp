@@ -1,17 +1,11 @@
 #include "adjustable.hpp"
 
 #include "compute_payment.hpp"
-#include "dispatch.hpp"
-#include "schedule.hpp"
+#include "payment_step.hpp"
 
 namespace kv::engine {
 
-namespace rq = request;
-namespace st = rq::step_row;
-
 namespace {
-
-bool isZero(const EngineCall& call, const NumberField<Rate>& f) { return call.get(f).isZero(); }
 
 // payment x (1 + percent / 100), rounded half up to cents
 Money withPercent(Money payment, Rate percent) {
@@ -21,16 +15,7 @@ Money withPercent(Money payment, Rate percent) {
   return m;
 }
 
-Money paymentCapFor(const EngineCall& call, Money payment) {
-  return isZero(call, rq::armMaxPaymentChange) ? kAllNines : withPercent(payment, call.get(rq::armMaxPaymentChange));
-}
-
-template <class F>
-auto stepCell(std::size_t k, F f) {
-  return rq::stepRows.at(k, f);
-}
-
-Months remainingPeriods(const EngineCall& call, const ScheduleRun& run) {
+Months remainingPeriods(const LoanCall& call, const ScheduleRun& run) {
   Months m = call.savedTerm;
   addTo(m, Months::fromUnits(1));
   subtractFrom(m, run.period);
@@ -39,206 +24,223 @@ Months remainingPeriods(const EngineCall& call, const ScheduleRun& run) {
 
 // An upward path moves by the step within the ceiling; a downward one falls by at most the decrease cap
 // and never below the floor.
-Rate nextRate(const EngineCall& call, const ScheduleRun& run) {
-  const Rate alt = call.get(rq::altRate);
+Rate nextRate(const AdjustableState& state, const LoanCall& call, const ScheduleRun& run) {
+  const Rate alt = call.altRate;
+  const AdjustableTerms& arm = call.request.arm;
   Rate rate = run.currentRate;
-  if (run.rateStep.isNegative()) {
-    Rate fall = Rate::fromUnits(-run.rateStep.units());
-    const Rate cap = call.get(rq::armRateDecreaseCap);
+  if (state.rateStep.isNegative()) {
+    Rate fall = Rate::fromUnits(-state.rateStep.units());
+    const Rate cap = arm.rateDecreaseCap;
     if (!cap.isZero() && cap < fall) fall = cap;
     subtractFrom(rate, fall);
     if (!alt.isZero() && rate < alt) rate = alt;
-    const Rate floor = call.get(rq::armMinRate);
+    const Rate floor = arm.minRate;
     if (!floor.isZero() && rate < floor) rate = floor;
     return rate;
   }
-  addTo(rate, run.rateStep);
-  if (rate > run.rateCeiling) rate = run.rateCeiling;
+  addTo(rate, state.rateStep);
+  if (rate > state.rateCeiling) rate = state.rateCeiling;
   if (!alt.isZero() && rate > alt) rate = alt;
   return rate;
 }
 
-bool atFinalRate(const EngineCall& call, const ScheduleRun& run) {
+bool atFinalRate(const AdjustableState& state, const LoanCall& call, const ScheduleRun& run) {
   const Rate rate = run.currentRate;
-  if (rate == call.get(rq::altRate)) return true;
+  if (rate == call.altRate) return true;
   // an upward path ends at the maximum rate, a downward one at its floor (a note rate equal to the maximum
   // must not hold a falling rate where it starts)
-  if (!run.rateStep.isNegative()) return rate == call.get(rq::armMaxRate);
-  return !isZero(call, rq::armMinRate) && rate == call.get(rq::armMinRate);
+  if (!state.rateStep.isNegative()) return rate == call.maxRate;
+  return !call.request.arm.minRate.isZero() && rate == call.request.arm.minRate;
 }
 
-void rateChange(EngineCall& call, ScheduleRun& run) {
-  if (atFinalRate(call, run)) run.rateFinal = true;
-  if (run.rateFinal) return;
+void rateChange(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
+  if (atFinalRate(state, call, run)) state.rateFinal = true;
+  if (state.rateFinal) return;
 
-  const Rate rate = nextRate(call, run);
+  const Rate rate = nextRate(state, call, run);
   run.currentRate = rate;
-  call.set(rq::noteRate, rate);
+  call.noteRate = rate;
 
-  run.rateCeiling = rate;
-  addTo(run.rateCeiling, call.get(rq::armRateIncreaseCap));
-  if (!isZero(call, rq::armMaxRate) && run.rateCeiling > call.get(rq::armMaxRate)) run.rateCeiling = call.get(rq::armMaxRate);
-  addTo(run.nextRateChange, call.get(rq::armRateFrequency));
+  state.rateCeiling = rate;
+  addTo(state.rateCeiling, call.request.arm.rateIncreaseCap);
+  if (!call.maxRate.isZero() && state.rateCeiling > call.maxRate) state.rateCeiling = call.maxRate;
+  addTo(state.nextRateChange, call.request.arm.rateFrequency);
 
   // the rate path, for the program to show
-  const std::size_t p = run.stepRowIndex;
-  ++run.stepRowIndex;
-  if (run.stepRowIndex > rq::stepRows.count) {
-    call.set(stepCell(rq::stepRows.count, st::rateMonths), Months{});
+  const std::size_t p = state.pathRow;
+  ++state.pathRow;
+  if (state.pathRow > kStepRows) {
+    call.steps[kStepRows - 1].rateMonths = Months{};
+    call.restated.steps[kStepRows - 1].rateMonths = true;
     return;
   }
-  const std::size_t k = run.stepRowIndex;
+  const std::size_t k = state.pathRow;
   const Months months = remainingPeriods(call, run);
-  call.set(stepCell(k, st::rate), rate);
-  call.set(stepCell(k, st::rateMonths), months);
-  call.set(stepCell(k, st::amortMonths), months);
-  call.setChar(stepCell(k, st::basis), 'R');
-  Months earlier = call.get(stepCell(p, st::rateMonths));
-  subtractFrom(earlier, months);
-  call.set(stepCell(p, st::rateMonths), earlier);
+  call.steps[k - 1] = StepRow{rate, months, months, 'R'};
+  call.restated.steps[k - 1].all();
+  subtractFrom(call.steps[p - 1].rateMonths, months);
 }
 
-void paymentChange(EngineCall& call, ScheduleRun& run) {
-  if (run.paymentFinal) return;
-  const bool unchangedBiweekly = call.savedType == 'B' && run.currentRate == run.lastChangeRate;
+void paymentChange(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
+  if (state.paymentFinal) return;
+  const bool unchangedBiweekly = isBiweekly(call.type) && run.currentRate == state.lastChangeRate;
   if (!unchangedBiweekly) {
-    run.lastChangeRate = run.currentRate;
-    call.set(rq::loanAmount, run.balance);
-    call.set(rq::payment, Money{});
-    call.set(rq::gpmVariant, UDecimal<1, 0>{});
-    call.setChar(rq::loanType, '0');
-    call.set(rq::termMonths, as<Term>(remainingPeriods(call, run)));
-
-    // the payment in force is the schedule's own; the payment step only proposes one
+    state.lastChangeRate = run.currentRate;
+    // the payment that amortizes the balance over the periods left at the rate in force; a graduated plan
+    // ends here, and add-on weights and EQUAL steps count from these periods from now on
+    call.plan = '0';
+    call.gpmVariant = UDecimal<1, 0>{};
+    call.term = as<Term>(remainingPeriods(call, run));
+    Term term = call.term;
+    Money amount = run.balance;
+    if (deferralDue(call)) {
+      deferOnce(call, term, amount);
+      call.term = term;
+    }
     const Money inForce = call.currentPayment;
-    computePayment(call);
-    const Money proposed = call.get(rq::payment);
-    call.currentPayment = inForce;
+    const Money proposed = computePayment(PaymentAsk{call.type, call.noteRate, term, amount, call.altRate, Money{},
+                                                     !isBlankFlag(call.flag)});
 
     Money difference;
     assign(difference, work(proposed) - work(inForce));
     const bool changes = proposed != inForce;
-    if (changes && (difference.units() >= 100 || difference.units() <= -100)) {
+    const bool large = difference.units() >= 100 || difference.units() <= -100;
+    call.payment = changes && !large ? inForce : proposed;
+    if (changes && large) {
       call.currentPayment = proposed;
-      nextStreamRow(call);
-      if (call.currentPayment > run.paymentCap) call.currentPayment = run.paymentCap;
-    } else {
-      if (changes) call.set(rq::payment, inForce);
-      if (run.rateFinal) run.paymentFinal = true;
+      run.nextStreamRow();
+      if (call.currentPayment > state.paymentCap) call.currentPayment = state.paymentCap;
+    } else if (state.rateFinal) {
+      state.paymentFinal = true;
     }
   }
-  addTo(run.nextPaymentChange, call.get(rq::armPaymentFrequency));
-  if (!isZero(call, rq::armMaxPaymentChange)) run.paymentCap = withPercent(call.currentPayment, call.get(rq::armMaxPaymentChange));
+  addTo(state.nextPaymentChange, call.request.arm.paymentFrequency);
+  if (!call.request.arm.maxPaymentChange.isZero())
+    state.paymentCap = withPercent(call.currentPayment, call.request.arm.maxPaymentChange);
 }
 
 }  // namespace
 
-void adjustableSetUp(EngineCall& call, ScheduleRun& run) {
-  if (isZero(call, rq::altRate)) call.set(rq::altRate, call.get(rq::noteRate));
-  if (call.get(rq::altMonths).isZero()) {
-    call.set(rq::altMonths, call.get(rq::armRateFrequency));
-    if (call.get(rq::altMonths).isZero()) call.set(rq::altMonths, as<Months>(call.get(rq::termMonths)));
+void adjustableSetUp(AdjustableState& state, LoanCall& call) {
+  const AdjustableTerms& arm = call.request.arm;
+  if (call.altRate.isZero()) {
+    call.altRate = call.noteRate;
+    call.restated.altRate = true;
   }
-  run.nextPaymentChange = call.get(rq::armFirstPaymentChange);
-  run.paymentCap = paymentCapFor(call, call.currentPayment);
-  if (!call.get(rq::armMaxBalance).isZero()) {
-    assignRounded(run.maxBalance,
-                  divide(work(call.get(rq::loanAmount)) * work(call.get(rq::armMaxBalance)), whole(100), 2, Rounding::HalfUp));
+  if (call.altMonths.isZero()) {
+    call.restated.altMonths = true;
+    call.altMonths = arm.rateFrequency;
+    if (call.altMonths.isZero()) call.altMonths = as<Months>(call.term);
   }
-  run.nextRateChange = call.get(rq::altMonths);
+  state.nextPaymentChange = arm.firstPaymentChange;
+  state.paymentCap = arm.maxPaymentChange.isZero() ? kAllNines : withPercent(call.currentPayment, arm.maxPaymentChange);
+  if (!arm.maxBalance.isZero()) {
+    assignRounded(state.maxBalance, divide(work(call.amount) * work(arm.maxBalance), whole(100), 2, Rounding::HalfUp));
+  }
+  state.nextRateChange = call.altMonths;
 
-  const Rate note = call.get(rq::noteRate);
-  const Rate alt = call.get(rq::altRate);
-  const Rate maxRate = call.get(rq::armMaxRate);
-  run.rateCeiling = note;
-  addTo(run.rateCeiling, call.get(rq::armRateIncreaseCap));
-  if (run.rateCeiling > maxRate && !maxRate.isZero()) run.rateCeiling = maxRate;
-  if (run.rateCeiling == note && !alt.isZero()) run.rateCeiling = alt;
-  if (run.rateCeiling > alt && !alt.isZero()) run.rateCeiling = alt;
+  const Rate note = call.noteRate;
+  const Rate alt = call.altRate;
+  const Rate maxRate = call.maxRate;
+  state.rateCeiling = note;
+  addTo(state.rateCeiling, arm.rateIncreaseCap);
+  if (state.rateCeiling > maxRate && !maxRate.isZero()) state.rateCeiling = maxRate;
+  if (state.rateCeiling == note && !alt.isZero()) state.rateCeiling = alt;
+  if (state.rateCeiling > alt && !alt.isZero()) state.rateCeiling = alt;
 
-  run.rateStep = Rate{};
-  if (!alt.isZero()) assign(run.rateStep, work(alt) - work(note));
-  if (run.nextPaymentChange.isZero()) run.nextPaymentChange = run.nextRateChange;
-  if (maxRate.isZero()) call.set(rq::armMaxRate, run.rateCeiling);
-  run.lastChangeRate = note;
+  state.rateStep = Rate{};
+  if (!alt.isZero()) assign(state.rateStep, work(alt) - work(note));
+  if (state.nextPaymentChange.isZero()) state.nextPaymentChange = state.nextRateChange;
+  if (maxRate.isZero()) {
+    call.maxRate = state.rateCeiling;
+    call.restated.maxRate = true;
+  }
+  state.lastChangeRate = note;
 
-  run.stepRowIndex = 1;
-  const Months term = as<Months>(call.get(rq::termMonths));
-  call.set(stepCell(1, st::rate), note);
-  call.set(stepCell(1, st::rateMonths), term);
-  call.set(stepCell(1, st::amortMonths), term);
-  call.setChar(stepCell(1, st::basis), ' ');
+  state.pathRow = 1;
+  const Months term = as<Months>(call.term);
+  call.steps[0] = StepRow{note, term, term, ' '};
+  call.restated.steps[0].all();
 }
 
-void adjustableChanges(EngineCall& call, ScheduleRun& run) {
-  if (!isAdjustable(call.getChar(rq::adjustableFlag))) return;
-  if (run.period == run.nextRateChange) rateChange(call, run);
-  if (run.period == run.nextPaymentChange) paymentChange(call, run);
+void adjustableChanges(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
+  if (!isAdjustable(call.flag)) return;
+  // a change after the last period of the term has no periods left to change: it changes nothing
+  if (remainingPeriods(call, run).units() <= 0) return;
+  if (run.period == state.nextRateChange) rateChange(state, call, run);
+  if (run.period == state.nextPaymentChange) paymentChange(state, call, run);
 }
 
-void negativeAmortization(EngineCall& call, ScheduleRun& run) {
-  run.paymentCap = kAllNines;
-  run.maxBalance = kAllNines;
-  run.paymentFinal = false;
-  paymentChange(call, run);
-  run.paymentFinal = true;
-  run.rateFinal = true;
+void negativeAmortization(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
+  state.paymentCap = kAllNines;
+  state.maxBalance = kAllNines;
+  state.paymentFinal = false;
+  paymentChange(state, call, run);
+  state.paymentFinal = true;
+  state.rateFinal = true;
 }
 
-void prepareStepThenAdjust(EngineCall& call) {
+void prepareStepThenAdjust(LoanCall& call) {
   // the steps carry the adjustment themselves; the projection does not run
-  call.setChar(rq::adjustableFlag, ' ');
-  const std::int64_t first = call.get(rq::altMonths).units();
+  call.flag = ' ';
+  const std::int64_t first = call.altMonths.units();
   if (first < 1) return;
   const std::int64_t t = first - 1;
+  // a first change after the term never comes: the steps stay as they are
+  if (t >= call.term.units()) return;
 
   std::int64_t sum = 0;
   std::size_t fill = 0;
-  for (std::size_t k = 1; k <= rq::stepRows.count; ++k) {
-    const std::int64_t months = call.get(stepCell(k, st::rateMonths)).units();
+  for (std::size_t k = 1; k <= kStepRows; ++k) {
+    const std::int64_t months = call.steps[k - 1].rateMonths.units();
     if (months == 0) {
-      if (sum < t && k > 1) call.set(stepCell(k - 1, st::rateMonths), Months::fromUnits(call.get(stepCell(k - 1, st::rateMonths)).units() + t - sum));
+      if (sum < t && k > 1) {
+        Months& before = call.steps[k - 2].rateMonths;
+        before = Months::fromUnits(before.units() + t - sum);
+        call.restated.steps[k - 2].rateMonths = true;
+      }
       fill = k;
       break;
     }
     sum += months;
     // the cut lands where the months reach the first change, so no step is left with no months
     if (sum >= t) {
-      call.set(stepCell(k, st::rateMonths), Months::fromUnits(months - (sum - t)));
+      const std::int64_t kept = months - (sum - t);
+      // a first change at the first period leaves nothing of the first step: the adjustable row replaces it
+      if (kept == 0) {
+        fill = k;
+        break;
+      }
+      call.steps[k - 1].rateMonths = Months::fromUnits(kept);
+      call.restated.steps[k - 1].rateMonths = true;
       fill = k + 1;
       break;
     }
   }
-  if (fill == 0 || fill > rq::stepRows.count) return;
+  if (fill == 0 || fill > kStepRows) return;
 
-  const Months rest = Months::fromUnits(call.get(rq::termMonths).units() - t);
-  call.set(stepCell(fill, st::rate), call.get(rq::altRate));
-  call.set(stepCell(fill, st::rateMonths), rest);
-  call.set(stepCell(fill, st::amortMonths), rest);
-  call.setChar(stepCell(fill, st::basis), 'R');
-  for (std::size_t k = fill + 1; k <= rq::stepRows.count; ++k) {
-    call.set(stepCell(k, st::rate), Rate{});
-    call.set(stepCell(k, st::rateMonths), Months{});
-    call.set(stepCell(k, st::amortMonths), Months{});
-    call.setChar(stepCell(k, st::basis), ' ');
+  const Months rest = Months::fromUnits(call.term.units() - t);
+  for (std::size_t k = fill; k <= kStepRows; ++k) {
+    call.steps[k - 1] = k == fill ? StepRow{call.altRate, rest, rest, 'R'} : StepRow{};
+    call.restated.steps[k - 1].all();
   }
 }
 
-void prepareBiweeklyAdjustable(EngineCall& call) {
-  const char flag = call.getChar(rq::adjustableFlag);
-  call.setChar(rq::adjustableFlag, ' ');
-  call.set(rq::payment, Money{});
-  computePayment(call);
-  call.savedPayment = call.get(rq::payment);
-  generateSchedule(call);
-  call.setChar(rq::adjustableFlag, flag);
-
-  std::int64_t payments = 0;
-  for (std::size_t k = 1; k <= rq::paymentStream.count; ++k)
-    payments += call.get(rq::paymentStream.at(k, rq::stream_row::count)).units();
-  call.set(rq::termMonths, Term::fromUnits(payments));
-  call.savedTerm = as<Months>(call.get(rq::termMonths));
-  clearScheduleResults(call.rec);
+Money adjustablePaymentFigure(const LoanCall& call, const ScheduleResult& schedule) {
+  Rate increase = call.request.arm.rateIncreaseCap;
+  if (increase.units() <= 0) {
+    const Rate alt = call.altRate;
+    if (alt > call.savedRate) assign(increase, work(alt) - work(call.savedRate));
+    else increase = Rate::fromUnits(1000);
+  }
+  Rate rate = call.savedRate;
+  addTo(rate, increase);
+  const std::int64_t first = call.request.arm.firstPaymentChange.units();
+  const std::int64_t termLeft = call.term.units() - first;
+  const Term term = Term::fromUnits(termLeft < 0 ? -termLeft : termLeft);
+  std::int64_t row = first <= 0 ? 1 : first;
+  if (row > kMaxPeriods) row = kMaxPeriods;
+  return levelPaymentFor(call.type, !isBlankFlag(call.flag), rate, term, schedule.row(row).balance);
 }
 
 }  // namespace kv::engine

@@ -1,22 +1,41 @@
 #pragma once
+/// The adjustable-rate projection: its preparations, its state during a schedule, and its payment figure.
 
+#include "loan_call.hpp"
 #include "schedule_run.hpp"
 
 namespace kv::engine {
 
-/// A step, buydown or interest-only-then-step loan that becomes adjustable: its step rows are rewritten.
-void prepareStepThenAdjust(EngineCall& call);
+struct ScheduleResult;
 
-/// Bi-weekly adjustable: the plain bi-weekly schedule gives the number of payments the projection runs.
-void prepareBiweeklyAdjustable(EngineCall& call);
+/// The projection's state during one schedule run. Its defaults also serve a loan that is not adjustable
+/// when its balance passes the ceiling.
+struct AdjustableState {
+  Months nextRateChange;
+  Months nextPaymentChange;
+  Rate rateStep;
+  Rate rateCeiling;
+  Money paymentCap = kAllNines;
+  Money maxBalance = kAllNines;
+  bool rateFinal = false;
+  bool paymentFinal = false;
+  Rate lastChangeRate;
+  std::size_t pathRow = 0;  // the rate path's last row
+};
+
+/// A step, buydown or interest-only-then-step loan that becomes adjustable: its step rows are rewritten.
+void prepareStepThenAdjust(LoanCall& call);
 
 /// Schedule set-up of the projection: caps, ceilings, the first row of the rate path.
-void adjustableSetUp(EngineCall& call, ScheduleRun& run);
+void adjustableSetUp(AdjustableState& state, LoanCall& call);
 
 /// The rate change and then the payment change due in this period.
-void adjustableChanges(EngineCall& call, ScheduleRun& run);
+void adjustableChanges(AdjustableState& state, LoanCall& call, ScheduleRun& run);
 
 /// The balance would pass its ceiling: the full payment, then rate and payment fixed for good.
-void negativeAmortization(EngineCall& call, ScheduleRun& run);
+void negativeAmortization(AdjustableState& state, LoanCall& call, ScheduleRun& run);
+
+/// The payment at the first payment change if the rate rose by its cap, reported with the annual rate.
+Money adjustablePaymentFigure(const LoanCall& call, const ScheduleResult& schedule);
 
 }  // namespace kv::engine

@@ -1,10 +1,23 @@
 #pragma once
+/// The annual percentage rate of a scheduled loan.
 
-#include "engine_call.hpp"
+#include "loan_request.hpp"
+#include "service_calls.hpp"
 
 namespace kv::engine {
 
-/// The annual percentage rate of the scheduled loan, with the odd-days discount.
-void annualPercentageRate(EngineCall& call);
+/// What the rate search reads besides the schedule.
+struct AprTerms {
+  LoanType type = LoanType::Fixed;
+  Rate noteRate;  // the rate in force when the schedule ended: the search starts from it
+  Money loanAmount;
+  Money prepaidFinanceCharge;
+  std::array<char, 6> dateFrom{};
+  std::array<char, 6> dateTo{};
+  char insuranceBasis = 'F';
+};
+
+/// The annual percentage rate of the schedule, with the odd-days discount from the date service.
+Rate annualPercentageRate(const AprTerms& terms, const ScheduleResult& schedule, ServiceCalls& services);
 
 }  // namespace kv::engine

@@ -1,11 +1,23 @@
 #pragma once
+/// The payment for given terms: interest only, level, add-on or half a monthly payment, by loan kind.
 
-#include "engine_call.hpp"
+#include "loan_request.hpp"
 
 namespace kv::engine {
 
-/// The payment step: sets `payment` and `currentPayment` by loan type.
-void computePayment(EngineCall& call);
+/// The terms a payment is asked for.
+struct PaymentAsk {
+  LoanType kind = LoanType::Fixed;
+  Rate rate;
+  Term term;
+  Money amount;
+  Rate qualifyingRate;   // EQUAL: the level payment's rate when not zero
+  Money fixedPayment;    // a payment the caller fixed stays (not for interest only); zero: none
+  bool projection = false;  // the adjustable flag in force is not blank
+};
+
+/// The payment for `ask` (graduated plans ask the factor service instead).
+Money computePayment(const PaymentAsk& ask);
 
 /// Interest-only payment: amount x rate / 1200, rounded half up to cents.
 Money interestOnlyPayment(Money amount, Rate rate);
@@ -17,7 +29,7 @@ inline Money monthlyInterest(Money amount, Rate rate) {
   return product >= 0 ? Money::fromUnits((product + 600000) / 1200000) : interestOnlyPayment(amount, rate);
 }
 
-/// The level payment with the period basis the loan calls for.
-Money levelPaymentFor(const EngineCall& call, Rate rate, Term term, Money amount);
+/// The level payment with the period basis the loan calls for: bi-weekly periods for a bi-weekly projection.
+Money levelPaymentFor(LoanType kind, bool projection, Rate rate, Term term, Money amount);
 
 }  // namespace kv::engine

@@ -1,29 +1,30 @@
 #include "graduated.hpp"
 
+#include "loan_call.hpp"
+#include "schedule_run.hpp"
 #include "services/gpm_request.hpp"
 
 namespace kv::engine {
 
-namespace rq = request;
 namespace gq = services::gpm_request;
 
 namespace {
 
-Money yearPayment(EngineCall& call) {
-  const Bytes gpm(call.gpmRequest);
-  write(gpm, gq::planYear, as<gq::Year>(work(call.gpmYear)));
+Money yearPayment(GraduatedState& state, ServiceCalls& services) {
+  const Bytes gpm(state.request);
+  write(gpm, gq::planYear, as<gq::Year>(work(state.year)));
   write(gpm, gq::result, gq::Payment{});
   // an unreachable service leaves the result zero: no factor, no payment
-  call.services.call(Service::Factors, gpm);
+  services.call(Service::Factors, gpm);
   return as<Money>(read(ConstBytes(gpm), gq::result));
 }
 
-void fillRequest(EngineCall& call, char plan) {
-  const Bytes gpm(call.gpmRequest);
+void fillRequest(GraduatedState& state, char plan, Money amount, Rate rate, Term term) {
+  const Bytes gpm(state.request);
   writeText(gpm, gq::planCode, std::string{'1', plan});
-  write(gpm, gq::loanAmount, call.get(rq::loanAmount));
-  write(gpm, gq::noteRate, call.get(rq::noteRate));
-  write(gpm, gq::termMonths, call.get(rq::termMonths));
+  write(gpm, gq::loanAmount, amount);
+  write(gpm, gq::noteRate, rate);
+  write(gpm, gq::termMonths, term);
   writeChar(gpm, gq::factorStatus, ' ');
 }
 
@@ -37,22 +38,29 @@ bool isPlanYearChange(char plan, std::int64_t period) {
 
 }  // namespace
 
-Money graduatedFirstPayment(EngineCall& call, char plan) {
-  fillRequest(call, plan);
-  call.gpmYear = UDecimal<2, 0>::fromUnits(1);
-  return yearPayment(call);
+char graduatedPlanFor(char loanType, UDecimal<1, 0> gpmVariant) {
+  char plan = loanType >= '0' && loanType <= '9' ? loanType : '0';
+  if (gpmVariant.units() == 3) plan = '6';
+  if (gpmVariant.units() == 5) plan = '7';
+  return plan;
 }
 
-void graduatedYearChange(EngineCall& call, ScheduleRun& run) {
-  const char plan = call.getChar(rq::loanType);
-  if (plan < '1' || plan > '9') return;
+Money graduatedFirstPayment(GraduatedState& state, ServiceCalls& services, char plan, Money amount, Rate rate, Term term) {
+  fillRequest(state, plan, amount, rate, term);
+  state.year = UDecimal<2, 0>::fromUnits(1);
+  return yearPayment(state, services);
+}
+
+void graduatedYearChange(LoanCall& call, ScheduleRun& run) {
+  const char plan = call.plan;
+  if (!isGraduatedPlan(plan)) return;
   const std::int64_t period = run.period.units();
   if (!isPlanYearChange(plan, period)) return;
   // a kept payment never asked for year one: the request is filled now and the year follows the period
-  if (call.gpmYear.isZero()) fillRequest(call, plan);
-  call.gpmYear = UDecimal<2, 0>::fromUnits((period - 1) / 12 + 1);
-  nextStreamRow(call);
-  call.currentPayment = yearPayment(call);
+  if (call.graduated.year.isZero()) fillRequest(call.graduated, plan, call.amount, call.noteRate, call.term);
+  call.graduated.year = UDecimal<2, 0>::fromUnits((period - 1) / 12 + 1);
+  run.nextStreamRow();
+  call.currentPayment = yearPayment(call.graduated, call.services);
 }
 
 }  // namespace kv::engine

@@ -3,53 +3,50 @@
 namespace kv::engine {
 
 namespace {
-const Work kOne9 = pow10(9);  // 1 in nine fraction digits
+
+// Every intermediate of the routine stays below 10^19 (the periodic rate below 0.0834, each value at most nine
+// or ten digits), so the steps run in 64 bits with the same truncations and roundings as the work integer.
+constexpr std::int64_t kOne9 = 1000000000;      // 1 in nine fraction digits
+constexpr std::int64_t kTen10 = 10000000000;    // ten digits: the modulus of a 1.9 or 0.10 quantity
+
+// Half away from zero, d positive.
+constexpr std::int64_t roundedDiv(std::int64_t x, std::int64_t d) {
+  const std::int64_t q = x / d, r = x % d;
+  return 2 * (r < 0 ? -r : r) >= d ? q + (x < 0 ? -1 : 1) : q;
 }
 
+}  // namespace
+
 request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request::Money lpAmount, PeriodBasis basis) {
-  request::Money payment;
-  if (lpRate.isZero() || lpTerm.isZero() || lpAmount.isZero()) return payment;
+  using request::Money;
+  if (lpRate.isZero() || lpTerm.isZero() || lpAmount.isZero()) return Money{};
 
   // periodic rate in ten places, truncated; bi-weekly adjustable uses 26.0714 periods a year
-  const Work rateDigits(lpRate.units() < 0 ? -lpRate.units() : lpRate.units());
-  Scaled i10 = basis == PeriodBasis::Monthly ? Scaled{rateDigits * pow10(5) / 12, 10}
-                                             : Scaled{rateDigits * pow10(9) / 260714, 10};
-  i10 = keepLow(i10, 10);
-  UDecimal<1, 9> i;
-  assignRounded(i, i10);
-
-  const Work onePlusI = kOne9 + Work(i.units());
-  UDecimal<1, 9> v;
-  assign(v, Scaled{pow10(18) / onePlusI, 9});
+  const std::int64_t rateDigits = lpRate.units() < 0 ? -lpRate.units() : lpRate.units();
+  const std::int64_t i10 = (basis == PeriodBasis::Monthly ? rateDigits * 100000 / 12 : rateDigits * kOne9 / 260714) % kTen10;
+  const std::int64_t i = ((i10 + 5) / 10) % kTen10;  // rounded half up to nine places
+  const std::int64_t onePlusI = kOne9 + i;
+  const std::int64_t v = (kOne9 * kOne9 / onePlusI) % kTen10;  // 1 / (1 + i), truncated
 
   const std::int64_t n = lpTerm.units();
   if (n == 1) {
     // one period: the whole amount plus one period's interest
-    assignRounded(payment, work(lpAmount) * Scaled{onePlusI, 9});
-    return payment;
+    return Money::fromUnits(roundedDiv(lpAmount.units() * onePlusI, kOne9));
   }
 
   // v and every power of it lie in [0, 1], nine decimals: the exact product stays below 10^18
-  const std::int64_t vUnits = v.units();
-  std::int64_t wUnits = vUnits;
-  for (std::int64_t k = 1; k < n; ++k) {
-    const std::int64_t tenPlaces = wUnits * vUnits / 100000000;  // truncated to ten places
-    wUnits = (tenPlaces + 5) / 10;  // rounded half up to nine; never above 1, so the units digit is all that is kept
-  }
-  const UDecimal<1, 9> w = UDecimal<1, 9>::fromUnits(wUnits);
+  std::int64_t w = v;
+  // each product truncated to ten places and then rounded half up to nine: the two floors are the one floor
+  // (product + 5 x 10^8) / 10^9; never above 1, so the units digit is all that is kept
+  for (std::int64_t k = 1; k < n; ++k) w = (w * v + 500000000) / kOne9;
 
-  UDecimal<1, 9> d;
-  assign(d, Scaled{kOne9, 9} - work(w));
-  if (d.isZero()) return payment;
+  const std::int64_t d = (kOne9 - w) % kTen10;
+  if (d == 0) return Money{};
 
-  UDecimal<0, 10> fTruncated;
-  assign(fTruncated, divide(work(i), work(d), 10));
-  UDecimal<0, 9> f;
-  assignRounded(f, fTruncated);
-
-  const Scaled product = rescale(work(lpAmount) * work(f), 5);
-  assignRounded(payment, product);
-  return payment;
+  const std::int64_t fTruncated = (i * kTen10 / d) % kTen10;  // i / d in ten places, no integer digit
+  const std::int64_t f = ((fTruncated + 5) / 10) % kOne9;      // rounded half up to nine places
+  const std::int64_t fivePlaces = lpAmount.units() * f / 1000000;  // A x f truncated to five places
+  return Money::fromUnits(roundedDiv(fivePlaces, 1000));
 }
 
 }  // namespace kv::engine

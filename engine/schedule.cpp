@@ -2,190 +2,117 @@
 
 #include "adjustable.hpp"
 #include "compute_payment.hpp"
+#include "graduated.hpp"
+#include "insurance.hpp"
 #include "schedule_run.hpp"
 #include "special_loans.hpp"
 
 namespace kv::engine {
 
-namespace rq = request;
-namespace sr = rq::schedule_row;
-
 namespace {
 
-constexpr std::int64_t kMaxRows = 700;
-
-Months cappedLength(std::int64_t n) { return Months::fromUnits(n > kMaxRows ? kMaxRows : n); }
-
-template <class F>
-auto cell(std::int64_t n, F f) {
-  return rq::schedule.at(static_cast<std::size_t>(n), f);
-}
+Months cappedLength(std::int64_t n) { return Months::fromUnits(n > kMaxPeriods ? kMaxPeriods : n); }
 
 Money biweeklyInterest(Money balance, Rate rate) {
   // balance x rate x 14 / 365 / 100: the exact product x 10^12, x 14 / 365 truncated, half a cent, cut
-  const Work product = Work(balance.units()) * Work(rate.units());
-  if (product >= 0) {
+  // the stored digits' product is below 10^14 in magnitude
+  const std::int64_t p = balance.units() * rate.units();
+  if (p >= 0) {
     // the same floors folded into one: exact while 14 x product stays far below 2^63
-    const std::int64_t p = toInt64(product);
     return Money::fromUnits((14 * p + 18250000) / 36500000);
   }
-  return as<Money>(Scaled{(product * pow10(12) * 14 / 365 + 5 * pow10(16)) / pow10(17), 2});
-}
-
-// amount x yearly premium rate / 1200, rounded half up to cents
-Premium premiumOn(Money amount, InsuranceRate rate) {
-  const std::int64_t product = amount.units() * rate.units();  // six decimals, below 10^14
-  if (product >= 0) return Premium::fromUnits((product + 6000000) / 12000000);
-  const std::int64_t q = product / 12000000;
-  const std::int64_t r = product % 12000000;
-  return Premium::fromUnits(q + (2 * (r < 0 ? -r : r) >= 12000000 ? (product < 0 ? -1 : 1) : 0));
+  return as<Money>(Scaled{(Work(p) * pow10(12) * 14 / 365 + 5 * pow10(16)) / pow10(17), 2});
 }
 
 class PeriodLoop {
  public:
-  PeriodLoop(EngineCall& call, ScheduleRun& run) : call_(call), run_(run) {}
+  PeriodLoop(LoanCall& call, ScheduleResult& out)
+      : call_(call), out_(out), insurance_(call.request.insuranceBasis, call.insurance, call.savedAmount) {}
 
   void run();
 
  private:
   bool setUp();
   bool period();
-  void insuranceRowChange();
-  void computePremium();
   void computeInterest();
-  void levelPremiums();
   bool continueWithNextStep();
   void endOfSchedule();
   void closeStream(std::int64_t k, Money added);
-  void addToStream(std::int64_t k, std::int64_t periods, std::int64_t cents);
   void writeTotals();
   void residueShift(std::int64_t k);
   Money addToLastRow(std::int64_t k);
+  ScheduleRow& row(std::int64_t n) {
+    const auto size = static_cast<std::int64_t>(out_.rows.size());
+    if (size == n - 1) out_.rows.emplace_back();
+    else if (size < n) out_.rows.resize(static_cast<std::size_t>(n));
+    return out_.rows[static_cast<std::size_t>(n - 1)];
+  }
 
-  std::int64_t streamCount() const { return call_.streamCount.units(); }
-  char basis() const { return basis_; }
-
-  EngineCall& call_;
-  ScheduleRun& run_;
+  LoanCall& call_;
+  ScheduleResult& out_;
+  ScheduleRun run_;
+  Insurance insurance_;
+  AdjustableState adjustable_;
+  EqualState equal_;
+  GrowingEquityState growingEquity_;
+  BuydownState buydown_;
+  // rule-of-78s add-on: interest per remaining period-weight; a short large loan has thousands per weight
+  SDecimal<9, 8> addOnFactor_;
   // what stays the same for the whole run, looked up once
-  char basis_ = ' ';
-  bool equal_ = false, growingEquity_ = false, adjustable_ = false, graduated_ = false;
+  bool isEqual_ = false, isGrowingEquity_ = false, isAdjustable_ = false, isGraduated_ = false;
 };
 
 bool PeriodLoop::setUp() {
-  const char type = call_.savedType;
-  basis_ = call_.getChar(rq::insuranceBasis);
-  equal_ = type == 'E';
-  growingEquity_ = type == 'G';
-  const char plan = call_.getChar(rq::loanType);
-  graduated_ = plan >= '1' && plan <= '9';
-  run_.currentRate = call_.get(rq::noteRate);
-  specialLoansSetUp(call_, run_);
-  if (type == 'R') {
-    const std::int64_t n = call_.get(rq::termMonths).units();
+  const LoanType type = call_.type;
+  isEqual_ = type == LoanType::Equal;
+  isGrowingEquity_ = type == LoanType::GrowingEquity;
+  isGraduated_ = isGraduatedPlan(call_.plan);
+  run_.currentRate = call_.noteRate;
+  if (isEqual_) equal_ = equalSetUp(call_);
+  if (type == LoanType::AddOn) {
+    const std::int64_t n = call_.term.units();
     if (n > 0) {
-      const Scaled owed = work(call_.currentPayment) * whole(n) - work(call_.get(rq::loanAmount));
-      assignRounded(run_.addOnFactor, divide(owed, whole(n * (n + 1) / 2), 8, Rounding::HalfUp));
+      const Scaled owed = work(call_.currentPayment) * whole(n) - work(call_.amount);
+      assignRounded(addOnFactor_, divide(owed, whole(n * (n + 1) / 2), 8, Rounding::HalfUp));
     }
   }
 
-  call_.streamCount = Months::fromUnits(1);
+  run_.streamCount = Months::fromUnits(1);
   run_.lastStreamCount = Months{};
-  run_.balance = call_.get(rq::loanAmount);
+  run_.balance = call_.amount;
 
-  const ConstBytes rec(call_.rec);
-  if (!isValid(rec, rq::noteRate) || call_.get(rq::noteRate).isZero() || call_.currentPayment.isZero()) return false;
+  if (call_.noteRate.isZero() || call_.currentPayment.isZero()) return false;
 
-  if (type == 'B' && isBlankFlag(call_.getChar(rq::adjustableFlag))) {
-    call_.scheduleLength = Months::fromUnits(kMaxRows);
-    call_.set(rq::balloonMonths, Term::fromUnits(kMaxRows));
+  if (isBiweekly(type) && isBlankFlag(call_.flag)) {
+    call_.scheduleLength = Months::fromUnits(kMaxPeriods);
+    call_.balloon = Term::fromUnits(kMaxPeriods);
   }
-  if (type == 'J' || type == 'S' || type == 'C') {
-    namespace st = rq::step_row;
-    call_.scheduleLength = cappedLength(call_.get(rq::stepRows.at(1, st::rateMonths)).units());
-    if (type != 'J') {
-      run_.currentRate = call_.get(rq::stepRows.at(1, st::rate));
-      call_.currentPayment = levelPaymentFor(call_, run_.currentRate, as<Term>(call_.get(rq::stepRows.at(1, st::amortMonths))),
-                                             run_.balance);
-      if (type == 'C') buydownSetUp(call_, run_);
+  if (usesStepRows(type)) {
+    const StepRow& first = call_.steps[0];
+    call_.scheduleLength = cappedLength(first.rateMonths.units());
+    if (type != LoanType::InterestThenStep) {
+      run_.currentRate = first.rate;
+      call_.currentPayment = levelPaymentFor(type, !isBlankFlag(call_.flag), run_.currentRate,
+                                             as<Term>(first.amortMonths), run_.balance);
+      if (type == LoanType::Buydown) buydownStep(buydown_, call_, run_);
     }
   }
 
-  run_.maxBalance = kAllNines;
-  adjustable_ = isAdjustable(call_.getChar(rq::adjustableFlag));
-  if (adjustable_) adjustableSetUp(call_, run_);
+  isAdjustable_ = isAdjustable(call_.flag);
+  if (isAdjustable_) adjustableSetUp(adjustable_, call_);
   return true;
 }
 
-void PeriodLoop::insuranceRowChange() {
-  namespace ir = rq::insurance_row;
-  bool none = basis() == ' ';
-  if (!none) {
-    run_.annualCounter = 12;
-    for (;;) {
-      ++run_.insuranceRow;
-      if (run_.insuranceRow > rq::insuranceRates.count) {
-        none = true;
-        break;
-      }
-      const Months months = call_.get(rq::insuranceRates.at(run_.insuranceRow, ir::months));
-      if (months.units() <= 0) continue;
-      run_.insuranceRate = call_.get(rq::insuranceRates.at(run_.insuranceRow, ir::rate));
-      addTo(run_.insuranceRowEnd, months);
-      break;
-    }
-  }
-  if (none) {
-    run_.insuranceRowEnd = Months::fromUnits(kMaxRows);
-    run_.insuranceRate = InsuranceRate{};
-  }
-  if (streamCount() == run_.lastStreamCount.units()) nextStreamRow(call_);
-}
-
-void PeriodLoop::computePremium() {
-  switch (basis()) {
-    case 'F': run_.premium = premiumOn(run_.balance, run_.insuranceRate); break;
-    case 'L': run_.premium = premiumOn(call_.savedAmount, run_.insuranceRate); break;  // the original amount
-    case 'A':
-      if (++run_.annualCounter > 12) {
-        run_.annualCounter = 1;
-        run_.premium = premiumOn(run_.balance, run_.insuranceRate);
-      }
-      break;
-    default: run_.premium = Premium{}; break;
-  }
-}
-
 void PeriodLoop::computeInterest() {
-  switch (call_.savedType) {
-    case 'B': run_.periodInterest = biweeklyInterest(run_.balance, run_.currentRate); break;
-    case 'R': {
-      const std::int64_t weight = call_.get(rq::termMonths).units() - run_.period.units() + 1;
-      assignRounded(run_.periodInterest, work(run_.addOnFactor) * whole(weight));
+  switch (call_.type) {
+    case LoanType::Biweekly: run_.periodInterest = biweeklyInterest(run_.balance, run_.currentRate); break;
+    case LoanType::AddOn: {
+      const std::int64_t weight = call_.term.units() - run_.period.units() + 1;
+      assignRounded(run_.periodInterest, work(addOnFactor_) * whole(weight));
       break;
     }
     default: run_.periodInterest = monthlyInterest(run_.balance, run_.currentRate); break;
   }
-}
-
-void PeriodLoop::levelPremiums() {
-  const std::int64_t k = run_.period.units();
-  std::int64_t sum = 0;
-  for (std::int64_t j = 0; j < 12; ++j) {
-    const Premium p = run_.yearPremiums[static_cast<std::size_t>(j)];
-    sum += p.units();
-    run_.totalInsurance -= p.units();
-    addToStream(run_.yearStreamRows[static_cast<std::size_t>(j)].units(), 0, -p.units());
-  }
-  Premium level;
-  if (basis() == 'F') level = Premium::fromUnits((sum + (sum < 0 ? -6 : 6)) / 12);  // rounded half up to cents
-  else level = premiumOn(run_.balance, run_.insuranceRate);
-  for (std::int64_t j = 0; j < 12; ++j) {
-    call_.set(cell(k - 11 + j, sr::insurance), level);
-    run_.totalInsurance += level.units();
-    addToStream(run_.yearStreamRows[static_cast<std::size_t>(j)].units(), 0, level.units());
-  }
-  run_.premium = level;
 }
 
 // One period; false when the loop is to end.
@@ -194,12 +121,12 @@ bool PeriodLoop::period() {
   const std::int64_t k = run_.period.units();
   if (k > call_.scheduleLength.units()) return false;
 
-  if (equal_) equalPaymentChange(call_, run_);
-  if (growingEquity_) growingEquityIncrease(call_, run_);
-  if (adjustable_) adjustableChanges(call_, run_);
-  if (k > run_.insuranceRowEnd.units()) insuranceRowChange();
-  computePremium();
-  if (graduated_) graduatedYearChange(call_, run_);
+  if (isEqual_) equalPaymentChange(equal_, call_, run_);
+  if (isGrowingEquity_) growingEquityIncrease(growingEquity_, call_, run_);
+  if (isAdjustable_) adjustableChanges(adjustable_, call_, run_);
+  if (insurance_.rowEnds(run_)) insurance_.nextRow(run_);
+  insurance_.premium(run_);
+  if (isGraduated_) graduatedYearChange(call_, run_);
 
   WideMoney newBalance;
   for (int attempt = 0;; ++attempt) {
@@ -209,90 +136,60 @@ bool PeriodLoop::period() {
     newBalance = as<WideMoney>(run_.balance);
     subtractFrom(newBalance, run_.periodPrincipal);
     // the ceiling reacts once; a balance still above it afterwards is accepted, so the period always ends
-    if (attempt > 0 || compare(run_.maxBalance, newBalance) != std::strong_ordering::less) break;
-    negativeAmortization(call_, run_);
+    if (attempt > 0 || compare(adjustable_.maxBalance, newBalance) != std::strong_ordering::less) break;
+    negativeAmortization(adjustable_, call_, run_);
   }
 
   run_.totalInsurance += run_.premium.units();
-  if (call_.savedType == 'C') buydownPeriod(call_, run_);
+  const bool buydown = call_.type == LoanType::Buydown;
+  if (buydown) buydownPeriod(buydown_, run_, out_.subsidyTotal);
 
-  addToStream(streamCount(), 1, run_.premium.units() + call_.currentPayment.units());
+  run_.addToStream(run_.streamCount.units(), 1, run_.premium.units() + call_.currentPayment.units());
   run_.totalPaid += call_.currentPayment.units();
 
   subtractFrom(run_.balance, run_.periodPrincipal);
-  if (run_.balance > run_.highestBalance) run_.highestBalance = run_.balance;
+  if (run_.balance > out_.highestBalance) out_.highestBalance = run_.balance;
 
   Money shown = call_.currentPayment;
-  if (call_.savedType == 'C') subtractFrom(shown, run_.subsidy);
-  // the whole row at once: this is most of the engine's writing
-  unsigned char* row = bytesOf(call_.rec, rq::schedule.row(static_cast<std::size_t>(k))).data();
-  writeInRow(row, sr::principal, run_.periodPrincipal);
-  writeInRow(row, sr::interest, run_.periodInterest);
-  writeInRow(row, sr::insurance, run_.premium);
-  writeInRow(row, sr::balance, run_.balance);
-  writeInRow(row, sr::payment, shown);
+  if (buydown) subtractFrom(shown, buydown_.subsidy);
+  const ScheduleRow written{run_.periodPrincipal, run_.periodInterest, run_.premium, run_.balance, shown};
+  if (static_cast<std::int64_t>(out_.rows.size()) == k - 1) out_.rows.push_back(written);
+  else row(k) = written;
 
-  ++run_.yearPosition;
-  run_.yearStreamRows[run_.yearPosition - 1u] = call_.streamCount;
-  run_.yearPremiums[run_.yearPosition - 1u] = run_.premium;
-  if (run_.yearPosition == 12) {
-    run_.yearPosition = 0;
-    if (basis() == 'F' || basis() == 'A') levelPremiums();
-  }
-
-  run_.lastStreamCount = call_.streamCount;
+  insurance_.periodDone(run_, out_.rows);
+  run_.lastStreamCount = run_.streamCount;
   return run_.balance.units() > 0;
 }
 
 bool PeriodLoop::continueWithNextStep() {
-  const char type = call_.savedType;
-  if (type != 'S' && type != 'J' && type != 'C') return false;
+  const LoanType type = call_.type;
+  if (!usesStepRows(type)) return false;
   if (run_.period.units() > 359 || run_.balance.units() <= 0) return false;
-  const std::int64_t next = run_.stepRow + 1;
-  if (next > static_cast<std::int64_t>(rq::stepRows.count)) return false;
-  namespace st = rq::step_row;
-  const auto row = [&](auto f) { return rq::stepRows.at(static_cast<std::size_t>(next), f); };
-  const Rate rate = call_.get(row(st::rate));
-  if (rate.isZero()) return false;
+  const std::size_t next = run_.stepRow + 1u;
+  if (next > kStepRows) return false;
+  const StepRow& step = call_.steps[next - 1];
+  if (step.rate.isZero()) return false;
 
-  call_.scheduleLength = cappedLength(call_.scheduleLength.units() + call_.get(row(st::rateMonths)).units());
-  run_.currentRate = rate;
-  const Money amount = call_.getChar(row(st::basis)) == 'R' ? run_.balance : call_.savedAmount;
-  call_.currentPayment = levelPaymentFor(call_, rate, as<Term>(call_.get(row(st::amortMonths))), amount);
-  if (type == 'C') buydownStep(call_, run_);
+  call_.scheduleLength = cappedLength(call_.scheduleLength.units() + step.rateMonths.units());
+  run_.currentRate = step.rate;
+  const Money amount = step.basis == 'R' ? run_.balance : call_.savedAmount;
+  call_.currentPayment = levelPaymentFor(type, !isBlankFlag(call_.flag), step.rate, as<Term>(step.amortMonths), amount);
+  if (type == LoanType::Buydown) buydownStep(buydown_, call_, run_);
   run_.stepRow = static_cast<std::uint16_t>(next);
-  nextStreamRow(call_);
+  run_.nextStreamRow();
   subtractFrom(run_.period, Months::fromUnits(1));
   return true;
 }
 
-void PeriodLoop::addToStream(std::int64_t k, std::int64_t periods, std::int64_t cents) {
-  if (k < 1 || k > static_cast<std::int64_t>(kStreamRows)) return;
-  ScheduleRun::StreamRow& row = run_.stream[static_cast<std::size_t>(k - 1)];
-  row.count += periods;
-  row.amount += cents;
-}
-
 void PeriodLoop::writeTotals() {
-  for (std::size_t k = 1; k <= kStreamRows; ++k) {
-    call_.set(rq::paymentStream.at(k, rq::stream_row::count), Months::fromUnits(run_.stream[k - 1].count));
-    call_.set(rq::paymentStream.at(k, rq::stream_row::amount), LongMoney::fromUnits(run_.stream[k - 1].amount));
-  }
-  call_.set(rq::streamCount, call_.streamCount);
-  call_.set(rq::totalPaid, LongMoney::fromUnits(run_.totalPaid));
-  call_.set(rq::totalInsurance, Money::fromUnits(run_.totalInsurance));
-  call_.set(rq::highestBalance, run_.highestBalance);
+  for (std::size_t k = 1; k <= kStreamRows; ++k)
+    out_.stream[k - 1] = StreamRow{Months::fromUnits(run_.stream[k - 1].count), LongMoney::fromUnits(run_.stream[k - 1].amount)};
+  out_.streamCount = run_.streamCount;
+  out_.totalPaid = LongMoney::fromUnits(run_.totalPaid);
+  out_.totalInsurance = Money::fromUnits(run_.totalInsurance);
 }
 
 void PeriodLoop::run() {
-  for (std::size_t k = 1; k <= kStreamRows; ++k) {
-    run_.stream[k - 1] = {call_.get(rq::paymentStream.at(k, rq::stream_row::count)).units(),
-                          call_.get(rq::paymentStream.at(k, rq::stream_row::amount)).units()};
-  }
-  call_.streamCount = call_.get(rq::streamCount);
-  run_.totalPaid = call_.get(rq::totalPaid).units();
-  run_.totalInsurance = call_.get(rq::totalInsurance).units();
-  run_.highestBalance = call_.get(rq::highestBalance);
   if (setUp()) {
     for (;;) {
       while (period()) {
@@ -307,55 +204,52 @@ void PeriodLoop::run() {
 // The residue goes onto row k's payment; returns what was added.
 Money PeriodLoop::addToLastRow(std::int64_t k) {
   const Money added = run_.balance;
-  Money principal = call_.get(cell(k, sr::principal));
-  Money payment = call_.get(cell(k, sr::payment));
-  addTo(principal, run_.balance);
-  addTo(payment, run_.balance);
-  call_.set(cell(k, sr::principal), principal);
-  call_.set(cell(k, sr::payment), payment);
+  ScheduleRow& r = row(k);
+  addTo(r.principal, run_.balance);
+  addTo(r.payment, run_.balance);
   run_.totalPaid += run_.balance.units();
   run_.balance = Money{};
-  call_.set(cell(k, sr::balance), run_.balance);
+  r.balance = run_.balance;
   return added;
 }
 
 void PeriodLoop::residueShift(std::int64_t k) {
-  Money principal = call_.get(cell(k, sr::principal));
-  Money interest = call_.get(cell(k, sr::interest));
-  addTo(principal, run_.balance);
-  subtractFrom(interest, run_.balance);
-  call_.set(cell(k, sr::principal), principal);
-  call_.set(cell(k, sr::interest), interest);
+  ScheduleRow& r = row(k);
+  addTo(r.principal, run_.balance);
+  subtractFrom(r.interest, run_.balance);
   run_.balance = Money{};
-  call_.set(cell(k, sr::balance), run_.balance);
+  r.balance = run_.balance;
 }
 
 void PeriodLoop::closeStream(std::int64_t k, Money added) {
   // with twelve rows in use there is no row left: the final payment stays counted in row 12
-  const std::int64_t last = streamCount();
+  const std::int64_t last = run_.streamCount.units();
   if (last >= static_cast<std::int64_t>(kStreamRows)) {
-    addToStream(last, 0, added.units());
+    run_.addToStream(last, 0, added.units());
     return;
   }
-  addToStream(last, -1, -(run_.premium.units() + call_.currentPayment.units()));
-  nextStreamRow(call_);
-  addToStream(last + 1, 1, call_.get(cell(k, sr::insurance)).units() + call_.get(cell(k, sr::payment)).units());
+  run_.addToStream(last, -1, -(run_.premium.units() + call_.currentPayment.units()));
+  run_.nextStreamRow();
+  const ScheduleRow r = row(k);
+  run_.addToStream(last + 1, 1, r.insurance.units() + r.payment.units());
 }
 
 void PeriodLoop::endOfSchedule() {
-  call_.set(rq::termMonths, as<Term>(call_.savedTerm));
-  const std::int64_t term = call_.get(rq::termMonths).units();
-  const bool balloon = call_.get(rq::balloonMonths).units() != term;
+  call_.term = as<Term>(call_.savedTerm);
+  call_.restated.termMonths = true;
+  const std::int64_t term = call_.term.units();
+  const bool balloon = call_.balloon.units() != term;
+  const bool biweekly = isBiweekly(call_.type);
   std::int64_t k = run_.period.units();
 
-  if (balloon || call_.savedType == 'B') {
-    if (call_.savedType == 'B' && run_.balance.isNegative()) {
+  if (balloon || biweekly) {
+    if (biweekly && run_.balance.isNegative()) {
       closeStream(k, addToLastRow(k));
       return;
     }
     k -= 1;
     if (k < 1 || run_.balance.units() <= 0) return;
-    if (compare(run_.balance, call_.get(cell(k, sr::interest))) == std::strong_ordering::greater) {
+    if (compare(run_.balance, row(k).interest) == std::strong_ordering::greater) {
       closeStream(k, addToLastRow(k));
     } else {
       residueShift(k);
@@ -368,7 +262,7 @@ void PeriodLoop::endOfSchedule() {
   // a positive residue is owed: it goes onto the last payment unless it fits inside the last interest
   const bool owed = run_.balance.units() > 0 &&
                     (compare(run_.balance, call_.currentPayment) != std::strong_ordering::less ||
-                     compare(run_.balance, call_.get(cell(k, sr::interest))) == std::strong_ordering::greater);
+                     compare(run_.balance, row(k).interest) == std::strong_ordering::greater);
   if (owed) {
     closeStream(k, addToLastRow(k));
   } else {
@@ -378,9 +272,9 @@ void PeriodLoop::endOfSchedule() {
 
 }  // namespace
 
-void generateSchedule(EngineCall& call) {
-  ScheduleRun run;
-  PeriodLoop(call, run).run();
+void generateSchedule(LoanCall& call, ScheduleResult& out) {
+  out.rows.reserve(static_cast<std::size_t>(call.scheduleLength.units() > 0 ? call.scheduleLength.units() : 0));
+  PeriodLoop(call, out).run();
 }
 
 }  // namespace kv::engine

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "engine_call.hpp"
+#include "loan_call.hpp"
 
 namespace kv::engine {
 
-/// Fills the schedule rows, the totals and the payment stream from the payment in force.
-void generateSchedule(EngineCall& call);
+/// Runs the period loop from the payment in force: the rows, the totals and the payment stream into `out`,
+/// whose highest balance is where the run starts from.
+void generateSchedule(LoanCall& call, ScheduleResult& out);
 
 }  // namespace kv::engine

@@ -1,69 +1,63 @@
 #include "special_loans.hpp"
 
 #include "compute_payment.hpp"
-#include "graduated.hpp"
 
 namespace kv::engine {
 
-namespace rq = request;
-
-void specialLoansSetUp(EngineCall& call, ScheduleRun& run) {
-  run.gemLimit = call.savedType == 'G' ? 72 : 999;
-  if (call.savedType != 'E') return;
-  run.equalQualifying = call.get(rq::payment);
-  run.equalChange = call.get(rq::altMonths);
-  run.equalActive = '1';
-  run.equalFloor = interestOnlyPayment(call.get(rq::loanAmount), call.get(rq::noteRate));
-  call.set(rq::altRate, Rate{});
-  call.set(rq::altMonths, Months{});
-  if (run.equalFloor > call.currentPayment) call.currentPayment = run.equalFloor;
+EqualState equalSetUp(LoanCall& call) {
+  EqualState s;
+  s.qualifying = call.payment;
+  s.change = call.altMonths;
+  s.active = true;
+  s.floor = interestOnlyPayment(call.amount, call.noteRate);
+  call.altRate = Rate{};
+  call.altMonths = Months{};
+  call.restated.altRate = call.restated.altMonths = true;
+  if (s.floor > call.currentPayment) call.currentPayment = s.floor;
+  return s;
 }
 
-void equalPaymentChange(EngineCall& call, ScheduleRun& run) {
-  if (call.savedType != 'E' || run.equalActive != '1' || run.period != run.equalChange) return;
-  addTo(run.equalChange, Months::fromUnits(12));
-  assignRounded(run.equalQualifying, divide(work(run.equalQualifying) * whole(1075), whole(1000), 2, Rounding::HalfUp));
-  if (run.equalQualifying < run.equalFloor) {
-    call.currentPayment = run.equalFloor;
+void equalPaymentChange(EqualState& state, LoanCall& call, ScheduleRun& run) {
+  if (!state.active || run.period != state.change) return;
+  addTo(state.change, Months::fromUnits(12));
+  assignRounded(state.qualifying, divide(work(state.qualifying) * whole(1075), whole(1000), 2, Rounding::HalfUp));
+  if (state.qualifying < state.floor) {
+    call.currentPayment = state.floor;
     return;
   }
-  nextStreamRow(call);
-  Term remaining = call.get(rq::termMonths);
+  run.nextStreamRow();
+  Term remaining = call.term;
   subtractFrom(remaining, run.period);
   addTo(remaining, Months::fromUnits(1));
-  const Money full = levelPaymentFor(call, call.get(rq::noteRate), remaining, run.balance);
-  if (run.equalQualifying < full) {
-    call.currentPayment = run.equalQualifying;
+  const Money full = levelPaymentFor(call.type, !isBlankFlag(call.flag), call.noteRate, remaining, run.balance);
+  if (state.qualifying < full) {
+    call.currentPayment = state.qualifying;
   } else {
-    run.equalActive = '0';
+    state.active = false;
     call.currentPayment = full;
   }
 }
 
-void growingEquityIncrease(EngineCall& call, ScheduleRun& run) {
-  if (run.period.units() <= run.gemLimit) return;
-  run.gemLimit = static_cast<std::uint16_t>(run.gemLimit + 12);
-  if (call.streamCount.units() >= static_cast<std::int64_t>(kStreamRows)) {
+void growingEquityIncrease(GrowingEquityState& state, LoanCall& call, ScheduleRun& run) {
+  if (run.period.units() <= state.limit) return;
+  state.limit = static_cast<std::uint16_t>(state.limit + 12);
+  if (run.streamCount.units() >= static_cast<std::int64_t>(kStreamRows)) {
     call.services.console("APRSUB ... GEM LOAN EXCEEDED 12 CHANGES");
   }
-  nextStreamRow(call);
+  run.nextStreamRow();
   assignRounded(call.currentPayment, divide(work(call.currentPayment) * whole(107), whole(100), 2, Rounding::HalfUp));
 }
 
-void buydownSetUp(EngineCall& call, ScheduleRun& run) {
-  run.subsidy = Money{};
-  assign(run.subsidy, work(call.buydownPayment) - work(call.currentPayment));
+void buydownStep(BuydownState& state, LoanCall& call, ScheduleRun& run) {
+  state.subsidy = Money{};
+  assign(state.subsidy, work(call.buydownPayment) - work(call.currentPayment));
   call.currentPayment = call.buydownPayment;
   run.currentRate = call.buydownRate;
 }
 
-void buydownPeriod(EngineCall& call, ScheduleRun& run) {
-  subtractFrom(run.periodInterest, run.subsidy);
-  Money total = call.get(rq::subsidyTotal);
-  addTo(total, run.subsidy);
-  call.set(rq::subsidyTotal, total);
+void buydownPeriod(const BuydownState& state, ScheduleRun& run, Money& subsidyTotal) {
+  subtractFrom(run.periodInterest, state.subsidy);
+  addTo(subsidyTotal, state.subsidy);
 }
-
-void buydownStep(EngineCall& call, ScheduleRun& run) { buydownSetUp(call, run); }
 
 }  // namespace kv::engine

@@ -1,27 +1,41 @@
 #pragma once
-/// Growing equity, EQUAL, buydown and graduated plans, at their points of the period loop.
+/// Growing equity, EQUAL and buydown loans, each with its own state, at their points of the period loop.
 
-#include "graduated.hpp"
+#include "loan_call.hpp"
 #include "schedule_run.hpp"
 
 namespace kv::engine {
 
-/// EQUAL and growing-equity set-up, before the first period.
-void specialLoansSetUp(EngineCall& call, ScheduleRun& run);
+/// EQUAL: the qualifying payment steps up yearly toward the full payment.
+struct EqualState {
+  bool active = false;
+  Months change;  // the next period of a step
+  Money qualifying;
+  Money floor;  // interest only on the loan amount
+};
+
+/// EQUAL set-up, before the first period: the qualifying terms are taken and cleared from the loan.
+EqualState equalSetUp(LoanCall& call);
 
 /// EQUAL: the yearly step of the qualifying payment toward the full payment.
-void equalPaymentChange(EngineCall& call, ScheduleRun& run);
+void equalPaymentChange(EqualState& state, LoanCall& call, ScheduleRun& run);
 
 /// Growing equity: 7 % more every twelve periods past the limit.
-void growingEquityIncrease(EngineCall& call, ScheduleRun& run);
+struct GrowingEquityState {
+  std::uint16_t limit = 72;
+};
 
-/// Buydown: after the first step's payment is known, the borrower's subsidy and the note-rate terms.
-void buydownSetUp(EngineCall& call, ScheduleRun& run);
+void growingEquityIncrease(GrowingEquityState& state, LoanCall& call, ScheduleRun& run);
 
-/// Buydown: the period's subsidy comes off the interest and is totalled.
-void buydownPeriod(EngineCall& call, ScheduleRun& run);
+/// Buydown: the borrower's subsidy of each period while the note-rate terms are in force.
+struct BuydownState {
+  Money subsidy;
+};
 
-/// Buydown: a new step's subsidy; the note-rate terms stay in force.
-void buydownStep(EngineCall& call, ScheduleRun& run);
+/// After a step's payment is known: the subsidy, and the note-rate payment and rate in force.
+void buydownStep(BuydownState& state, LoanCall& call, ScheduleRun& run);
+
+/// The period's subsidy comes off the interest and is totalled.
+void buydownPeriod(const BuydownState& state, ScheduleRun& run, Money& subsidyTotal);
 
 }  // namespace kv::engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kv::engine {
 namespace {
 
@@ -168,6 +170,51 @@ TEST(Adjustable, BiweeklyReturnsTheNumberOfPayments) {
   EXPECT_GT(r.get(rq::streamCount), 1);
 }
 
+// Every rate-path row, step row and stream row in use holds periods: a change after the last period of the term
+// has none left and changes nothing.
+void expectNoEmptyRows(const Request& r, const char* id) {
+  for (std::size_t k = 1; k <= rq::stepRows.count; ++k) {
+    if (stepRow(r, k).rate == 0) break;
+    EXPECT_GT(stepRow(r, k).months, 0) << id << " step row " << k;
+  }
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(r.get(rq::streamCount)); ++k)
+    EXPECT_GT(r.stream(k).count, 0) << id << " stream row " << k;
+}
+
+struct LateChange {
+  const char* id;
+  char type;
+  const char* term;
+  std::int64_t firstRateChange, rateFrequency, firstPaymentChange, paymentFrequency;
+};
+
+class ChangeAfterTheTerm : public ::testing::TestWithParam<LateChange> {};
+
+TEST_P(ChangeAfterTheTerm, ChangesNothing) {
+  const LateChange& c = GetParam();
+  Terms t;
+  t.projected = 14000;
+  t.maxRate = 14000;
+  t.firstRateChange = c.firstRateChange;
+  t.rateFrequency = c.rateFrequency;
+  t.firstPaymentChange = c.firstPaymentChange;
+  t.paymentFrequency = c.paymentFrequency;
+  Request r = adjustable(t, c.type, 'B');
+  r.setText(rq::termMonths, c.term).run();
+  expectNoEmptyRows(r, c.id);
+  const std::size_t last = r.finalPeriod();
+  EXPECT_EQ(r.row(last).balance, 0) << c.id;
+  for (std::size_t n = 1; n <= last; ++n) ASSERT_GT(r.row(n).payment, 0) << c.id << " period " << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeAfterTheTerm,
+    // 24 months are 48 bi-weekly payments; the projection still runs at periods 60, 72, ...
+    ::testing::Values(LateChange{"biweekly24", 'B', "024", 36, 12, 37, 6},
+                      LateChange{"biweekly60", 'B', "060", 60, 12, 61, 12},
+                      LateChange{"monthly60PaymentAt61", ' ', "060", 12, 12, 61, 12}),
+    [](const auto& i) { return std::string(i.param.id); });
+
 struct StepThenAdjust {
   const char* id;
   char type;
@@ -193,6 +240,35 @@ INSTANTIATE_TEST_SUITE_P(Types, StepLoanMadeAdjustable,
                          ::testing::Values(StepThenAdjust{"step", 'S'}, StepThenAdjust{"buydown", 'C'},
                                            StepThenAdjust{"interestOnlyThenStep", 'J'}),
                          [](const auto& i) { return std::string(i.param.id); });
+
+TEST_P(StepLoanMadeAdjustable, FirstChangeAfterTheTermLeavesTheStepsAlone) {
+  const auto& c = GetParam();
+  const auto loan = [&](const char* flag) {
+    Request r = Request::loan('A', "084", 10500, 10000000, c.type);
+    r.steps({{8500, 12, 360, 'O'}, {9500, 24, 360, 'R'}, {10500, 48, 360, 'R'}}).noInsurance();
+    r.setText(rq::adjustableFlag, flag).set(rq::altRate, 11000).set(rq::altMonths, 120).run();
+    return r;
+  };
+  const Request adjustable = loan("X");
+  Request same = loan(" ");
+  EXPECT_EQ(adjustable.text(rq::adjustableFlag), "X") << c.id;
+  same.setText(rq::adjustableFlag, "X");
+  EXPECT_TRUE(std::equal(adjustable.bytes().begin(), adjustable.bytes().end(), same.bytes().begin()))
+      << c.id << ": the record differs from the same loan without the projection";
+  expectNoEmptyRows(adjustable, c.id);
+}
+
+TEST_P(StepLoanMadeAdjustable, FirstChangeAtTheFirstPeriodReplacesTheSteps) {
+  const auto& c = GetParam();
+  Request r = Request::loan('A', "360", 10500, 10000000, c.type);
+  r.steps({{8500, 12, 360, 'O'}, {9500, 12, 360, 'O'}, {10500, 336, 360, 'O'}}).noInsurance();
+  r.setText(rq::adjustableFlag, "X").set(rq::altRate, 11000).set(rq::altMonths, 1).run();
+  EXPECT_EQ(stepRow(r, 1), (Step{11000, 360, 360, 'R'})) << c.id;
+  EXPECT_EQ(stepRow(r, 2), (Step{0, 0, 0, ' '})) << c.id;
+  expectNoEmptyRows(r, c.id);
+  EXPECT_GE(r.stream(1).count, 359) << c.id << ": the periods are paid from the first row on";
+  EXPECT_GT(r.get(rq::annualPercentageRate), 0) << c.id;
+}
 
 TEST(StepLoanMadeAdjustable, CutExactlyAtAStepBoundaryLeavesNoEmptyStep) {
   Request r = Request::loan('B', "360", 10500, 10000000, 'S');

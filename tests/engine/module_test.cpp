@@ -9,8 +9,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,22 @@ TEST(Module, ServicesAreFoundBesideTheEngineOnlyNotThroughTheSetting) {
   }
   ::unsetenv("KORVALD_MODULE_PATH");
   std::filesystem::remove_all(alone);
+}
+
+// Only the C entries are the module's face: anything else exported could clash with a caller's own symbols.
+TEST(Module, ExportsOnlyItsEntries) {
+  const std::string command = "nm -D --defined-only " KV_BIN_DIR "/KORVALD1.so 2>/dev/null";
+  FILE* out = ::popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::set<std::string> exported;
+  char line[512];
+  while (std::fgets(line, sizeof line, out) != nullptr) {
+    std::string s(line);
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    exported.insert(s.substr(s.rfind(' ') + 1));
+  }
+  if (::pclose(out) != 0 && exported.empty()) GTEST_SKIP() << "nm is not at hand";
+  EXPECT_EQ(exported, (std::set<std::string>{"KORVALD1", "KORVALD1_WITH_CONSOLE"}));
 }
 
 }  // namespace

@@ -175,5 +175,37 @@ TEST(Schedule, AddOnInterestFollowsTheRuleOf78s) {
   EXPECT_EQ(r.finalPeriod(), 12u);
 }
 
+// Large add-on loans: the whole interest passes 10,000,000.00, or one period-weight passes 999.99; neither may
+// lose a digit (figures from an independent decimal computation).
+struct AddOnCase {
+  const char* id;
+  std::int64_t amount, rate;
+  const char* term;
+  std::int64_t payment, firstInterest, lastInterest;
+};
+
+class LargeAddOn : public ::testing::TestWithParam<AddOnCase> {};
+
+TEST_P(LargeAddOn, KeepsEveryDigit) {
+  const AddOnCase& c = GetParam();
+  Request r = Request::loan('B', c.term, c.rate, c.amount, 'R');
+  r.noInsurance().run();
+  EXPECT_EQ(r.get(rq::payment), c.payment) << c.id;
+  EXPECT_EQ(r.row(1).interest, c.firstInterest) << c.id;
+  const std::size_t last = r.finalPeriod();
+  EXPECT_EQ(last, static_cast<std::size_t>(std::stoi(c.term))) << c.id;
+  EXPECT_EQ(r.row(last).interest, c.lastInterest) << c.id;
+  EXPECT_EQ(r.row(last).balance, 0) << c.id;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LargeAddOn,
+    ::testing::Values(
+        // total interest 10,304,723.77: it wrapped to 304,723.77 and the payment came out 6,147.24
+        AddOnCase{"totalPastTenMillion", 190828218, 18000, "360", 3392502, 5708989, 15858},
+        // 3,378.37843844 per weight (only 378.37843844 was kept); the cent left over comes off the last interest
+        AddOnCase{"weightPastAThousand", 500000000, 15000, "036", 20138889, 12162162, 337837}),
+    [](const auto& i) { return std::string(i.param.id); });
+
 }  // namespace
 }  // namespace kv::engine

@@ -1,0 +1,49 @@
+#include "insurance.hpp"
+
+namespace kv::engine {
+
+void Insurance::nextRow(ScheduleRun& run) {
+  bool none = basis_ == ' ';
+  if (!none) {
+    annualCounter_ = 12;
+    for (;;) {
+      ++row_;
+      if (row_ > kInsuranceRows) {
+        none = true;
+        break;
+      }
+      const InsuranceRow& r = rows_[row_ - 1u];
+      if (r.months.units() <= 0) continue;
+      rate_ = r.rate;
+      addTo(rowEnd_, r.months);
+      break;
+    }
+  }
+  if (none) {
+    rowEnd_ = Months::fromUnits(kMaxPeriods);
+    rate_ = InsuranceRate{};
+  }
+  if (run.streamCount == run.lastStreamCount) run.nextStreamRow();
+}
+
+void Insurance::levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows) {
+  const std::int64_t k = run.period.units();
+  std::int64_t sum = 0;
+  for (std::size_t j = 0; j < 12; ++j) {
+    const Premium p = yearPremiums_[j];
+    sum += p.units();
+    run.totalInsurance -= p.units();
+    run.addToStream(yearStreamRows_[j].units(), 0, -p.units());
+  }
+  Premium level;
+  if (basis_ == 'F') level = Premium::fromUnits((sum + (sum < 0 ? -6 : 6)) / 12);  // rounded half up to cents
+  else level = premiumOn(run.balance, rate_);
+  for (std::size_t j = 0; j < 12; ++j) {
+    rows[static_cast<std::size_t>(k - 12) + j].insurance = level;
+    run.totalInsurance += level.units();
+    run.addToStream(yearStreamRows_[j].units(), 0, level.units());
+  }
+  run.premium = level;
+}
+
+}  // namespace kv::engine

@@ -1,0 +1,65 @@
+#pragma once
+/// Mortgage insurance: the premium of each period by its basis, the rate rows, and the yearly levelling.
+
+#include "schedule_run.hpp"
+
+namespace kv::engine {
+
+/// Premium on `amount` at a yearly rate: amount x rate / 1200, rounded half up to cents.
+inline Premium premiumOn(Money amount, InsuranceRate rate) {
+  const std::int64_t product = amount.units() * rate.units();  // six decimals, below 10^14
+  if (product >= 0) return Premium::fromUnits((product + 6000000) / 12000000);
+  const std::int64_t q = product / 12000000;
+  const std::int64_t r = product % 12000000;
+  return Premium::fromUnits(q + (2 * (r < 0 ? -r : r) >= 12000000 ? (product < 0 ? -1 : 1) : 0));
+}
+
+class Insurance {
+ public:
+  Insurance(char basis, const std::array<InsuranceRow, kInsuranceRows>& rows, Money originalAmount)
+      : basis_(basis), rows_(rows), originalAmount_(originalAmount) {}
+
+  /// The period passes the end of the rate row in force: the next row with periods, or none.
+  bool rowEnds(const ScheduleRun& run) const { return run.period.units() > rowEnd_.units(); }
+  void nextRow(ScheduleRun& run);
+  /// The period's premium into `run.premium`.
+  void premium(ScheduleRun& run) {
+    switch (basis_) {
+      case 'F': run.premium = premiumOn(run.balance, rate_); break;
+      case 'L': run.premium = premiumOn(originalAmount_, rate_); break;
+      case 'A':
+        if (++annualCounter_ > 12) {
+          annualCounter_ = 1;
+          run.premium = premiumOn(run.balance, rate_);
+        }
+        break;
+      default: run.premium = Premium{}; break;
+    }
+  }
+  /// After the period's row is written: a year full of premiums on "F" or "A" is levelled.
+  void periodDone(ScheduleRun& run, std::vector<ScheduleRow>& rows) {
+    ++yearPosition_;
+    yearStreamRows_[yearPosition_ - 1u] = run.streamCount;
+    yearPremiums_[yearPosition_ - 1u] = run.premium;
+    if (yearPosition_ == 12) {
+      yearPosition_ = 0;
+      if (basis_ == 'F' || basis_ == 'A') levelPremiums(run, rows);
+    }
+  }
+
+ private:
+  void levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows);
+
+  char basis_;
+  const std::array<InsuranceRow, kInsuranceRows>& rows_;
+  Money originalAmount_;
+  InsuranceRate rate_;
+  Months rowEnd_;
+  std::uint16_t row_ = 0;
+  std::uint16_t annualCounter_ = 0;
+  std::uint16_t yearPosition_ = 0;
+  std::array<Months, 12> yearStreamRows_{};
+  std::array<Premium, 12> yearPremiums_{};  // the insurance written in this year's rows
+};
+
+}  // namespace kv::engine

@@ -1,0 +1,27 @@
+#pragma once
+/// One trial of the annual percentage rate search: the present value of the payments at one rate.
+
+#include "loan_request.hpp"
+
+#include <vector>
+
+namespace kv::engine {
+
+/// Consecutive periods paying one amount (payment plus premium).
+struct PaymentGroup {
+  Money amount;
+  std::int64_t periods = 0;
+};
+
+/// Present values are sized nowhere; wide enough that no loan's can lose a digit (sums of up to 700 payments).
+using PresentValue = SDecimal<16, 2>;
+
+/// Fit: each step in 128 bits while it fits. Wide: every step in Work, the same figures slower.
+enum class TrialForm { Fit, Wide };
+
+/// The payments' present value at the yearly rate `rate` percent, `rateDivisor` being 100 x the periods a year,
+/// discounted over `oddDays` days.
+PresentValue presentValue(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> rateDivisor,
+                          std::int64_t oddDays, TrialForm form = TrialForm::Fit);
+
+}  // namespace kv::engine
