@@ -6,8 +6,12 @@
 
 namespace kv::worksheet {
 
+/// Writes all of `bytes` to `fd`, again after an interruption; false once a write is refused.
+bool writeAll(int fd, std::string_view bytes);
+
 /// False when the file could not be written; then any earlier file of that name is as it was and no
-/// scratch file is left.
+/// scratch file is left. A file replaced keeps its permission bits (and owner and group where the process
+/// may set them); a name that is a symbolic link has the file it points to replaced, so the link stays.
 bool replaceFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace kv::worksheet

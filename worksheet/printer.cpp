@@ -1,5 +1,7 @@
 #include "printer.hpp"
 
+#include "file_replace.hpp"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -31,20 +33,6 @@ class BrokenPipeIgnored {
  private:
   struct sigaction previous_ {};
 };
-
-// Gives up once the device refuses; false then.
-bool writeAll(int fd, std::string_view bytes) {
-  const char* data = bytes.data();
-  std::size_t size = bytes.size();
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // A report cut short in a file (a full disk, a file-size limit) is not a printed report; a device's writes
 // are not examined.

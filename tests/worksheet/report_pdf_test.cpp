@@ -191,6 +191,20 @@ TEST_F(PdfPrinter, ACommandNamingAPdfStillGetsThePrinterBytes) {
   EXPECT_EQ(contentsOf(file), reportBytes(sheet, settings, clock.date, clock.time));
 }
 
+TEST_F(PdfPrinter, APdfReplacedKeepsItsLinkAndItsMode) {
+  // the same replace as a loan-file save: a link stays a link, a private file stays private
+  const fs::path target = dir.path() / "private.pdf";
+  writeFile(target, "old");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path link = dir.path() / "loan.pdf";
+  fs::create_symlink(target.filename(), link);
+  settings.printer = link.string();
+  print();
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(contentsOf(target).substr(0, 5), "%PDF-");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(PdfPrinter, AFailedWriteSaysWhereAndLeavesNothingHalfWritten) {
   // a directory of that name cannot be replaced: the scratch file is written, the rename fails
   const fs::path taken = dir.path() / "taken.pdf";
