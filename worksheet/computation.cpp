@@ -29,8 +29,6 @@ std::int64_t calculatedPayment(const Worksheet& sheet) {
   return read(ConstBytes(sheet.request), rq::payment).units();
 }
 
-bool isGraduatedPlan(char loanType) { return loanType >= '1' && loanType <= '5'; }
-
 // When the factor file is why a graduated plan got no payment, the entry screen says which file and why.
 void reportFactorFile(Worksheet& sheet) {
   const std::filesystem::path engine = loader::findModule("KORVALD1", loader::programModuleDirs());
@@ -137,7 +135,7 @@ ComputeOutcome settlePayment(Worksheet& sheet, const EngineCall& engine, const P
 
     const std::int64_t calculated = calculatedPayment(sheet);
     if (entered == 0) {
-      if (calculated == 0 && isGraduatedPlan(loanTypeFields(sheet).loanType)) return ComputeOutcome::Refused;
+      if (calculated == 0 && isGraduated(loanTypeFields(sheet).type())) return ComputeOutcome::Refused;
       setPaymentAmount(sheet, calculated);
       return ComputeOutcome::Computed;
     }
