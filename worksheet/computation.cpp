@@ -2,6 +2,7 @@
 
 #include "help.hpp"
 #include "loan_types.hpp"
+#include "request_fill.hpp"
 #include "screens/kva001e.hpp"
 
 #include "korvald1.h"
@@ -96,7 +97,7 @@ ComputeOutcome computeLoan(Program& program) {
   return outcome;
 }
 
-ComputeOutcome computeLoan(Program& program, const EngineCall& engine) {
+ComputeOutcome computeLoan(Program& program, const EngineEntry& engine) {
   Worksheet& sheet = program.sheet;
   fillRequest(program);
   if (settlePayment(sheet, engine, [&program] { return confirmPayment(program); }) == ComputeOutcome::Computed) {
@@ -111,7 +112,7 @@ ComputeOutcome computeLoan(Program& program, const EngineCall& engine) {
   return ComputeOutcome::Refused;
 }
 
-ComputeOutcome settlePayment(Worksheet& sheet, const EngineCall& engine, const PaymentChooser& choose,
+ComputeOutcome settlePayment(Worksheet& sheet, const EngineEntry& engine, const PaymentChooser& choose,
                              SettlementCodes codes) {
   const Bytes r(sheet.request);
 

@@ -1,4 +1,5 @@
-#include "computation.hpp"
+#include "request_fill.hpp"
+
 #include "loan_types.hpp"
 #include "term_screens.hpp"
 
