@@ -2,6 +2,7 @@
 
 #include "help.hpp"
 #include "loan_types.hpp"
+#include "request_fill.hpp"
 #include "screens/kva001e.hpp"
 
 #include "korvald1.h"
@@ -28,8 +29,6 @@ void setPaymentAmount(Worksheet& sheet, std::int64_t cents) {
 std::int64_t calculatedPayment(const Worksheet& sheet) {
   return read(ConstBytes(sheet.request), rq::payment).units();
 }
-
-bool isGraduatedPlan(char loanType) { return loanType >= '1' && loanType <= '5'; }
 
 // When the factor file is why a graduated plan got no payment, the entry screen says which file and why.
 void reportFactorFile(Worksheet& sheet) {
@@ -98,7 +97,7 @@ ComputeOutcome computeLoan(Program& program) {
   return outcome;
 }
 
-ComputeOutcome computeLoan(Program& program, const EngineCall& engine) {
+ComputeOutcome computeLoan(Program& program, const EngineEntry& engine) {
   Worksheet& sheet = program.sheet;
   fillRequest(program);
   if (settlePayment(sheet, engine, [&program] { return confirmPayment(program); }) == ComputeOutcome::Computed) {
@@ -113,7 +112,7 @@ ComputeOutcome computeLoan(Program& program, const EngineCall& engine) {
   return ComputeOutcome::Refused;
 }
 
-ComputeOutcome settlePayment(Worksheet& sheet, const EngineCall& engine, const PaymentChooser& choose,
+ComputeOutcome settlePayment(Worksheet& sheet, const EngineEntry& engine, const PaymentChooser& choose,
                              SettlementCodes codes) {
   const Bytes r(sheet.request);
 
@@ -137,7 +136,7 @@ ComputeOutcome settlePayment(Worksheet& sheet, const EngineCall& engine, const P
 
     const std::int64_t calculated = calculatedPayment(sheet);
     if (entered == 0) {
-      if (calculated == 0 && isGraduatedPlan(loanTypeFields(sheet).loanType)) return ComputeOutcome::Refused;
+      if (calculated == 0 && isGraduated(loanTypeFields(sheet).type())) return ComputeOutcome::Refused;
       setPaymentAmount(sheet, calculated);
       return ComputeOutcome::Computed;
     }

@@ -25,10 +25,10 @@ class ModuleLoadError : public std::runtime_error {
 ComputeOutcome computeLoan(Program& program);
 
 /// One call of the engine on the whole 16,473-byte request.
-using EngineCall = std::function<void(unsigned char* request)>;
+using EngineEntry = std::function<void(unsigned char* request)>;
 
 /// computeLoan with every engine call made through `engine` (tests count and inspect the calls).
-ComputeOutcome computeLoan(Program& program, const EngineCall& engine);
+ComputeOutcome computeLoan(Program& program, const EngineEntry& engine);
 
 /// The choice between a differing entered payment and the calculated one (KVA001E, or a caller's rule).
 enum class PaymentChoice { Entered, Calculated };
@@ -43,7 +43,7 @@ struct SettlementCodes {
 /// The payment settled on a filled request: one engine call for a payment to compute, or "1" first and
 /// then the payment `choose` picks when the two differ; Payment Amount ends as the payment used. Refused,
 /// with nothing shown, for a graduated plan that has no payment.
-ComputeOutcome settlePayment(Worksheet& sheet, const EngineCall& engine, const PaymentChooser& choose,
+ComputeOutcome settlePayment(Worksheet& sheet, const EngineEntry& engine, const PaymentChooser& choose,
                              SettlementCodes codes = {});
 
 /// KORVALD1 loaded by name, called once with the request, and released; throws ModuleLoadError.
@@ -52,12 +52,5 @@ void callEngineModule(unsigned char* request);
 /// The same call with the engine's console line kept for the screen: a line not yet in `console` is added
 /// to it (two blanks apart), so a line the engine repeats is kept once.
 void callEngineModule(unsigned char* request, std::string& console);
-
-/// The request filled from the worksheet, showing a term set's screen once more when it is incomplete.
-void fillRequest(Program& program);
-
-/// The same copy without the term screens: term, balloon, plan code, loan type, flag, rate, amount, payment, then
-/// the term sets the type uses, into `sheet.request`; every other field keeps what it holds.
-void fillRequest(Worksheet& sheet);
 
 }  // namespace kv::worksheet

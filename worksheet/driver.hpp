@@ -42,9 +42,6 @@ std::filesystem::path locateHelpFile();
 /// The 80-character message line of the help file failure display.
 std::string helpFileFailureLine(std::string_view status);
 
-/// Worksheet initialisation (start-up and F2): entry data, request record, terms-shown flags, term sets.
-void initialiseWorksheet(Worksheet& sheet, const Settings& settings);
-
 /// The program's parts over one terminal; the screen service's initialising call happens on construction.
 class Driver {
  public:

@@ -1,3 +1,5 @@
+#include "file_window.hpp"
+
 #include "help.hpp"
 #include "loan_file.hpp"
 #include "loan_file_io.hpp"
@@ -15,7 +17,6 @@ namespace n = screens::kva001n;
 namespace key = screen::key;
 
 constexpr char kHelpCode = 'N';
-constexpr std::string_view kExtension = ".KV$";
 
 constexpr std::string_view kNotFound = "REQUESTED FILE WAS NOT FOUND";
 constexpr std::string_view kInvalidData = "REQUESTED FILE CONTAINS INVALID DATA";
@@ -23,9 +24,6 @@ constexpr std::string_view kExists = "FILE ALREADY EXISTS";
 constexpr std::string_view kPressF5 = "PRESS  F5  TO OVERWRITE THE FILE";
 constexpr std::string_view kCannotCreate = "ERROR OCCURRED TRYING TO CREATE THE FILE";
 constexpr std::string_view kNotSaved = "DATA HAS *NOT* BEEN SAVED";
-
-char capital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-bool isNameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 class FileWindow {
  public:
@@ -109,18 +107,6 @@ class FileWindow {
 };
 
 }  // namespace
-
-std::optional<std::string> loanFileName(std::string_view nameField) {
-  std::string name;
-  for (char c : nameField.substr(0, static_cast<std::size_t>(n::kNameLength))) {
-    if (c == ' ') break;
-    c = capital(c);
-    if (!isNameCharacter(c)) return std::nullopt;
-    name += c;
-  }
-  if (name.empty()) return std::nullopt;
-  return name + std::string(kExtension);
-}
 
 void fileWindow(Program& program) { FileWindow(program).run(); }
 

@@ -21,9 +21,10 @@ std::array<std::string, 8> readHelpPage(services::KeyedFile& helpFile, char scre
     record.fill(' ');
     const help_record::Key key = help_record::keyOf(page, screenCode, line);
     helpFile.read(key, record);
-    std::string text(help_record::kTextLength, ' ');
-    for (std::size_t i = 0; i < help_record::kTextLength; ++i) {
-      const unsigned char c = record[help_record::kTextOffset + i];
+    const ConstBytes stored = bytesOf(ConstBytes(record), help_record::lineText.info);
+    std::string text(stored.size(), ' ');
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      const unsigned char c = stored[i];
       // the file is outside input: only printable characters reach the terminal
       text[i] = (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : ' ';
     }

@@ -1,34 +1,43 @@
 #pragma once
 /// The help file's record: page number, screen code and line digit as the key, then one line of text.
 
+#include "decimal/record.hpp"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
 
 namespace kv::worksheet::help_record {
 
-inline constexpr std::size_t kPageOffset = 0, kPageLength = 3;
-inline constexpr std::size_t kCodeOffset = 3;
-inline constexpr std::size_t kLineOffset = 4;
-inline constexpr std::size_t kKeyLength = 5;
-inline constexpr std::size_t kTextOffset = 5, kTextLength = 60;
 inline constexpr std::size_t kSize = 65;
-static_assert(kPageOffset + kPageLength == kCodeOffset && kCodeOffset + 1 == kLineOffset &&
-              kLineOffset + 1 == kKeyLength && kKeyLength == kTextOffset && kTextOffset + kTextLength == kSize);
+
+//                                                      name          offset length
+inline constexpr auto page       = display<3, 0, false>("page",            0,     3);
+inline constexpr auto screenCode = text                ("screenCode",      3,     1);
+inline constexpr auto line       = display<1, 0, false>("line",            4,     1);
+inline constexpr auto lineText   = text                ("lineText",        5,    60);
+
+inline constexpr std::array kLayout{page.info, screenCode.info, line.info, lineText.info};
+static_assert(isContiguous(kLayout, kSize), "gap, overlap or a length that disagrees with its form");
+
+/// The key is the page, the screen code and the line digit.
+inline constexpr std::size_t kKeyLength = page.info.length + screenCode.info.length + line.info.length;
+static_assert(line.info.offset + line.info.length == kKeyLength, "the key is the record's first bytes");
 
 inline constexpr int kLinesPerPage = 8;
 inline constexpr int kLargestPage = 999;
 
 using Key = std::array<unsigned char, kKeyLength>;
 
-/// The key of line `line` (1..8) of page `page` (0..999) of screen `code`.
-constexpr Key keyOf(int page, char code, int line) {
+/// The key of line `lineNumber` (1..8) of page `pageNumber` (0..999) of screen `code`.
+constexpr Key keyOf(int pageNumber, char code, int lineNumber) {
   Key k{};
-  k[kPageOffset] = static_cast<unsigned char>('0' + page / 100 % 10);
-  k[kPageOffset + 1] = static_cast<unsigned char>('0' + page / 10 % 10);
-  k[kPageOffset + 2] = static_cast<unsigned char>('0' + page % 10);
-  k[kCodeOffset] = static_cast<unsigned char>(code);
-  k[kLineOffset] = static_cast<unsigned char>('0' + line % 10);
+  const std::size_t at = page.info.offset;
+  k[at] = static_cast<unsigned char>('0' + pageNumber / 100 % 10);
+  k[at + 1] = static_cast<unsigned char>('0' + pageNumber / 10 % 10);
+  k[at + 2] = static_cast<unsigned char>('0' + pageNumber % 10);
+  k[screenCode.info.offset] = static_cast<unsigned char>(code);
+  k[line.info.offset] = static_cast<unsigned char>('0' + lineNumber % 10);
   return k;
 }
 

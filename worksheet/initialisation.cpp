@@ -1,4 +1,4 @@
-#include "driver.hpp"
+#include "initialisation.hpp"
 
 #include "term_screens.hpp"
 

@@ -1,6 +1,7 @@
 #include "loan_file.hpp"
 
 #include "loan_file_layout.hpp"
+#include "screens/kva001n.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,6 +12,8 @@ namespace {
 
 using Record = std::array<unsigned char, kLoanFileSize>;
 static_assert(kLoanFileSize == loan_file::kSize);
+
+constexpr std::string_view kExtension = ".KV$";
 
 // The three blocks with the screen whose field data each one holds, in record order.
 struct Block {
@@ -37,6 +40,8 @@ void forEachField(const screen::ScreenDef& def, const FieldInfo& block, F&& f) {
 }
 
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+char capital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isNameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 bool fieldIsWellFormed(const screen::ScreenField& field, ConstBytes bytes) {
   if (screen::isNumeric(field.form)) {
@@ -105,5 +110,17 @@ LoanFileFault loanFileFault(std::span<const unsigned char> bytes) {
 }
 
 bool isWellFormedLoanFile(const Record& record) { return loanFileFault(record).kind == LoanFileFault::Kind::None; }
+
+std::optional<std::string> loanFileName(std::string_view nameField) {
+  std::string name;
+  for (char c : nameField.substr(0, static_cast<std::size_t>(screens::kva001n::kNameLength))) {
+    if (c == ' ') break;
+    c = capital(c);
+    if (!isNameCharacter(c)) return std::nullopt;
+    name += c;
+  }
+  if (name.empty()) return std::nullopt;
+  return name + std::string(kExtension);
+}
 
 }  // namespace kv::worksheet

@@ -51,7 +51,4 @@ bool isWellFormedLoanFile(const std::array<unsigned char, kLoanFileSize>& record
 /// as capitals, each "A" to "Z" or "0" to "9", then ".KV$"; nothing when the name fails that check.
 std::optional<std::string> loanFileName(std::string_view nameField);
 
-/// The retrieve/save window (F5 on the entry screen).
-void fileWindow(Program& program);
-
 }  // namespace kv::worksheet

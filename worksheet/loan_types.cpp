@@ -6,6 +6,8 @@ namespace kv::worksheet {
 
 namespace {
 
+using engine::LoanType;
+
 constexpr std::array<std::string_view, 20> kNames{
     "Fixed Rate",
     "Adjustable rate",
@@ -55,15 +57,15 @@ bool isAcceptedCombination(const Worksheet& sheet) {
 
 LoanTypeFields loanTypeFields(const Worksheet& sheet) {
   LoanTypeFields f;
-  if (sheet.ticked(box::kBiweekly)) f.loanType = 'B';
-  if (sheet.ticked(box::kBuydown)) f.loanType = 'C';
-  if (sheet.ticked(box::kEqual)) f.loanType = 'E';
-  if (sheet.ticked(box::kInterestOnly)) f.loanType = 'I';
-  if (sheet.ticked(box::kStepRate)) f.loanType = 'S';
-  if (sheet.ticked(box::kGem)) f.loanType = 'G';
+  if (sheet.ticked(box::kBiweekly)) f.loanType = codeOf(LoanType::Biweekly);
+  if (sheet.ticked(box::kBuydown)) f.loanType = codeOf(LoanType::Buydown);
+  if (sheet.ticked(box::kEqual)) f.loanType = codeOf(LoanType::Equal);
+  if (sheet.ticked(box::kInterestOnly)) f.loanType = codeOf(LoanType::InterestOnly);
+  if (sheet.ticked(box::kStepRate)) f.loanType = codeOf(LoanType::Step);
+  if (sheet.ticked(box::kGem)) f.loanType = codeOf(LoanType::GrowingEquity);
   for (int n = 1; n <= 5; ++n)
     if (sheet.ticked(box::gpm(n))) f.loanType = static_cast<char>('0' + n);
-  if (sheet.ticked(box::kInterestOnly) && sheet.ticked(box::kStepRate)) f.loanType = 'J';
+  if (sheet.ticked(box::kInterestOnly) && sheet.ticked(box::kStepRate)) f.loanType = codeOf(LoanType::InterestThenStep);
   f.adjustableFlag = sheet.ticked(box::kAdjustable) ? 'X' : ' ';
   return f;
 }

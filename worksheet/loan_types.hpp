@@ -3,14 +3,17 @@
 
 #include "worksheet.hpp"
 
+#include "loan_type.hpp"
+
 #include <string>
 #include <string_view>
 
 namespace kv::worksheet {
 
 struct LoanTypeFields {
-  char loanType = ' ';
+  char loanType = engine::codeOf(engine::LoanType::Fixed);
   char adjustableFlag = ' ';
+  engine::LoanType type() const { return engine::loanTypeOf(loanType); }
 };
 
 /// At most two boxes, and two only as bi-weekly with adjustable, interest only with step rate,

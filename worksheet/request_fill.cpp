@@ -1,4 +1,5 @@
-#include "computation.hpp"
+#include "request_fill.hpp"
+
 #include "loan_types.hpp"
 #include "term_screens.hpp"
 
@@ -72,8 +73,8 @@ void fillRequest(Worksheet& sheet) {
   writeUnits(r, rq::loanAmount, entry.units(kAmount));
   writeUnits(r, rq::payment, entry.units(kPayment));
 
-  if (type.loanType == 'C' || type.loanType == 'S' || type.loanType == 'J') copyVariableTerms(r, sheet.variableTerms);
-  if (type.loanType == 'E') copyEqualTerms(r, sheet.equalTerms);
+  if (usesStepRows(type.type())) copyVariableTerms(r, sheet.variableTerms);
+  if (type.type() == engine::LoanType::Equal) copyEqualTerms(r, sheet.equalTerms);
   if (sheet.ticked(box::kAdjustable)) copyAdjustableTerms(r, sheet.adjustableTerms);
 }
 
@@ -81,8 +82,8 @@ void fillRequest(Program& program) {
   // each term set the loan uses is looked at once more, in the order they are copied, and goes over as it
   // then stands; the screens read nothing of the request
   const LoanTypeFields type = loanTypeFields(program.sheet);
-  if (type.loanType == 'C' || type.loanType == 'S' || type.loanType == 'J') ensureVariableTermsComplete(program);
-  if (type.loanType == 'E') ensureEqualTermsComplete(program);
+  if (usesStepRows(type.type())) ensureVariableTermsComplete(program);
+  if (type.type() == engine::LoanType::Equal) ensureEqualTermsComplete(program);
   if (program.sheet.ticked(box::kAdjustable)) ensureAdjustableTermsComplete(program);
   fillRequest(program.sheet);
 }

@@ -1,4 +1,4 @@
-#include "program.hpp"
+#include "settings.hpp"
 
 #include <cstdlib>
 

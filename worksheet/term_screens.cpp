@@ -164,7 +164,7 @@ std::optional<TermError> checkRateTermsWithinTerm(const Worksheet& sheet) {
 std::int64_t adjustableTermPeriods(const Worksheet& sheet) {
   const std::int64_t term = sheet.entry.units(screens::kva001::kTerm);
   if (!sheet.ticked(box::kBiweekly)) return term;
-  return std::min<std::int64_t>(term * 26 / 12, 700);
+  return std::min<std::int64_t>(term * 26 / 12, kMaxPeriods);
 }
 
 std::optional<TermError> checkFirstRateChangeWithinTerm(const Worksheet& sheet) {
@@ -251,14 +251,13 @@ void showDueTermScreens(Program& program, screen::KeyCode key) {
 }
 
 void ensureVariableTermsComplete(Program& program) {
-  const char type = loanTypeFields(program.sheet).loanType;
-  if ((type == 'C' || type == 'S' || type == 'J') && !variableTermsComplete(program.sheet)) {
+  if (usesStepRows(loanTypeFields(program.sheet).type()) && !variableTermsComplete(program.sheet)) {
     showVariableTerms(program, true);
   }
 }
 
 void ensureEqualTermsComplete(Program& program) {
-  if (loanTypeFields(program.sheet).loanType == 'E' && !equalTermsComplete(program.sheet)) {
+  if (loanTypeFields(program.sheet).type() == engine::LoanType::Equal && !equalTermsComplete(program.sheet)) {
     showEqualTerms(program, true);
   }
 }

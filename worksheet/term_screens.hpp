@@ -52,7 +52,7 @@ inline constexpr int kFirstRateChangePastTermPage = 16;  // screen code "B"
 std::optional<TermError> checkRateTermsWithinTerm(const Worksheet& sheet);
 
 /// The first rate change must come within the term: Term in months, or its bi-weekly payments (26 a year,
-/// at most 700) for a bi-weekly loan.
+/// at most kMaxPeriods) for a bi-weekly loan.
 std::optional<TermError> checkFirstRateChangeWithinTerm(const Worksheet& sheet);
 
 /// The last period of the term as the adjustable-rate terms count it.

@@ -23,7 +23,6 @@ using screen::ScreenControl;
 
 constexpr std::string_view kForwardMessage = "USE PAGE-DOWN KEY TO MOVE FORWARD";
 constexpr std::string_view kPagingMessage = "USE PAGE UP/PAGE DOWN TO MOVE";
-constexpr int kMaxPeriods = 700;
 
 std::int64_t magnitude(std::int64_t units) { return units < 0 ? -units : units; }
 

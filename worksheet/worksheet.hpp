@@ -18,6 +18,9 @@ namespace kv::worksheet {
 /// The program's version: decimal 3.2, shown on KVA001 and KVA001M and written into loan files.
 inline constexpr std::int64_t kVersionHundredths = 100;
 
+/// The most periods a schedule holds: one request row each.
+inline constexpr int kMaxPeriods = static_cast<int>(engine::request::schedule.count);
+
 /// Which help page F1 or an error report shows.
 struct HelpContext {
   char screenCode = '1';  ///< "1", "A", "B", "J", "N" or "X"

@@ -3,6 +3,7 @@
 
 #include "computation.hpp"
 #include "program.hpp"
+#include "request_fill.hpp"
 #include "viewer.hpp"
 
 #include "screen/keys.hpp"
@@ -149,7 +150,7 @@ class ComputeFixture : public ::testing::Test {
 
   /// Every call goes to the real module, loaded by name, and is recorded; the module must be
   /// loaded for the call only.
-  EngineCall recordingEngine() {
+  EngineEntry recordingEngine() {
     return [this](unsigned char* request) {
       EngineCallSeen seen{};
       const ConstBytes r(request, rq::kSize);

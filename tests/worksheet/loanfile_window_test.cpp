@@ -1,4 +1,5 @@
 // The retrieve/save window KVA001N driven by keys on the virtual terminal, with loan files in a scratch directory.
+#include "file_window.hpp"
 #include "loan_file.hpp"
 #include "screens/kva001n.hpp"
 

@@ -5,6 +5,7 @@
 #include "driver.hpp"
 #include "help.hpp"
 #include "help_record.hpp"
+#include "initialisation.hpp"
 #include "screens/kva001.hpp"
 #include "screens/kva001c.hpp"
 

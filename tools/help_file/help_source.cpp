@@ -65,7 +65,7 @@ std::string expanded(std::string_view text, int page) {
 }
 
 std::string checkText(std::string_view text) {
-  if (text.size() > hr::kTextLength) return "a help line is longer than 60 characters";
+  if (text.size() > hr::lineText.info.length) return "a help line is longer than 60 characters";
   for (const char c : text) {
     if (c < 0x20 || c > 0x7E) return "a help line holds a character that is not printable ASCII";
   }

@@ -72,7 +72,7 @@ LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result) {
     f.stream.push_back(StreamGroup{units(rq::paymentStream.at(k, rq::stream_row::count)),
                                    units(rq::paymentStream.at(k, rq::stream_row::amount))});
   }
-  const bool steps = f.loanType == 'C' || f.loanType == 'S' || f.loanType == 'J' ||
+  const bool steps = engine::usesStepRows(engine::loanTypeOf(f.loanType)) ||
                      (f.adjustableFlag != ' ' && f.adjustableFlag != '\0');
   for (std::size_t k = 1; steps && k <= rq::stepRows.count; ++k) {
     RateStep s{units(rq::stepRows.at(k, rq::step_row::rate)), units(rq::stepRows.at(k, rq::step_row::rateMonths)),

@@ -3,6 +3,7 @@
 #include "request_fill.hpp"
 
 #include "viewer.hpp"
+#include "worksheet/request_fill.hpp"
 
 #include "services/factor_file.hpp"
 
