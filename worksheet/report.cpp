@@ -251,7 +251,6 @@ void printReport(Program& program, const ReportClock& clock) {
   sheet.engineConsole.clear();
   sheet.entry.setMessage(message);
   sheet.viewer.lastShownPeriod = 0;
-  sheet.viewer.linesOnPage = kNoPageStarted;
   sheet.entry.setCursorMark(e::kDescription1);
 }
 

@@ -5,7 +5,6 @@ namespace kv::worksheet {
 
 struct ViewerState {
   int lastShownPeriod = 0;  ///< the last schedule period on the page shown; the report counts with it too
-  int linesOnPage = 66;     ///< the report's lines on the current page; 66 forces a page break first
 };
 
 }  // namespace kv::worksheet

@@ -180,7 +180,6 @@ TEST_F(PdfPrinter, F4WritesThePdfThereAndEachReportReplacesIt) {
   EXPECT_EQ(sheet.entry.messageText.rfind("REPORT PRINTED TO " + file.string(), 0), 0u) << sheet.entry.messageText;
   EXPECT_NE(contentsOf(file), first) << "the second report replaced the first";
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"loan.pdf"}) << "no scratch file left";
-  EXPECT_EQ(sheet.viewer.linesOnPage, 66);
   EXPECT_TRUE(sheet.entry.cursorMark(screens::kva001::kDescription1));
 }
 

@@ -136,7 +136,6 @@ TEST_F(ReportPrinter, LeavesTheStateTheEntryScreenExpects) {
   sheet.entry.setCursorMark(screens::kva001::kDescription1, false);
   print();
   EXPECT_EQ(sheet.viewer.lastShownPeriod, 0);
-  EXPECT_EQ(sheet.viewer.linesOnPage, 66);
   EXPECT_TRUE(sheet.entry.cursorMark(screens::kva001::kDescription1));
 }
 
