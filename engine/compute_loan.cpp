@@ -56,7 +56,9 @@ void prepareBiweeklyAdjustable(LoanCall& call, Money& highestBalance) {
   call.savedPayment = call.payment;
   ScheduleResult plain;
   plain.highestBalance = highestBalance;
+  call.extrasInForce = false;
   generateSchedule(call, plain);
+  call.extrasInForce = true;
   call.flag = flag;
 
   std::int64_t payments = 0;
