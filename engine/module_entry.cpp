@@ -55,7 +55,8 @@ extern "C" [[gnu::visibility("default")]] void KORVALD1_WITH_CONSOLE(unsigned ch
 
 extern "C" [[gnu::visibility("default")]] int KORVALD1_WITH_EXTRAS(unsigned char* request,
                                                                    const struct korvald1_extra* extras, int count,
-                                                                   long long* row_extras) {
+                                                                   long long* row_extras, KORVALD1_CONSOLE console,
+                                                                   void* context) {
   if (request == nullptr || count < 0 || (count > 0 && extras == nullptr)) return -1;
   std::vector<kv::engine::ExtraPayment> list;
   try {
@@ -73,8 +74,7 @@ extern "C" [[gnu::visibility("default")]] int KORVALD1_WITH_EXTRAS(unsigned char
   }
   std::array<std::int64_t, static_cast<std::size_t>(kv::engine::kMaxPeriods)> rows{};
   guardedCall(request, [&](kv::Bytes record) {
-    kv::engine::ModuleServices services(reinterpret_cast<const void*>(&KORVALD1_WITH_CONSOLE), toStandardError,
-                                        nullptr);
+    kv::engine::ModuleServices services(reinterpret_cast<const void*>(&KORVALD1_WITH_CONSOLE), console, context);
     kv::engine::runRequest(record, services, std::move(list), rows);
   });
   if (row_extras != nullptr) std::copy(rows.begin(), rows.end(), row_extras);

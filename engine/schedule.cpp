@@ -37,6 +37,7 @@ class PeriodLoop {
   bool period();
   void computeInterest();
   Money payExtra();
+  void followPaymentPlan(std::int64_t k);
   bool continueWithNextStep();
   void endOfSchedule();
   void closeStream(std::int64_t k, Money added);
@@ -135,7 +136,10 @@ bool PeriodLoop::period() {
     }
   }
 
-  if (isEqual_) equalPaymentChange(equal_, call_, run_);
+  if (isEqual_) {
+    if (call_.paymentPlan != nullptr && extras_ != nullptr) followPaymentPlan(k);
+    else equalPaymentChange(equal_, call_, run_);
+  }
   if (isGrowingEquity_) growingEquityIncrease(growingEquity_, call_, run_);
   if (isAdjustable_) adjustableChanges(adjustable_, call_, run_);
   if (insurance_.rowEnds(run_)) insurance_.nextRow(run_);
@@ -174,6 +178,19 @@ bool PeriodLoop::period() {
   insurance_.periodDone(run_, out_.rows);
   run_.lastStreamCount = run_.streamCount;
   return run_.balance.units() > 0;
+}
+
+// The payment the plan has for period k; a change starts a stream row as the plan's own change did.
+void PeriodLoop::followPaymentPlan(std::int64_t k) {
+  const std::vector<ScheduleRow>& plan = *call_.paymentPlan;
+  if (k > static_cast<std::int64_t>(plan.size())) return;
+  const Money planned = plan[static_cast<std::size_t>(k - 1)].payment;
+  if (k == 1 || planned == call_.currentPayment) {
+    call_.currentPayment = planned;
+    return;
+  }
+  call_.currentPayment = planned;
+  run_.nextStreamRow();
 }
 
 // The period's extra payments, after its scheduled principal and cut to the balance left.

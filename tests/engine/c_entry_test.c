@@ -55,20 +55,20 @@ static int withExtras(void* handle) {
   const struct korvald1_extra monthly = {20000, 13, 0, 1};
   const struct korvald1_extra refused[] = {{0, 13, 0, 1}, {20000, 0, 0, 1}, {20000, 13, 12, 1}, {20000, 1, 0, -1},
                                            {1000000000, 1, 0, 0}};
-  int (*entry)(unsigned char*, const struct korvald1_extra*, int, long long*);
+  int (*entry)(unsigned char*, const struct korvald1_extra*, int, long long*, KORVALD1_CONSOLE, void*);
   *(void**)(&entry) = dlsym(handle, "KORVALD1_WITH_EXTRAS");
   if (!entry) return fail("KORVALD1_WITH_EXTRAS is not exported");
   loan(request, 'B');
   memcpy(sent, request, sizeof request);
   for (n = 0; n < (int)(sizeof refused / sizeof refused[0]); ++n) {
-    if (entry(request, &refused[n], 1, rows) != -1) return fail("an extra out of range was taken");
+    if (entry(request, &refused[n], 1, rows, NULL, NULL) != -1) return fail("an extra out of range was taken");
     if (memcmp(request, sent, sizeof request) != 0) return fail("a refused call changed the record");
   }
-  if (entry(request, NULL, 1, rows) != -1 || entry(request, &monthly, -1, rows) != -1 || entry(NULL, &monthly, 1, rows) != -1)
+  if (entry(request, NULL, 1, rows, NULL, NULL) != -1 || entry(request, &monthly, -1, rows, NULL, NULL) != -1 || entry(NULL, &monthly, 1, rows, NULL, NULL) != -1)
     return fail("bad arguments were taken");
 
   memset(rows, 0xff, sizeof rows);
-  if (entry(request, &monthly, 1, rows) != 0) return fail("the call was refused");
+  if (entry(request, &monthly, 1, rows, NULL, NULL) != 0) return fail("the call was refused");
   for (n = 0; n < KORVALD1_MAX_PERIODS; ++n) total += rows[n];
   if (rows[11] != 0 || rows[12] != 20000 || rows[185] != 20000 || rows[186] != 0 || rows[699] != 0)
     return fail("row extras differ");
@@ -81,7 +81,7 @@ static int withExtras(void* handle) {
 
   /* no extras: the record KORVALD1 gives, and a null output array is allowed */
   memcpy(request, sent, sizeof request);
-  if (entry(request, NULL, 0, NULL) != 0) return fail("a call without extras was refused");
+  if (entry(request, NULL, 0, NULL, NULL, NULL) != 0) return fail("a call without extras was refused");
   if (memcmp(request + 175 + 359 * 23 + 18, "\x00\x00\x91\x47\x4C", 5) != 0) return fail("row 360 differs");
   puts("c entry with extras: paid off in period 187");
   return 0;
