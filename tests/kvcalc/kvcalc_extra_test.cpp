@@ -79,6 +79,31 @@ TEST(KvcalcExtra, TableAndCsvShowTheExtrasAndTheComparison) {
   EXPECT_FALSE(jsonOf(loan({})).contains("withoutExtra"));
 }
 
+TEST(KvcalcExtra, TheReportShowsThemInItsEightyColumns) {
+  const ToolRun run = runKvcalc(loan({"--extra", "200@13-", "--extra", "10000@60", "--format", "report",
+                                      "--report-date", "01/01/27", "--report-time", "10:00:00"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* line : {"         Extra payments: 200.00 every period from 13 to payoff",
+                           "                         10,000.00 in period 60",
+                           "           Final period:            163           360           197",
+                           "         Total interest:      88,200.41    229,306.40    141,105.99",
+                           "            PRINCIPAL      INTEREST       PAYMENT        EXTRA        BALANCE   \r\n",
+                           "    12.         43.74        871.00        914.74                   99,499.48   \r\n",
+                           "    60.        167.65        747.09        914.74    10,200.00      75,014.57   \r\n",
+                           "   163.         12.42           .11         12.53                               \r\n",
+                           "           100,000.00     88,200.41    188,200.41    40,000.00                  \r\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line;
+
+  for (const char* format : {"pdf", "chart"}) {
+    std::vector<std::string> args = loan({"--extra", "200@13-"});
+    if (std::string(format) == "pdf") args.insert(args.end(), {"--format", "pdf", "--output", "x.pdf"});
+    else args.insert(args.end(), {"--chart", "x.svg"});
+    const ToolRun refused = runKvcalc(args);
+    EXPECT_EQ(refused.status, 2) << format;
+    EXPECT_EQ(refused.err.rfind("kvcalc: --extra: not with ", 0), 0u) << refused.err;
+  }
+}
+
 // Every kind takes extras; where the payments are fixed in advance the loan ends sooner.
 TEST(KvcalcExtra, EveryLoanKindTakesThem) {
   const std::vector<std::string> arm{"--index", "8", "--margin", "2.5", "--first-rate-change", "12",
