@@ -185,12 +185,8 @@ void PeriodLoop::followPaymentPlan(std::int64_t k) {
   const std::vector<ScheduleRow>& plan = *call_.paymentPlan;
   if (k > static_cast<std::int64_t>(plan.size())) return;
   const Money planned = plan[static_cast<std::size_t>(k - 1)].payment;
-  if (k == 1 || planned == call_.currentPayment) {
-    call_.currentPayment = planned;
-    return;
-  }
+  if (k > 1 && planned != call_.currentPayment) run_.nextStreamRow();
   call_.currentPayment = planned;
-  run_.nextStreamRow();
 }
 
 // The period's extra payments, after its scheduled principal and cut to the balance left.
