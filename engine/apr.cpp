@@ -77,6 +77,20 @@ std::vector<PaymentGroup> paymentGroups(const AprTerms& terms, const ScheduleRes
   return groups;
 }
 
+// With extra payments the payments differ period by period: each run of equal amounts (payment, premium and
+// extra) as the rows have them.
+std::vector<PaymentGroup> rowGroups(const ScheduleResult& schedule) {
+  std::vector<PaymentGroup> groups;
+  for (const ScheduleRow& row : schedule.rows) {
+    Money amount = row.payment;
+    addTo(amount, row.insurance);
+    addTo(amount, row.extra);
+    if (!groups.empty() && groups.back().amount == amount) ++groups.back().periods;
+    else groups.push_back(PaymentGroup{amount, 1});
+  }
+  return groups;
+}
+
 Rate searchRate(const AprTerms& terms, const std::vector<PaymentGroup>& groups, Money financed,
                 UDecimal<2, 2> rateDivisor, std::int64_t oddDays) {
   const Rate note = terms.noteRate;
@@ -113,7 +127,9 @@ Rate searchRate(const AprTerms& terms, const std::vector<PaymentGroup>& groups, 
 Rate annualPercentageRate(const AprTerms& terms, const ScheduleResult& schedule, ServiceCalls& services) {
   const UDecimal<2, 2> rateDivisor = UDecimal<2, 2>::fromUnits(isBiweekly(terms.type) ? 2607 : 1200);
   const std::int64_t oddDays = oddDaysOf(terms, services);
-  const std::vector<PaymentGroup> groups = paymentGroups(terms, schedule, groupsOf(schedule, terms.insuranceBasis));
+  const std::vector<PaymentGroup> groups = schedule.totalExtra.units() > 0
+                                               ? rowGroups(schedule)
+                                               : paymentGroups(terms, schedule, groupsOf(schedule, terms.insuranceBasis));
   Money financed = terms.loanAmount;
   subtractFrom(financed, terms.prepaidFinanceCharge);
   // nothing financed has no rate; no division is made

@@ -56,7 +56,9 @@ void prepareBiweeklyAdjustable(LoanCall& call, Money& highestBalance) {
   call.savedPayment = call.payment;
   ScheduleResult plain;
   plain.highestBalance = highestBalance;
+  call.extrasInForce = false;
   generateSchedule(call, plain);
+  call.extrasInForce = true;
   call.flag = flag;
 
   std::int64_t payments = 0;
@@ -106,8 +108,17 @@ LoanResult computeLoan(const LoanRequest& request, ServiceCalls& services) {
   if (usesStepRows(call.type) && isAdjustable(call.flag)) prepareStepThenAdjust(call);
   ScheduleResult& schedule = result.schedule;
   schedule.highestBalance = request.loanAmount;
+  ScheduleResult equalPlan;
   if (request.asksSchedule()) {
     if (isBiweekly(call.type) && !isBlankFlag(call.flag)) prepareBiweeklyAdjustable(call, schedule.highestBalance);
+    if (call.type == LoanType::Equal && !request.extras.empty()) {
+      // the EQUAL payments rise on the balance without extras: they shorten the loan, not lower its steps
+      LoanCall plain = call;
+      plain.extrasInForce = false;
+      equalPlan.highestBalance = schedule.highestBalance;
+      generateSchedule(plain, equalPlan);
+      call.paymentPlan = &equalPlan.rows;
+    }
     generateSchedule(call, schedule);
   }
   call.amount = call.savedAmount;

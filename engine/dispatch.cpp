@@ -2,6 +2,7 @@
 
 #include "compute_loan.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 namespace kv::engine {
@@ -10,6 +11,18 @@ void runRequest(Bytes record, ServiceCalls& services) {
   assert(record.size() == request::kSize);
   const LoanRequest request = decodeRequest(ConstBytes(record));
   encodeResult(computeLoan(request, services), record);
+}
+
+void runRequest(Bytes record, ServiceCalls& services, std::vector<ExtraPayment> extras,
+                std::span<std::int64_t, static_cast<std::size_t>(kMaxPeriods)> rowExtras) {
+  assert(record.size() == request::kSize);
+  LoanRequest request = decodeRequest(ConstBytes(record));
+  request.extras = std::move(extras);
+  const LoanResult result = computeLoan(request, services);
+  std::fill(rowExtras.begin(), rowExtras.end(), 0);
+  for (std::size_t n = 0; n < result.schedule.rows.size() && n < rowExtras.size(); ++n)
+    rowExtras[n] = result.schedule.rows[n].extra.units();
+  encodeResult(result, record);
 }
 
 }  // namespace kv::engine

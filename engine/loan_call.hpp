@@ -36,7 +36,10 @@ struct LoanCall {
   std::array<StepRow, kStepRows> steps;
   std::array<InsuranceRow, kInsuranceRows> insurance;
   Restated restated;
-  bool deferralApplied = false;  // plan code "S3" has shortened the term and grown the amount
+  bool deferralApplied = false;
+  bool extrasInForce = true;  // a preparatory run values the note without the extra payments
+  // EQUAL with extra payments: the payments of the loan without them, which the note fixes in advance
+  const std::vector<ScheduleRow>* paymentPlan = nullptr;  // plan code "S3" has shortened the term and grown the amount
 
   Money currentPayment;
   Money buydownPayment;

@@ -60,6 +60,24 @@ constexpr bool isBlankFlag(char c) { return c == ' ' || c == '\0'; }
 /// The adjustable-rate projection is asked for: neither blank nor "N".
 constexpr bool isAdjustable(char c) { return !isBlankFlag(c) && c != 'N'; }
 
+/// An extra principal payment: `amount` in period `firstPeriod`, then every `every` periods up to `lastPeriod`
+/// (zero: to payoff). `every` zero pays it once. Applied after the scheduled payment, cut to the balance;
+/// an amount of zero or less, or a first period below 1, pays nothing.
+struct ExtraPayment {
+  Money amount;
+  std::int32_t firstPeriod = 0;
+  std::int32_t lastPeriod = 0;
+  std::int32_t every = 0;
+
+  bool fallsIn(std::int64_t period) const {
+    if (amount.units() <= 0 || firstPeriod < 1 || period < firstPeriod) return false;
+    if (every <= 0) return period == firstPeriod;
+    if (lastPeriod > 0 && period > lastPeriod) return false;
+    return (period - firstPeriod) % every == 0;
+  }
+  friend bool operator==(const ExtraPayment&, const ExtraPayment&) = default;
+};
+
 /// A request, its inputs normalised: invalid digits read as zero and the character fields forced valid.
 struct LoanRequest {
   char requestCode = ' ';
@@ -82,6 +100,7 @@ struct LoanRequest {
   AdjustableTerms arm;
   std::array<StepRow, kStepRows> steps{};
   std::array<InsuranceRow, kInsuranceRows> insurance{};
+  std::vector<ExtraPayment> extras;  // beside the record: it has no room for them
 
   bool asksPayment() const { return requestCode == '1' || requestCode == 'A' || requestCode == 'B'; }
   bool asksSchedule() const { return requestCode == '2' || requestCode == 'A' || requestCode == 'B'; }
@@ -98,6 +117,7 @@ struct ScheduleRow {
   Premium insurance;
   Money balance;
   Money payment;
+  Money extra;  // extra principal paid in the period, beyond `principal`; the record has no column for it
   friend bool operator==(const ScheduleRow&, const ScheduleRow&) = default;
 };
 
@@ -117,6 +137,7 @@ struct ScheduleResult {
   Money totalInsurance;
   Money highestBalance;
   Money subsidyTotal;
+  LongMoney totalExtra;  // the extra payments, also counted in `totalPaid`
 
   ScheduleRow row(std::int64_t n) const {
     return n >= 1 && n <= static_cast<std::int64_t>(rows.size()) ? rows[static_cast<std::size_t>(n - 1)] : ScheduleRow{};

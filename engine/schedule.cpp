@@ -27,7 +27,8 @@ Money biweeklyInterest(Money balance, Rate rate) {
 class PeriodLoop {
  public:
   PeriodLoop(LoanCall& call, ScheduleResult& out)
-      : call_(call), out_(out), insurance_(call.request.insuranceBasis, call.insurance, call.savedAmount) {}
+      : call_(call), out_(out), insurance_(call.request.insuranceBasis, call.insurance, call.savedAmount),
+        extras_(call.extrasInForce ? &call.request.extras : nullptr) {}
 
   void run();
 
@@ -35,6 +36,8 @@ class PeriodLoop {
   bool setUp();
   bool period();
   void computeInterest();
+  Money payExtra();
+  void followPaymentPlan(std::int64_t k);
   bool continueWithNextStep();
   void endOfSchedule();
   void closeStream(std::int64_t k, Money added);
@@ -56,6 +59,9 @@ class PeriodLoop {
   EqualState equal_;
   GrowingEquityState growingEquity_;
   BuydownState buydown_;
+  const std::vector<ExtraPayment>* extras_;
+  std::int64_t totalExtra_ = 0;
+  bool interestOnlyRecast_ = false;  // an extra was paid: an interest-only payment follows the balance
   // rule-of-78s add-on: interest per remaining period-weight; a short large loan has thousands per weight
   SDecimal<9, 8> addOnFactor_;
   // what stays the same for the whole run, looked up once
@@ -120,8 +126,20 @@ bool PeriodLoop::period() {
   addTo(run_.period, Months::fromUnits(1));
   const std::int64_t k = run_.period.units();
   if (k > call_.scheduleLength.units()) return false;
+  if (interestOnlyRecast_) {
+    // after an extra payment an interest-only payment is the interest on the lower balance (a step that
+    // has begun since pays its own)
+    interestOnlyRecast_ = false;
+    if (call_.type == LoanType::InterestOnly || (call_.type == LoanType::InterestThenStep && run_.stepRow == 1)) {
+      call_.currentPayment = interestOnlyPayment(run_.balance, run_.currentRate);
+      run_.nextStreamRow();
+    }
+  }
 
-  if (isEqual_) equalPaymentChange(equal_, call_, run_);
+  if (isEqual_) {
+    if (call_.paymentPlan != nullptr && extras_ != nullptr) followPaymentPlan(k);
+    else equalPaymentChange(equal_, call_, run_);
+  }
   if (isGrowingEquity_) growingEquityIncrease(growingEquity_, call_, run_);
   if (isAdjustable_) adjustableChanges(adjustable_, call_, run_);
   if (insurance_.rowEnds(run_)) insurance_.nextRow(run_);
@@ -148,17 +166,44 @@ bool PeriodLoop::period() {
   run_.totalPaid += call_.currentPayment.units();
 
   subtractFrom(run_.balance, run_.periodPrincipal);
+  const Money extra = payExtra();
   if (run_.balance > out_.highestBalance) out_.highestBalance = run_.balance;
 
   Money shown = call_.currentPayment;
   if (buydown) subtractFrom(shown, buydown_.subsidy);
-  const ScheduleRow written{run_.periodPrincipal, run_.periodInterest, run_.premium, run_.balance, shown};
+  const ScheduleRow written{run_.periodPrincipal, run_.periodInterest, run_.premium, run_.balance, shown, extra};
   if (static_cast<std::int64_t>(out_.rows.size()) == k - 1) out_.rows.push_back(written);
   else row(k) = written;
 
   insurance_.periodDone(run_, out_.rows);
   run_.lastStreamCount = run_.streamCount;
   return run_.balance.units() > 0;
+}
+
+// The payment the plan has for period k; a change starts a stream row as the plan's own change did.
+void PeriodLoop::followPaymentPlan(std::int64_t k) {
+  const std::vector<ScheduleRow>& plan = *call_.paymentPlan;
+  if (k > static_cast<std::int64_t>(plan.size())) return;
+  const Money planned = plan[static_cast<std::size_t>(k - 1)].payment;
+  if (k > 1 && planned != call_.currentPayment) run_.nextStreamRow();
+  call_.currentPayment = planned;
+}
+
+// The period's extra payments, after its scheduled principal and cut to the balance left.
+Money PeriodLoop::payExtra() {
+  if (extras_ == nullptr || run_.balance.units() <= 0) return Money{};
+  const std::int64_t k = run_.period.units();
+  std::int64_t cents = 0;
+  for (const ExtraPayment& e : *extras_)
+    if (e.fallsIn(k)) cents += e.amount.units();
+  if (cents <= 0) return Money{};
+  if (cents > run_.balance.units()) cents = run_.balance.units();
+  const Money extra = Money::fromUnits(cents);
+  subtractFrom(run_.balance, extra);
+  run_.totalPaid += cents;
+  totalExtra_ += cents;
+  interestOnlyRecast_ = true;
+  return extra;
 }
 
 bool PeriodLoop::continueWithNextStep() {
@@ -187,6 +232,7 @@ void PeriodLoop::writeTotals() {
   out_.streamCount = run_.streamCount;
   out_.totalPaid = LongMoney::fromUnits(run_.totalPaid);
   out_.totalInsurance = Money::fromUnits(run_.totalInsurance);
+  out_.totalExtra = LongMoney::fromUnits(totalExtra_);
 }
 
 void PeriodLoop::run() {
@@ -241,6 +287,13 @@ void PeriodLoop::endOfSchedule() {
   const bool balloon = call_.balloon.units() != term;
   const bool biweekly = isBiweekly(call_.type);
   std::int64_t k = run_.period.units();
+
+  // paid off early by extra payments, the last scheduled payment is cut to what was owed: the overshoot is
+  // not interest
+  if (totalExtra_ > 0 && run_.balance.isNegative()) {
+    closeStream(k, addToLastRow(k));
+    return;
+  }
 
   if (balloon || biweekly) {
     if (biweekly && run_.balance.isNegative()) {

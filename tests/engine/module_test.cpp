@@ -159,7 +159,7 @@ TEST(Module, ExportsOnlyItsEntries) {
     exported.insert(s.substr(s.rfind(' ') + 1));
   }
   if (::pclose(out) != 0 && exported.empty()) GTEST_SKIP() << "nm is not at hand";
-  EXPECT_EQ(exported, (std::set<std::string>{"KORVALD1", "KORVALD1_WITH_CONSOLE"}));
+  EXPECT_EQ(exported, (std::set<std::string>{"KORVALD1", "KORVALD1_WITH_CONSOLE", "KORVALD1_WITH_EXTRAS"}));
 }
 
 }  // namespace

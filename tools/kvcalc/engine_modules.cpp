@@ -10,6 +10,16 @@ namespace kv::kvcalc {
 
 namespace dq = services::date_request;
 
+namespace {
+
+// Each console line once, in the order they came.
+void keepLine(const char* line, void* kept) {
+  auto& lines = *static_cast<std::vector<std::string>*>(kept);
+  if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.emplace_back(line);
+}
+
+}  // namespace
+
 std::optional<EngineModules> EngineModules::load(std::string& error) {
   loader::Module engine = loader::Module::load("KORVALD1", loader::programModuleDirs());
   if (!engine) {
@@ -21,6 +31,12 @@ std::optional<EngineModules> EngineModules::load(std::string& error) {
 
 EngineModules::EngineModules(loader::Module engine) : engine_(std::move(engine)) {
   withConsole_ = reinterpret_cast<decltype(withConsole_)>(engine_.symbol("KORVALD1_WITH_CONSOLE"));
+  withExtras_ = reinterpret_cast<decltype(withExtras_)>(engine_.symbol("KORVALD1_WITH_EXTRAS"));
+}
+
+bool EngineModules::callEngine(unsigned char* request, const std::vector<korvald1_extra>& extras, long long* rowExtras) {
+  if (withExtras_ == nullptr) return false;
+  return withExtras_(request, extras.data(), static_cast<int>(extras.size()), rowExtras, keepLine, &console_) == 0;
 }
 
 void EngineModules::callEngine(unsigned char* request) {
@@ -29,10 +45,7 @@ void EngineModules::callEngine(unsigned char* request) {
     engine_.call(request);
     return;
   }
-  withConsole_(request, [](const char* line, void* kept) {
-    auto& lines = *static_cast<std::vector<std::string>*>(kept);
-    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.emplace_back(line);
-  }, &console_);
+  withConsole_(request, keepLine, &console_);
 }
 
 std::vector<std::string> EngineModules::takeConsole() { return std::exchange(console_, {}); }

@@ -1,6 +1,7 @@
 #pragma once
 /// The engine and its date service loaded by name, kept by one thread for the loans it computes.
 
+#include "korvald1.h"
 #include "loader/module_loader.hpp"
 
 #include <optional>
@@ -23,6 +24,10 @@ class EngineModules {
   /// One engine call on a whole 16,473-byte request; the engine's console line is kept for takeConsole.
   void callEngine(unsigned char* request);
 
+  /// The call through KORVALD1_WITH_EXTRAS: each period's extra into `rowExtras` (cents, 700 of them).
+  /// False, with nothing computed, when the engine has no such entry or refuses the extras.
+  bool callEngine(unsigned char* request, const std::vector<korvald1_extra>& extras, long long* rowExtras);
+
   /// The engine's console lines since the last take, each once, in the order they came.
   std::vector<std::string> takeConsole();
 
@@ -44,6 +49,7 @@ class EngineModules {
 
   loader::Module engine_;
   void (*withConsole_)(unsigned char*, void (*)(const char*, void*), void*) = nullptr;
+  int (*withExtras_)(unsigned char*, const korvald1_extra*, int, long long*, KORVALD1_CONSOLE, void*) = nullptr;
   std::vector<std::string> console_;
   std::optional<loader::Module> dates_;
   std::string datesError_;

@@ -87,6 +87,12 @@ LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result) {
     f.schedule.push_back(ScheduleLine{n, units(rq::schedule.at(row, s::principal)), units(rq::schedule.at(row, s::interest)),
                                       units(rq::schedule.at(row, s::insurance)), units(rq::schedule.at(row, s::payment)),
                                       units(rq::schedule.at(row, s::balance))});
+    if (row <= result.rowExtras.size()) f.schedule.back().extra = result.rowExtras[row - 1];
+    f.totalExtra += f.schedule.back().extra;
+  }
+  if (result.withoutExtra) {
+    f.hasExtras = true;
+    f.withoutExtra = *result.withoutExtra;
   }
   return f;
 }

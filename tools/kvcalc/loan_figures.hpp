@@ -13,6 +13,7 @@ namespace kv::kvcalc {
 struct ScheduleLine {
   int period = 0;
   std::int64_t principal = 0, interest = 0, insurance = 0, payment = 0, balance = 0;  // cents
+  std::int64_t extra = 0;  // cents: the extra principal paid after the payment
 };
 
 struct StreamGroup {
@@ -46,6 +47,9 @@ struct LoanFigures {
   std::vector<InsuranceRate> insuranceRates;  ///< the rows with periods, none without a basis
   std::vector<RateStep> rateSteps;  ///< the step rows after the call (the rate path of an adjustable loan)
   std::vector<ScheduleLine> schedule;  ///< periods 1 to the final period
+  bool hasExtras = false;              ///< --extra given: the extra column and the comparison are shown
+  std::int64_t totalExtra = 0;         ///< also counted in totalPaid
+  WithoutExtra withoutExtra;           ///< the same loan without the extras, with hasExtras
 };
 
 LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result);

@@ -4,6 +4,7 @@
 #include "loan_file_reader.hpp"
 
 #include "screens/kva001j.hpp"
+#include "worksheet.hpp"
 
 #include "screen/allowed.hpp"
 
@@ -250,6 +251,65 @@ void readInsurance(Reader& in, LoanInput& loan) {
   }
 }
 
+std::optional<int> periodOf(std::string_view text) {
+  const std::optional<std::int64_t> n = parseDecimal(text, 3, 0);
+  return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
+}
+
+// AMOUNT@FIRST, AMOUNT@FIRST-[LAST] and either with /EVERY; a step or a dash repeats the payment.
+std::optional<ExtraInput> extraOf(std::string_view text) {
+  const std::size_t at = text.find('@');
+  if (at == std::string_view::npos) return std::nullopt;
+  const auto amountText = withoutThousandsSeparators(text.substr(0, at));
+  const auto amount = amountText ? parseDecimal(*amountText, 7, 2) : std::nullopt;
+  if (!amount) return std::nullopt;
+  ExtraInput e{*amount, 0, 0, 0};
+  std::string_view periods = text.substr(at + 1);
+  const std::size_t slash = periods.find('/');
+  if (slash != std::string_view::npos) {
+    const auto every = periodOf(periods.substr(slash + 1));
+    if (!every) return std::nullopt;
+    e.every = *every;
+    periods = periods.substr(0, slash);
+  }
+  const std::size_t dash = periods.find('-');
+  const auto first = periodOf(periods.substr(0, dash));
+  if (!first) return std::nullopt;
+  e.first = *first;
+  if (dash != std::string_view::npos) {
+    if (slash == std::string_view::npos) e.every = 1;
+    const std::string_view last = periods.substr(dash + 1);
+    if (!last.empty()) {
+      const auto n = periodOf(last);
+      if (!n) return std::nullopt;
+      e.last = *n;
+    }
+  } else if (slash == std::string_view::npos) {
+    e.every = 0;
+  }
+  return e;
+}
+
+// After the loan's own terms, which the extras are checked against.
+void readExtras(Reader& in, LoanInput& loan) {
+  const auto& given = in.all("extra");
+  if (in.error) return;
+  // a bi-weekly schedule runs in bi-weekly periods until paid, past the term in months
+  const std::int64_t periods = loan.boxes[worksheet::box::kBiweekly - 1] ? 700 : loan.term;
+  for (const std::string& text : given) {
+    const auto fail = [&](const std::string& what) { in.fail("extra", "'" + text + "' " + what); };
+    const std::optional<ExtraInput> e = extraOf(text);
+    if (!e) return fail("is not AMOUNT@FIRST[-LAST][/EVERY] (e.g. 200@13-, 10000@60 or 1000@12-/12)");
+    if (e->amount == 0) return fail("pays nothing: the amount must not be zero");
+    if (e->amount > loan.amount) return fail("is more than the loan amount");
+    if (e->first == 0) return fail("starts in period 0: periods count from 1");
+    if (e->first > periods) return fail("starts after the last period, " + std::to_string(periods));
+    if (e->last != 0 && e->last < e->first) return fail("ends before it starts");
+    if (text.find('/') != std::string::npos && e->every == 0) return fail("has a step of zero");
+    loan.extras.push_back(*e);
+  }
+}
+
 void readApr(Reader& in, LoanInput& loan) {
   AprInput& apr = loan.apr;
   apr.asked = in.flag("apr");
@@ -315,6 +375,7 @@ Checked<LoanInput> parseLoanInput(const OptionValues& values, LoanFileNames name
   readEqual(in, loan);
   readInsurance(in, loan);
   readApr(in, loan);
+  readExtras(in, loan);
   loan.useCalculated = in.flag("use-calculated");
   if (in.error) return *in.error;
   return loan;

@@ -45,6 +45,13 @@ struct InsuranceInput {
   std::vector<InsuranceRow> rows;  ///< up to 12; none leaves the engine's default row
 };
 
+/// An extra principal payment: cents, in period `first`, then every `every` periods up to `last`
+/// (0: to payoff); `every` 0 is once.
+struct ExtraInput {
+  std::int64_t amount = 0;
+  int first = 0, last = 0, every = 0;
+};
+
 struct AprInput {
   bool asked = false;
   std::string loanDate;      ///< MMDDYY, or empty
@@ -71,6 +78,7 @@ struct LoanInput {
   bool useCalculated = false;
   InsuranceInput insurance;
   AprInput apr;
+  std::vector<ExtraInput> extras;
 
   /// How a message names the place of `option`: "--term", or "LOAN1.KV$: term" for data read from a loan file.
   std::string where(std::string_view option) const;

@@ -61,6 +61,10 @@ inline constexpr std::array kLoanOptions{
                                                                     "sends), L on the loan amount, A on the balance once a year, or none"},
     LoanOption{"insurance-rate",           "RATE:MONTHS", Arity::Many, "a premium row, up to 12: percent a year with up to 4 decimals and the periods "
                                                                     "it applies, e.g. 0.5000:120 (default one row of 0.2500 for 360 periods)"},
+    LoanOption{"extra",                    "AMOUNT@FIRST[-LAST][/EVERY]", Arity::Many,
+                                                                    "an extra principal payment after the scheduled one: AMOUNT in period FIRST only "
+                                                                    "(10000@60), every period to payoff (200@13-) or to LAST (200@13-48), every EVERY-th "
+                                                                    "period (1000@12-/12); the table and report compare the loan without them"},
     LoanOption{"apr",                      "",         Arity::Flag, "also compute the annual percentage rate (request A) and the odd days"},
     LoanOption{"loan-date",                "MMDDYY",   Arity::One,  "with --apr: the loan date, start of the first period"},
     LoanOption{"first-payment",            "MMDDYY",   Arity::One,  "with --apr: the first payment date; beyond 30 days the extra days are odd days"},

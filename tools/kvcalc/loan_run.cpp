@@ -2,6 +2,9 @@
 
 #include "request_fill.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "viewer.hpp"
 #include "worksheet/request_fill.hpp"
 
@@ -60,7 +63,23 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     return in.useCalculated ? worksheet::PaymentChoice::Calculated : worksheet::PaymentChoice::Entered;
   };
   const worksheet::SettlementCodes codes{.compute = in.apr.asked ? 'A' : 'B', .keepEntered = in.apr.asked ? 'A' : '2'};
-  const auto engine = [&modules](unsigned char* request) { modules.callEngine(request); };
+  // With extra payments every call goes to the engine twice: with them, and the same record without them for
+  // the comparison (the last call's twin is the loan's).
+  std::vector<korvald1_extra> extras;
+  for (const ExtraInput& e : in.extras) extras.push_back(korvald1_extra{e.amount, e.first, e.last, e.every});
+  std::array<unsigned char, rq::kSize> twin{};
+  std::vector<long long> rows(extras.empty() ? 0 : static_cast<std::size_t>(KORVALD1_MAX_PERIODS));
+  const auto engine = [&](unsigned char* request) {
+    if (extras.empty()) {
+      modules.callEngine(request);
+      return;
+    }
+    std::copy(request, request + rq::kSize, twin.begin());
+    if (!modules.callEngine(request, extras, rows.data())) {
+      throw ModuleError("the engine KORVALD1 does not take extra payments (no KORVALD1_WITH_EXTRAS)");
+    }
+    modules.callEngine(twin.data());
+  };
   if (worksheet::settlePayment(sheet, engine, choose, codes) == worksheet::ComputeOutcome::Refused) {
     // a factor file that is missing or damaged is the installation's fault, not the rate's
     const services::FactorFileCheck factors = services::checkFactorFile(modules.moduleDirectory());
@@ -71,6 +90,14 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
   }
   result.finalPeriod = worksheet::finalPeriod(sheet);
+  if (!extras.empty()) {
+    result.rowExtras.assign(rows.begin(), rows.end());
+    worksheet::Worksheet plain;
+    plain.request = twin;
+    const std::int64_t paid = read(ConstBytes(twin), rq::totalPaid).units();
+    const std::int64_t amount = sheet.entry.units(worksheet::screens::kva001::kAmount);
+    result.withoutExtra = WithoutExtra{worksheet::finalPeriod(plain), paid - amount, paid};
+  }
   result.warnings = modules.takeConsole();
   return result;
 }

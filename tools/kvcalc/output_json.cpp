@@ -67,6 +67,12 @@ Json inputsOf(const LoanInput& in) {
   Json rates = Json::array();
   for (const InsuranceRow& row : in.insurance.rows) rates.push_back({{"rate", formatDecimal(row.rate, 4)}, {"months", row.months}});
   j["insurance"] = {{"basis", basisName(in.insurance.basis)}, {"rates", rates}};
+  if (!in.extras.empty()) {
+    Json extras = Json::array();
+    for (const ExtraInput& e : in.extras)
+      extras.push_back({{"amount", money(e.amount)}, {"firstPeriod", e.first}, {"lastPeriod", e.last}, {"every", e.every}});
+    j["extra"] = extras;
+  }
   if (in.apr.asked) {
     j["apr"] = {{"loanDate", in.apr.loanDate},
                 {"firstPayment", in.apr.firstPayment},
@@ -105,6 +111,7 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
   r["totalInsurance"] = money(f.totalInsurance);
   r["highestBalance"] = money(f.highestBalance);
   r["subsidyTotal"] = money(f.subsidyTotal);
+  if (f.hasExtras) r["totalExtra"] = money(f.totalExtra);
   // the premium the schedule's insurance figures are of, as the engine used it
   Json rates = Json::array();
   for (const InsuranceRate& row : f.insuranceRates) rates.push_back({{"rate", formatDecimal(row.rate, 4)}, {"months", row.months}});
@@ -114,6 +121,14 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
     r["oddDays"] = result.oddDays.value_or(0);
   }
   j["results"] = r;
+  if (f.hasExtras) {
+    const WithoutExtra& w = f.withoutExtra;
+    j["withoutExtra"] = {{"finalPeriod", w.finalPeriod},
+                         {"totalInterest", money(w.totalInterest)},
+                         {"totalPaid", money(w.totalPaid)},
+                         {"periodsSaved", w.finalPeriod - result.finalPeriod},
+                         {"interestSaved", money(w.totalInterest - f.totalInterest)}};
+  }
   j["warnings"] = result.warnings;
 
   Json stream = Json::array();
@@ -135,6 +150,7 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
                         {"insurance", money(l.insurance)},
                         {"payment", money(l.payment)},
                         {"balance", money(l.balance)}});
+    if (f.hasExtras) schedule.back()["extra"] = money(l.extra);
   }
   j["schedule"] = schedule;
   // a file name given on the command line may hold bytes that are not UTF-8

@@ -37,18 +37,31 @@ std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const L
   for (const std::string& text : insuranceTexts(f)) premium += (premium.empty() ? "" : "; ") + text;
   item(out, "Insurance premium", premium);
   item(out, "Total insurance", formatMoney(f.totalInsurance));
+  if (f.hasExtras) item(out, "Total extra payments", formatMoney(f.totalExtra));
   item(out, "Final period", std::to_string(result.finalPeriod));
   if (loan.input.apr.asked) {
     item(out, "Annual percentage rate", formatRate(f.annualPercentageRate) + " %");
     item(out, "Odd days", std::to_string(result.oddDays.value_or(0)));
   }
+  if (f.hasExtras) {
+    const WithoutExtra& w = f.withoutExtra;
+    out << "\nWithout the extra payments\n";
+    item(out, "  Final period", std::to_string(w.finalPeriod));
+    item(out, "  Total interest", formatMoney(w.totalInterest));
+    item(out, "  Total payments", formatMoney(w.totalPaid));
+    item(out, "  Periods saved", std::to_string(w.finalPeriod - result.finalPeriod));
+    item(out, "  Interest saved", formatMoney(w.totalInterest - f.totalInterest));
+  }
   out << '\n'
       << right("period", 6) << right("principal", 14) << right("interest", 14) << right("insurance", 11)
-      << right("payment", 14) << right("balance", 14) << '\n';
+      << right("payment", 14);
+  if (f.hasExtras) out << right("extra", 12);
+  out << right("balance", 14) << '\n';
   for (const ScheduleLine& l : f.schedule) {
     out << right(std::to_string(l.period), 6) << right(formatMoney(l.principal), 14) << right(formatMoney(l.interest), 14)
-        << right(formatMoney(l.insurance), 11) << right(formatMoney(l.payment), 14) << right(formatMoney(l.balance), 14)
-        << '\n';
+        << right(formatMoney(l.insurance), 11) << right(formatMoney(l.payment), 14);
+    if (f.hasExtras) out << right(formatMoney(l.extra), 12);
+    out << right(formatMoney(l.balance), 14) << '\n';
   }
   return out.str();
 }

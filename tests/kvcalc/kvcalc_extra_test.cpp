@@ -1,0 +1,207 @@
+// kvcalc --extra: the borrower's question answered in every output, for every loan kind, and refused input.
+#include "kvcalc_runner.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace kv::kvcalc::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+std::vector<std::string> loan(std::initializer_list<std::string> more) {
+  std::vector<std::string> a{"--amount", "100000", "--rate", "10.5", "--term", "360", "--insurance", "none"};
+  a.insert(a.end(), more);
+  return a;
+}
+
+Json jsonOf(std::vector<std::string> args) {
+  args.insert(args.end(), {"--format", "json"});
+  const ToolRun run = runKvcalc(args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.status == 0 ? Json::parse(run.out) : Json{};
+}
+
+// 100,000.00 at 10.500 % for 360 months (914.74): 200 more each month from the second year, or 10,000 once
+// in year five. The figures agree with a period-by-period sum worked apart from the engine.
+TEST(KvcalcExtra, AnswersTheBorrowersQuestion) {
+  struct Case {
+    const char* extra;
+    int finalPeriod;
+    const char* totalInterest;
+    const char* totalExtra;
+    const char* interestSaved;
+  };
+  for (const Case& c : {Case{"200@13-", 187, "105306.19", "34800.00", "124000.21"},
+                        Case{"10000@60", 265, "151601.03", "10000.00", "77705.37"}}) {
+    const Json j = jsonOf(loan({"--extra", c.extra}));
+    ASSERT_TRUE(j.contains("withoutExtra")) << c.extra;
+    EXPECT_EQ(j["results"]["finalPeriod"], c.finalPeriod) << c.extra;
+    EXPECT_EQ(j["results"]["totalInterest"], c.totalInterest) << c.extra;
+    EXPECT_EQ(j["results"]["totalExtra"], c.totalExtra) << c.extra;
+    EXPECT_EQ(j["withoutExtra"]["finalPeriod"], 360);
+    EXPECT_EQ(j["withoutExtra"]["totalInterest"], "229306.40");
+    EXPECT_EQ(j["withoutExtra"]["totalPaid"], "329306.40");
+    EXPECT_EQ(j["withoutExtra"]["periodsSaved"], 360 - c.finalPeriod);
+    EXPECT_EQ(j["withoutExtra"]["interestSaved"], c.interestSaved) << c.extra;
+    ASSERT_EQ(j["schedule"].size(), static_cast<std::size_t>(c.finalPeriod));
+    EXPECT_EQ(j["schedule"].back()["balance"], "0.00");
+  }
+
+  const Json monthly = jsonOf(loan({"--extra", "200@13-"}));
+  EXPECT_EQ(monthly["schedule"][11]["extra"], "0.00");
+  EXPECT_EQ(monthly["schedule"][12]["extra"], "200.00");
+  EXPECT_EQ(monthly["schedule"][12]["balance"], "99255.36");
+  EXPECT_EQ(monthly["schedule"][186]["payment"], "364.55") << "the last payment is what was owed";
+}
+
+TEST(KvcalcExtra, TableAndCsvShowTheExtrasAndTheComparison) {
+  ToolRun run = runKvcalc(loan({"--extra", "10000@60"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* line : {"Total extra payments      10000.00\n", "Final period              265\n",
+                           "Without the extra payments\n", "  Final period            360\n",
+                           "  Total interest          229306.40\n", "  Periods saved           95\n",
+                           "  Interest saved          77705.37\n",
+                           "period     principal      interest  insurance       payment       extra       balance\n",
+                           "    60         66.44        848.30       0.00        914.74    10000.00      86881.61\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line;
+
+  run = runKvcalc(loan({"--extra", "1000@12-/12", "--format", "csv"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "period,principal,interest,insurance,payment,balance,extra");
+  EXPECT_NE(run.out.find("\n12,43.74,871.00,0.00,914.74,98499.48,1000.00\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\n13,52.87,861.87,0.00,914.74,98446.61,0.00\n"), std::string::npos);
+
+  // without --extra nothing of this shows
+  run = runKvcalc(loan({"--format", "csv"}));
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "period,principal,interest,insurance,payment,balance");
+  EXPECT_FALSE(jsonOf(loan({})).contains("withoutExtra"));
+}
+
+TEST(KvcalcExtra, TheReportShowsThemInItsEightyColumns) {
+  const ToolRun run = runKvcalc(loan({"--extra", "200@13-", "--extra", "10000@60", "--format", "report",
+                                      "--report-date", "01/01/27", "--report-time", "10:00:00"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* line : {"         Extra payments: 200.00 every period from 13 to payoff",
+                           "                         10,000.00 in period 60",
+                           "           Final period:            163           360           197",
+                           "         Total interest:      88,200.41    229,306.40    141,105.99",
+                           "            PRINCIPAL      INTEREST       PAYMENT        EXTRA        BALANCE   \r\n",
+                           "    12.         43.74        871.00        914.74                   99,499.48   \r\n",
+                           "    60.        167.65        747.09        914.74    10,200.00      75,014.57   \r\n",
+                           "   163.         12.42           .11         12.53                               \r\n",
+                           "           100,000.00     88,200.41    188,200.41    40,000.00                  \r\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line;
+
+  for (const char* format : {"pdf", "chart"}) {
+    std::vector<std::string> args = loan({"--extra", "200@13-"});
+    if (std::string(format) == "pdf") args.insert(args.end(), {"--format", "pdf", "--output", "x.pdf"});
+    else args.insert(args.end(), {"--chart", "x.svg"});
+    const ToolRun refused = runKvcalc(args);
+    EXPECT_EQ(refused.status, 2) << format;
+    EXPECT_EQ(refused.err.rfind("kvcalc: --extra: not with ", 0), 0u) << refused.err;
+  }
+}
+
+// Every kind takes extras; where the payments are fixed in advance the loan ends sooner.
+TEST(KvcalcExtra, EveryLoanKindTakesThem) {
+  const std::vector<std::string> arm{"--index", "8", "--margin", "2.5", "--first-rate-change", "12",
+                                     "--rate-change-frequency", "12", "--first-payment-change", "13",
+                                     "--payment-change-frequency", "12"};
+  struct Kind {
+    const char* name;
+    std::vector<std::string> args;
+    bool shortens;
+  };
+  const auto with = [](std::vector<std::string> a, const std::vector<std::string>& more) {
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+  };
+  const std::vector<Kind> kinds{
+      {"fixed", {}, true},
+      {"biweekly", {"--type", "biweekly"}, true},
+      {"gem", {"--type", "gem"}, true},
+      {"buydown", {"--type", "buydown", "--step", "8.5:12:360:O", "--step", "9.5:12:360:O", "--step", "10.5:336:360:O"}, true},
+      {"equal", {"--type", "equal", "--qualifying-rate", "8.5"}, true},
+      {"interest-only", {"--type", "interest-only"}, false},
+      {"step", {"--type", "step", "--step", "9:24:360:O", "--step", "10.5:336:360:O"}, true},
+      {"interest-only+step", {"--type", "interest-only", "--type", "step", "--step", "10.5:360:360:R"}, false},
+      {"gpm1", {"--type", "gpm1"}, true},
+      {"gpm5", {"--type", "gpm5"}, true},
+      {"adjustable", with({"--type", "adjustable"}, arm), false},
+      {"biweekly+adjustable", with({"--type", "biweekly+adjustable"}, arm), false},
+      {"adjustable+gpm2", with({"--type", "adjustable+gpm2"}, arm), false},
+  };
+  for (const Kind& k : kinds) {
+    std::vector<std::string> args{"--amount", "100000", "--rate", "10.5", "--term", "360", "--extra", "5000@6"};
+    args.insert(args.end(), k.args.begin(), k.args.end());
+    const Json j = jsonOf(args);
+    ASSERT_TRUE(j.contains("withoutExtra")) << k.name;
+    EXPECT_EQ(j["results"]["totalExtra"], "5000.00") << k.name;
+    EXPECT_EQ(j["schedule"][5]["extra"], "5000.00") << k.name;
+    const int saved = j["withoutExtra"]["periodsSaved"];
+    if (k.shortens) EXPECT_GT(saved, 0) << k.name;
+    else EXPECT_GE(saved, 0) << k.name;
+    const std::string interestSaved = j["withoutExtra"]["interestSaved"];
+    EXPECT_NE(interestSaved.front(), '-') << k.name;
+    EXPECT_NE(interestSaved, "0.00") << k.name;
+  }
+}
+
+TEST(KvcalcExtra, ABatchColumnHoldsSeveral) {
+  const std::string csv = "amount,rate,term,insurance,extra\n"
+                          "100000,10.5,360,none,200@13-\n"
+                          "100000,10.5,360,none,200@13-;10000@60\n"
+                          "100000,10.5,360,none,\n"
+                          "100000,10.5,360,none,200@400\n";
+  const ToolRun run = runKvcalc({"--batch", "-"}, RunOptions{.input = csv});
+  EXPECT_EQ(run.status, 2);
+  std::istringstream lines(run.out);
+  std::string header, one, two, none, bad;
+  std::getline(lines, header);
+  std::getline(lines, one);
+  std::getline(lines, two);
+  std::getline(lines, none);
+  std::getline(lines, bad);
+  EXPECT_EQ(header, "line,payment,total-interest,final-period,apr,odd-days,error");
+  EXPECT_EQ(one.substr(0, one.find(",,")), "2,914.74,105306.19,187");
+  EXPECT_EQ(none.substr(0, none.find(",,")), "4,914.74,229306.40,360");
+  EXPECT_EQ(two.substr(0, 2), "3,");
+  EXPECT_NE(two.find(",914.74,"), std::string::npos);
+  EXPECT_NE(bad.find("--extra: '200@400' starts after the last period, 360"), std::string::npos) << bad;
+}
+
+struct BadExtra {
+  const char* id;
+  const char* value;
+  const char* what;
+};
+
+class KvcalcBadExtra : public ::testing::TestWithParam<BadExtra> {};
+
+TEST_P(KvcalcBadExtra, IsOneLineNamingTheOptionAndStatusTwo) {
+  const BadExtra& c = GetParam();
+  const ToolRun run = runKvcalc(loan({"--extra", "200@13-", "--extra", c.value}));
+  EXPECT_EQ(run.status, 2) << c.id;
+  EXPECT_EQ(run.err, "kvcalc: --extra: '" + std::string(c.value) + "' " + c.what + "\n") << c.id;
+  EXPECT_TRUE(run.out.empty()) << c.id;
+}
+
+constexpr const char* kShape = "is not AMOUNT@FIRST[-LAST][/EVERY] (e.g. 200@13-, 10000@60 or 1000@12-/12)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, KvcalcBadExtra,
+    ::testing::Values(BadExtra{"zero", "0@13-", "pays nothing: the amount must not be zero"},
+                      BadExtra{"moreThanTheLoan", "100000.01@1", "is more than the loan amount"},
+                      BadExtra{"pastTheTerm", "200@361", "starts after the last period, 360"},
+                      BadExtra{"periodZero", "200@0-", "starts in period 0: periods count from 1"},
+                      BadExtra{"stepZero", "200@13-/0", "has a step of zero"},
+                      BadExtra{"endsBeforeItStarts", "200@20-10", "ends before it starts"},
+                      BadExtra{"noPeriod", "200", kShape}, BadExtra{"negative", "-200@13", kShape},
+                      BadExtra{"letters", "200@x", kShape}, BadExtra{"threeDecimals", "200.001@13", kShape},
+                      BadExtra{"badStep", "200@13-/x", kShape}),
+    [](const auto& param) { return std::string(param.param.id); });
+
+}  // namespace
+}  // namespace kv::kvcalc::testing
