@@ -1,8 +1,7 @@
 #include "loan_run.hpp"
 
+#include "final_period.hpp"
 #include "request_fill.hpp"
-
-#include "viewer.hpp"
 
 namespace kv::kvcalc {
 
@@ -60,7 +59,7 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   if (worksheet::settlePayment(sheet, engine, choose, codes) == worksheet::ComputeOutcome::Refused) {
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
   }
-  result.finalPeriod = worksheet::finalPeriod(sheet);
+  result.finalPeriod = finalPeriod(ConstBytes(sheet.request));
   return result;
 }
 

@@ -1,0 +1,63 @@
+#pragma once
+/// One line of a batch file: its columns as the header names them, and the loan's result line.
+
+#include "batch.hpp"
+#include "engine_modules.hpp"
+#include "input_error.hpp"
+#include "loan_options.hpp"
+#include "loan_sheet.hpp"
+
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv::kvcalc {
+
+/// The header: the loan option of each column, in order.
+using BatchColumns = std::vector<const LoanOption*>;
+
+/// The first line of `in`: column names that are loan option names, each at most once.
+Checked<BatchColumns> readBatchHeader(std::istream& in);
+
+/// One loan line read into the option values it gives, or why it cannot be read.
+struct BatchLine {
+  int line = 0;
+  OptionValues values;
+  std::optional<std::string> error;
+};
+
+BatchLine readBatchLine(int number, std::string_view text, const BatchColumns& columns);
+
+/// A line's result as it is written, and its error (cut to a readable length) when it failed.
+struct BatchLineResult {
+  std::string text;  ///< the CSV line with its line end, or the JSON object (without indent)
+  std::optional<std::string> error;
+};
+
+/// Computes batch lines one after another on one thread: the engine loaded once, and one worksheet reset for
+/// every line instead of built anew.
+class BatchLoans {
+ public:
+  BatchLoans(EngineModules modules, bool apr, BatchFormat format)
+      : modules_(std::move(modules)), apr_(apr), format_(format) {}
+
+  /// Throws ModuleError when a module a line needs cannot be loaded.
+  BatchLineResult compute(int number, std::string_view text, const BatchColumns& columns);
+
+ private:
+  struct Figures;
+  std::optional<std::string> computeLoan(BatchLine& line, Figures& figures);
+
+  EngineModules modules_;
+  bool apr_;
+  BatchFormat format_;
+  const worksheet::Worksheet blank_;
+  LoanSheet loan_;
+};
+
+/// The CSV results' header line, with its line end.
+inline constexpr std::string_view kBatchCsvHeader = "line,payment,total-interest,final-period,apr,odd-days,error\n";
+
+}  // namespace kv::kvcalc
