@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 namespace kv::kvcalc {
 
@@ -123,18 +122,7 @@ std::optional<std::string> BatchLoans::computeLoan(BatchLine& line, Figures& fig
   if (apr_ && line.values.find("apr") == line.values.end()) line.values["apr"].emplace_back();
   Checked<LoanInput> input = parseLoanInput(line.values, LoanFileNames::NameOnly);
   if (!input) return input.error().line();
-  {
-    worksheet::Worksheet& w = loan_.sheet;
-    w.entry = blank_.entry;
-    w.variableTerms = blank_.variableTerms;
-    w.adjustableTerms = blank_.adjustableTerms;
-    w.equalTerms = blank_.equalTerms;
-    w.variableTermsShown = w.adjustableTermsShown = w.equalTermsShown = ' ';
-    w.help = {};
-    w.piMark = ' ';
-    std::memset(w.request.data(), 0, w.request.size());
-    w.viewer = {};
-  }
+  loan_.sheet = blank_;
   loan_.input = std::move(input.value());
   if (auto e = putOnSheet(loan_, std::string())) return e->line();
   const Checked<LoanResult> result = kvcalc::computeLoan(loan_, modules_);
