@@ -29,18 +29,18 @@ class ProgressBar {
     last_ = now;
     shown_ = true;
     constexpr std::streamoff kWidth = 40;
-    err_ << "\rkvcalc ";
+    std::string bar = "\rkvcalc ";
     if (total_ > 0) {
-      const std::streamoff filled = std::min(kWidth, read * kWidth / total_);
-      err_ << '[' << std::string(static_cast<std::size_t>(filled), '#')
-           << std::string(static_cast<std::size_t>(kWidth - filled), '-') << "] ";
+      const auto filled = static_cast<std::size_t>(std::min(kWidth, read * kWidth / total_));
+      bar += '[' + std::string(filled, '#') + std::string(static_cast<std::size_t>(kWidth) - filled, '-') + "] ";
     }
-    err_ << done << (done == 1 ? " loan" : " loans") << std::flush;
+    bar += std::to_string(done) + (done == 1 ? " loan" : " loans");
+    err_ << bar << std::flush;  // in one piece, as the messages
   }
   /// Before a message line, and at the end.
   void clear() {
     if (!shown_) return;
-    err_ << '\r' << std::string(80, ' ') << '\r' << std::flush;
+    err_ << '\r' + std::string(80, ' ') + '\r' << std::flush;
     shown_ = false;
   }
 
@@ -252,7 +252,8 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
       if (slot.result.error) {
         anyFailed = true;
         if (bar) bar->clear();
-        err << "kvcalc: " << fileName << " line " << slot.line << ": " << *slot.result.error << '\n';
+        // in one piece: the engine's console line may come from a worker at the same time
+        err << "kvcalc: " + fileName + " line " + std::to_string(slot.line) + ": " + *slot.result.error + '\n';
       }
       writer.write(slot.result.text);
     }
