@@ -63,8 +63,11 @@ std::streamoff remainingBytes(std::istream& in) {
 
 // A loan line from reading to writing; its place in the window is its sequence number modulo the window.
 struct Slot {
+  enum class Parse { Waiting, Parsing, Parsed };
   int line = 0;
   std::string text;
+  Parse parse = Parse::Waiting;  ///< the reader parses lines ahead while it would wait anyway
+  ParsedLoan parsed;
   BatchLineResult result;
   bool done = false;
 };
@@ -73,7 +76,8 @@ struct Slot {
 // reader writes them out in order as the oldest are done, reading ahead only as far as the ring holds.
 class Pipeline {
  public:
-  Pipeline(std::size_t window, const BatchColumns& columns) : slots_(window), columns_(columns) {}
+  Pipeline(std::size_t window, const BatchColumns& columns, bool apr)
+      : slots_(window), columns_(columns), apr_(apr) {}
 
   std::size_t window() const { return slots_.size(); }
   std::uint64_t inFlight() const { return read_ - written_; }
@@ -96,7 +100,9 @@ class Pipeline {
   std::uint64_t waitForDone() {
     std::unique_lock lock(mutex_);
     readerWaiting_ = true;
-    resultReady_.wait(lock, [&] { return failed_ || runReady(); });
+    while (!failed_ && !runReady()) {
+      if (!parseAhead(lock)) resultReady_.wait(lock);
+    }
     readerWaiting_ = false;
     if (failed_) return 0;
     std::uint64_t n = 0;
@@ -106,7 +112,10 @@ class Pipeline {
   Slot& oldest(std::uint64_t k) { return slots_[(written_ + k) % slots_.size()]; }
   void release(std::uint64_t n) {
     const std::lock_guard lock(mutex_);
-    for (std::uint64_t k = 0; k < n; ++k) oldest(k).done = false;
+    for (std::uint64_t k = 0; k < n; ++k) {
+      oldest(k).done = false;
+      oldest(k).parse = Slot::Parse::Waiting;
+    }
     written_ += n;
     done_ -= n;
   }
@@ -120,9 +129,11 @@ class Pipeline {
       --idleWorkers_;
       if (failed_ || taken_ == read_) return;
       Slot& slot = slots_[taken_++ % slots_.size()];
+      parsed_.wait(lock, [&] { return slot.parse != Slot::Parse::Parsing; });
+      const bool parsed = slot.parse == Slot::Parse::Parsed;
       lock.unlock();
       try {
-        slot.result = loans.compute(slot.line, slot.text, columns_);
+        slot.result = loans.compute(parsed ? std::move(slot.parsed) : parseBatchLoan(slot.line, slot.text, columns_, apr_));
       } catch (const ModuleError& e) {
         lock.lock();
         fail(e.what());
@@ -144,6 +155,23 @@ class Pipeline {
   const std::string& error() const { return error_; }
 
  private:
+  // The reader parses a line no worker has taken yet, when there is one; the lock is let go meanwhile.
+  bool parseAhead(std::unique_lock<std::mutex>& lock) {
+    // the lines between the workers and the last one parsed here are all taken or parsed
+    std::uint64_t k = std::max(taken_, parsedAhead_);
+    while (k < read_ && slots_[k % slots_.size()].parse != Slot::Parse::Waiting) ++k;
+    if (k == read_) return false;
+    parsedAhead_ = k + 1;
+    Slot& slot = slots_[k % slots_.size()];
+    slot.parse = Slot::Parse::Parsing;
+    lock.unlock();
+    slot.parsed = parseBatchLoan(slot.line, slot.text, columns_, apr_);
+    lock.lock();
+    slot.parse = Slot::Parse::Parsed;
+    parsed_.notify_all();
+    return true;
+  }
+
   bool runReady() const {
     if (inFlight() == 0 || !slots_[written_ % slots_.size()].done) return false;
     return done_ >= std::min<std::uint64_t>(inFlight(), slots_.size() / 2) || inputEnded_;
@@ -151,9 +179,10 @@ class Pipeline {
 
   std::vector<Slot> slots_;
   const BatchColumns& columns_;
+  bool apr_;
   std::mutex mutex_;
-  std::condition_variable workReady_, resultReady_;
-  std::uint64_t read_ = 0, taken_ = 0, written_ = 0, done_ = 0;
+  std::condition_variable workReady_, resultReady_, parsed_;
+  std::uint64_t read_ = 0, taken_ = 0, written_ = 0, done_ = 0, parsedAhead_ = 0;
   unsigned idleWorkers_ = 0;
   bool readerWaiting_ = false, inputEnded_ = false, failed_ = false;
   std::string error_;
@@ -212,10 +241,10 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
       err << "kvcalc: " << loadError << '\n';
       return kExitFailure;
     }
-    loans.push_back(std::make_unique<BatchLoans>(std::move(*modules), options.apr, options.format));
+    loans.push_back(std::make_unique<BatchLoans>(std::move(*modules), options.format));
   }
 
-  Pipeline pipeline(batchWindow(jobs), columns.value());
+  Pipeline pipeline(batchWindow(jobs), columns.value(), options.apr);
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < jobs; ++t) workers.emplace_back([&pipeline, &l = *loans[t]] { pipeline.work(l); });
 

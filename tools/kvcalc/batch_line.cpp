@@ -117,13 +117,25 @@ struct BatchLoans::Figures {
   int finalPeriod = 0;
 };
 
-std::optional<std::string> BatchLoans::computeLoan(BatchLine& line, Figures& figures) {
-  if (line.error) return line.error;
-  if (apr_ && line.values.find("apr") == line.values.end()) line.values["apr"].emplace_back();
+ParsedLoan parseBatchLoan(int number, std::string_view text, const BatchColumns& columns, bool apr) {
+  BatchLine line = readBatchLine(number, text, columns);
+  ParsedLoan parsed;
+  parsed.line = number;
+  if (line.error) {
+    parsed.error = std::move(line.error);
+    return parsed;
+  }
+  if (apr && line.values.find("apr") == line.values.end()) line.values["apr"].emplace_back();
   Checked<LoanInput> input = parseLoanInput(line.values, LoanFileNames::NameOnly);
-  if (!input) return input.error().line();
+  if (!input) parsed.error = input.error().line();
+  else parsed.input = std::move(input.value());
+  return parsed;
+}
+
+std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, Figures& figures) {
+  if (parsed.error) return parsed.error;
   loan_.sheet = blank_;
-  loan_.input = std::move(input.value());
+  loan_.input = std::move(parsed.input);
   if (auto e = putOnSheet(loan_, std::string())) return e->line();
   const Checked<LoanResult> result = kvcalc::computeLoan(loan_, modules_);
   if (!result) return result.error().line();
@@ -139,11 +151,11 @@ std::optional<std::string> BatchLoans::computeLoan(BatchLine& line, Figures& fig
   return std::nullopt;
 }
 
-BatchLineResult BatchLoans::compute(int number, std::string_view text, const BatchColumns& columns) {
-  BatchLine line = readBatchLine(number, text, columns);
+BatchLineResult BatchLoans::compute(ParsedLoan parsed) {
+  const int number = parsed.line;
   Figures f;
   BatchLineResult r;
-  if (const auto error = computeLoan(line, f)) r.error = cut(*error);
+  if (const auto error = computeLoan(parsed, f)) r.error = cut(*error);
 
   if (format_ == BatchFormat::Json) {
     nlohmann::ordered_json j;

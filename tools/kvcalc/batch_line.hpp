@@ -4,6 +4,7 @@
 #include "batch.hpp"
 #include "engine_modules.hpp"
 #include "input_error.hpp"
+#include "loan_input.hpp"
 #include "loan_options.hpp"
 #include "loan_sheet.hpp"
 
@@ -30,6 +31,16 @@ struct BatchLine {
 
 BatchLine readBatchLine(int number, std::string_view text, const BatchColumns& columns);
 
+/// A loan line read as far as its loan input, which any thread may do ahead of the one that computes it.
+struct ParsedLoan {
+  int line = 0;
+  LoanInput input;
+  std::optional<std::string> error;  ///< why the line is no loan
+};
+
+/// `apr`: every line asks for the annual percentage rate.
+ParsedLoan parseBatchLoan(int number, std::string_view text, const BatchColumns& columns, bool apr);
+
 /// A line's result as it is written, and its error (cut to a readable length) when it failed.
 struct BatchLineResult {
   std::string text;  ///< the CSV line with its line end, or the JSON object (without indent)
@@ -40,18 +51,16 @@ struct BatchLineResult {
 /// every line instead of built anew.
 class BatchLoans {
  public:
-  BatchLoans(EngineModules modules, bool apr, BatchFormat format)
-      : modules_(std::move(modules)), apr_(apr), format_(format) {}
+  BatchLoans(EngineModules modules, BatchFormat format) : modules_(std::move(modules)), format_(format) {}
 
   /// Throws ModuleError when a module a line needs cannot be loaded.
-  BatchLineResult compute(int number, std::string_view text, const BatchColumns& columns);
+  BatchLineResult compute(ParsedLoan parsed);
 
  private:
   struct Figures;
-  std::optional<std::string> computeLoan(BatchLine& line, Figures& figures);
+  std::optional<std::string> computeLoan(ParsedLoan& parsed, Figures& figures);
 
   EngineModules modules_;
-  bool apr_;
   BatchFormat format_;
   const worksheet::Worksheet blank_;
   LoanSheet loan_;
