@@ -76,8 +76,10 @@ struct Slot {
 // reader writes them out in order as the oldest are done, reading ahead only as far as the ring holds.
 class Pipeline {
  public:
-  Pipeline(std::size_t window, const BatchColumns& columns, bool apr)
-      : slots_(window), columns_(columns), apr_(apr) {}
+  /// `parseAhead`: lines this many places past the next one a worker takes are parsed by the reader while it
+  /// waits (0: never, when the workers have every core).
+  Pipeline(std::size_t window, std::uint64_t parseAhead, const BatchColumns& columns, bool apr)
+      : slots_(window), parseAhead_(parseAhead), columns_(columns), apr_(apr) {}
 
   std::size_t window() const { return slots_.size(); }
   std::uint64_t inFlight() const { return read_ - written_; }
@@ -155,10 +157,12 @@ class Pipeline {
   const std::string& error() const { return error_; }
 
  private:
-  // The reader parses a line no worker has taken yet, when there is one; the lock is let go meanwhile.
+  // The reader parses a line far enough ahead of the workers that none waits for it, when there is one; the
+  // lock is let go meanwhile.
   bool parseAhead(std::unique_lock<std::mutex>& lock) {
+    if (parseAhead_ == 0) return false;
     // the lines between the workers and the last one parsed here are all taken or parsed
-    std::uint64_t k = std::max(taken_, parsedAhead_);
+    std::uint64_t k = std::max(taken_ + parseAhead_, parsedAhead_);
     while (k < read_ && slots_[k % slots_.size()].parse != Slot::Parse::Waiting) ++k;
     if (k == read_) return false;
     parsedAhead_ = k + 1;
@@ -178,6 +182,7 @@ class Pipeline {
   }
 
   std::vector<Slot> slots_;
+  const std::uint64_t parseAhead_;
   const BatchColumns& columns_;
   bool apr_;
   std::mutex mutex_;
@@ -231,7 +236,8 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
     err << "kvcalc: " << fileName << (e.where.empty() ? "" : " " + e.where) << ": " << e.what << '\n';
     return kExitBadInput;
   }
-  const unsigned jobs = options.jobs == 0 ? std::max(1u, std::thread::hardware_concurrency()) : options.jobs;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned jobs = options.jobs == 0 ? cores : options.jobs;
   // every thread's engine loaded before a result is written, so that a missing engine leaves no output
   std::vector<std::unique_ptr<BatchLoans>> loans;
   for (unsigned t = 0; t < jobs; ++t) {
@@ -244,7 +250,8 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
     loans.push_back(std::make_unique<BatchLoans>(std::move(*modules), options.format));
   }
 
-  Pipeline pipeline(batchWindow(jobs), columns.value(), options.apr);
+  // a few lines a worker between them and the reader's parsing, and only on a core of its own
+  Pipeline pipeline(batchWindow(jobs), jobs < cores ? 8u * jobs : 0u, columns.value(), options.apr);
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < jobs; ++t) workers.emplace_back([&pipeline, &l = *loans[t]] { pipeline.work(l); });
 
