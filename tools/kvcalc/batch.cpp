@@ -5,6 +5,7 @@
 #include "loan_run.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -88,6 +89,7 @@ class Pipeline {
   Slot& nextFree() { return slots_[read_ % slots_.size()]; }
   void publish() {
     const std::lock_guard lock(mutex_);
+    assert(nextFree().parse == Slot::Parse::Waiting && !nextFree().done);
     ++read_;
     if (idleWorkers_ > 0) workReady_.notify_one();
   }
@@ -164,7 +166,7 @@ class Pipeline {
     // the lines between the workers and the last one parsed here are all taken or parsed
     std::uint64_t k = std::max(taken_ + parseAhead_, parsedAhead_);
     while (k < read_ && slots_[k % slots_.size()].parse != Slot::Parse::Waiting) ++k;
-    if (k == read_) return false;
+    if (k >= read_) return false;  // fewer lines read than that far ahead
     parsedAhead_ = k + 1;
     Slot& slot = slots_[k % slots_.size()];
     slot.parse = Slot::Parse::Parsing;
