@@ -1,294 +1,320 @@
 #include "batch.hpp"
 
-#include "csv.hpp"
-#include "decimal_text.hpp"
+#include "batch_line.hpp"
 #include "exit_status.hpp"
 #include "loan_run.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <atomic>
-#include <cctype>
+#include <cassert>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <istream>
 #include <mutex>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 namespace kv::kvcalc {
 
 namespace {
 
-struct Column {
-  const LoanOption* option = nullptr;
-};
-
-std::string lowered(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-std::optional<bool> flagValue(const std::string& cell) {
-  const std::string v = lowered(cell);
-  if (v == "1" || v == "yes" || v == "true" || v == "x") return true;
-  if (v == "0" || v == "no" || v == "false") return false;
-  return std::nullopt;
-}
-
-std::vector<std::string> splitList(const std::string& cell) {
-  std::vector<std::string> items;
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t semi = cell.find(';', from);
-    items.push_back(cell.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
-    if (semi == std::string::npos) break;
-    from = semi + 1;
-  }
-  return items;
-}
-
-BatchLine lineOf(int number, const std::vector<std::string>& cells, const std::vector<Column>& columns) {
-  BatchLine line;
-  line.line = number;
-  if (cells.size() > columns.size()) {
-    line.error = std::to_string(cells.size()) + " fields, the header names " + std::to_string(columns.size());
-    return line;
-  }
-  for (std::size_t c = 0; c < cells.size(); ++c) {
-    const std::string& cell = cells[c];
-    if (cell.empty()) continue;
-    const LoanOption& option = *columns[c].option;
-    const std::string name(option.name);
-    switch (option.arity) {
-      case Arity::Flag: {
-        const auto set = flagValue(cell);
-        if (!set) {
-          line.error = "--" + name + ": '" + cell + "' is neither yes nor no";
-          return line;
-        }
-        if (*set) line.values[name].emplace_back();
-        break;
-      }
-      case Arity::Many: line.values[name] = splitList(cell); break;
-      case Arity::One: line.values[name].push_back(cell); break;
-    }
-  }
-  return line;
-}
-
+// The bar counts the bytes read when the input's size is known (a file), and only the loans otherwise.
 class ProgressBar {
  public:
-  ProgressBar(std::ostream& err, std::size_t total) : err_(err), total_(total) {}
-  void draw(std::size_t done) {
-    constexpr std::size_t kWidth = 40;
-    const std::size_t filled = total_ == 0 ? kWidth : done * kWidth / total_;
-    err_ << "\rkvcalc [" << std::string(filled, '#') << std::string(kWidth - filled, '-') << "] " << done << '/'
-         << total_ << std::flush;
+  ProgressBar(std::ostream& err, std::streamoff total) : err_(err), total_(total) {}
+
+  void update(std::uint64_t done, std::streamoff read) {
+    const auto now = std::chrono::steady_clock::now();
+    if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
+    last_ = now;
+    shown_ = true;
+    constexpr std::streamoff kWidth = 40;
+    std::string bar = "\rkvcalc ";
+    if (total_ > 0) {
+      const auto filled = static_cast<std::size_t>(std::min(kWidth, read * kWidth / total_));
+      bar += '[' + std::string(filled, '#') + std::string(static_cast<std::size_t>(kWidth) - filled, '-') + "] ";
+    }
+    bar += std::to_string(done) + (done == 1 ? " loan" : " loans");
+    err_ << bar << std::flush;  // in one piece, as the messages
   }
-  void clear() { err_ << '\r' << std::string(80, ' ') << '\r' << std::flush; }
+  /// Before a message line, and at the end.
+  void clear() {
+    if (!shown_) return;
+    err_ << '\r' + std::string(80, ' ') + '\r' << std::flush;
+    shown_ = false;
+  }
 
  private:
   std::ostream& err_;
-  std::size_t total_;
+  std::streamoff total_;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point last_;
 };
 
-// A bad cell is quoted in its error; a huge one must not make a huge result line.
-constexpr std::size_t kErrorLength = 200;
-
-std::string cut(std::string error) {
-  if (error.size() <= kErrorLength) return error;
-  std::size_t end = kErrorLength;
-  // never in the middle of a UTF-8 character
-  while (end > 0 && (static_cast<unsigned char>(error[end]) & 0xC0) == 0x80) --end;
-  error.resize(end);
-  return error;
+std::streamoff remainingBytes(std::istream& in) {
+  const std::istream::pos_type here = in.tellg();
+  if (here == std::istream::pos_type(-1)) return 0;
+  in.seekg(0, std::ios::end);
+  const std::istream::pos_type end = in.tellg();
+  in.clear();
+  in.seekg(here);
+  return end == std::istream::pos_type(-1) ? 0 : end - here;
 }
 
-BatchResult computeLine(const BatchLine& line, bool apr, EngineModules& modules) {
-  BatchResult r;
-  r.line = line.line;
-  if (line.error) {
-    r.error = *line.error;
-    return r;
+// A loan line from reading to writing; its place in the window is its sequence number modulo the window.
+struct Slot {
+  enum class Parse { Waiting, Parsing, Parsed };
+  int line = 0;
+  std::string text;
+  Parse parse = Parse::Waiting;  ///< the reader parses lines ahead while it would wait anyway
+  ParsedLoan parsed;
+  BatchLineResult result;
+  bool done = false;
+};
+
+// Lines go into a ring of slots in input order; workers take them in that order, finish them in any, and the
+// reader writes them out in order as the oldest are done, reading ahead only as far as the ring holds.
+class Pipeline {
+ public:
+  /// `parseAhead`: lines this many places past the next one a worker takes are parsed by the reader while it
+  /// waits (0: never, when the workers have every core).
+  Pipeline(std::size_t window, std::uint64_t parseAhead, const BatchColumns& columns, bool apr)
+      : slots_(window), parseAhead_(parseAhead), columns_(columns), apr_(apr) {}
+
+  std::size_t window() const { return slots_.size(); }
+  std::uint64_t inFlight() const { return read_ - written_; }
+
+  /// The slot for the next line read; only the reader touches it until it is published.
+  Slot& nextFree() { return slots_[read_ % slots_.size()]; }
+  void publish() {
+    const std::lock_guard lock(mutex_);
+    assert(nextFree().parse == Slot::Parse::Waiting && !nextFree().done);
+    ++read_;
+    if (idleWorkers_ > 0) workReady_.notify_one();
   }
-  OptionValues values = line.values;
-  if (apr && values.find("apr") == values.end()) values["apr"].emplace_back();
-  const Checked<LoanInput> input = parseLoanInput(values, LoanFileNames::NameOnly);
-  if (!input) {
-    r.error = input.error().line();
-    return r;
+  void endOfInput() {
+    const std::lock_guard lock(mutex_);
+    inputEnded_ = true;
+    workReady_.notify_all();
   }
-  Checked<std::unique_ptr<LoanSheet>> sheet = buildLoanSheet(input.value(), std::string());
-  if (!sheet) {
-    r.error = sheet.error().line();
-    return r;
+
+  /// Waits until the oldest line is done and enough of the others to make a run worth a wake-up; returns how
+  /// many lines from the oldest on are done (0 when a worker failed). They stay untouched until `release`.
+  std::uint64_t waitForDone() {
+    std::unique_lock lock(mutex_);
+    readerWaiting_ = true;
+    while (!failed_ && !runReady()) {
+      if (!parseAhead(lock)) resultReady_.wait(lock);
+    }
+    readerWaiting_ = false;
+    if (failed_) return 0;
+    std::uint64_t n = 0;
+    while (n < inFlight() && slots_[(written_ + n) % slots_.size()].done) ++n;
+    return n;
   }
-  LoanSheet& loan = *sheet.value();
-  const Checked<LoanResult> result = computeLoan(loan, modules);
-  if (!result) {
-    r.error = result.error().line();
-    return r;
+  Slot& oldest(std::uint64_t k) { return slots_[(written_ + k) % slots_.size()]; }
+  void release(std::uint64_t n) {
+    const std::lock_guard lock(mutex_);
+    for (std::uint64_t k = 0; k < n; ++k) {
+      oldest(k).done = false;
+      oldest(k).parse = Slot::Parse::Waiting;
+    }
+    written_ += n;
+    done_ -= n;
   }
-  namespace rq = engine::request;
-  const ConstBytes request(loan.sheet.request);
-  r.aprAsked = input.value().apr.asked;
-  r.payment = read(request, rq::payment).units();
-  r.totalInterest = read(request, rq::totalPaid).units() - loan.sheet.entry.units(worksheet::screens::kva001::kAmount);
-  r.finalPeriod = result.value().finalPeriod;
-  r.annualPercentageRate = read(request, rq::annualPercentageRate).units();
-  r.oddDays = result.value().oddDays.value_or(0);
-  r.warnings = result.value().warnings;
-  return r;
-}
+
+  /// A worker's loop: the next line not yet taken, until the input ends or a worker fails.
+  void work(BatchLoans& loans) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      ++idleWorkers_;
+      workReady_.wait(lock, [&] { return failed_ || taken_ < read_ || inputEnded_; });
+      --idleWorkers_;
+      if (failed_ || taken_ == read_) return;
+      Slot& slot = slots_[taken_++ % slots_.size()];
+      parsed_.wait(lock, [&] { return slot.parse != Slot::Parse::Parsing; });
+      const bool parsed = slot.parse == Slot::Parse::Parsed;
+      lock.unlock();
+      try {
+        slot.result = loans.compute(parsed ? std::move(slot.parsed) : parseBatchLoan(slot.line, slot.text, columns_, apr_));
+      } catch (const ModuleError& e) {
+        lock.lock();
+        fail(e.what());
+        return;
+      }
+      lock.lock();
+      slot.done = true;
+      ++done_;
+      if (readerWaiting_ && runReady()) resultReady_.notify_one();
+    }
+  }
+
+  void fail(std::string error) {
+    if (!failed_) error_ = std::move(error);
+    failed_ = true;
+    workReady_.notify_all();
+    resultReady_.notify_all();
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  // The reader parses a line far enough ahead of the workers that none waits for it, when there is one; the
+  // lock is let go meanwhile.
+  bool parseAhead(std::unique_lock<std::mutex>& lock) {
+    if (parseAhead_ == 0) return false;
+    // the lines between the workers and the last one parsed here are all taken or parsed
+    std::uint64_t k = std::max(taken_ + parseAhead_, parsedAhead_);
+    while (k < read_ && slots_[k % slots_.size()].parse != Slot::Parse::Waiting) ++k;
+    if (k >= read_) return false;  // fewer lines read than that far ahead
+    parsedAhead_ = k + 1;
+    Slot& slot = slots_[k % slots_.size()];
+    slot.parse = Slot::Parse::Parsing;
+    lock.unlock();
+    slot.parsed = parseBatchLoan(slot.line, slot.text, columns_, apr_);
+    lock.lock();
+    slot.parse = Slot::Parse::Parsed;
+    parsed_.notify_all();
+    return true;
+  }
+
+  bool runReady() const {
+    if (inFlight() == 0 || !slots_[written_ % slots_.size()].done) return false;
+    return done_ >= std::min<std::uint64_t>(inFlight(), slots_.size() / 2) || inputEnded_;
+  }
+
+  std::vector<Slot> slots_;
+  const std::uint64_t parseAhead_;
+  const BatchColumns& columns_;
+  bool apr_;
+  std::mutex mutex_;
+  std::condition_variable workReady_, resultReady_, parsed_;
+  std::uint64_t read_ = 0, taken_ = 0, written_ = 0, done_ = 0, parsedAhead_ = 0;
+  unsigned idleWorkers_ = 0;
+  bool readerWaiting_ = false, inputEnded_ = false, failed_ = false;
+  std::string error_;
+};
+
+// The results in input order: the CSV header or the JSON array's brackets around them.
+class ResultWriter {
+ public:
+  ResultWriter(BatchFormat format, std::ostream& out) : format_(format), out_(out) {
+    out_ << (format_ == BatchFormat::Json ? "[" : kBatchCsvHeader);
+  }
+  void write(const std::string& text) {
+    if (format_ == BatchFormat::Csv) {
+      out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+      return;
+    }
+    // the array's elements one level in, as a whole array dumped with an indent of two
+    std::string indented = first_ ? "\n  " : ",\n  ";
+    first_ = false;
+    indented.reserve(text.size() + 64);
+    for (const char c : text) {
+      indented += c;
+      if (c == '\n') indented += "  ";
+    }
+    out_.write(indented.data(), static_cast<std::streamsize>(indented.size()));
+  }
+  void finish() {
+    if (format_ == BatchFormat::Json) out_ << (first_ ? "]\n" : "\n]\n");
+  }
+
+ private:
+  BatchFormat format_;
+  std::ostream& out_;
+  bool first_ = true;
+};
 
 }  // namespace
 
-Checked<std::vector<BatchLine>> readBatch(std::istream& in) {
-  std::string text;
-  if (!std::getline(in, text)) return InputError{"line 1", "no header line"};
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a spreadsheet's byte order mark
-  if (!text.empty() && text.back() == '\r') text.pop_back();
-  const auto header = splitCsvLine(text);
-  if (!header) return InputError{"line 1", "the header is not a comma-separated line"};
-  std::vector<Column> columns;
-  for (std::string name : *header) {
-    if (name.rfind("--", 0) == 0) name.erase(0, 2);
-    const LoanOption* option = findLoanOption(name);
-    if (option == nullptr) return InputError{"line 1", "'" + name + "' is not a loan option name"};
-    if (std::any_of(columns.begin(), columns.end(), [&](const Column& c) { return c.option == option; })) {
-      return InputError{"line 1", "the column '" + name + "' is named twice"};
-    }
-    columns.push_back(Column{option});
-  }
-
-  std::vector<BatchLine> lines;
-  for (int number = 2; std::getline(in, text); ++number) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (text.find_first_not_of(" \t") == std::string::npos) continue;
-    const auto cells = splitCsvLine(text);
-    if (!cells) {
-      BatchLine bad;
-      bad.line = number;
-      bad.error = "not a comma-separated line (a quote is not closed)";
-      lines.push_back(std::move(bad));
-      continue;
-    }
-    lines.push_back(lineOf(number, *cells, columns));
-  }
-  if (in.bad()) return InputError{"", "cannot be read"};
-  return lines;
-}
-
-std::optional<std::vector<BatchResult>> computeBatch(const std::vector<BatchLine>& lines, const BatchOptions& options,
-                                                     std::ostream& err, std::string& error) {
-  std::vector<BatchResult> results(lines.size());
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned jobs = static_cast<unsigned>(
-      std::min<std::size_t>(options.jobs == 0 ? cores : options.jobs, std::max<std::size_t>(lines.size(), 1)));
-  std::atomic<std::size_t> next{0}, done{0};
-  std::atomic<bool> failed{false};
-  std::mutex errorLock;
-
-  const auto work = [&] {
-    std::string loadError;
-    std::optional<EngineModules> modules = EngineModules::load(loadError);
-    if (!modules) {
-      const std::lock_guard lock(errorLock);
-      failed = true;
-      error = loadError;
-      return;
-    }
-    for (std::size_t i = next++; i < lines.size() && !failed; i = next++) {
-      try {
-        results[i] = computeLine(lines[i], options.apr, *modules);
-        if (results[i].error) results[i].error = cut(*results[i].error);
-      } catch (const ModuleError& e) {
-        const std::lock_guard lock(errorLock);
-        failed = true;
-        error = e.what();
-      }
-      ++done;
-    }
-  };
-  std::vector<std::thread> workers;
-  for (unsigned t = 0; t < jobs; ++t) workers.emplace_back(work);
-
-  if (options.progress) {
-    ProgressBar bar(err, lines.size());
-    while (done < lines.size() && !failed) {
-      bar.draw(done);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    for (std::thread& w : workers) w.join();
-    bar.clear();
-  } else {
-    for (std::thread& w : workers) w.join();
-  }
-  if (failed) return std::nullopt;
-  return results;
-}
-
-void writeBatchResults(const std::vector<BatchResult>& results, BatchFormat format, std::ostream& out) {
-  if (format == BatchFormat::Json) {
-    nlohmann::ordered_json all = nlohmann::ordered_json::array();
-    for (const BatchResult& r : results) {
-      nlohmann::ordered_json j;
-      j["line"] = r.line;
-      if (r.error) {
-        j["error"] = *r.error;
-      } else {
-        j["payment"] = formatMoney(r.payment);
-        j["totalInterest"] = formatMoney(r.totalInterest);
-        j["finalPeriod"] = r.finalPeriod;
-        if (r.aprAsked) {
-          j["annualPercentageRate"] = formatRate(r.annualPercentageRate);
-          j["oddDays"] = r.oddDays;
-        }
-        j["warnings"] = r.warnings;
-      }
-      all.push_back(std::move(j));
-    }
-    // a cell quoted in an error may hold bytes that are not UTF-8
-    out << all.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    return;
-  }
-  out << "line,payment,total-interest,final-period,apr,odd-days,error\n";
-  for (const BatchResult& r : results) {
-    out << r.line << ',';
-    if (r.error) {
-      out << ",,,,," << csvField(*r.error) << '\n';
-      continue;
-    }
-    out << formatMoney(r.payment) << ',' << formatMoney(r.totalInterest) << ',' << r.finalPeriod << ',';
-    if (r.aprAsked) out << formatRate(r.annualPercentageRate) << ',' << r.oddDays;
-    else out << ',';
-    out << ",\n";
-  }
-}
+std::size_t batchWindow(unsigned jobs) { return 64 * static_cast<std::size_t>(std::max(1u, jobs)); }
 
 int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& options, std::ostream& out,
              std::ostream& err) {
-  const Checked<std::vector<BatchLine>> lines = readBatch(in);
-  if (!lines) {
-    const InputError& e = lines.error();
+  const Checked<BatchColumns> columns = readBatchHeader(in);
+  if (!columns) {
+    const InputError& e = columns.error();
     err << "kvcalc: " << fileName << (e.where.empty() ? "" : " " + e.where) << ": " << e.what << '\n';
     return kExitBadInput;
   }
-  std::string error;
-  const auto results = computeBatch(lines.value(), options, err, error);
-  if (!results) {
-    err << "kvcalc: " << error << '\n';
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned jobs = options.jobs == 0 ? cores : options.jobs;
+  // every thread's engine loaded before a result is written, so that a missing engine leaves no output
+  std::vector<std::unique_ptr<BatchLoans>> loans;
+  for (unsigned t = 0; t < jobs; ++t) {
+    std::string loadError;
+    std::optional<EngineModules> modules = EngineModules::load(loadError);
+    if (!modules) {
+      err << "kvcalc: " << loadError << '\n';
+      return kExitFailure;
+    }
+    loans.push_back(std::make_unique<BatchLoans>(std::move(*modules), options.format));
+  }
+
+  // a few lines a worker between them and the reader's parsing, and only on a core of its own
+  Pipeline pipeline(batchWindow(jobs), jobs < cores ? 8u * jobs : 0u, columns.value(), options.apr);
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < jobs; ++t) workers.emplace_back([&pipeline, &l = *loans[t]] { pipeline.work(l); });
+
+  std::optional<ProgressBar> bar;
+  if (options.progress) bar.emplace(err, remainingBytes(in));
+  ResultWriter writer(options.format, out);
+  bool anyFailed = false, readFailed = false, inputEnded = false;
+  std::uint64_t written = 0;
+  std::streamoff bytesRead = 0;
+  int number = 1;
+  std::string text;
+  for (;;) {
+    while (!inputEnded && pipeline.inFlight() < pipeline.window()) {
+      if (!std::getline(in, text)) {
+        readFailed = in.bad();
+        inputEnded = true;
+        pipeline.endOfInput();
+        break;
+      }
+      ++number;
+      bytesRead += static_cast<std::streamoff>(text.size()) + 1;
+      if (!text.empty() && text.back() == '\r') text.pop_back();
+      if (text.find_first_not_of(" \t") == std::string::npos) continue;
+      Slot& slot = pipeline.nextFree();
+      slot.line = number;
+      std::swap(slot.text, text);
+      pipeline.publish();
+    }
+    if (pipeline.inFlight() == 0) break;
+    const std::uint64_t ready = pipeline.waitForDone();
+    if (ready == 0) break;  // a worker failed
+    for (std::uint64_t k = 0; k < ready; ++k) {
+      const Slot& slot = pipeline.oldest(k);
+      if (!slot.result.warnings.empty() && bar) bar->clear();
+      for (const std::string& w : slot.result.warnings) {
+        err << "kvcalc: line " + std::to_string(slot.line) + ": warning: " + w + '\n';
+      }
+      if (slot.result.error) {
+        anyFailed = true;
+        if (bar) bar->clear();
+        // in one piece: the engine's console line may come from a worker at the same time
+        err << "kvcalc: " + fileName + " line " + std::to_string(slot.line) + ": " + *slot.result.error + '\n';
+      }
+      writer.write(slot.result.text);
+    }
+    pipeline.release(ready);
+    written += ready;
+    if (bar) bar->update(written, bytesRead);
+  }
+  if (!inputEnded) pipeline.endOfInput();
+  for (std::thread& w : workers) w.join();
+  if (bar) bar->clear();
+  if (!pipeline.error().empty()) {
+    err << "kvcalc: " << pipeline.error() << '\n';
     return kExitFailure;
   }
-  bool anyFailed = false;
-  for (const BatchResult& r : *results) {
-    for (const std::string& w : r.warnings) err << "kvcalc: line " << r.line << ": warning: " << w << '\n';
-    if (!r.error) continue;
-    anyFailed = true;
-    err << "kvcalc: " << fileName << " line " << r.line << ": " << *r.error << '\n';
+  if (readFailed) {
+    err << "kvcalc: " << fileName << ": cannot be read\n";
+    return kExitBadInput;
   }
-  writeBatchResults(*results, options.format, out);
+  writer.finish();
   out.flush();
   if (!out) {
     err << "kvcalc: the output could not be written\n";

@@ -1,5 +1,6 @@
 #include "loan_run.hpp"
 
+#include "final_period.hpp"
 #include "request_fill.hpp"
 
 #include <algorithm>
@@ -89,14 +90,12 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     }
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
   }
-  result.finalPeriod = worksheet::finalPeriod(sheet);
+  result.finalPeriod = finalPeriod(ConstBytes(sheet.request));
   if (!extras.empty()) {
     result.rowExtras.assign(rows.begin(), rows.end());
-    worksheet::Worksheet plain;
-    plain.request = twin;
     const std::int64_t paid = read(ConstBytes(twin), rq::totalPaid).units();
     const std::int64_t amount = sheet.entry.units(worksheet::screens::kva001::kAmount);
-    result.withoutExtra = WithoutExtra{worksheet::finalPeriod(plain), paid - amount, paid};
+    result.withoutExtra = WithoutExtra{finalPeriod(ConstBytes(twin)), paid - amount, paid};
   }
   result.warnings = modules.takeConsole();
   return result;

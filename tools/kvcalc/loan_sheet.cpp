@@ -124,7 +124,13 @@ void fillAdjustableTerms(screen::ScreenControl& terms, const AdjustableInput& a)
 Checked<std::unique_ptr<LoanSheet>> buildLoanSheet(const LoanInput& loan, const std::string& title) {
   auto built = std::make_unique<LoanSheet>();
   built->input = loan;
-  ws::Worksheet& sheet = built->sheet;
+  if (auto e = putOnSheet(*built, title)) return *e;
+  return Checked<std::unique_ptr<LoanSheet>>(std::move(built));
+}
+
+std::optional<InputError> putOnSheet(LoanSheet& loanSheet, const std::string& title) {
+  const LoanInput& loan = loanSheet.input;
+  ws::Worksheet& sheet = loanSheet.sheet;
   fillEntry(sheet, loan, title);
   if (const auto field = ws::firstEntryError(sheet)) return refused(loan, '1', *field);
   // the amount financed is divided by, so it has to stay above zero
@@ -165,7 +171,7 @@ Checked<std::unique_ptr<LoanSheet>> buildLoanSheet(const LoanInput& loan, const 
     if (auto e = indexDateCheck(loan)) return *e;
     ws::applyAdjustableDefaults(sheet);
   }
-  return Checked<std::unique_ptr<LoanSheet>>(std::move(built));
+  return std::nullopt;
 }
 
 }  // namespace kv::kvcalc

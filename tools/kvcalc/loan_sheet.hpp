@@ -7,6 +7,7 @@
 #include "worksheet.hpp"
 
 #include <memory>
+#include <optional>
 
 namespace kv::kvcalc {
 
@@ -18,5 +19,9 @@ struct LoanSheet {
 /// The worksheet's entry checks, combination check, term screens' checks and adjustable-rate defaults, in
 /// its order, with kvcalc's own checks of its options between them; the first that fails is the error.
 Checked<std::unique_ptr<LoanSheet>> buildLoanSheet(const LoanInput& loan, const std::string& title);
+
+/// The same on a sheet already made, its worksheet fresh (just built, or reset to a fresh one) and its input
+/// the loan: a batch keeps one per thread.
+std::optional<InputError> putOnSheet(LoanSheet& loanSheet, const std::string& title);
 
 }  // namespace kv::kvcalc

@@ -1,0 +1,195 @@
+#include "batch_line.hpp"
+
+#include "csv.hpp"
+#include "decimal_text.hpp"
+#include "loan_run.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+namespace kv::kvcalc {
+
+namespace {
+
+std::string lowered(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::optional<bool> flagValue(const std::string& cell) {
+  const std::string v = lowered(cell);
+  if (v == "1" || v == "yes" || v == "true" || v == "x") return true;
+  if (v == "0" || v == "no" || v == "false") return false;
+  return std::nullopt;
+}
+
+std::vector<std::string> splitList(const std::string& cell) {
+  std::vector<std::string> items;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t semi = cell.find(';', from);
+    items.push_back(cell.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
+    if (semi == std::string::npos) break;
+    from = semi + 1;
+  }
+  return items;
+}
+
+BatchLine lineOf(int number, const std::vector<std::string>& cells, const BatchColumns& columns) {
+  BatchLine line;
+  line.line = number;
+  if (cells.size() > columns.size()) {
+    line.error = std::to_string(cells.size()) + " fields, the header names " + std::to_string(columns.size());
+    return line;
+  }
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    const std::string& cell = cells[c];
+    if (cell.empty()) continue;
+    const LoanOption& option = *columns[c];
+    const std::string name(option.name);
+    switch (option.arity) {
+      case Arity::Flag: {
+        const auto set = flagValue(cell);
+        if (!set) {
+          line.error = "--" + name + ": '" + cell + "' is neither yes nor no";
+          return line;
+        }
+        if (*set) line.values[name].emplace_back();
+        break;
+      }
+      case Arity::Many: line.values[name] = splitList(cell); break;
+      case Arity::One: line.values[name].push_back(cell); break;
+    }
+  }
+  return line;
+}
+
+// A bad cell is quoted in its error; a huge one must not make a huge result line.
+constexpr std::size_t kErrorLength = 200;
+
+std::string cut(std::string error) {
+  if (error.size() <= kErrorLength) return error;
+  std::size_t end = kErrorLength;
+  // never in the middle of a UTF-8 character
+  while (end > 0 && (static_cast<unsigned char>(error[end]) & 0xC0) == 0x80) --end;
+  error.resize(end);
+  return error;
+}
+
+}  // namespace
+
+Checked<BatchColumns> readBatchHeader(std::istream& in) {
+  std::string text;
+  if (!std::getline(in, text)) return InputError{"line 1", "no header line"};
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a spreadsheet's byte order mark
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  const auto header = splitCsvLine(text);
+  if (!header) return InputError{"line 1", "the header is not a comma-separated line"};
+  BatchColumns columns;
+  for (std::string name : *header) {
+    if (name.rfind("--", 0) == 0) name.erase(0, 2);
+    const LoanOption* option = findLoanOption(name);
+    if (option == nullptr) return InputError{"line 1", "'" + name + "' is not a loan option name"};
+    if (std::find(columns.begin(), columns.end(), option) != columns.end()) {
+      return InputError{"line 1", "the column '" + name + "' is named twice"};
+    }
+    columns.push_back(option);
+  }
+  return columns;
+}
+
+BatchLine readBatchLine(int number, std::string_view text, const BatchColumns& columns) {
+  const auto cells = splitCsvLine(text);
+  if (!cells) {
+    BatchLine bad;
+    bad.line = number;
+    bad.error = "not a comma-separated line (a quote is not closed)";
+    return bad;
+  }
+  return lineOf(number, *cells, columns);
+}
+
+struct BatchLoans::Figures {
+  bool aprAsked = false;
+  std::int64_t payment = 0, totalInterest = 0, annualPercentageRate = 0, oddDays = 0;
+  int finalPeriod = 0;
+  std::vector<std::string> warnings;
+};
+
+ParsedLoan parseBatchLoan(int number, std::string_view text, const BatchColumns& columns, bool apr) {
+  BatchLine line = readBatchLine(number, text, columns);
+  ParsedLoan parsed;
+  parsed.line = number;
+  if (line.error) {
+    parsed.error = std::move(line.error);
+    return parsed;
+  }
+  if (apr && line.values.find("apr") == line.values.end()) line.values["apr"].emplace_back();
+  Checked<LoanInput> input = parseLoanInput(line.values, LoanFileNames::NameOnly);
+  if (!input) parsed.error = input.error().line();
+  else parsed.input = std::move(input.value());
+  return parsed;
+}
+
+std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, Figures& figures) {
+  if (parsed.error) return parsed.error;
+  loan_.sheet = blank_;
+  loan_.input = std::move(parsed.input);
+  if (auto e = putOnSheet(loan_, std::string())) return e->line();
+  const Checked<LoanResult> result = kvcalc::computeLoan(loan_, modules_);
+  if (!result) return result.error().line();
+  namespace rq = engine::request;
+  const ConstBytes request(loan_.sheet.request);
+  figures.aprAsked = loan_.input.apr.asked;
+  figures.payment = read(request, rq::payment).units();
+  figures.totalInterest =
+      read(request, rq::totalPaid).units() - loan_.sheet.entry.units(worksheet::screens::kva001::kAmount);
+  figures.finalPeriod = result.value().finalPeriod;
+  figures.annualPercentageRate = read(request, rq::annualPercentageRate).units();
+  figures.oddDays = result.value().oddDays.value_or(0);
+  figures.warnings = result.value().warnings;
+  return std::nullopt;
+}
+
+BatchLineResult BatchLoans::compute(ParsedLoan parsed) {
+  const int number = parsed.line;
+  Figures f;
+  BatchLineResult r;
+  if (const auto error = computeLoan(parsed, f)) r.error = cut(*error);
+  r.warnings = f.warnings;
+
+  if (format_ == BatchFormat::Json) {
+    nlohmann::ordered_json j;
+    j["line"] = number;
+    if (r.error) {
+      j["error"] = *r.error;
+    } else {
+      j["payment"] = formatMoney(f.payment);
+      j["totalInterest"] = formatMoney(f.totalInterest);
+      j["finalPeriod"] = f.finalPeriod;
+      if (f.aprAsked) {
+        j["annualPercentageRate"] = formatRate(f.annualPercentageRate);
+        j["oddDays"] = f.oddDays;
+      }
+      j["warnings"] = f.warnings;
+    }
+    // a cell quoted in an error may hold bytes that are not UTF-8
+    r.text = j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return r;
+  }
+  std::string& out = r.text;
+  out = std::to_string(number) + ',';
+  if (r.error) {
+    out += ",,,,," + csvField(*r.error) + '\n';
+    return r;
+  }
+  out += formatMoney(f.payment) + ',' + formatMoney(f.totalInterest) + ',' + std::to_string(f.finalPeriod) + ',';
+  if (f.aprAsked) out += formatRate(f.annualPercentageRate) + ',' + std::to_string(f.oddDays);
+  else out += ',';
+  out += ",\n";
+  return r;
+}
+
+}  // namespace kv::kvcalc

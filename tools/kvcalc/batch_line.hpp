@@ -1,0 +1,73 @@
+#pragma once
+/// One line of a batch file: its columns as the header names them, and the loan's result line.
+
+#include "batch.hpp"
+#include "engine_modules.hpp"
+#include "input_error.hpp"
+#include "loan_input.hpp"
+#include "loan_options.hpp"
+#include "loan_sheet.hpp"
+
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv::kvcalc {
+
+/// The header: the loan option of each column, in order.
+using BatchColumns = std::vector<const LoanOption*>;
+
+/// The first line of `in`: column names that are loan option names, each at most once.
+Checked<BatchColumns> readBatchHeader(std::istream& in);
+
+/// One loan line read into the option values it gives, or why it cannot be read.
+struct BatchLine {
+  int line = 0;
+  OptionValues values;
+  std::optional<std::string> error;
+};
+
+BatchLine readBatchLine(int number, std::string_view text, const BatchColumns& columns);
+
+/// A loan line read as far as its loan input, which any thread may do ahead of the one that computes it.
+struct ParsedLoan {
+  int line = 0;
+  LoanInput input;
+  std::optional<std::string> error;  ///< why the line is no loan
+};
+
+/// `apr`: every line asks for the annual percentage rate.
+ParsedLoan parseBatchLoan(int number, std::string_view text, const BatchColumns& columns, bool apr);
+
+/// A line's result as it is written, and its error (cut to a readable length) when it failed.
+struct BatchLineResult {
+  std::string text;  ///< the CSV line with its line end, or the JSON object (without indent)
+  std::optional<std::string> error;
+  std::vector<std::string> warnings;  ///< the engine's console lines for this loan
+};
+
+/// Computes batch lines one after another on one thread: the engine loaded once, and one worksheet reset for
+/// every line instead of built anew.
+class BatchLoans {
+ public:
+  BatchLoans(EngineModules modules, BatchFormat format) : modules_(std::move(modules)), format_(format) {}
+
+  /// Throws ModuleError when a module a line needs cannot be loaded.
+  BatchLineResult compute(ParsedLoan parsed);
+
+ private:
+  struct Figures;
+  std::optional<std::string> computeLoan(ParsedLoan& parsed, Figures& figures);
+
+  EngineModules modules_;
+  BatchFormat format_;
+  const worksheet::Worksheet blank_;
+  LoanSheet loan_;
+};
+
+/// The CSV results' header line, with its line end.
+inline constexpr std::string_view kBatchCsvHeader = "line,payment,total-interest,final-period,apr,odd-days,error\n";
+
+}  // namespace kv::kvcalc
