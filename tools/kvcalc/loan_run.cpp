@@ -4,7 +4,7 @@
 #include "request_fill.hpp"
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 #include "viewer.hpp"
 #include "worksheet/request_fill.hpp"
@@ -68,14 +68,14 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   // the comparison (the last call's twin is the loan's).
   std::vector<korvald1_extra> extras;
   for (const ExtraInput& e : in.extras) extras.push_back(korvald1_extra{e.amount, e.first, e.last, e.every});
-  std::array<unsigned char, rq::kSize> twin{};
+  std::vector<unsigned char> twin;  // only for a loan with extras: a plain loan pays no 16 KB copy
   std::vector<long long> rows(extras.empty() ? 0 : static_cast<std::size_t>(KORVALD1_MAX_PERIODS));
   const auto engine = [&](unsigned char* request) {
     if (extras.empty()) {
       modules.callEngine(request);
       return;
     }
-    std::copy(request, request + rq::kSize, twin.begin());
+    twin.assign(request, request + rq::kSize);
     if (!modules.callEngine(request, extras, rows.data())) {
       throw ModuleError("the engine KORVALD1 does not take extra payments (no KORVALD1_WITH_EXTRAS)");
     }
