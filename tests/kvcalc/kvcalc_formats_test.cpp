@@ -143,10 +143,12 @@ TEST_P(KvcalcLoanKinds, JsonFiguresAreTheEngines) {
   expectJsonMatches(j, oracle(c.loan), c.id);
 }
 
+// clang-format off
 const std::vector<std::string> kArm{"--index", "5", "--margin", "2.75", "--first-rate-change", "12",
                                     "--rate-change-frequency", "12", "--first-payment-change", "12",
                                     "--payment-change-frequency", "12", "--rate-increase-cap", "2",
                                     "--max-payment-change", "7.5", "--max-balance", "125"};
+// clang-format on
 // the defaults KVA001B gives: maximum rate 5.000 + 2.750, projected rate that rounded to the eighth
 const ArmTerms kArmDefaults{.increaseCap = 2000, .maxRate = 7750, .maxPaymentChange = 7500, .firstRateChange = 12,
                             .rateFrequency = 12, .firstPaymentChange = 12, .paymentFrequency = 12, .maxBalance = 125,
@@ -167,6 +169,7 @@ ArmTerms armWith(std::int64_t maxRate, std::int64_t projected) {
   return a;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Kinds, KvcalcLoanKinds,
     ::testing::Values(
@@ -223,6 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"calculatedPaymentChosen", loanArgs("100000", "10", "360", {"--payment", "900", "--use-calculated"}),
                  OracleLoan{.rate = 10000, .amount = 10000000}, "Fixed Rate"}),
     [](const auto& i) { return std::string(i.param.id); });
+// clang-format on
 
 TEST(KvcalcFormats, EnteredPaymentIsComparedWithTheCalculatedOne) {
   const ToolRun run = runKvcalc(loanArgs("100000", "10", "360", {"--payment", "900", "--format", "json"}));
