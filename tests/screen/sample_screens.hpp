@@ -12,10 +12,12 @@ namespace kv::screen::sample {
 inline constexpr std::array kExitKeys{key::kF1, key::kF2, key::kF3, key::kF4,     key::kF5,
                                       key::kF10, key::kPageUp, key::kEnd, key::kPageDown};
 // clang-format on
+// clang-format off
 
 // Field numbers of kForm, for the tests' readability.
 enum FormField : int {
   kTitle = 1, kName, kTerm, kRate, kNoteRate, kAmount, kIndexDate, kAdjustable, kFunction, kPaymentChange,
+// clang-format on
   kUseEntered, kLongMoney, kVersion, kSigned13, kSigned15, kPeriod, kStep
 };
 
