@@ -12,14 +12,14 @@ namespace kv::screen::sample {
 inline constexpr std::array kExitKeys{key::kF1, key::kF2, key::kF3, key::kF4,     key::kF5,
                                       key::kF10, key::kPageUp, key::kEnd, key::kPageDown};
 // clang-format on
-// clang-format off
 
 // Field numbers of kForm, for the tests' readability.
+// clang-format off
 enum FormField : int {
   kTitle = 1, kName, kTerm, kRate, kNoteRate, kAmount, kIndexDate, kAdjustable, kFunction, kPaymentChange,
-// clang-format on
   kUseEntered, kLongMoney, kVersion, kSigned13, kSigned15, kPeriod, kStep
 };
+// clang-format on
 
 inline constexpr std::array kFormAreas{kWholeScreen, ScreenArea{21, 40, 21, 60, Colour::Area}};
 inline constexpr std::array kFormFrames{
