@@ -148,11 +148,11 @@ const std::vector<std::string> kArm{"--index", "5", "--margin", "2.75", "--first
                                     "--rate-change-frequency", "12", "--first-payment-change", "12",
                                     "--payment-change-frequency", "12", "--rate-increase-cap", "2",
                                     "--max-payment-change", "7.5", "--max-balance", "125"};
-// clang-format on
 // the defaults KVA001B gives: maximum rate 5.000 + 2.750, projected rate that rounded to the eighth
 const ArmTerms kArmDefaults{.increaseCap = 2000, .maxRate = 7750, .maxPaymentChange = 7500, .firstRateChange = 12,
                             .rateFrequency = 12, .firstPaymentChange = 12, .paymentFrequency = 12, .maxBalance = 125,
                             .projectedRate = 7750};
+// clang-format on
 
 std::vector<std::string> loanArgs(const char* amount, const char* rate, const char* term,
                                   std::initializer_list<std::string> more, const std::vector<std::string>& extra = {}) {
