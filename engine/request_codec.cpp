@@ -124,11 +124,13 @@ LoanRequest decodeRequest(ConstBytes rec) {
   r.reserved42 = readOrZero(rec, rq::reserved42);
   r.aprDateFrom = charsOf<6>(rec, rq::aprDateFrom);
   r.aprDateTo = charsOf<6>(rec, rq::aprDateTo);
+  // clang-format off
   r.arm = AdjustableTerms{readOrZero(rec, rq::armFirstPaymentChange), readOrZero(rec, rq::armPaymentFrequency),
                           readOrZero(rec, rq::armMaxPaymentChange),   readOrZero(rec, rq::armMaxBalance),
                           readOrZero(rec, rq::armRateFrequency),      readOrZero(rec, rq::armRateDecreaseCap),
                           readOrZero(rec, rq::armRateIncreaseCap),    readOrZero(rec, rq::armMinRate),
                           readOrZero(rec, rq::armMaxRate)};
+  // clang-format on
   // only the loans that step read their step rows; over the others' the engine can only write a rate path
   for (std::size_t k = 1; usesStepRows(r.loanType) && k <= kStepRows; ++k) {
     r.steps[k - 1] = StepRow{readOrZero(rec, stepCell(k, st::rate)), readOrZero(rec, stepCell(k, st::rateMonths)),

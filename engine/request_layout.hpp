@@ -15,6 +15,7 @@ using Rate = SDecimal<2, 3>;
 using Months = SDecimal<3, 0>;
 using Term = UDecimal<3, 0>;
 
+// clang-format off
 //                                                               name                    offset length
 inline constexpr auto requestCode           = text              ("requestCode",              0,  1);
 inline constexpr auto termMonths            = display<3, 0, false>("termMonths",             1,  3);
@@ -95,12 +96,14 @@ inline constexpr auto months = packed<3, 0, true>("months", 3, 2);
 inline constexpr std::array kLayout{rate.info, months.info};
 static_assert(isContiguous(kLayout, kSize));
 }  // namespace insurance_row
+// clang-format on
 
 static_assert(paymentStream.rowSize == stream_row::kSize && schedule.rowSize == schedule_row::kSize &&
               stepRows.rowSize == step_row::kSize && insuranceRates.rowSize == insurance_row::kSize);
 
 inline constexpr FieldInfo rowsInfo(const RowSet& r) { return FieldInfo{r.name, r.offset, r.size(), Form::Text, 0}; }
 
+// clang-format off
 inline constexpr std::array kLayout{
     requestCode.info, termMonths.info, balloonMonths.info, planCode.info, loanType.info, insuranceBasis.info,
     adjustableFlag.info, gpmVariant.info, altRate.info, altMonths.info, subsidyTotal.info, reserved23.info,
@@ -110,6 +113,7 @@ inline constexpr std::array kLayout{
     aprDateTo.info, armFirstPaymentChange.info, armPaymentFrequency.info, armMaxPaymentChange.info,
     armMaxBalance.info, armRateFrequency.info, armRateDecreaseCap.info, armRateIncreaseCap.info, armMinRate.info,
     armMaxRate.info, reserved16466.info};
+// clang-format on
 static_assert(isContiguous(kLayout, kSize), "EngineRequest: gap, overlap or a length that disagrees with its form");
 
 }  // namespace kv::engine::request

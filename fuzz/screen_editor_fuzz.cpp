@@ -35,6 +35,7 @@ constexpr std::array kFields{
 constexpr ScreenDef kScreen{.name = "FUZZ", .areas = kAreas, .fields = kFields};
 static_assert(fitsOn80x25(kScreen));
 
+// clang-format off
 constexpr std::array kNamed{
     Key{KeyKind::Enter},    Key{KeyKind::Tab},      Key{KeyKind::BackTab},  Key{KeyKind::Up},
     Key{KeyKind::Down},     Key{KeyKind::Left},     Key{KeyKind::Right},    Key{KeyKind::Home},
@@ -43,6 +44,7 @@ constexpr std::array kNamed{
     functionKey(2),         functionKey(3),         functionKey(4),         functionKey(5),
     functionKey(6),         functionKey(10),        functionKey(11),        functionKey(12),
 };
+// clang-format on
 
 Key keyFor(std::uint8_t b) {
   if (b < 0x20) return kNamed[b % kNamed.size()];

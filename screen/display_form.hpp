@@ -33,6 +33,7 @@ struct FormInfo {
   bool isSigned;
 };
 
+// clang-format off
 inline constexpr std::array kForms{
     //       id                      mask                  int frac signed
     FormInfo{FormId::AsStored,      "",                    0,  0, false},
@@ -49,6 +50,7 @@ inline constexpr std::array kForms{
     FormInfo{FormId::SignedMoney72, "Z,ZZZ,ZZZ.99-",       7,  2, true},
     FormInfo{FormId::SignedMoney92, "ZZZ,ZZZ,ZZZ.99-",     9,  2, true},
 };
+// clang-format on
 
 constexpr const FormInfo& formInfo(FormId id) { return kForms[static_cast<std::size_t>(id)]; }
 

@@ -24,6 +24,7 @@ struct RoleLook {
   attr_t mono;     // the look without colours
 };
 
+// clang-format off
 // The one place where roles become colours.
 constexpr RoleLook kLooks[] = {
     //        role             foreground    background   bright  without colours
@@ -34,6 +35,7 @@ constexpr RoleLook kLooks[] = {
     RoleLook{Colour::Area,    COLOR_YELLOW, COLOR_BLUE,  true,   A_REVERSE},
     RoleLook{Colour::Message, COLOR_WHITE,  COLOR_BLUE,  true,   A_BOLD | A_REVERSE},
 };
+// clang-format on
 static_assert(std::size(kLooks) == kColourCount);
 
 constexpr int kMaxReadErrors = 100;
@@ -43,6 +45,7 @@ struct KeySequence {
   int code;
 };
 
+// clang-format off
 // What xterm, VT220, rxvt, screen/tmux and the Linux console send, whatever TERM says; bound only where the
 // terminfo entry has nothing for the sequence, so the entry's own keys keep their meaning.
 constexpr KeySequence kKnownSequences[] = {
@@ -66,6 +69,7 @@ constexpr KeySequence kKnownSequences[] = {
     // Shift-Tab
     {"\033[Z", KEY_BTAB},
 };
+// clang-format on
 
 void defineKnownSequences() {
   for (const KeySequence& k : kKnownSequences) {
@@ -77,6 +81,7 @@ void defineKnownSequences() {
 constexpr int kSequenceGapMs = 30;
 
 const cchar_t* acsFor(char32_t ch) {
+  // clang-format off
   switch (ch) {
     case U'\u2550': return WACS_D_HLINE;
     case U'\u2551': return WACS_D_VLINE;
@@ -92,6 +97,7 @@ const cchar_t* acsFor(char32_t ch) {
     case U'\u2518': case U'\u255C': return WACS_LRCORNER;
     default: return nullptr;
   }
+  // clang-format on
 }
 
 }  // namespace
@@ -249,6 +255,7 @@ Key NcursesTerminal::readKey() {
       continue;
     }
     if (!impl_->fits()) continue;
+    // clang-format off
     if (r == KEY_CODE_YES) {
       switch (ch) {
         case KEY_UP: return Key{KeyKind::Up};
@@ -280,6 +287,7 @@ Key NcursesTerminal::readKey() {
         if (ch < 0x20) return Key{KeyKind::Other};
         return charKey(static_cast<char32_t>(ch));
     }
+    // clang-format on
   }
 }
 

@@ -108,6 +108,7 @@ class ScreenCall {
     return Input{k, codeOf(k)};
   }
 
+  // clang-format off
   static std::optional<Key> escapeLetter(char32_t c) {
     switch (c) {
       case U'E': case U'e': return Key{KeyKind::End};
@@ -115,6 +116,7 @@ class ScreenCall {
       case U'U': case U'u': return Key{KeyKind::PageUp};
       case U'H': case U'h': return Key{KeyKind::Home};
       default: return std::nullopt;
+  // clang-format on
     }
   }
 

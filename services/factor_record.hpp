@@ -11,12 +11,14 @@ namespace kv::services::factor_record {
 inline constexpr std::size_t kSize = 60;
 inline constexpr std::string_view kFileName = "KORVALD.002";
 
+// clang-format off
 //                                                           name           offset length
 inline constexpr auto planCode    = text                 ("planCode",          0,     2);
 inline constexpr auto noteRate    = display<2, 3, false> ("noteRate",          2,     5);
 inline constexpr auto termMonths  = display<3, 0, false> ("termMonths",        7,     3);
 inline constexpr auto yearFactors = text                 ("yearFactors",      10,    44);
 inline constexpr auto unused      = reserved             ("reserved",         54,     6);
+// clang-format on
 
 inline constexpr std::array kLayout{planCode.info, noteRate.info, termMonths.info, yearFactors.info, unused.info};
 static_assert(isContiguous(kLayout, kSize), "gap, overlap or a length that disagrees with its form");

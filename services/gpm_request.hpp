@@ -9,6 +9,7 @@ namespace kv::services::gpm_request {
 
 inline constexpr std::size_t kSize = 20;
 
+// clang-format off
 //                                                           name           offset length
 inline constexpr auto planCode     = text                 ("planCode",         0,     2);
 inline constexpr auto planYear     = display<2, 0, false> ("planYear",         2,     2);
@@ -20,6 +21,7 @@ inline constexpr auto factorStatus = text                 ("factorStatus",    19
 
 inline constexpr std::array kLayout{planCode.info, planYear.info,   loanAmount.info,  noteRate.info,
                                     termMonths.info, result.info, factorStatus.info};
+// clang-format on
 static_assert(isContiguous(kLayout, kSize), "gap, overlap or a length that disagrees with its form");
 
 /// Both plan-code bytes set to this mean that there is nothing to do.

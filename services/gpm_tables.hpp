@@ -11,9 +11,11 @@ namespace kv::services {
 /// One table row: eleven digit characters.
 namespace gpm_table_row {
 inline constexpr std::size_t kSize = 11;
+// clang-format off
 //                                                     name      offset length
 inline constexpr auto rate   = display<2, 3, false> ("rate",       0,     5);
 inline constexpr auto factor = display<6, 0, false> ("factor",     5,     6);  // payment per unit x 10^7
+// clang-format on
 inline constexpr std::array kLayout{rate.info, factor.info};
 static_assert(isContiguous(kLayout, kSize), "gap, overlap or a length that disagrees with its form");
 }  // namespace gpm_table_row

@@ -14,12 +14,14 @@ namespace kv::services::keyed_header {
 inline constexpr std::size_t kSize = 32;
 inline constexpr std::string_view kMagic = "KVKEYED1";
 
+// clang-format off
 //                                                             name            offset length
 inline constexpr auto magic        = text                  ("magic",             0,     8);
 inline constexpr auto recordLength = display<6, 0, false>  ("recordLength",      8,     6);
 inline constexpr auto keyLength    = display<6, 0, false>  ("keyLength",        14,     6);
 inline constexpr auto recordCount  = display<10, 0, false> ("recordCount",      20,    10);
 inline constexpr auto unused       = reserved              ("reserved",         30,     2);
+// clang-format on
 
 inline constexpr std::array kLayout{magic.info, recordLength.info, keyLength.info, recordCount.info, unused.info};
 static_assert(isContiguous(kLayout, kSize), "gap, overlap or a length that disagrees with its form");

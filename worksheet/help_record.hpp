@@ -11,11 +11,13 @@ namespace kv::worksheet::help_record {
 
 inline constexpr std::size_t kSize = 65;
 
+// clang-format off
 //                                                      name          offset length
 inline constexpr auto page       = display<3, 0, false>("page",            0,     3);
 inline constexpr auto screenCode = text                ("screenCode",      3,     1);
 inline constexpr auto line       = display<1, 0, false>("line",            4,     1);
 inline constexpr auto lineText   = text                ("lineText",        5,    60);
+// clang-format on
 
 inline constexpr std::array kLayout{page.info, screenCode.info, line.info, lineText.info};
 static_assert(isContiguous(kLayout, kSize), "gap, overlap or a length that disagrees with its form");

@@ -16,6 +16,7 @@ namespace kv::worksheet::loan_file {
 
 inline constexpr std::size_t kSize = 483;
 
+// clang-format off
 //                                                         name               offset length
 inline constexpr auto version         = text             ("version",              0,     4);  // hundredths, binary, low byte first
 inline constexpr auto entryData       = text             ("entryData",            4,   213);  // KVA001 fields 1 to 23
@@ -27,6 +28,7 @@ inline constexpr auto reserved472     = reserved         ("reserved472",        
 
 inline constexpr std::array kLayout{version.info,     entryData.info,       reserved217.info, variableTerms.info,
                                     reserved371.info, adjustableTerms.info, reserved472.info};
+// clang-format on
 static_assert(isContiguous(kLayout, kSize), "loan file: gap, overlap or a length that disagrees with its form");
 
 /// Bytes of a screen's field data, every field in its stored form.
@@ -36,8 +38,10 @@ constexpr std::size_t storedSize(const screen::ScreenDef& def) {
   return n;
 }
 
+// clang-format off
 static_assert(storedSize(screens::kKva001) == entryData.info.length, "KVA001's field data is not the entry block");
 static_assert(storedSize(screens::kKva001a) == variableTerms.info.length, "KVA001A's rows are not the variable block");
 static_assert(storedSize(screens::kKva001b) == adjustableTerms.info.length, "KVA001B's fields are not the adjustable block");
+// clang-format on
 
 }  // namespace kv::worksheet::loan_file

@@ -27,6 +27,7 @@ struct FormInfo {
   int width;              ///< 0 when the slot gives it (Text)
 };
 
+// clang-format off
 inline constexpr std::array kForms{
     //       form            mask               width
     FormInfo{Form::None,     "",                 0},
@@ -38,6 +39,7 @@ inline constexpr std::array kForms{
     FormInfo{Form::Amount,   "ZZ,ZZZ,ZZZ.99-",  14},
     FormInfo{Form::DatePair, "",                 8},
 };
+// clang-format on
 
 constexpr const FormInfo& formInfo(Form f) { return kForms[static_cast<std::size_t>(f)]; }
 
@@ -137,12 +139,14 @@ constexpr bool fitsIn80(const Line& line) {
   return true;
 }
 
+// clang-format off
 inline constexpr std::array kAllLines{
     &kTitle,     &kDate,           &kScheduleHeading, &kColumnHeading,     &kDescription1,  &kDescription,
     &kTerm,      &kRate,           &kAmount,          &kPayment,           &kRuleLine,      &kAdjustableTitle,
     &kIndexUsed, &kIndexDate,      &kIndex,           &kIncrease,          &kDecrease,      &kRateChange,
     &kPaymentChange, &kMaxPaymentChange, &kMaxBalance, &kStepTitle,       &kStep,          &kEqualTitle,
     &kQualifyingRate, &kEqualPaymentChange, &kTakeTwo, &kScheduleLine,    &kTotals};
+// clang-format on
 
 constexpr bool allFit() {
   for (const Line* line : kAllLines) {

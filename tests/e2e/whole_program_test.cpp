@@ -109,14 +109,18 @@ class WholeProgram : public ::testing::Test {
 TEST_F(WholeProgram, ALoanFromTheKeyboardToTheScheduleTheReportAndAFile) {
   // title, description, term, rate, amount; F3 shows the schedule; PgDn the first page; End back; F4 prints;
   // F5 saves LOAN1; End ends
+  // clang-format off
   vt.type("x" "FIRST LOAN<Enter><Enter><Enter>" "360<Enter><Enter>" "10.5<Enter>" "100000<Enter>");
+  // clang-format on
   vt.type("<F3><PageDown>");
   vt.type("<End><F4><F5>LOAN1<Tab>S<Enter><End>");
   const ProgramEnd end = run();
   EXPECT_EQ(end.reason, EndReason::EndKey);
   std::ifstream report(dir.path() / "report.prn", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+  // clang-format off
   EXPECT_EQ(bytes.substr(0, 2), "\x1b" "E");
+  // clang-format on
   EXPECT_NE(bytes.find("914.74"), std::string::npos);
   std::array<unsigned char, kLoanFileSize> record{};
   ASSERT_EQ(readLoanFile(dir.path() / "LOAN1.KV$", record), LoanFileRead::Ok);
@@ -147,7 +151,9 @@ TEST_F(WholeProgram, AMissingEngineModuleEndsTheProgramNamingIt) {
   fs::create_directory(empty);
   ::setenv("KORVALD_MODULE_PATH", empty.c_str(), 1);
   // the test program's own directory (build/tests) holds no modules either
+  // clang-format off
   vt.type("x" "<Enter><Enter><Enter>360<Enter><Enter>10.5<Enter>100000<Enter><F3>");
+  // clang-format on
   const ProgramEnd end = run();
   ASSERT_EQ(end.reason, EndReason::ModuleLoadError);
   EXPECT_NE(end.message.find("KORVALD1"), std::string::npos) << end.message;
@@ -189,7 +195,9 @@ std::string contentsOf(const fs::path& path) {
 }
 
 // A fixed loan typed from the title screen on, the cursor left on the payment field.
+// clang-format off
 constexpr std::string_view kTypedLoan = "x" "A LOAN<Enter><Enter><Enter>" "360<Enter><Enter>" "10.5<Enter>" "100000<Enter>";
+// clang-format on
 
 TEST_F(WholeProgram, AHelpFileThatIsAFifoIsPassedOverOrReportedButNeverWaitedOn) {
   ::kv::testing::FifoGuard fifo(dir.path() / "KORVALD.001");
@@ -256,7 +264,9 @@ TEST_F(WholeProgram, ASaveKeepsTheModeOfTheFileAndALinkStaysALink) {
   ::chmod((dir.path() / "PRIVATE.KV$").c_str(), 0600);
   fs::create_directory(dir.path() / "loans");
   fs::create_symlink("loans/SHARED.KV$", dir.path() / "SHARED.KV$");
+  // clang-format off
   vt.type(std::string(kTypedLoan) + "<F5>PRIVATE<Tab>S<Enter><F5>" "<F5>SHARED<Tab>S<Enter><F5>" "<End>");
+  // clang-format on
   EXPECT_EQ(run().reason, EndReason::EndKey);
   struct stat info {};
   ASSERT_EQ(::stat((dir.path() / "PRIVATE.KV$").c_str(), &info), 0);

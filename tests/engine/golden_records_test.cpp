@@ -60,6 +60,7 @@ struct Kind {
   bool adjustable;
 };
 
+// clang-format off
 const Kind kKinds[] = {
     {"fixed", ' ', false},         {"fixedAdjustable", ' ', true}, {"biweekly", 'B', false},
     {"biweeklyAdjustable", 'B', true}, {"buydown", 'C', false},   {"buydownAdjustable", 'C', true},
@@ -70,6 +71,7 @@ const Kind kKinds[] = {
     {"graduated5", '5', false},    {"addOn", 'R', false},          {"graduatedAdjustable", '2', true},
     {"wild", ' ', false},
 };
+// clang-format on
 constexpr int kKindCount = static_cast<int>(sizeof kKinds / sizeof kKinds[0]);
 
 std::string threeDigits(std::int64_t n) {
@@ -127,10 +129,12 @@ void fillAdjustable(Rng& rng, Request& r, std::int64_t term, std::int64_t rate) 
 
 // A few input fields given raw bytes: invalid packed or display digits the engine must normalise.
 void scramble(Rng& rng, Request& r) {
+  // clang-format off
   const FieldInfo fields[] = {rq::payment.info, rq::noteRate.info, rq::altRate.info, rq::altMonths.info,
                               rq::loanAmount.info, rq::gpmVariant.info, rq::insuranceBasis.info,
                               rq::balloonMonths.info, rq::prepaidFinanceCharge.info, rq::armMaxRate.info,
                               rq::stepRows.at(1, st::rateMonths).info, rq::insuranceRates.at(1, ir::rate).info};
+  // clang-format on
   for (int n = 0, count = static_cast<int>(rng.in(1, 4)); n < count; ++n) {
     const FieldInfo f = rng.pick(fields);
     const std::size_t at = f.offset + static_cast<std::size_t>(rng.in(0, static_cast<std::int64_t>(f.length) - 1));
@@ -140,6 +144,7 @@ void scramble(Rng& rng, Request& r) {
 
 // A few packed inputs given another valid sign nibble (A, B, E or F): valid, yet not as the engine writes them.
 void resign(Rng& rng, Request& r) {
+  // clang-format off
   const FieldInfo fields[] = {rq::payment.info, rq::noteRate.info, rq::altRate.info, rq::altMonths.info,
                               rq::loanAmount.info, rq::prepaidFinanceCharge.info, rq::reserved42.info,
                               rq::armFirstPaymentChange.info, rq::armRateFrequency.info, rq::armMaxRate.info,
@@ -147,6 +152,7 @@ void resign(Rng& rng, Request& r) {
                               rq::stepRows.at(1, st::rate).info, rq::stepRows.at(1, st::rateMonths).info,
                               rq::stepRows.at(2, st::amortMonths).info, rq::stepRows.at(3, st::rate).info,
                               rq::insuranceRates.at(1, ir::rate).info, rq::insuranceRates.at(2, ir::months).info};
+  // clang-format on
   for (int n = 0, count = static_cast<int>(rng.in(1, 3)); n < count; ++n) {
     const FieldInfo f = rng.pick(fields);
     unsigned char& last = r.bytes()[f.offset + f.length - 1];

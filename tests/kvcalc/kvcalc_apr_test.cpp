@@ -39,6 +39,7 @@ OracleLoan consumerOracle(const char* from, const char* to) {
                     .firstPayment = to};
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, KvcalcApr,
     ::testing::Values(
@@ -61,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                            .apr = true, .prepaid = 150000},
                 0}),
     [](const auto& i) { return std::string(i.param.id); });
+// clang-format on
 
 TEST(KvcalcApr, PrepaidChargeAndOddPeriodShowInTheTable) {
   const Request expected = oracle(consumerOracle("010190", "031590"));

@@ -29,9 +29,11 @@ std::vector<std::string> loan(std::initializer_list<std::string> more) {
   return a;
 }
 
+// clang-format off
 const std::vector<std::string> kArm{"--index", "5", "--margin", "2.75", "--first-rate-change", "12",
                                     "--rate-change-frequency", "12", "--first-payment-change", "12",
                                     "--payment-change-frequency", "12"};
+// clang-format on
 
 std::vector<std::string> adjustableWithout(const std::string& option) {
   std::vector<std::string> a = loan({"--type", "adjustable"});
@@ -40,6 +42,7 @@ std::vector<std::string> adjustableWithout(const std::string& option) {
   return a;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Missing, KvcalcBadInput,
     ::testing::Values(BadInput{"noTerm", {"--amount", "1000", "--rate", "10"}, "--term: is required (or --loan FILE)"},
@@ -59,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"firstPaymentDateMissing", loan({"--apr", "--loan-date", "010190"}),
                                "--loan-date: needs --first-payment as well"}),
     [](const auto& i) { return std::string(i.param.id); });
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Malformed, KvcalcBadInput,
     ::testing::Values(
@@ -96,11 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "--description: line 1 is longer than 40 characters"},
         BadInput{"formatUnknown", loan({"--format", "xml"}), "--format: xml not in {table,csv,json,report,pdf}"}),
     [](const auto& i) { return std::string(i.param.id); });
+// clang-format on
 
 const char* const kRefused =
     "--type: this combination is not accepted (the pairs allowed are biweekly+adjustable, interest-only+step and "
     "adjustable+gpm1 ... gpm5)";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Refused, KvcalcBadInput,
     ::testing::Values(BadInput{"gemWithGpm", loan({"--type", "gem+gpm1"}), kRefused},
@@ -120,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"batchWithALoanOption", {"--batch", "loans.csv", "--term", "360"},
                                "--term: cannot be given with --batch (put it in a column of the file)"}),
     [](const auto& i) { return std::string(i.param.id); });
+// clang-format on
 
+// clang-format off
 // The worksheet's ranges, checked in its order: the first failing one is the only one reported.
 INSTANTIATE_TEST_SUITE_P(
     OutOfRange, KvcalcBadInput,
@@ -168,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"gpmWithoutFactors", {"--amount", "1000", "--rate", "40", "--term", "360", "--type", "gpm1"},
                  "--rate: the graduated-payment plan has no payment factors for this rate and term"}),
     [](const auto& i) { return std::string(i.param.id); });
+// clang-format on
 
 TEST(KvcalcInput, AmountsWithThousandsSeparatorsAreTheSameAmounts) {
   const ToolRun plain = runKvcalc({"--amount", "1234567.89", "--rate", "10", "--term", "360", "--payment", "11000",

@@ -143,6 +143,7 @@ TEST_P(KvcalcLoanKinds, JsonFiguresAreTheEngines) {
   expectJsonMatches(j, oracle(c.loan), c.id);
 }
 
+// clang-format off
 const std::vector<std::string> kArm{"--index", "5", "--margin", "2.75", "--first-rate-change", "12",
                                     "--rate-change-frequency", "12", "--first-payment-change", "12",
                                     "--payment-change-frequency", "12", "--rate-increase-cap", "2",
@@ -151,6 +152,7 @@ const std::vector<std::string> kArm{"--index", "5", "--margin", "2.75", "--first
 const ArmTerms kArmDefaults{.increaseCap = 2000, .maxRate = 7750, .maxPaymentChange = 7500, .firstRateChange = 12,
                             .rateFrequency = 12, .firstPaymentChange = 12, .paymentFrequency = 12, .maxBalance = 125,
                             .projectedRate = 7750};
+// clang-format on
 
 std::vector<std::string> loanArgs(const char* amount, const char* rate, const char* term,
                                   std::initializer_list<std::string> more, const std::vector<std::string>& extra = {}) {
@@ -167,6 +169,7 @@ ArmTerms armWith(std::int64_t maxRate, std::int64_t projected) {
   return a;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Kinds, KvcalcLoanKinds,
     ::testing::Values(
@@ -223,6 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"calculatedPaymentChosen", loanArgs("100000", "10", "360", {"--payment", "900", "--use-calculated"}),
                  OracleLoan{.rate = 10000, .amount = 10000000}, "Fixed Rate"}),
     [](const auto& i) { return std::string(i.param.id); });
+// clang-format on
 
 TEST(KvcalcFormats, EnteredPaymentIsComparedWithTheCalculatedOne) {
   const ToolRun run = runKvcalc(loanArgs("100000", "10", "360", {"--payment", "900", "--format", "json"}));

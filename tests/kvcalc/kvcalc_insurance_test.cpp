@@ -64,6 +64,7 @@ TEST_P(KvcalcInsurance, FiguresAreTheEnginesAndEveryOutputNamesThePremium) {
   EXPECT_EQ(report.out.substr(next, 80).find("      Insurance premium: " + first), 0u) << report.out.substr(next, 80);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Bases, KvcalcInsurance,
     ::testing::Values(
@@ -81,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "F, 0.5000 % a year for 120 periods; 0.2500 % a year for 240 periods",
                       nlohmann::json::array({{{"rate", "0.5000"}, {"months", 120}}, {{"rate", "0.2500"}, {"months", 240}}})}),
     [](const auto& i) { return std::string(i.param.id); });
+// clang-format on
 
 TEST(KvcalcInsurance, WithoutAPremiumALevelLoanHasItsNoteRateAsAnnualPercentageRate) {
   for (const char* rate : {"10.5", "7.125", "0.1", "99.999"}) {
@@ -141,6 +143,7 @@ struct BadInsurance {
 TEST(KvcalcInsurance, RefusedValuesAreOneLineEach) {
   std::vector<std::string> thirteen;
   for (int k = 0; k < 13; ++k) thirteen.insert(thirteen.end(), {"--insurance-rate", "0.25:12"});
+  // clang-format off
   const BadInsurance cases[] = {
       {"unknownBasis", {"--insurance", "X"}, "--insurance: 'X' is not a premium basis (none, F, L or A)"},
       {"givenTwice", {"--insurance", "F", "--insurance", "L"}, "--insurance: given twice"},
@@ -155,6 +158,7 @@ TEST(KvcalcInsurance, RefusedValuesAreOneLineEach) {
        "--insurance-rate 2: '0.12345:240' is not RATE:MONTHS (e.g. 0.5000:120, the rate at most 9.9999 % a year)"},
       {"zeroMonths", {"--insurance-rate", "0.5:0"}, "--insurance-rate 1: the months must not be zero"},
   };
+  // clang-format on
   for (const BadInsurance& c : cases) {
     std::vector<std::string> args = loan({});
     args.insert(args.end(), c.args.begin(), c.args.end());

@@ -80,6 +80,7 @@ TEST_P(KvcalcLoanFile, ComputesAsTheSameLoanFromOptions) {
   expectSameLoan(fromFile, fromOptions);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Files, KvcalcLoanFile,
     ::testing::Values(
@@ -111,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"enteredPayment", LoanFile().loan("360", "000", "10000", "010000000").put(189, "000090000"), {},
                  {"--amount", "100000", "--rate", "10", "--term", "360", "--payment", "900"}}),
     [](const auto& i) { return std::string(i.param.id); });
+// clang-format on
 
 TEST(KvcalcLoanFile, AFileTheWorksheetSavedComputesAsTheSameLoan) {
   // the worksheet's own record, not one built from the layout here
@@ -173,6 +175,7 @@ TEST_P(KvcalcBadLoanFile, IsOneLineNamingTheFile) {
 
 const LoanFile kGood = LoanFile().loan("360", "000", "10500", "010000000");
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Files, KvcalcBadLoanFile,
     ::testing::Values(
@@ -196,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "type: this combination is not accepted (the pairs allowed are biweekly+adjustable, "
                 "interest-only+step and adjustable+gpm1 ... gpm5)"}),
     [](const auto& i) { return std::string(i.param.id); });
+// clang-format on
 
 // One set of files through the program's retrieve and through kvcalc: each takes or refuses the same files.
 TEST(KvcalcLoanFile, TakesExactlyTheFilesTheProgramRetrieves) {

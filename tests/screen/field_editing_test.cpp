@@ -23,6 +23,7 @@ std::ostream& operator<<(std::ostream& os, const EntryCase& c) {
   return os << c.id << ": field " << c.field << " keys \"" << c.keys << "\" -> stored \"" << c.stored << "\"";
 }
 
+// clang-format off
 constexpr std::array kEntries{
     //        id                  field        before        keys                          stored        shown
     EntryCase{"rate_point",       kRate,       "",           "7.125<Enter>",               "07125",      " 7.125"},
@@ -65,6 +66,7 @@ constexpr std::array kEntries{
     EntryCase{"text_full_left",   kName,       "",           "ABCDEFGHIJKLMNOPQRST<Left>X<Enter>", "ABCDEFGHIJKLMNOPQRXT", "ABCDEFGHIJKLMNOPQRXT"},
     EntryCase{"text_lower_kept",  kName,       "",           "smith<Enter>",               "smith",      "smith"},
 };
+// clang-format on
 
 class Entry : public ScreenFixture, public ::testing::WithParamInterface<EntryCase> {};
 
@@ -97,6 +99,7 @@ std::ostream& operator<<(std::ostream& os, const RefusalCase& c) {
   return os << c.id << ": field " << c.field << " keys \"" << c.keys << "\" -> \"" << c.message << "\"";
 }
 
+// clang-format off
 constexpr std::array kRefusals{
     RefusalCase{"int_digits",    kAmount,  "12345678",  "*** At Most 7 Digits Before The Decimal Point ***", "1234567"},
     RefusalCase{"frac_digits",   kRate,    "7.1255",    "*** At Most 3 Digits After The Decimal Point ***",  "7.125"},
@@ -118,6 +121,7 @@ constexpr std::array kRefusals{
     RefusalCase{"text_non_ascii", kName,   "\xc3\xa9",  text::kNotAvailable, ""},
     RefusalCase{"auto_exit_refused", kUseEntered, "q",  "*** Allowed: blank or X ***", " "},
 };
+// clang-format on
 
 class Refusal : public ScreenFixture, public ::testing::WithParamInterface<RefusalCase> {};
 

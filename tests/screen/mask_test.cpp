@@ -24,6 +24,7 @@ std::ostream& operator<<(std::ostream& os, const MaskCase& c) {
             << " -> \"" << c.expected << "\" (" << c.note << ")";
 }
 
+// clang-format off
 constexpr std::array kMaskCases{
     //      id        mask                 units                bwz    expected               note
     MaskCase{"zzz01", "ZZZ",               0,                   false, "   ",                 "all blank when zero"},
@@ -53,6 +54,7 @@ constexpr std::array kMaskCases{
     MaskCase{"dat02", "ZZ",                0,                   true,  "  ",                  "date-pair part"},
     MaskCase{"ext01", "ZZZ",               std::numeric_limits<std::int64_t>::min(), false, "808", "most negative"},
 };
+// clang-format on
 
 class Mask : public ::testing::TestWithParam<MaskCase> {};
 

@@ -8,14 +8,18 @@
 
 namespace kv::screen::sample {
 
+// clang-format off
 inline constexpr std::array kExitKeys{key::kF1, key::kF2, key::kF3, key::kF4,     key::kF5,
                                       key::kF10, key::kPageUp, key::kEnd, key::kPageDown};
+// clang-format on
 
 // Field numbers of kForm, for the tests' readability.
+// clang-format off
 enum FormField : int {
   kTitle = 1, kName, kTerm, kRate, kNoteRate, kAmount, kIndexDate, kAdjustable, kFunction, kPaymentChange,
   kUseEntered, kLongMoney, kVersion, kSigned13, kSigned15, kPeriod, kStep
 };
+// clang-format on
 
 inline constexpr std::array kFormAreas{kWholeScreen, ScreenArea{21, 40, 21, 60, Colour::Area}};
 inline constexpr std::array kFormFrames{
@@ -23,6 +27,7 @@ inline constexpr std::array kFormFrames{
     ScreenFrame{15, 4, 20, 70, FrameStyle::Single, Colour::Text},
     ScreenFrame{11, 60, 13, 75, FrameStyle::SingleAcrossDoubleDown, Colour::Text},
 };
+// clang-format off
 inline constexpr std::array kFormTexts{
     //         row col  colour           text
     ScreenText{ 2, 30, Colour::Heading, "S C R E E N   T E S T"},
@@ -39,6 +44,8 @@ inline constexpr std::array kFormTexts{
     ScreenText{14,  5, Colour::Text,    "Use entered (   )"},
     ScreenText{24,  2, Colour::Heading, "F1=HELP  F3=DONE  END=EXIT"},
 };
+// clang-format on
+// clang-format off
 inline constexpr std::array kFormFields{
     //          no  row col wid colour          kind           form                   allowed          next prev auto
     ScreenField{ 1,  1, 21, 40, Colour::Field, Kind::Display, FormId::AsStored,      "",              0,   0, false},
@@ -59,9 +66,11 @@ inline constexpr std::array kFormFields{
     ScreenField{16, 18, 20,  3, Colour::Text,  Kind::Display, FormId::Period30,      "",              0,   0, false},
     ScreenField{17, 18, 30,  2, Colour::Field, Kind::Display, FormId::StepNumber20,  "",              0,   0, false},
 };
+// clang-format on
 inline constexpr ScreenDef kForm{"TESTFORM", kFormAreas, kFormFrames, kFormTexts, kFormFields};
 static_assert(fitsOn80x25(kForm));
 
+// clang-format off
 // Cursor order that is not the numbering: 1 -> 3 -> (4 display) -> 5 -> 2 -> 1.
 inline constexpr std::array kOrderFields{
     ScreenField{1, 5,  1, 5, Colour::Field, Kind::Text,    FormId::AsStored, "", 3, 2, false},
@@ -70,6 +79,7 @@ inline constexpr std::array kOrderFields{
     ScreenField{4, 5, 30, 5, Colour::Field, Kind::Display, FormId::AsStored, "", 0, 0, false},
     ScreenField{5, 5, 40, 5, Colour::Field, Kind::Text,    FormId::AsStored, "", 2, 3, false},
 };
+// clang-format on
 inline constexpr std::array kOrderAreas{kWholeScreen};
 inline constexpr ScreenDef kOrder{.name = "ORDER", .areas = kOrderAreas, .fields = kOrderFields};
 static_assert(fitsOn80x25(kOrder));

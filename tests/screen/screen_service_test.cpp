@@ -21,6 +21,7 @@ struct KeyCase {
 
 std::ostream& operator<<(std::ostream& os, const KeyCase& c) { return os << c.id << ": \"" << c.keys << "\" -> " << c.code; }
 
+// clang-format off
 constexpr std::array kKeyCases{
     KeyCase{"enter", "<Enter>", 13},         KeyCase{"f1", "<F1>", 59},
     KeyCase{"f2", "<F2>", 60},               KeyCase{"f3", "<F3>", 61},
@@ -36,6 +37,7 @@ constexpr std::array kKeyCases{
     KeyCase{"f11_undeclared", "<F11><Enter>", 13},
     KeyCase{"other_ignored", "<Other><Enter>", 13},
 };
+// clang-format on
 
 class DeclaredKey : public ScreenFixture, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -157,6 +159,7 @@ std::ostream& operator<<(std::ostream& os, const MoveCase& c) {
   return os << c.id << ": from " << c.start << " keys \"" << c.keys << "\" -> " << c.landsOn;
 }
 
+// clang-format off
 constexpr std::array kMoves{
     //       id                 start  keys                    lands protected
     MoveCase{"tab_link",         1,    "<Tab>",                  3,   0},
@@ -175,6 +178,7 @@ constexpr std::array kMoves{
     MoveCase{"start_unknown",    0,    "",                       1,   0},
     MoveCase{"start_beyond",     9,    "",                       1,   0},
 };
+// clang-format on
 
 class CursorOrder : public ScreenFixture, public ::testing::WithParamInterface<MoveCase> {};
 

@@ -153,6 +153,7 @@ TEST(LoanFileName, TheCheckOfTheNameField) {
     const char* field;
     const char* file;  // nullptr: the name is refused
   };
+  // clang-format off
   const Case cases[] = {
       {"LOAN1   ", "LOAN1.KV$"},
       {"ABCDEFGH", "ABCDEFGH.KV$"},
@@ -169,6 +170,7 @@ TEST(LoanFileName, TheCheckOfTheNameField) {
       {"A.KV$   ", nullptr},
       {"ÄB     ", nullptr},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const std::optional<std::string> name = loanFileName(c.field);
     if (c.file == nullptr) {

@@ -51,6 +51,7 @@ TEST(ProgramVariableTermChecks, FirstFailureWithItsPageAndField) {
   std::vector<StepRow> twelveOff = twelve;
   twelveOff.back().rate = 10375;
 
+  // clang-format off
   const VariableCheck cases[] = {
       {"threeRowsLastIsNote", {{8500, 12, 360, "O"}, {9500, 12, 360, "R"}, {10500, 336, 336, "R"}}, std::nullopt},
       {"threeRowsLastDiffers", {{8500, 12, 360, "O"}, {9500, 12, 360, "R"}, {10000, 336, 336, "R"}}, TermError{1, 9}},
@@ -78,6 +79,7 @@ TEST(ProgramVariableTermChecks, FirstFailureWithItsPageAndField) {
       {"rowsAfterTheEndDoNotCount", {{10500, 360, 360, "O"}, {0, 999, 360, "R"}}, std::nullopt},
       {"shortOfTheTerm", {{8500, 12, 360, "O"}, {10500, 12, 360, "R"}}, std::nullopt},
   };
+  // clang-format on
   for (const VariableCheck& c : cases) {
     Worksheet sheet;
     sheet.entry.setUnits(screens::kva001::kTerm, 360);
@@ -126,12 +128,14 @@ TEST(ProgramAdjustableTermChecks, FirstRateChangeWithinTheTerm) {
     std::int64_t firstChange;
     bool refused;
   };
+  // clang-format off
   const Case cases[] = {
       {"lastMonth", 360, false, 360, false},     {"pastTheTerm", 360, false, 361, true},
       {"shortTerm", 180, false, 181, true},      {"biweeklyCountsPayments", 180, true, 390, false},
       {"biweeklyPastItsPayments", 180, true, 391, true}, {"biweeklyAtMost700", 360, true, 700, false},
       {"biweeklyPast700", 360, true, 701, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Worksheet sheet;
     completeAdjustable(sheet);
@@ -144,12 +148,14 @@ TEST(ProgramAdjustableTermChecks, FirstRateChangeWithinTheTerm) {
 }
 
 TEST(ProgramAdjustableDefaults, EighthPercentRounding) {
+  // clang-format off
   const std::pair<std::int64_t, std::int64_t> cases[] = {
       {0, 0},         {7000, 7000},   {7062, 7000},   {7063, 7125},  {7187, 7125},  {7188, 7250},
       {7312, 7250},   {7313, 7375},   {7437, 7375},   {7438, 7500},  {7562, 7500},  {7563, 7625},
       {7687, 7625},   {7688, 7750},   {7812, 7750},   {7813, 7875},  {7937, 7875},  {7938, 8000},
       {9999, 10000},  {99937, 99875}, {99938, 0},
   };
+  // clang-format on
   for (const auto& [in, out] : cases) {
     EXPECT_EQ(eighthPercentRounded(Rate::fromUnits(in)).units(), out) << in;
   }
@@ -162,6 +168,7 @@ struct DefaultCase {
 };
 
 TEST(ProgramAdjustableDefaults, MaximumFromIndexPlusMarginThenProjectedRounded) {
+  // clang-format off
   const DefaultCase cases[] = {
       {"bothZero", 5000, 2750, 0, 0, 7750, 7750},
       {"max9930", 5000, 2750, 9930, 0, 9930, 9875},
@@ -170,6 +177,7 @@ TEST(ProgramAdjustableDefaults, MaximumFromIndexPlusMarginThenProjectedRounded) 
       {"sumRoundedUp", 5000, 2700, 0, 0, 7700, 7750},
       {"carryLost", 60000, 45000, 0, 0, 5000, 5000},
   };
+  // clang-format on
   for (const DefaultCase& c : cases) {
     Worksheet sheet;
     completeAdjustable(sheet);
@@ -374,6 +382,7 @@ TEST_P(ProgramDueScreens, EnterAlwaysF3AndF4OnlyWhileTheFlagIsNotSet) {
   EXPECT_EQ(shows([&] { showDueTermScreens(program, d.key); }), d.shown);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rules, ProgramDueScreens,
     ::testing::Values(Due{"stepF3First", {box::kStepRate}, screen::key::kF3, ' ', true},
@@ -387,6 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Due{"gemNeedsNone", {box::kGem}, screen::key::kEnter, ' ', false},
                       Due{"noBoxNeedsNone", {}, screen::key::kEnter, ' ', false}),
     [](const auto& i) { return std::string(i.param.id); });
+// clang-format on
 
 TEST_F(ProgramTermScreens, SetsNotCalledForAreCleared) {
   const auto fillAll = [this] {
@@ -442,6 +452,7 @@ const auto kEnsureVariable = [](Program& p) { ensureVariableTermsComplete(p); };
 const auto kEnsureEqual = [](Program& p) { ensureEqualTermsComplete(p); };
 const auto kEnsureAdjustable = [](Program& p) { ensureAdjustableTermsComplete(p); };
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Sets, ProgramCompleteness,
     ::testing::Values(
@@ -472,6 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kEnsureAdjustable, false},
         Completeness{"adjustableNotTicked", {box::kGpm1}, [](Worksheet&) {}, kEnsureAdjustable, false}),
     [](const auto& i) { return std::string(i.param.id); });
+// clang-format on
 
 TEST_F(ProgramTermScreens, AdjustableShownAtComputationStartsOnItsCurrentField) {
   tick({box::kAdjustable});

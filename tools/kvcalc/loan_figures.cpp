@@ -10,8 +10,10 @@ namespace {
 
 namespace rq = engine::request;
 
+// clang-format off
 constexpr std::array<std::string_view, 12> kBoxNames{"biweekly", "gem",   "buydown",       "gpm1", "equal", "gpm2",
                                                      "adjustable", "gpm3", "interest-only", "gpm4", "step",  "gpm5"};
+// clang-format on
 
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();

@@ -15,16 +15,20 @@ namespace kv::kvcalc {
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, 13> kTypeNames{"fixed",     "biweekly", "gem",   "buydown",  "gpm1",
                                                       "equal",     "gpm2",     "adjustable", "gpm3", "interest-only",
                                                       "gpm4",      "step",     "gpm5"};
+// clang-format on
 
 // Options the loan file supplies in their place.
+// clang-format off
 constexpr std::array<std::string_view, 23> kFileSupplied{
     "amount", "rate", "term", "balloon", "payment", "type", "description", "step", "index-used", "index-date",
     "index", "margin", "rate-increase-cap", "max-rate", "rate-decrease-cap", "min-rate", "first-rate-change",
     "rate-change-frequency", "first-payment-change", "payment-change-frequency", "max-payment-change",
     "max-balance", "projected-rate"};
+// clang-format on
 
 bool isPrintable(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= ' ' && c <= '~'; });

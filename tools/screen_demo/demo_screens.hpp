@@ -8,13 +8,16 @@
 
 namespace kv::screen::demo {
 
+// clang-format off
 inline constexpr std::array kExitKeys{key::kF1, key::kF2, key::kF3, key::kF4,     key::kF5,
                                       key::kF10, key::kPageUp, key::kEnd, key::kPageDown};
+// clang-format on
 
 enum DemoField : int { kName = 1, kTerm, kRate, kAmount, kDate, kBox, kChange };
 
 inline constexpr std::array kDemoAreas{kWholeScreen};
 inline constexpr std::array kDemoFrames{ScreenFrame{3, 5, 20, 76, FrameStyle::Double, Colour::Text}};
+// clang-format off
 inline constexpr std::array kDemoTexts{
     //         row col  colour           text
     ScreenText{ 2, 30, Colour::Heading, "SCREEN SERVICE DEMO"},
@@ -27,6 +30,8 @@ inline constexpr std::array kDemoTexts{
     ScreenText{18, 10, Colour::Text,    "Payment change (13 or 25):"},
     ScreenText{24,  2, Colour::Heading, "DEMO:  F1=HELP  F3=STORED VALUES  END=EXIT"},
 };
+// clang-format on
+// clang-format off
 inline constexpr std::array kDemoFields{
     //          no  row col wid colour          kind           form                  allowed  next prev auto
     ScreenField{ 1,  6, 30, 20, Colour::Field, Kind::Text,    FormId::AsStored,     "",       2,   7,  false},
@@ -37,6 +42,7 @@ inline constexpr std::array kDemoFields{
     ScreenField{ 6, 16, 11,  1, Colour::Field, Kind::Choice,  FormId::AsStored,     " X",     7,   5,  false},
     ScreenField{ 7, 18, 37,  3, Colour::Field, Kind::Whole,   FormId::ZeroFilled30, "13,25",  1,   6,  false},
 };
+// clang-format on
 inline constexpr ScreenDef kDemo{"DEMO", kDemoAreas, kDemoFrames, kDemoTexts, kDemoFields};
 static_assert(fitsOn80x25(kDemo));
 

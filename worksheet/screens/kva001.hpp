@@ -48,6 +48,7 @@ inline constexpr std::array kKva001Texts{
     ScreenText{24, 67, Colour::Heading, "  END=EXIT    "},
 };
 
+// clang-format off
 // Cursor order: 3..10, the left column of boxes, the right column, back to 3.
 inline constexpr std::array kKva001Fields{
     //          no row col wid colour           kind            form                  allowed next prev autoExit
@@ -75,6 +76,7 @@ inline constexpr std::array kKva001Fields{
     ScreenField{22, 21, 44,  1, Colour::Field,  Kind::Choice,  FormId::AsStored,      " X",  3, 20, false},
     ScreenField{23, 24, 60,  7, Colour::Heading, Kind::Display, FormId::AsStored,     "",  0,  0,  false},
 };
+// clang-format on
 
 inline constexpr ScreenDef kKva001{"KVA001", kKva001Areas, {}, kKva001Texts, kKva001Fields};
 static_assert(fitsOn80x25(kKva001), "KVA001 does not fit");

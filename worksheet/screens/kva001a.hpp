@@ -53,6 +53,7 @@ constexpr std::array<ScreenField, 48> variableTermFields() {
     const int base = 4 * r - 3;
     const auto next = [](int n) { return n == 48 ? 1 : n + 1; };
     const auto prev = [](int n) { return n == 1 ? 48 : n - 1; };
+    // clang-format off
     f[static_cast<std::size_t>(base - 1)] =
         ScreenField{base, row, 14, 6, Colour::Field, Kind::Decimal, FormId::Rate23, "", next(base), prev(base), false};
     f[static_cast<std::size_t>(base)] = ScreenField{base + 1, row, 29, 3, Colour::Field, Kind::Whole, FormId::Whole30, "",
@@ -61,6 +62,7 @@ constexpr std::array<ScreenField, 48> variableTermFields() {
                                                         "", next(base + 2), prev(base + 2), false};
     f[static_cast<std::size_t>(base + 2)] = ScreenField{base + 3, row, 62, 1, Colour::Field, Kind::Choice, FormId::AsStored,
                                                         r == 1 ? "OR" : "O R", next(base + 3), prev(base + 3), false};
+    // clang-format on
   }
   return f;
 }

@@ -34,6 +34,7 @@ inline constexpr std::array kKva001bTexts{
     ScreenText{24, 32, Colour::Heading, "F3=DONE"},
 };
 
+// clang-format off
 inline constexpr std::array kKva001bFields{
     //          no row col wid colour         kind            form             allowed          next prev autoExit
     ScreenField{1, 10, 40, 30, Colour::Field, Kind::Text,    FormId::AsStored, "",              2, 15, false},
@@ -52,6 +53,7 @@ inline constexpr std::array kKva001bFields{
     ScreenField{14, 21, 40, 3, Colour::Field, Kind::Whole,   FormId::Whole30,  "",             15, 13, false},
     ScreenField{15, 22, 40, 6, Colour::Field, Kind::Decimal, FormId::Rate23,   "",              1, 14, false},
 };
+// clang-format on
 
 inline constexpr ScreenDef kKva001b{"KVA001B", kTermScreenAreas, kTallTermFrame, kKva001bTexts, kKva001bFields};
 static_assert(fitsOn80x25(kKva001b), "KVA001B does not fit");

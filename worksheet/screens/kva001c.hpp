@@ -26,6 +26,7 @@ inline constexpr std::array kKva001cTexts{
     ScreenText{18, 61, Colour::Heading, "END = EXIT "},
 };
 
+// clang-format off
 inline constexpr std::array kKva001cFields{
     //          no row col wid colour           kind           form              allowed next prev autoExit
     ScreenField{1, 10, 11, 60, Colour::Heading, Kind::Display, FormId::AsStored, "",     0,   0,   false},
@@ -37,6 +38,7 @@ inline constexpr std::array kKva001cFields{
     ScreenField{7, 16, 11, 60, Colour::Heading, Kind::Display, FormId::AsStored, "",     0,   0,   false},
     ScreenField{8, 17, 11, 60, Colour::Heading, Kind::Display, FormId::AsStored, "",     0,   0,   false},
 };
+// clang-format on
 
 inline constexpr ScreenDef kKva001c{"KVA001C", kKva001cAreas, kKva001cFrames, kKva001cTexts, kKva001cFields};
 static_assert(fitsOn80x25(kKva001c), "KVA001C does not fit");

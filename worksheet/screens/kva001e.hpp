@@ -31,12 +31,14 @@ inline constexpr std::array kKva001eTexts{
     ScreenText{21, 32, Colour::Text, "P & I"},
 };
 
+// clang-format off
 inline constexpr std::array kKva001eFields{
     //          no row col wid colour         kind            form                  allowed next prev autoExit
     ScreenField{1, 15, 61, 1, Colour::Field, Kind::Choice,  FormId::AsStored,     " X",   1,   1,   true},
     ScreenField{2, 19, 45, 17, Colour::Field, Kind::Display, FormId::LongMoney112, "",    0,   0,   false},
     ScreenField{3, 21, 45, 17, Colour::Field, Kind::Display, FormId::LongMoney112, "",    0,   0,   false},
 };
+// clang-format on
 
 inline constexpr ScreenDef kKva001e{"KVA001E", kKva001eAreas, kKva001eFrames, kKva001eTexts, kKva001eFields};
 static_assert(fitsOn80x25(kKva001e), "KVA001E does not fit");

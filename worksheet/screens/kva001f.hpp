@@ -32,6 +32,7 @@ inline constexpr std::array kKva001fTexts{
                " KOR/VALD:  PG DN=FORWARD  PG UP=BACKWARD  F4=PRINT  F10=TOTALS     END=EXIT    "},
 };
 
+// clang-format off
 inline constexpr std::array kKva001fFields{
     //          no row col wid colour         kind            form                   allowed next prev autoExit
     ScreenField{1,  2, 32, 40, Colour::Field, Kind::Display, FormId::AsStored,      "", 0, 0, false},
@@ -46,6 +47,7 @@ inline constexpr std::array kKva001fFields{
     ScreenField{10, 9, 26, 13, Colour::Field, Kind::Display, FormId::Money72,       "", 0, 0, false},
     ScreenField{11, 9, 44, 30, Colour::Field, Kind::Display, FormId::AsStored,      "", 0, 0, false},
 };
+// clang-format on
 
 inline constexpr ScreenDef kKva001f{"KVA001F", kKva001fAreas, {}, kKva001fTexts, kKva001fFields};
 static_assert(fitsOn80x25(kKva001f), "KVA001F does not fit");

@@ -31,6 +31,7 @@ inline constexpr std::array kKva001gTexts{
     ScreenText{20, 45, Colour::Text, "PROJECTED RATE %:"},
 };
 
+// clang-format off
 inline constexpr std::array kKva001gFields{
     //          no  row col wid colour         kind            form             allowed next prev autoExit
     ScreenField{1,  12, 34, 30, Colour::Field, Kind::Display, FormId::AsStored, "", 0, 0, false},
@@ -49,6 +50,7 @@ inline constexpr std::array kKva001gFields{
     ScreenField{14, 20, 34,  3, Colour::Field, Kind::Display, FormId::Whole30,  "", 0, 0, false},
     ScreenField{15, 20, 63,  6, Colour::Field, Kind::Display, FormId::Rate23,   "", 0, 0, false},
 };
+// clang-format on
 
 inline constexpr ScreenDef kKva001g{"KVA001G", kInformationAreas, {}, kKva001gTexts, kKva001gFields};
 static_assert(fitsOn80x25(kKva001g), "KVA001G does not fit");

@@ -30,11 +30,13 @@ constexpr std::array<ScreenField, kva001h::kLines * kva001h::kFieldsPerLine> ste
     int col, width;
     Colour colour;
   };
+  // clang-format off
   // step number and labels in light grey, the step's figures bright
   constexpr Part kParts[kva001h::kFieldsPerLine] = {
       {9, 2, Colour::Text},  {12, 10, Colour::Text}, {23, 6, Colour::Field}, {33, 5, Colour::Text},
       {39, 3, Colour::Field}, {46, 12, Colour::Text}, {59, 3, Colour::Field}, {66, 8, Colour::Field},
   };
+  // clang-format on
   std::array<ScreenField, kva001h::kLines * kva001h::kFieldsPerLine> f{};
   for (int k = 1; k <= kva001h::kLines; ++k) {
     for (int p = 0; p < kva001h::kFieldsPerLine; ++p) {

@@ -38,11 +38,13 @@ constexpr std::array<ScreenField, kva001i::kLines * kva001i::kFieldsPerLine> sch
     Colour colour;
     FormId form;
   };
+  // clang-format off
   constexpr Part kParts[kva001i::kFieldsPerLine] = {
       {4, 3, Colour::Text, FormId::Period30},   {7, 1, Colour::Text, FormId::AsStored},
       {11, 13, Colour::Field, FormId::AsStored}, {27, 13, Colour::Field, FormId::AsStored},
       {43, 13, Colour::Field, FormId::AsStored}, {61, 13, Colour::Field, FormId::AsStored},
   };
+  // clang-format on
   std::array<ScreenField, kva001i::kLines * kva001i::kFieldsPerLine> f{};
   for (int j = 1; j <= kva001i::kLines; ++j) {
     for (int p = 0; p < kva001i::kFieldsPerLine; ++p) {

@@ -19,11 +19,13 @@ inline constexpr std::array kKva001jTexts{
     ScreenText{24, 32, Colour::Heading, "F3=DONE"},
 };
 
+// clang-format off
 inline constexpr std::array kKva001jFields{
     //          no row col wid colour         kind            form                 allowed  next prev autoExit
     ScreenField{1, 12, 43, 6, Colour::Field, Kind::Decimal, FormId::Rate23,       "",      2, 2, false},
     ScreenField{2, 14, 43, 3, Colour::Field, Kind::Whole,   FormId::ZeroFilled30, "13,25", 1, 1, false},
 };
+// clang-format on
 
 inline constexpr ScreenDef kKva001j{"KVA001J", kTermScreenAreas, kShortTermFrame, kKva001jTexts, kKva001jFields};
 static_assert(fitsOn80x25(kKva001j), "KVA001J does not fit");

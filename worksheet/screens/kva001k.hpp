@@ -17,11 +17,13 @@ inline constexpr std::array kKva001kTexts{
     ScreenText{15, 47, Colour::Text, "(25 for Take Two)"},
 };
 
+// clang-format off
 inline constexpr std::array kKva001kFields{
     //          no row col wid colour         kind            form                 allowed next prev autoExit
     ScreenField{1, 12, 42, 6, Colour::Field, Kind::Display, FormId::Rate23,       "", 0, 0, false},
     ScreenField{2, 14, 42, 3, Colour::Field, Kind::Display, FormId::ZeroFilled30, "", 0, 0, false},
 };
+// clang-format on
 
 inline constexpr ScreenDef kKva001k{"KVA001K", kInformationAreas, {}, kKva001kTexts, kKva001kFields};
 static_assert(fitsOn80x25(kKva001k), "KVA001K does not fit");

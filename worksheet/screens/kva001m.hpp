@@ -31,10 +31,12 @@ inline constexpr std::array kKva001mTexts{
     ScreenText{24, 28, Colour::Heading, "Press any key to continue"},
 };
 
+// clang-format off
 inline constexpr std::array kKva001mFields{
     //          no row col wid colour         kind           form                 allowed next prev autoExit
     ScreenField{1, 4, 42, 6, Colour::Field, Kind::Display, FormId::LongMoney32, "",     0,   0,   false},
 };
+// clang-format on
 
 inline constexpr ScreenDef kKva001m{"KVA001M", kKva001mAreas, {}, kKva001mTexts, kKva001mFields, true};
 static_assert(fitsOn80x25(kKva001m), "KVA001M does not fit");

@@ -31,6 +31,7 @@ inline constexpr std::array kKva001nTexts{
     ScreenText{14, 51, Colour::Text, "S = Save"},
 };
 
+// clang-format off
 inline constexpr std::array kKva001nFields{
     //          no row col wid colour         kind            form              allowed next prev autoExit
     ScreenField{1, 11, 43,  8, Colour::Field, Kind::Text,    FormId::AsStored, "",     2, 2, false},
@@ -39,6 +40,7 @@ inline constexpr std::array kKva001nFields{
     ScreenField{4, 19, 16, 50, Colour::Field, Kind::Display, FormId::AsStored, "",     0, 0, false},
     ScreenField{5, 21, 16, 50, Colour::Field, Kind::Display, FormId::AsStored, "",     0, 0, false},
 };
+// clang-format on
 
 inline constexpr ScreenDef kKva001n{"KVA001N", kKva001nAreas, kKva001nFrames, kKva001nTexts, kKva001nFields};
 static_assert(fitsOn80x25(kKva001n), "KVA001N does not fit");
