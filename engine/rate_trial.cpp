@@ -116,6 +116,7 @@ struct Chain {
   U128 inverse = 0;     // 10^38 / i
   U64 g = 0;            // 1 + i, 8 decimals
   U64 growthMax = 0;    // the largest growth whose next product and half fit 64 bits
+  U64 stepUp = 0;       // (g - 10^8) x 2^64 / 10^8, rounded up
   U64 growth = 0;       // 8 decimals
   U64 previous = 0;     // F0, 8 decimals
   std::int64_t sum = 0;  // cents
@@ -128,13 +129,17 @@ struct Chain {
                          (U128(static_cast<U64>(rateDivisor.units())) * 100));
     g = (k10e19 + i + k10e11 / 2) / k10e11;
     growthMax = (~U64{0} - k10e8 / 2) / g;
+    stepUp = static_cast<U64>(((U128(g - k10e8) << 64) + k10e8 - 1) / k10e8);
     growth = g;
     if (i != 0) inverse = k10e38 / i;
   }
 
   bool multiply() {
     if (growth > growthMax) return false;
-    growth = (growth * g + k10e8 / 2) / k10e8;
+    // (growth x g + 10^8 / 2) / 10^8 as growth + the top half of growth x stepUp + 2^63: the reciprocal's
+    // excess stays below growth / 2^64, at most 10^-8 here, so it never reaches the next whole number, and
+    // one multiplication and two additions make a shorter chain than a product and a division
+    growth += static_cast<U64>((U128(growth) * stepUp + (U128(1) << 63)) >> 64);
     return true;
   }
 
