@@ -113,7 +113,8 @@ inline U64 narrowQuotient(U128 n, U64 d) {
 
 struct Chain {
   U64 i = 0;            // periodic rate, 19 decimals
-  U128 inverse = 0;     // 10^38 / i
+  U128 inverseHundredths = 0;  // (10^38 / i) / 100
+  U64 inverseRest = 0;         // (10^38 / i) % 100
   U64 g = 0;            // 1 + i, 8 decimals
   U64 growthMax = 0;    // the largest growth whose next product and half fit 64 bits
   U64 stepUp = 0;       // (g - 10^8) x 2^64 / 10^8, rounded up
@@ -131,7 +132,11 @@ struct Chain {
     growthMax = (~U64{0} - k10e8 / 2) / g;
     stepUp = static_cast<U64>(((U128(g - k10e8) << 64) + k10e8 - 1) / k10e8);
     growth = g;
-    if (i != 0) inverse = k10e38 / i;
+    if (i != 0) {
+      const U128 inverse = k10e38 / i;
+      inverseHundredths = inverse / 100;
+      inverseRest = static_cast<U64>(inverse % 100);
+    }
   }
 
   bool multiply() {
@@ -149,7 +154,9 @@ struct Chain {
     const U64 f = (oneLess + k10e11 / 2) / k10e11;
     if (groupAmount != amount) {
       amount = groupAmount;
-      perUnit = U128(static_cast<U64>(groupAmount)) * inverse / 100;
+      // amount x (1 / i) / 100, the whole hundredths apart so that only a 64-bit quotient is left
+      const auto a = static_cast<U64>(groupAmount);
+      perUnit = U128(a) * inverseHundredths + a * inverseRest / 100;
       if (perUnit > kPerUnitMax) return false;
     }
     // the cut at 19 decimals and the one to cents together are one rounded division by 10^25
