@@ -176,8 +176,9 @@ struct Chain {
   }
 };
 
+// From 10 periods a year up (the loans have 12 or 26.07), i is at most 0.1 and every bound below holds.
 bool applies(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> rateDivisor) {
-  if (rate.units() <= 0 || rateDivisor.units() <= 0) return false;
+  if (rate.units() <= 0 || rateDivisor.units() < 1000) return false;
   for (const PaymentGroup& group : groups)
     if (group.amount.isNegative()) return false;
   return true;
