@@ -116,9 +116,11 @@ struct Chain {
   U128 inverseHundredths = 0;  // (10^38 / i) / 100
   U64 inverseRest = 0;         // (10^38 / i) % 100
   U64 g = 0;            // 1 + i, 8 decimals
-  U64 growthMax = 0;    // the largest growth whose next product and half fit 64 bits
+  U64 growthMax = 0;    // the largest growth whose next product and half fit 64 bits; 0 once past it
   U64 stepUp = 0;       // (g - 10^8) x 2^64 / 10^8, rounded up
   U64 growth = 0;       // 8 decimals
+  bool wide = false;    // growth has passed growthMax and goes on in `wideGrowth`
+  U128 wideGrowth = 0;
   U64 previous = 0;     // F0, 8 decimals
   std::int64_t sum = 0;  // cents
   std::int64_t amount = -1;  // the amount whose value a unit of F is `perUnit`
@@ -140,7 +142,7 @@ struct Chain {
   }
 
   bool multiply() {
-    if (growth > growthMax) return false;
+    if (growth > growthMax) return multiplyWide();
     // (growth x g + 10^8 / 2) / 10^8 as growth + the top half of growth x stepUp + 2^63: the reciprocal's
     // excess stays below growth / 2^64, at most 10^-8 here, so it never reaches the next whole number, and
     // one multiplication and two additions make a shorter chain than a product and a division
@@ -148,9 +150,32 @@ struct Chain {
     return true;
   }
 
+  // A growth past 2^64 / g: each step one 128-bit product and its division by 10^8, two halves of 64 bits.
+  bool multiplyWide() {
+    if (!wide) {
+      wide = true;
+      wideGrowth = growth;
+      growthMax = 0;
+    }
+    if (wideGrowth > (~U128{0} - k10e8 / 2) / g) return false;
+    const U128 p = wideGrowth * g + k10e8 / 2;
+    const U64 high = static_cast<U64>(p >> 64);
+    const U64 low = narrowQuotient((U128(high % k10e8) << 64) | static_cast<U64>(p), k10e8);
+    wideGrowth = (U128(high / k10e8) << 64) | low;
+    return true;
+  }
+
+  // 10^27 / growth, truncated; growth is at least 1, so the quotient is at most 10^19 and 10^27's top half is
+  // below growth
+  U64 reciprocal() const {
+    if (!wide) return narrowQuotient(k10e27, growth);
+    if (wideGrowth > k10e27) return 0;
+    if ((wideGrowth >> 64) == 0) return narrowQuotient(k10e27, static_cast<U64>(wideGrowth));
+    return static_cast<U64>(k10e27 / wideGrowth);
+  }
+
   bool value(std::int64_t groupAmount) {
-    // growth is at least 1, so 10^27 / growth is at most 10^19 and its top half below growth
-    const U64 oneLess = k10e19 - narrowQuotient(k10e27, growth);
+    const U64 oneLess = k10e19 - reciprocal();
     const U64 f = (oneLess + k10e11 / 2) / k10e11;
     if (groupAmount != amount) {
       amount = groupAmount;
