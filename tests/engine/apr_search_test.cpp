@@ -65,15 +65,17 @@ TEST(AprSearch, GivesTheRateOfTheSearchInWork) {
   for (int n = 0; n < 1000; ++n) {
     const std::int64_t draw = rng.in(1, 20);
     const std::int64_t amount = draw == 1 ? rng.in(-999999999, 999999999) : rng.in(100000, 999999999);
-    const std::int64_t charge = draw == 2 ? rng.in(0, amount < 0 ? 1000 : amount) : rng.in(0, amount / 20 + 1);
+    const std::int64_t size = amount < 0 ? -amount : amount;
+    const std::int64_t charge = draw == 2 ? rng.in(0, size) : rng.in(0, size / 20 + 1);
     const std::int64_t note = draw == 3 ? rng.in(-99999, 99999) : draw == 4 ? rng.in(1, 50) : rng.in(500, 20000);
     const std::int64_t periods = rng.in(1, 700);
-    std::int64_t payment = amount / periods + rng.in(0, amount / 100 / periods + 2) + 1;
+    std::int64_t payment = amount / periods + rng.in(0, size / 100 / periods + 2) + 1;
     if (draw == 5) payment = rng.in(-99999999, 999999999);
     std::vector<PaymentGroup> groups;
     for (std::int64_t left = periods; left > 0 && groups.size() < 59;) {
       const std::int64_t count = left < 12 ? left : rng.in(1, 6) == 1 ? rng.in(1, left) : 12;
-      if (rng.in(1, 15) == 1) payment += rng.in(-payment / 10 - 1, payment / 10 + 1);
+      const std::int64_t change = (payment < 0 ? -payment : payment) / 10 + 1;
+      if (rng.in(1, 15) == 1) payment += rng.in(-change, change);
       groups.push_back(PaymentGroup{Money::fromUnits(payment), count});
       left -= count;
     }
