@@ -141,17 +141,22 @@ struct Chain {
     }
   }
 
-  bool multiply() {
-    if (growth > growthMax) return multiplyWide();
+  bool narrow() const { return growth <= growthMax; }
+
+  // The step while narrow() holds.
+  void multiply() {
     // (growth x g + 10^8 / 2) / 10^8 as growth + the top half of growth x stepUp + 2^63: the reciprocal's
     // excess stays below growth / 2^64, at most 10^-8 here, so it never reaches the next whole number, and
     // one multiplication and two additions make a shorter chain than a product and a division
     growth += static_cast<U64>((U128(growth) * stepUp + (U128(1) << 63)) >> 64);
-    return true;
   }
 
-  // A growth past 2^64 / g: each step one 128-bit product and its division by 10^8, two halves of 64 bits.
-  bool multiplyWide() {
+  // Any step; a growth past 2^64 / g goes on in 128 bits: a product and its division by 10^8 in two halves.
+  bool multiplyAny() {
+    if (narrow()) {
+      multiply();
+      return true;
+    }
     if (!wide) {
       wide = true;
       wideGrowth = growth;
@@ -222,11 +227,16 @@ std::optional<std::array<PresentValue, N>> values(const std::vector<PaymentGroup
   for (const PaymentGroup& group : groups) {
     c += group.periods;
     const std::int64_t m = c - 1 < 1 ? 1 : c - 1;
+    // the wide steps apart, so that the narrow loop keeps every growth in a register
     for (; multiplications < m; ++multiplications) {
-      bool fits = true;
-      for (Chain& chain : chains) fits &= chain.multiply();
-      if (!fits) return std::nullopt;
+      bool narrow = true;
+      for (const Chain& chain : chains) narrow &= chain.narrow();
+      if (!narrow) break;
+      for (Chain& chain : chains) chain.multiply();
     }
+    for (; multiplications < m; ++multiplications)
+      for (Chain& chain : chains)
+        if (!chain.multiplyAny()) return std::nullopt;
     for (Chain& chain : chains)
       if (!chain.value(group.amount.units())) return std::nullopt;
   }
