@@ -21,7 +21,6 @@ __extension__ typedef __int128 Wide;
 constexpr Wide kOne16 = 10000000000000000;
 constexpr Wide kOne19 = Wide(10000000000000000000ULL);
 
-
 bool isSixDigits(const std::array<char, 6>& s) {
   if (s.size() != 6) return false;
   for (char c : s)
