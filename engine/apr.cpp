@@ -12,12 +12,14 @@ namespace dq = services::date_request;
 
 namespace {
 
-constexpr int kFine = 19;       // the working decimals of the search
 constexpr std::size_t kMaxGroups = 59;
 constexpr int kMaxTrials = 400;
 const Rate kStep = Rate::fromUnits(100);                 // 0.100 percentage points
 const Money kTolerance = Money::fromUnits(500);          // 5.00
 
+__extension__ typedef __int128 Wide;
+constexpr Wide kOne16 = 10000000000000000;
+constexpr Wide kOne19 = Wide(10000000000000000000ULL);
 
 bool isSixDigits(const std::array<char, 6>& s) {
   if (s.size() != 6) return false;
@@ -91,38 +93,50 @@ std::vector<PaymentGroup> rowGroups(const ScheduleResult& schedule) {
   return groups;
 }
 
-Rate searchRate(const AprTerms& terms, const std::vector<PaymentGroup>& groups, Money financed,
-                UDecimal<2, 2> rateDivisor, std::int64_t oddDays) {
-  const Rate note = terms.noteRate;
-  const Scaled ratio = divide(work(terms.loanAmount), work(financed), kFine);
-  Rate rate;
-  assignRounded(rate, rescale(work(note) * ratio, kFine));
-  Rate previous = note, previous2 = note;
+// Half away from zero, the divisor positive.
+Wide roundedQuotient(Wide a, Wide d) {
+  Wide q = a / d;
+  const Wide r = a % d;
+  if (2 * (r < 0 ? -r : r) >= d) q += a < 0 ? -1 : 1;
+  return q;
+}
+
+// Magnitude reduced to `modulus`, sign kept: a rate or present value that lost its top digits.
+std::int64_t lowDigits(Wide v, std::int64_t modulus) {
+  const Wide mag = (v < 0 ? -v : v) % modulus;
+  return static_cast<std::int64_t>(v < 0 ? -mag : mag);
+}
+
+}  // namespace
+
+// Each value below is bounded by the record's sizes (amounts under 10^9 cents, rates under 10^5, present values
+// under 10^18 cents), so every step fits 128 bits.
+Rate searchRate(const AprSearch& s, const std::vector<PaymentGroup>& groups) {
+  const Wide financed = s.financed.units();
+  // noteRate x loanAmount / amountFinanced: the quotient and the product cut at 19 decimals, then rounded
+  const Wide ratio = Wide(s.loanAmount.units()) * kOne19 / financed;
+  const Wide first = Wide(s.noteRate.units()) * ratio / 1000;
+  Rate rate = Rate::fromUnits(lowDigits(roundedQuotient(first, kOne16), Rate::kModulus));
+  Rate previous = s.noteRate, previous2 = s.noteRate;
 
   for (int trial = 1;; ++trial) {
     if (trial > kMaxTrials) return Rate::fromUnits(99999);
     Rate up = rate;
     addTo(up, kStep);
-    const PresentValue atRate = presentValue(groups, rate, rateDivisor, oddDays);
-    const PresentValue atRatePlusStep = presentValue(groups, up, rateDivisor, oddDays);
-    PresentValue gap;
-    assign(gap, work(financed) - work(atRate));
-    if (compare(gap, kTolerance) == std::strong_ordering::less && compare(-work(gap), work(kTolerance)) == std::strong_ordering::less)
-      return rate;
-    const Scaled slope = work(atRatePlusStep) - work(atRate);
-    if (slope.digits == 0) return rate;
-    const Scaled quotient = divide(work(gap), slope, kFine);
-    const Scaled tenth = rescale(quotient * work(kStep), kFine);
-    Rate next;
-    assignRounded(next, work(rate) + tenth);
-    rate = next;
+    const auto [atRate, atRatePlusStep] = presentValues(groups, {rate, up}, s.rateDivisor, s.oddDays);
+    const std::int64_t gap = lowDigits(financed - atRate.units(), PresentValue::kModulus);
+    if (gap < kTolerance.units() && -gap < kTolerance.units()) return rate;
+    const Wide slope = Wide(atRatePlusStep.units()) - atRate.units();
+    if (slope == 0) return rate;
+    // the quotient at 19 decimals; a tenth of it at 19 decimals is the step x 0.100 cut back to 19
+    const Wide quotient = Wide(gap) * kOne19 / slope;
+    const Wide tenth = quotient / 10;
+    rate = Rate::fromUnits(lowDigits(roundedQuotient(Wide(rate.units()) * kOne16 + tenth, kOne16), Rate::kModulus));
     if (rate == previous || rate == previous2) return rate;
     previous2 = previous;
     previous = rate;
   }
 }
-
-}  // namespace
 
 Rate annualPercentageRate(const AprTerms& terms, const ScheduleResult& schedule, ServiceCalls& services) {
   const UDecimal<2, 2> rateDivisor = UDecimal<2, 2>::fromUnits(isBiweekly(terms.type) ? 2607 : 1200);
@@ -134,7 +148,7 @@ Rate annualPercentageRate(const AprTerms& terms, const ScheduleResult& schedule,
   subtractFrom(financed, terms.prepaidFinanceCharge);
   // nothing financed has no rate; no division is made
   if (financed.units() <= 0) return Rate{};
-  return searchRate(terms, groups, financed, rateDivisor, oddDays);
+  return searchRate(AprSearch{terms.noteRate, terms.loanAmount, financed, rateDivisor, oddDays}, groups);
 }
 
 }  // namespace kv::engine

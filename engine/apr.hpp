@@ -2,6 +2,7 @@
 /// The annual percentage rate of a scheduled loan.
 
 #include "loan_request.hpp"
+#include "rate_trial.hpp"
 #include "service_calls.hpp"
 
 namespace kv::engine {
@@ -16,6 +17,18 @@ struct AprTerms {
   std::array<char, 6> dateTo{};
   char insuranceBasis = 'F';
 };
+
+/// The search's inputs once the schedule, the dates and the charges are read.
+struct AprSearch {
+  Rate noteRate;
+  Money loanAmount;
+  Money financed;  // above zero
+  UDecimal<2, 2> rateDivisor;
+  std::int64_t oddDays = 0;
+};
+
+/// The rate at which the groups' present value comes within the tolerance of the amount financed.
+Rate searchRate(const AprSearch& search, const std::vector<PaymentGroup>& groups);
 
 /// The annual percentage rate of the schedule, with the odd-days discount from the date service.
 Rate annualPercentageRate(const AprTerms& terms, const ScheduleResult& schedule, ServiceCalls& services);

@@ -2,6 +2,8 @@
 
 #include "fit_work.hpp"
 
+#include <optional>
+
 namespace kv::engine {
 
 namespace {
@@ -80,9 +82,176 @@ PresentValue discounted(const Trial& t, Rate rate, std::int64_t oddDays) {
   return pv;
 }
 
-}  // namespace
 
-PresentValue presentValue(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> rateDivisor,
+// The usual trial, a positive rate over payments of no negative amount, in plain 64- and 128-bit integers.
+// Every value is non-negative, so truncation and rounding half away from zero are floor and floor(x + d/2).
+namespace fast {
+
+using U64 = std::uint64_t;
+__extension__ typedef unsigned __int128 U128;
+
+constexpr U64 k10e8 = 100000000;
+constexpr U64 k10e11 = 100000000000;
+constexpr U64 k10e19 = 10000000000000000000ULL;
+constexpr U128 k10e27 = U128(1000000000) * U128(1000000000000000000ULL);
+constexpr U128 k10e38 = U128(k10e19) * U128(k10e19);
+constexpr U64 k5e25 = 298023223876953125ULL;  // 5^25: 10^25 = 2^25 x 5^25
+constexpr U128 kHalf10e25 = U128(5000000) * U128(1000000000000000000ULL);
+// a group's value stays below 2^127 when the value a unit of F is below this (F - F0 is at most 10^8)
+constexpr U128 kPerUnitMax = (U128(1) << 127) / k10e8;
+
+// n / d for n / d below 2^64 (the top half of n below d): one instruction where the processor has it.
+inline U64 narrowQuotient(U128 n, U64 d) {
+#if defined(__x86_64__)
+  U64 q, r;
+  __asm__("divq %[d]" : "=a"(q), "=d"(r) : [d] "r"(d), "a"(static_cast<U64>(n)), "d"(static_cast<U64>(n >> 64)));
+  return q;
+#else
+  return static_cast<U64>(n / d);
+#endif
+}
+
+struct Chain {
+  U64 i = 0;            // periodic rate, 19 decimals
+  U128 inverseHundredths = 0;  // (10^38 / i) / 100
+  U64 inverseRest = 0;         // (10^38 / i) % 100
+  U64 g = 0;            // 1 + i, 8 decimals
+  U64 growthMax = 0;    // the largest growth whose next product and half fit 64 bits; 0 once past it
+  U64 stepUp = 0;       // (g - 10^8) x 2^64 / 10^8, rounded up
+  U64 growth = 0;       // 8 decimals
+  bool wide = false;    // growth has passed growthMax and goes on in `wideGrowth`
+  U128 wideGrowth = 0;
+  U64 previous = 0;     // F0, 8 decimals
+  std::int64_t sum = 0;  // cents
+  std::int64_t amount = -1;  // the amount whose value a unit of F is `perUnit`
+  U128 perUnit = 0;
+
+  Chain() = default;
+  Chain(Rate rate, UDecimal<2, 2> rateDivisor) {
+    i = static_cast<U64>(U128(static_cast<U64>(rate.units())) * 1000000000000000000ULL /
+                         (U128(static_cast<U64>(rateDivisor.units())) * 100));
+    g = (k10e19 + i + k10e11 / 2) / k10e11;
+    growthMax = (~U64{0} - k10e8 / 2) / g;
+    stepUp = static_cast<U64>(((U128(g - k10e8) << 64) + k10e8 - 1) / k10e8);
+    growth = g;
+    if (i != 0) {
+      const U128 inverse = k10e38 / i;
+      inverseHundredths = inverse / 100;
+      inverseRest = static_cast<U64>(inverse % 100);
+    }
+  }
+
+  bool narrow() const { return growth <= growthMax; }
+
+  // The step while narrow() holds.
+  void multiply() {
+    // (growth x g + 10^8 / 2) / 10^8 as growth + the top half of growth x stepUp + 2^63: the reciprocal's
+    // excess stays below growth / 2^64, at most 10^-8 here, so it never reaches the next whole number, and
+    // one multiplication and two additions make a shorter chain than a product and a division
+    growth += static_cast<U64>((U128(growth) * stepUp + (U128(1) << 63)) >> 64);
+  }
+
+  // Any step; a growth past 2^64 / g goes on in 128 bits: a product and its division by 10^8 in two halves.
+  bool multiplyAny() {
+    if (narrow()) {
+      multiply();
+      return true;
+    }
+    if (!wide) {
+      wide = true;
+      wideGrowth = growth;
+      growthMax = 0;
+    }
+    if (wideGrowth > (~U128{0} - k10e8 / 2) / g) return false;
+    const U128 p = wideGrowth * g + k10e8 / 2;
+    const U64 high = static_cast<U64>(p >> 64);
+    const U64 low = narrowQuotient((U128(high % k10e8) << 64) | static_cast<U64>(p), k10e8);
+    wideGrowth = (U128(high / k10e8) << 64) | low;
+    return true;
+  }
+
+  // 10^27 / growth, truncated; growth is at least 1, so the quotient is at most 10^19 and 10^27's top half is
+  // below growth
+  U64 reciprocal() const {
+    if (!wide) return narrowQuotient(k10e27, growth);
+    if (wideGrowth > k10e27) return 0;
+    if ((wideGrowth >> 64) == 0) return narrowQuotient(k10e27, static_cast<U64>(wideGrowth));
+    return static_cast<U64>(k10e27 / wideGrowth);
+  }
+
+  bool value(std::int64_t groupAmount) {
+    const U64 oneLess = k10e19 - reciprocal();
+    const U64 f = (oneLess + k10e11 / 2) / k10e11;
+    if (groupAmount != amount) {
+      amount = groupAmount;
+      // amount x (1 / i) / 100, the whole hundredths apart so that only a 64-bit quotient is left
+      const auto a = static_cast<U64>(groupAmount);
+      perUnit = U128(a) * inverseHundredths + a * inverseRest / 100;
+      if (perUnit > kPerUnitMax) return false;
+    }
+    // the cut at 19 decimals and the one to cents together are one rounded division by 10^25
+    const U128 v = perUnit * (f - previous) + kHalf10e25;
+    sum += static_cast<std::int64_t>(narrowQuotient(v >> 25, k5e25));
+    previous = f;
+    return true;
+  }
+
+  std::optional<PresentValue> discounted(Rate rate, std::int64_t oddDays) const {
+    if (oddDays == 0) return PresentValue::fromUnits(sum);
+    if (oddDays < 0 || oddDays > 99999) return std::nullopt;
+    const U128 x = U128(static_cast<U64>(rate.units()) * static_cast<U64>(oddDays)) * 10000000000000000ULL / 36500;
+    const U128 q = k10e38 / (U128(k10e19) + x);
+    const U64 factor = static_cast<U64>((q + k10e11 / 2) / k10e11);
+    return PresentValue::fromUnits(static_cast<std::int64_t>((U128(static_cast<U64>(sum)) * factor + k10e8 / 2) / k10e8));
+  }
+};
+
+// From 10 periods a year up (the loans have 12 or 26.07), i is at most 0.1 and every bound below holds.
+bool applies(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> rateDivisor) {
+  if (rate.units() <= 0 || rateDivisor.units() < 1000) return false;
+  for (const PaymentGroup& group : groups)
+    if (group.amount.isNegative()) return false;
+  return true;
+}
+
+// The chains step together, so that one's multiplications run while the other's wait.
+template <std::size_t N>
+std::optional<std::array<PresentValue, N>> values(const std::vector<PaymentGroup>& groups, std::array<Rate, N> rates,
+                                                  UDecimal<2, 2> rateDivisor, std::int64_t oddDays) {
+  std::array<Chain, N> chains;
+  for (std::size_t k = 0; k < N; ++k) {
+    if (!applies(groups, rates[k], rateDivisor)) return std::nullopt;
+    chains[k] = Chain(rates[k], rateDivisor);
+  }
+  std::int64_t c = 0, multiplications = 0;
+  for (const PaymentGroup& group : groups) {
+    c += group.periods;
+    const std::int64_t m = c - 1 < 1 ? 1 : c - 1;
+    // the wide steps apart, so that the narrow loop keeps every growth in a register
+    for (; multiplications < m; ++multiplications) {
+      bool narrow = true;
+      for (const Chain& chain : chains) narrow &= chain.narrow();
+      if (!narrow) break;
+      for (Chain& chain : chains) chain.multiply();
+    }
+    for (; multiplications < m; ++multiplications)
+      for (Chain& chain : chains)
+        if (!chain.multiplyAny()) return std::nullopt;
+    for (Chain& chain : chains)
+      if (!chain.value(group.amount.units())) return std::nullopt;
+  }
+  std::array<PresentValue, N> out;
+  for (std::size_t k = 0; k < N; ++k) {
+    const auto pv = chains[k].discounted(rates[k], oddDays);
+    if (!pv) return std::nullopt;
+    out[k] = *pv;
+  }
+  return out;
+}
+
+}  // namespace fast
+
+PresentValue steppedValue(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> rateDivisor,
                           std::int64_t oddDays, TrialForm form) {
   Trial t = startTrial(rate, rateDivisor, form);
   std::int64_t c = 0;
@@ -91,6 +260,23 @@ PresentValue presentValue(const std::vector<PaymentGroup>& groups, Rate rate, UD
     valueGroup(t, group, c);
   }
   return discounted(t, rate, oddDays);
+}
+
+}  // namespace
+
+PresentValue presentValue(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> rateDivisor,
+                          std::int64_t oddDays, TrialForm form) {
+  if (form == TrialForm::Fit) {
+    if (const auto pv = fast::values<1>(groups, {rate}, rateDivisor, oddDays)) return (*pv)[0];
+  }
+  return steppedValue(groups, rate, rateDivisor, oddDays, form);
+}
+
+std::array<PresentValue, 2> presentValues(const std::vector<PaymentGroup>& groups, std::array<Rate, 2> rates,
+                                          UDecimal<2, 2> rateDivisor, std::int64_t oddDays) {
+  if (const auto pv = fast::values<2>(groups, rates, rateDivisor, oddDays)) return *pv;
+  return {steppedValue(groups, rates[0], rateDivisor, oddDays, TrialForm::Fit),
+          steppedValue(groups, rates[1], rateDivisor, oddDays, TrialForm::Fit)};
 }
 
 }  // namespace kv::engine

@@ -3,6 +3,7 @@
 
 #include "loan_request.hpp"
 
+#include <array>
 #include <vector>
 
 namespace kv::engine {
@@ -16,12 +17,17 @@ struct PaymentGroup {
 /// Present values are sized nowhere; wide enough that no loan's can lose a digit (sums of up to 700 payments).
 using PresentValue = SDecimal<16, 2>;
 
-/// Fit: each step in 128 bits while it fits. Wide: every step in Work, the same figures slower.
+/// Fit: in 64 and 128 bits while the values allow, else each step in 128 bits while it fits. Wide: every step in
+/// Work, the same figures slower.
 enum class TrialForm { Fit, Wide };
 
 /// The payments' present value at the yearly rate `rate` percent, `rateDivisor` being 100 x the periods a year,
 /// discounted over `oddDays` days.
 PresentValue presentValue(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> rateDivisor,
                           std::int64_t oddDays, TrialForm form = TrialForm::Fit);
+
+/// The present values at two rates in one pass over the groups, each with its own growth chain.
+std::array<PresentValue, 2> presentValues(const std::vector<PaymentGroup>& groups, std::array<Rate, 2> rates,
+                                          UDecimal<2, 2> rateDivisor, std::int64_t oddDays);
 
 }  // namespace kv::engine

@@ -82,9 +82,15 @@ TEST(RateTrial, FastAndWideFormsGiveTheSameValue) {
     const UDecimal<2, 2> divisor = UDecimal<2, 2>::fromUnits(rng.in(0, 1) == 0 ? 1200 : 2607);
     const std::int64_t oddDays = rng.in(0, 2) == 0 ? 0 : rng.in(1, 60);
     const Rate r = Rate::fromUnits(rate);
-    ASSERT_EQ(presentValue(groups, r, divisor, oddDays, TrialForm::Fit),
-              presentValue(groups, r, divisor, oddDays, TrialForm::Wide))
+    const PresentValue wide = presentValue(groups, r, divisor, oddDays, TrialForm::Wide);
+    ASSERT_EQ(presentValue(groups, r, divisor, oddDays, TrialForm::Fit), wide)
         << "case " << n << ": rate " << rate << ", " << groups.size() << " groups, " << oddDays << " odd days";
+    // the search's pair: the rate and one a step up (at the top the step wraps, as the search's own sum does)
+    Rate up = r;
+    addTo(up, Rate::fromUnits(100));
+    const auto pair = presentValues(groups, {r, up}, divisor, oddDays);
+    ASSERT_EQ(pair[0], wide) << "case " << n << " in a pair";
+    ASSERT_EQ(pair[1], presentValue(groups, up, divisor, oddDays, TrialForm::Wide)) << "case " << n << " a step up";
   }
 }
 

@@ -1,0 +1,91 @@
+// The rate search in 128 bits against the same steps in Work, as the search was first written, on random
+// amounts, charges, rates and payment groups: the rates must come out the same.
+#include "apr.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace kv::engine {
+namespace {
+
+// splitmix64: the same cases on every platform
+class Rng {
+ public:
+  explicit Rng(std::uint64_t seed) : s_(seed) {}
+  std::uint64_t next() {
+    std::uint64_t z = (s_ += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  }
+  std::int64_t in(std::int64_t lo, std::int64_t hi) {
+    return lo + static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(hi - lo + 1));
+  }
+
+ private:
+  std::uint64_t s_;
+};
+
+// Every step in Work with the wide present value, each cut where the search names it.
+Rate referenceSearch(const AprSearch& s, const std::vector<PaymentGroup>& groups) {
+  constexpr int kFine = 19;
+  const Rate step = Rate::fromUnits(100);
+  const Money tolerance = Money::fromUnits(500);
+  const Scaled ratio = divide(work(s.loanAmount), work(s.financed), kFine);
+  Rate rate;
+  assignRounded(rate, rescale(work(s.noteRate) * ratio, kFine));
+  Rate previous = s.noteRate, previous2 = s.noteRate;
+  for (int trial = 1;; ++trial) {
+    if (trial > 400) return Rate::fromUnits(99999);
+    Rate up = rate;
+    addTo(up, step);
+    const PresentValue atRate = presentValue(groups, rate, s.rateDivisor, s.oddDays, TrialForm::Wide);
+    const PresentValue atUp = presentValue(groups, up, s.rateDivisor, s.oddDays, TrialForm::Wide);
+    PresentValue gap;
+    assign(gap, work(s.financed) - work(atRate));
+    if (compare(gap, tolerance) == std::strong_ordering::less &&
+        compare(-work(gap), work(tolerance)) == std::strong_ordering::less)
+      return rate;
+    const Scaled slope = work(atUp) - work(atRate);
+    if (slope.digits == 0) return rate;
+    const Scaled tenth = rescale(divide(work(gap), slope, kFine) * work(step), kFine);
+    assignRounded(rate, work(rate) + tenth);
+    if (rate == previous || rate == previous2) return rate;
+    previous2 = previous;
+    previous = rate;
+  }
+}
+
+// Level payments split as a schedule splits them, with now and then a step, a large charge, a negative or tiny
+// figure, an odd-days discount, or a bi-weekly divisor.
+TEST(AprSearch, GivesTheRateOfTheSearchInWork) {
+  Rng rng(1755);
+  for (int n = 0; n < 1000; ++n) {
+    const std::int64_t draw = rng.in(1, 20);
+    const std::int64_t amount = draw == 1 ? rng.in(-999999999, 999999999) : rng.in(100000, 999999999);
+    const std::int64_t size = amount < 0 ? -amount : amount;
+    const std::int64_t charge = draw == 2 ? rng.in(0, size) : rng.in(0, size / 20 + 1);
+    const std::int64_t note = draw == 3 ? rng.in(-99999, 99999) : draw == 4 ? rng.in(1, 50) : rng.in(500, 20000);
+    const std::int64_t periods = rng.in(1, 700);
+    std::int64_t payment = amount / periods + rng.in(0, size / 100 / periods + 2) + 1;
+    if (draw == 5) payment = rng.in(-99999999, 999999999);
+    std::vector<PaymentGroup> groups;
+    for (std::int64_t left = periods; left > 0 && groups.size() < 59;) {
+      const std::int64_t count = left < 12 ? left : rng.in(1, 6) == 1 ? rng.in(1, left) : 12;
+      const std::int64_t change = (payment < 0 ? -payment : payment) / 10 + 1;
+      if (rng.in(1, 15) == 1) payment += rng.in(-change, change);
+      groups.push_back(PaymentGroup{Money::fromUnits(payment), count});
+      left -= count;
+    }
+    const AprSearch s{Rate::fromUnits(note), Money::fromUnits(amount), Money::fromUnits(std::max<std::int64_t>(1, amount - charge)),
+                      UDecimal<2, 2>::fromUnits(rng.in(0, 3) == 0 ? 2607 : 1200), rng.in(0, 2) == 0 ? rng.in(1, 400) : 0};
+    ASSERT_EQ(searchRate(s, groups), referenceSearch(s, groups))
+        << "case " << n << ": note " << note << ", amount " << amount << ", financed " << s.financed.units() << ", "
+        << groups.size() << " groups of " << payment << ", " << s.oddDays << " odd days";
+  }
+}
+
+}  // namespace
+}  // namespace kv::engine
