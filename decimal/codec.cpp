@@ -70,7 +70,8 @@ void encodeDisplay(Bytes bytes, std::int64_t units, bool isSigned) {
     bytes[i] = static_cast<unsigned char>(0x30 + mag % 10);
     mag /= 10;
   }
-  if (isSigned && negative && units != 0 && !bytes.empty()) bytes.back() = static_cast<unsigned char>(bytes.back() - 0x10);
+  if (isSigned && negative && units != 0 && !bytes.empty())
+    bytes.back() = static_cast<unsigned char>(bytes.back() - 0x10);
 }
 
 std::uint16_t decodeCounter(ConstBytes bytes) {

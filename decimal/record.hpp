@@ -61,10 +61,14 @@ constexpr TextField reserved(std::string_view name, std::size_t offset, std::siz
 
 constexpr bool lengthMatchesForm(const FieldInfo& f) {
   switch (f.form) {
-    case Form::Packed: return f.length == packedLength(f.digits);
-    case Form::Display: return f.length == static_cast<std::size_t>(f.digits);
-    case Form::Counter: return f.length == 2;
-    case Form::Text: return f.length > 0;
+    case Form::Packed:
+      return f.length == packedLength(f.digits);
+    case Form::Display:
+      return f.length == static_cast<std::size_t>(f.digits);
+    case Form::Counter:
+      return f.length == 2;
+    case Form::Text:
+      return f.length > 0;
   }
   return false;
 }
@@ -155,9 +159,7 @@ inline std::string_view readText(ConstBytes record, const TextField& f) {
   return {reinterpret_cast<const char*>(b.data()), b.size()};
 }
 
-inline char readChar(ConstBytes record, const TextField& f) {
-  return static_cast<char>(bytesOf(record, f.info)[0]);
-}
+inline char readChar(ConstBytes record, const TextField& f) { return static_cast<char>(bytesOf(record, f.info)[0]); }
 
 /// Copies `value` into the field, padded with blanks or cut at the field's length.
 inline void writeText(Bytes record, const TextField& f, std::string_view value) {
@@ -165,7 +167,9 @@ inline void writeText(Bytes record, const TextField& f, std::string_view value) 
   for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<unsigned char>(i < value.size() ? value[i] : ' ');
 }
 
-inline void writeChar(Bytes record, const TextField& f, char c) { bytesOf(record, f.info)[0] = static_cast<unsigned char>(c); }
+inline void writeChar(Bytes record, const TextField& f, char c) {
+  bytesOf(record, f.info)[0] = static_cast<unsigned char>(c);
+}
 
 inline std::uint16_t read(ConstBytes record, const CounterField& f) { return decodeCounter(bytesOf(record, f.info)); }
 inline void write(Bytes record, const CounterField& f, std::uint16_t v) { encodeCounter(bytesOf(record, f.info), v); }

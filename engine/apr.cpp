@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::size_t kMaxGroups = 59;
 constexpr int kMaxTrials = 400;
-const Rate kStep = Rate::fromUnits(100);                 // 0.100 percentage points
-const Money kTolerance = Money::fromUnits(500);          // 5.00
+const Rate kStep = Rate::fromUnits(100);         // 0.100 percentage points
+const Money kTolerance = Money::fromUnits(500);  // 5.00
 
 __extension__ typedef __int128 Wide;
 constexpr Wide kOne16 = 10000000000000000;
@@ -141,9 +141,9 @@ Rate searchRate(const AprSearch& s, const std::vector<PaymentGroup>& groups) {
 Rate annualPercentageRate(const AprTerms& terms, const ScheduleResult& schedule, ServiceCalls& services) {
   const UDecimal<2, 2> rateDivisor = UDecimal<2, 2>::fromUnits(isBiweekly(terms.type) ? 2607 : 1200);
   const std::int64_t oddDays = oddDaysOf(terms, services);
-  const std::vector<PaymentGroup> groups = schedule.totalExtra.units() > 0
-                                               ? rowGroups(schedule)
-                                               : paymentGroups(terms, schedule, groupsOf(schedule, terms.insuranceBasis));
+  const std::vector<PaymentGroup> groups =
+      schedule.totalExtra.units() > 0 ? rowGroups(schedule)
+                                      : paymentGroups(terms, schedule, groupsOf(schedule, terms.insuranceBasis));
   Money financed = terms.loanAmount;
   subtractFrom(financed, terms.prepaidFinanceCharge);
   // nothing financed has no rate; no division is made

@@ -124,10 +124,10 @@ LoanResult computeLoan(const LoanRequest& request, ServiceCalls& services) {
   call.amount = call.savedAmount;
 
   if (request.asksRate() && !call.payment.isZero() && !call.noteRate.isZero()) {
-    result.annualPercentageRate = annualPercentageRate(AprTerms{call.type, call.noteRate, call.amount,
-                                                                request.prepaidFinanceCharge, request.aprDateFrom,
-                                                                request.aprDateTo, request.insuranceBasis},
-                                                       schedule, services);
+    result.annualPercentageRate =
+        annualPercentageRate(AprTerms{call.type, call.noteRate, call.amount, request.prepaidFinanceCharge,
+                                      request.aprDateFrom, request.aprDateTo, request.insuranceBasis},
+                             schedule, services);
     if (isAdjustable(call.flag)) schedule.subsidyTotal = adjustablePaymentFigure(call, schedule);
   }
 

@@ -11,8 +11,8 @@ struct PaymentAsk {
   Rate rate;
   Term term;
   Money amount;
-  Rate qualifyingRate;   // EQUAL: the level payment's rate when not zero
-  Money fixedPayment;    // a payment the caller fixed stays (not for interest only); zero: none
+  Rate qualifyingRate;      // EQUAL: the level payment's rate when not zero
+  Money fixedPayment;       // a payment the caller fixed stays (not for interest only); zero: none
   bool projection = false;  // the adjustable flag in force is not blank
 };
 

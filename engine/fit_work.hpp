@@ -54,7 +54,8 @@ class FitWork {
     if (!wide_ && narrow_ >= 0 && narrow_ <= std::numeric_limits<std::int64_t>::max() && m >= 0 &&
         !__builtin_mul_overflow(static_cast<std::int64_t>(narrow_), m, &p)) {
       // below 2^63, adding half the divisor first rounds half up in one division
-      narrow_ = Narrow((static_cast<std::uint64_t>(p) + static_cast<std::uint64_t>(d / 2)) / static_cast<std::uint64_t>(d));
+      narrow_ =
+          Narrow((static_cast<std::uint64_t>(p) + static_cast<std::uint64_t>(d / 2)) / static_cast<std::uint64_t>(d));
       return;
     }
     *this = divRounded(*this * FitWork(m), d);
@@ -85,7 +86,8 @@ class FitWork {
   /// Quotient truncated toward zero by a positive divisor.
   friend FitWork operator/(const FitWork& a, std::int64_t d) {
     if (!a.wide_) {
-      if (a.narrow_ >= 0 && a.narrow_ <= kU64Max) return narrow(static_cast<std::uint64_t>(a.narrow_) / static_cast<std::uint64_t>(d));
+      if (a.narrow_ >= 0 && a.narrow_ <= kU64Max)
+        return narrow(static_cast<std::uint64_t>(a.narrow_) / static_cast<std::uint64_t>(d));
       return narrow(a.narrow_ / d);
     }
     return wide(*a.wide_ / d);
@@ -100,7 +102,8 @@ class FitWork {
     if (!a.wide_ && !b.wide_) {
       Narrow q = a.narrow_ / b.narrow_;
       const Narrow r = a.narrow_ % b.narrow_;
-      if (2 * (r < 0 ? -r : r) >= (b.narrow_ < 0 ? -b.narrow_ : b.narrow_)) q += (a.narrow_ < 0) != (b.narrow_ < 0) ? -1 : 1;
+      if (2 * (r < 0 ? -r : r) >= (b.narrow_ < 0 ? -b.narrow_ : b.narrow_))
+        q += (a.narrow_ < 0) != (b.narrow_ < 0) ? -1 : 1;
       return narrow(q);
     }
     return wide(divideDigits(a.work(), b.work(), Rounding::HalfUp));

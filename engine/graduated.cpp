@@ -45,7 +45,8 @@ char graduatedPlanFor(char loanType, UDecimal<1, 0> gpmVariant) {
   return plan;
 }
 
-Money graduatedFirstPayment(GraduatedState& state, ServiceCalls& services, char plan, Money amount, Rate rate, Term term) {
+Money graduatedFirstPayment(GraduatedState& state, ServiceCalls& services, char plan, Money amount, Rate rate,
+                            Term term) {
   fillRequest(state, plan, amount, rate, term);
   state.year = UDecimal<2, 0>::fromUnits(1);
   return yearPayment(state, services);

@@ -24,7 +24,8 @@ struct GraduatedState {
 char graduatedPlanFor(char loanType, UDecimal<1, 0> gpmVariant);
 
 /// The first plan year's payment of graduated plan `plan` ('1'..'7') from the factor service.
-Money graduatedFirstPayment(GraduatedState& state, ServiceCalls& services, char plan, Money amount, Rate rate, Term term);
+Money graduatedFirstPayment(GraduatedState& state, ServiceCalls& services, char plan, Money amount, Rate rate,
+                            Term term);
 
 /// At a plan year change: the next plan year's payment becomes the payment in force.
 void graduatedYearChange(LoanCall& call, ScheduleRun& run);

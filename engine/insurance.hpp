@@ -25,15 +25,21 @@ class Insurance {
   /// The period's premium into `run.premium`.
   void premium(ScheduleRun& run) {
     switch (basis_) {
-      case 'F': run.premium = premiumOn(run.balance, rate_); break;
-      case 'L': run.premium = premiumOn(originalAmount_, rate_); break;
+      case 'F':
+        run.premium = premiumOn(run.balance, rate_);
+        break;
+      case 'L':
+        run.premium = premiumOn(originalAmount_, rate_);
+        break;
       case 'A':
         if (++annualCounter_ > 12) {
           annualCounter_ = 1;
           run.premium = premiumOn(run.balance, rate_);
         }
         break;
-      default: run.premium = Premium{}; break;
+      default:
+        run.premium = Premium{};
+        break;
     }
   }
   /// After the period's row is written: a year full of premiums on "F" or "A" is levelled.

@@ -25,8 +25,8 @@ struct korvald1_extra {
    row_extras[n - 1] in cents, zero past the schedule's end. row_extras holds KORVALD1_MAX_PERIODS values, or
    is null. The console line goes to `console` as with KORVALD1_WITH_CONSOLE. Returns 0 when the call was made; -1, with nothing changed, for a null record, a negative count,
    null extras with a count above zero, or an extra out of the ranges above. */
-int KORVALD1_WITH_EXTRAS(unsigned char* request, const struct korvald1_extra* extras, int count,
-                         long long* row_extras, KORVALD1_CONSOLE console, void* context);
+int KORVALD1_WITH_EXTRAS(unsigned char* request, const struct korvald1_extra* extras, int count, long long* row_extras,
+                         KORVALD1_CONSOLE console, void* context);
 #ifdef __cplusplus
 }
 #endif

@@ -6,8 +6,8 @@ namespace {
 
 // Every intermediate of the routine stays below 10^19 (the periodic rate below 0.0834, each value at most nine
 // or ten digits), so the steps run in 64 bits with the same truncations and roundings as the work integer.
-constexpr std::int64_t kOne9 = 1000000000;      // 1 in nine fraction digits
-constexpr std::int64_t kTen10 = 10000000000;    // ten digits: the modulus of a 1.9 or 0.10 quantity
+constexpr std::int64_t kOne9 = 1000000000;    // 1 in nine fraction digits
+constexpr std::int64_t kTen10 = 10000000000;  // ten digits: the modulus of a 1.9 or 0.10 quantity
 
 // Half away from zero, d positive.
 constexpr std::int64_t roundedDiv(std::int64_t x, std::int64_t d) {
@@ -23,7 +23,8 @@ request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request:
 
   // periodic rate in ten places, truncated; bi-weekly adjustable uses 26.0714 periods a year
   const std::int64_t rateDigits = lpRate.units() < 0 ? -lpRate.units() : lpRate.units();
-  const std::int64_t i10 = (basis == PeriodBasis::Monthly ? rateDigits * 100000 / 12 : rateDigits * kOne9 / 260714) % kTen10;
+  const std::int64_t i10 = (basis == PeriodBasis::Monthly ? rateDigits * 100000 / 12 : rateDigits * kOne9 / 260714) %
+                           kTen10;
   const std::int64_t i = ((i10 + 5) / 10) % kTen10;  // rounded half up to nine places
   const std::int64_t onePlusI = kOne9 + i;
   const std::int64_t v = (kOne9 * kOne9 / onePlusI) % kTen10;  // 1 / (1 + i), truncated
@@ -43,8 +44,8 @@ request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request:
   const std::int64_t d = (kOne9 - w) % kTen10;
   if (d == 0) return Money{};
 
-  const std::int64_t fTruncated = (i * kTen10 / d) % kTen10;  // i / d in ten places, no integer digit
-  const std::int64_t f = ((fTruncated + 5) / 10) % kOne9;      // rounded half up to nine places
+  const std::int64_t fTruncated = (i * kTen10 / d) % kTen10;       // i / d in ten places, no integer digit
+  const std::int64_t f = ((fTruncated + 5) / 10) % kOne9;          // rounded half up to nine places
   const std::int64_t fivePlaces = lpAmount.units() * f / 1000000;  // A x f truncated to five places
   return Money::fromUnits(roundedDiv(fivePlaces, 1000));
 }

@@ -20,7 +20,7 @@ struct LoanCall {
   ServiceCalls& services;
   LoanType type;  // as sent: every type test reads it
 
-  Term term;        // a three-year deferment shortens it; a payment change counts from the remaining periods
+  Term term;  // a three-year deferment shortens it; a payment change counts from the remaining periods
   Term balloon;
   bool balloonDefaulted = false;  // the balloon was only the term and follows it
   Months scheduleLength;

@@ -140,7 +140,8 @@ struct ScheduleResult {
   LongMoney totalExtra;  // the extra payments, also counted in `totalPaid`
 
   ScheduleRow row(std::int64_t n) const {
-    return n >= 1 && n <= static_cast<std::int64_t>(rows.size()) ? rows[static_cast<std::size_t>(n - 1)] : ScheduleRow{};
+    return n >= 1 && n <= static_cast<std::int64_t>(rows.size()) ? rows[static_cast<std::size_t>(n - 1)]
+                                                                 : ScheduleRow{};
   }
 };
 
@@ -160,7 +161,7 @@ struct Restated {
 
 /// Everything one computation gives back: the request as it returns and the results.
 struct LoanResult {
-  LoanRequest returned;       // inputs after the defaults, with the values the call sequence leaves in them
+  LoanRequest returned;  // inputs after the defaults, with the values the call sequence leaves in them
   Restated restated;
   ScheduleResult schedule;
   Rate annualPercentageRate;

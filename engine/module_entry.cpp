@@ -69,8 +69,8 @@ extern "C" [[gnu::visibility("default")]] int KORVALD1_WITH_EXTRAS(unsigned char
     const bool valid = e.amount_cents > 0 && e.amount_cents <= kv::engine::kAllNines.units() && e.first_period >= 1 &&
                        e.every >= 0 && (e.last_period == 0 || e.last_period >= e.first_period);
     if (!valid) return -1;
-    list.push_back(kv::engine::ExtraPayment{kv::engine::Money::fromUnits(e.amount_cents), e.first_period,
-                                            e.last_period, e.every});
+    list.push_back(
+        kv::engine::ExtraPayment{kv::engine::Money::fromUnits(e.amount_cents), e.first_period, e.last_period, e.every});
   }
   std::array<std::int64_t, static_cast<std::size_t>(kv::engine::kMaxPeriods)> rows{};
   guardedCall(request, [&](kv::Bytes record) {

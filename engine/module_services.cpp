@@ -13,7 +13,7 @@ namespace {
 // The one piece of state the engine keeps across calls: its connection to a service, never a figure.
 struct LoadedService {
   std::mutex loading;
-  loader::Module module;          // written once, under `loading`, before `ready` is set
+  loader::Module module;  // written once, under `loading`, before `ready` is set
   std::atomic<bool> ready{false};
 };
 

@@ -36,7 +36,8 @@ void paymentStep(LoanCall& call) {
     if (deferralDue(call)) deferOnce(call, call.term, call.amount);
     call.plan = graduatedPlanFor(call.plan, call.gpmVariant);
     if (call.plan > '0') {
-      call.payment = graduatedFirstPayment(call.graduated, call.services, call.plan, call.amount, call.noteRate, call.term);
+      call.payment =
+          graduatedFirstPayment(call.graduated, call.services, call.plan, call.amount, call.noteRate, call.term);
       call.currentPayment = call.payment;
       return;
     }

@@ -18,9 +18,9 @@ const FitWork kOne19 = FitWork::of(pow10(19));
 const FitWork kOne27 = FitWork::of(pow10(27));
 
 struct Trial {
-  Scaled i;          // periodic rate, 19 decimals
-  FitWork inverse;   // 1 / i, 19 decimals, truncated
-  FitWork growth;    // g raised so far, 8 decimals, never cut at the top
+  Scaled i;         // periodic rate, 19 decimals
+  FitWork inverse;  // 1 / i, 19 decimals, truncated
+  FitWork growth;   // g raised so far, 8 decimals, never cut at the top
   std::int64_t multiplications = 0;
   Factor g;
   Factor previous;  // F0
@@ -61,8 +61,8 @@ void valueGroup(Trial& t, const PaymentGroup& group, std::int64_t c) {
     t.sum = t.sum + amount * FitWork(group.periods);
   } else {
     const Factor delta = Factor::fromUnits(f.units() - t.previous.units());
-    const FitWork perUnit = amount * t.inverse / 100;                    // 21 decimals cut to 19
-    const FitWork value = perUnit * FitWork(delta.units()) / kCent8;          // 27 decimals cut to 19
+    const FitWork perUnit = amount * t.inverse / 100;                 // 21 decimals cut to 19
+    const FitWork value = perUnit * FitWork(delta.units()) / kCent8;  // 27 decimals cut to 19
     t.sum = t.sum + divRounded(value, kToCentsFrom19);
   }
   t.previous = f;
@@ -81,7 +81,6 @@ PresentValue discounted(const Trial& t, Rate rate, std::int64_t oddDays) {
   assignRounded(pv, sum * work(factor));
   return pv;
 }
-
 
 // The usual trial, a positive rate over payments of no negative amount, in plain 64- and 128-bit integers.
 // Every value is non-negative, so truncation and rounding half away from zero are floor and floor(x + d/2).
@@ -112,17 +111,17 @@ inline U64 narrowQuotient(U128 n, U64 d) {
 }
 
 struct Chain {
-  U64 i = 0;            // periodic rate, 19 decimals
+  U64 i = 0;                   // periodic rate, 19 decimals
   U128 inverseHundredths = 0;  // (10^38 / i) / 100
   U64 inverseRest = 0;         // (10^38 / i) % 100
-  U64 g = 0;            // 1 + i, 8 decimals
-  U64 growthMax = 0;    // the largest growth whose next product and half fit 64 bits; 0 once past it
-  U64 stepUp = 0;       // (g - 10^8) x 2^64 / 10^8, rounded up
-  U64 growth = 0;       // 8 decimals
-  bool wide = false;    // growth has passed growthMax and goes on in `wideGrowth`
+  U64 g = 0;                   // 1 + i, 8 decimals
+  U64 growthMax = 0;           // the largest growth whose next product and half fit 64 bits; 0 once past it
+  U64 stepUp = 0;              // (g - 10^8) x 2^64 / 10^8, rounded up
+  U64 growth = 0;              // 8 decimals
+  bool wide = false;           // growth has passed growthMax and goes on in `wideGrowth`
   U128 wideGrowth = 0;
-  U64 previous = 0;     // F0, 8 decimals
-  std::int64_t sum = 0;  // cents
+  U64 previous = 0;          // F0, 8 decimals
+  std::int64_t sum = 0;      // cents
   std::int64_t amount = -1;  // the amount whose value a unit of F is `perUnit`
   U128 perUnit = 0;
 
@@ -202,7 +201,8 @@ struct Chain {
     const U128 x = U128(static_cast<U64>(rate.units()) * static_cast<U64>(oddDays)) * 10000000000000000ULL / 36500;
     const U128 q = k10e38 / (U128(k10e19) + x);
     const U64 factor = static_cast<U64>((q + k10e11 / 2) / k10e11);
-    return PresentValue::fromUnits(static_cast<std::int64_t>((U128(static_cast<U64>(sum)) * factor + k10e8 / 2) / k10e8));
+    return PresentValue::fromUnits(
+        static_cast<std::int64_t>((U128(static_cast<U64>(sum)) * factor + k10e8 / 2) / k10e8));
   }
 };
 

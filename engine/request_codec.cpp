@@ -70,7 +70,8 @@ const std::array<unsigned char, rq::schedule_row::kSize>& zeroRow() {
 // Rows first..700 at once: the pattern is laid once and then doubled, as it is the bulk of every call.
 void clearScheduleRows(Bytes rec, std::size_t first) {
   if (first > rq::schedule.count) return;
-  const Bytes rows = rec.subspan(rq::schedule.row(first).offset, rq::schedule.rowSize * (rq::schedule.count - first + 1));
+  const Bytes rows =
+      rec.subspan(rq::schedule.row(first).offset, rq::schedule.rowSize * (rq::schedule.count - first + 1));
   const auto& row = zeroRow();
   std::copy(row.begin(), row.end(), rows.begin());
   for (std::size_t done = row.size(); done < rows.size(); done *= 2)

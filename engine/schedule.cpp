@@ -98,8 +98,8 @@ bool PeriodLoop::setUp() {
     call_.scheduleLength = cappedLength(first.rateMonths.units());
     if (type != LoanType::InterestThenStep) {
       run_.currentRate = first.rate;
-      call_.currentPayment = levelPaymentFor(type, !isBlankFlag(call_.flag), run_.currentRate,
-                                             as<Term>(first.amortMonths), run_.balance);
+      call_.currentPayment =
+          levelPaymentFor(type, !isBlankFlag(call_.flag), run_.currentRate, as<Term>(first.amortMonths), run_.balance);
       if (type == LoanType::Buydown) buydownStep(buydown_, call_, run_);
     }
   }
@@ -111,13 +111,17 @@ bool PeriodLoop::setUp() {
 
 void PeriodLoop::computeInterest() {
   switch (call_.type) {
-    case LoanType::Biweekly: run_.periodInterest = biweeklyInterest(run_.balance, run_.currentRate); break;
+    case LoanType::Biweekly:
+      run_.periodInterest = biweeklyInterest(run_.balance, run_.currentRate);
+      break;
     case LoanType::AddOn: {
       const std::int64_t weight = call_.term.units() - run_.period.units() + 1;
       assignRounded(run_.periodInterest, work(addOnFactor_) * whole(weight));
       break;
     }
-    default: run_.periodInterest = monthlyInterest(run_.balance, run_.currentRate); break;
+    default:
+      run_.periodInterest = monthlyInterest(run_.balance, run_.currentRate);
+      break;
   }
 }
 
@@ -228,7 +232,8 @@ bool PeriodLoop::continueWithNextStep() {
 
 void PeriodLoop::writeTotals() {
   for (std::size_t k = 1; k <= kStreamRows; ++k)
-    out_.stream[k - 1] = StreamRow{Months::fromUnits(run_.stream[k - 1].count), LongMoney::fromUnits(run_.stream[k - 1].amount)};
+    out_.stream[k - 1] =
+        StreamRow{Months::fromUnits(run_.stream[k - 1].count), LongMoney::fromUnits(run_.stream[k - 1].amount)};
   out_.streamCount = run_.streamCount;
   out_.totalPaid = LongMoney::fromUnits(run_.totalPaid);
   out_.totalInsurance = Money::fromUnits(run_.totalInsurance);

@@ -36,7 +36,8 @@ struct ScheduleRun {
 
   /// streamCount + 1, never past the twelfth row.
   void nextStreamRow() {
-    if (streamCount.units() < static_cast<std::int64_t>(kStreamRows)) streamCount = Months::fromUnits(streamCount.units() + 1);
+    if (streamCount.units() < static_cast<std::int64_t>(kStreamRows))
+      streamCount = Months::fromUnits(streamCount.units() + 1);
   }
   void addToStream(std::int64_t k, std::int64_t periods, std::int64_t cents) {
     if (k < 1 || k > static_cast<std::int64_t>(kStreamRows)) return;

@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   namespace rq = kv::engine::request;
   const kv::ConstBytes result(record);
   if (!isValid(result, rq::payment) || !isValid(result, rq::annualPercentageRate) ||
-      !isValid(result, rq::highestBalance) || !isValid(result, rq::totalInsurance) ||
-      !isValid(result, rq::totalPaid) || !isValid(result, rq::streamCount)) {
+      !isValid(result, rq::highestBalance) || !isValid(result, rq::totalInsurance) || !isValid(result, rq::totalPaid) ||
+      !isValid(result, rq::streamCount)) {
     std::abort();
   }
   return 0;

@@ -58,7 +58,8 @@ std::vector<Seed> seeds() {
   const kv::TextField balloon{rq::balloonMonths.info}, term{rq::termMonths.info}, variant{rq::gpmVariant.info};
   const std::vector<Seed> others{
       {"fixed-2-payment-given", paymentGiven},
-      {"fixed-A-prepaid-dates", [] {
+      {"fixed-A-prepaid-dates",
+       [] {
          Record r = withDates(loan('A'), "010190", "031590");
          set(r, rq::prepaidFinanceCharge, 200000);
          return r;
@@ -79,7 +80,8 @@ std::vector<Seed> seeds() {
       {"adjustable-A", adjustable(loan('A', ' ', 'X'))},
       {"gpm-3-A-dates", withDates(loan('A', '3'), "020290", "040190")},
       {"gpm-variant-3", withText(loan('B', '0'), variant, "3")},
-      {"gpm-variant-5-rate-12", [&] {
+      {"gpm-variant-5-rate-12",
+       [&] {
          Record r = withText(loan('B', '0'), variant, "5");
          set(r, rq::noteRate, 12000);
          return r;

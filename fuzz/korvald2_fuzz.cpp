@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (idle) return 0;
   if (!isValid(after, gr::result)) std::abort();
-  if (!sameBytes(before, request, gr::termMonths.info) && readText(after, kv::TextField{gr::termMonths.info}) != "360") {
+  if (!sameBytes(before, request, gr::termMonths.info) &&
+      readText(after, kv::TextField{gr::termMonths.info}) != "360") {
     std::abort();
   }
   const auto status = static_cast<unsigned char>(readChar(after, gr::factorStatus));

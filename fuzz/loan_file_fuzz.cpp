@@ -55,7 +55,8 @@ void copyIn(const std::uint8_t* data, std::size_t size) {
   const Record back = kv::worksheet::loanFileRecord(sheet);
   const std::pair<std::size_t, std::size_t> blocks[] = {{4, 217}, {227, 371}, {381, 472}};
   for (const auto& [from, to] : blocks) {
-    if (!std::equal(record.begin() + static_cast<std::ptrdiff_t>(from), record.begin() + static_cast<std::ptrdiff_t>(to),
+    if (!std::equal(record.begin() + static_cast<std::ptrdiff_t>(from),
+                    record.begin() + static_cast<std::ptrdiff_t>(to),
                     back.begin() + static_cast<std::ptrdiff_t>(from))) {
       std::abort();
     }

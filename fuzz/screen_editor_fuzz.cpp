@@ -16,7 +16,7 @@ namespace {
 
 using namespace kv::screen;
 
-constexpr std::array kExitKeys{key::kF1, key::kF2, key::kF3, key::kF4,     key::kF5,
+constexpr std::array kExitKeys{key::kF1,  key::kF2,     key::kF3,  key::kF4,      key::kF5,
                                key::kF10, key::kPageUp, key::kEnd, key::kPageDown};
 
 constexpr std::array kAreas{kWholeScreen};

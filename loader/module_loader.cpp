@@ -11,10 +11,8 @@ namespace kv::loader {
 namespace fs = std::filesystem;
 
 Module::Module(Module&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)),
-      entry_(std::exchange(other.entry_, nullptr)),
-      path_(std::move(other.path_)),
-      error_(std::move(other.error_)) {}
+    : handle_(std::exchange(other.handle_, nullptr)), entry_(std::exchange(other.entry_, nullptr)),
+      path_(std::move(other.path_)), error_(std::move(other.error_)) {}
 
 Module& Module::operator=(Module&& other) noexcept {
   if (this != &other) {
@@ -52,7 +50,8 @@ Module Module::load(std::string_view name, const std::vector<fs::path>& dirs, Re
     for (const fs::path& dir : dirs) {
       if (!dir.empty()) looked += (looked.empty() ? "" : ", ") + dir.string();
     }
-    m.error_ = std::string(name) + ": module not found" + (looked.empty() ? std::string() : " (looked in " + looked + ")");
+    m.error_ = std::string(name) + ": module not found" +
+               (looked.empty() ? std::string() : " (looked in " + looked + ")");
     return m;
   }
   // an absolute path, so dlopen never consults the library search path

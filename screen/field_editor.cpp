@@ -43,7 +43,8 @@ NumberParts partsOf(std::string_view entry) {
 }
 
 std::string atMost(int digits, std::string_view where) {
-  return std::string(text::kAtMost) + std::to_string(digits) + (digits == 1 ? " Digit" : " Digits") + std::string(where);
+  return std::string(text::kAtMost) + std::to_string(digits) + (digits == 1 ? " Digit" : " Digits") +
+         std::string(where);
 }
 
 std::string describeChar(char c) { return c == ' ' ? std::string("blank") : std::string(1, c); }
@@ -140,7 +141,9 @@ EditStep FieldEditor::handleText(const Key& key) {
 
 EditStep FieldEditor::handleChoice(const Key& key) {
   const std::string_view allowed = field_.allowed;
-  auto allows = [&](char32_t c) { return isPrintableAscii(c) && allowed.find(static_cast<char>(c)) != std::string_view::npos; };
+  auto allows = [&](char32_t c) {
+    return isPrintableAscii(c) && allowed.find(static_cast<char>(c)) != std::string_view::npos;
+  };
   switch (key.kind) {
     case KeyKind::Char: {
       char32_t c = key.ch;
@@ -173,7 +176,8 @@ EditStep FieldEditor::handleNumber(const Key& key) {
       const char32_t c = key.ch;
       const NumberParts p = partsOf(entry);
       if (isDigit(c)) {
-        if (p.point && p.fracDigits == form.fracDigits) return {EditAction::Refused, atMost(form.fracDigits, text::kAfterPoint)};
+        if (p.point && p.fracDigits == form.fracDigits)
+          return {EditAction::Refused, atMost(form.fracDigits, text::kAfterPoint)};
         // Leading zeros are not digits of the value, so they never count against the limit.
         if (!p.point && p.intDigits == form.intDigits && (c != U'0' || p.intDigits > 0)) {
           return {EditAction::Refused, atMost(form.intDigits, text::kBeforePoint)};
@@ -301,7 +305,8 @@ std::string FieldEditor::commit() {
     }
     case Kind::Date:
       if (!isPlausibleDate(buffer_)) return std::string(text::kNoSuchDate);
-      if (buffer_ != "000000" && !allowsUnits(field_.allowed, storedUnits(field_.form, buffer_))) return allowedMessage();
+      if (buffer_ != "000000" && !allowsUnits(field_.allowed, storedUnits(field_.form, buffer_)))
+        return allowedMessage();
       stored_ = buffer_;
       break;
     case Kind::Choice:

@@ -20,8 +20,8 @@ namespace {
 struct RoleLook {
   Colour role;
   short fg, bg;
-  bool bright;     // bright foreground: a high colour where there are 16, else bold
-  attr_t mono;     // the look without colours
+  bool bright;  // bright foreground: a high colour where there are 16, else bold
+  attr_t mono;  // the look without colours
 };
 
 // clang-format off
@@ -219,9 +219,8 @@ void NcursesTerminal::present() {
         continue;
       }
       // Control characters never reach the terminal.
-      const char32_t ch = (cell.ch < 0x20 || (cell.ch >= 0x7F && cell.ch < 0xA0) || (!impl_->utf8 && cell.ch >= 0x80))
-                              ? U'?'
-                              : cell.ch;
+      const char32_t ch =
+          (cell.ch < 0x20 || (cell.ch >= 0x7F && cell.ch < 0xA0) || (!impl_->utf8 && cell.ch >= 0x80)) ? U'?' : cell.ch;
       const wchar_t wide[2] = {static_cast<wchar_t>(ch), L'\0'};
       cchar_t cc;
       setcchar(&cc, wide, A_NORMAL, 0, nullptr);

@@ -19,8 +19,9 @@ ScreenControl::ScreenControl(const ScreenDef& def)
   fields_.reserve(def.fields.size());
   for (const ScreenField& f : def.fields) {
     const int length = storedLength(f.form, f.width);
-    fields_.push_back(Slot{f.form, length,
-                           isNumeric(f.form) ? storedFromUnits(f.form, 0) : std::string(static_cast<std::size_t>(length), ' ')});
+    fields_.push_back(
+        Slot{f.form, length,
+             isNumeric(f.form) ? storedFromUnits(f.form, 0) : std::string(static_cast<std::size_t>(length), ' ')});
   }
 }
 
@@ -53,7 +54,8 @@ void ScreenControl::setMessage(std::string_view text) {
 bool ScreenControl::matches(const ScreenDef& def) const {
   if (def.fields.size() != fields_.size()) return false;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    if (def.fields[i].form != fields_[i].form || storedLength(def.fields[i].form, def.fields[i].width) != fields_[i].length) {
+    if (def.fields[i].form != fields_[i].form ||
+        storedLength(def.fields[i].form, def.fields[i].width) != fields_[i].length) {
       return false;
     }
   }

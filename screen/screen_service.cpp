@@ -116,7 +116,7 @@ class ScreenCall {
       case U'U': case U'u': return Key{KeyKind::PageUp};
       case U'H': case U'h': return Key{KeyKind::Home};
       default: return std::nullopt;
-  // clang-format on
+        // clang-format on
     }
   }
 

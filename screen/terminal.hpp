@@ -48,7 +48,7 @@ class Terminal {
   Terminal() = default;
 
  private:
-  std::array<Cell, static_cast<std::size_t>(kRows * kCols)> cells_{};
+  std::array<Cell, static_cast<std::size_t>(kRows* kCols)> cells_{};
   int cursorRow_ = 1;
   int cursorCol_ = 1;
   bool cursorVisible_ = false;

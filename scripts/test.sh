@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the unit and end-to-end tests, the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets for a
-# bounded time when clang's fuzzer runtime is present.
+# Builds everything, checks that the code follows .clang-format, and runs every test: the unit and
+# end-to-end tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz
+# targets for a bounded time when clang's fuzzer runtime is present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
+bash scripts/format.sh --check
 jobs=$(nproc)
 ctest --test-dir build --output-on-failure -j "$jobs" </dev/null
 bash scripts/sanitize.sh

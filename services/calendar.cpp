@@ -4,9 +4,7 @@ namespace kv::services {
 
 namespace {
 
-std::int64_t firstDayOfYear(int yearsAfter1900) {
-  return dayNumber(CalendarDate{1, 1, yearsAfter1900});
-}
+std::int64_t firstDayOfYear(int yearsAfter1900) { return dayNumber(CalendarDate{1, 1, yearsAfter1900}); }
 
 int daysBefore(int month, int yearsAfter1900) {
   const int before = kDaysBeforeMonth[static_cast<std::size_t>(month - 1)];

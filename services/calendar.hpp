@@ -17,9 +17,9 @@ inline constexpr int kFirstYear = 60;
 inline constexpr int kLastYear = 159;
 
 struct CalendarDate {
-  int month = 0;            // 1 to 12
-  int day = 0;              // 1 to the month's days of kDaysInMonth
-  int yearsAfter1900 = 0;   // kFirstYear to kLastYear
+  int month = 0;           // 1 to 12
+  int day = 0;             // 1 to the month's days of kDaysInMonth
+  int yearsAfter1900 = 0;  // kFirstYear to kLastYear
 };
 
 /// A year below 60 is one of the 2000s.

@@ -40,9 +40,12 @@ FactorFileCheck checkFactorFile(const std::filesystem::path& moduleDirectory) {
   if (!found.identity) return {FactorFileState::Missing, shown(moduleDirectory / factor_record::kFileName)};
   KeyedRecords records;
   switch (records.load(found.path, kFactorFileLayout)) {
-    case FileStatus::Ok: return {FactorFileState::Usable, shown(found.path)};
-    case FileStatus::NotFound: return {FactorFileState::Missing, shown(found.path)};
-    default: return {FactorFileState::Damaged, shown(found.path)};
+    case FileStatus::Ok:
+      return {FactorFileState::Usable, shown(found.path)};
+    case FileStatus::NotFound:
+      return {FactorFileState::Missing, shown(found.path)};
+    default:
+      return {FactorFileState::Damaged, shown(found.path)};
   }
 }
 

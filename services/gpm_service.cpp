@@ -40,8 +40,8 @@ void storePayment(Bytes record, const Scaled& payment) {
 void tablePath(Bytes record, const GpmTable& table, std::int64_t year) {
   const auto tableRowFactor = tableFactor(table, read(record, noteRate));
   if (!tableRowFactor) return;
-  Scaled payment = firstYearPayment(read(record, loanAmount),
-                                    factor_record::Factor::fromUnits(tableRowFactor->units()));
+  Scaled payment =
+      firstYearPayment(read(record, loanAmount), factor_record::Factor::fromUnits(tableRowFactor->units()));
   for (std::int64_t y = 2; y <= year; ++y) {
     payment = rescale(payment * work(kYearlyIncrease), Payment::kFracDigits, Rounding::HalfUp);
   }
@@ -69,12 +69,18 @@ void filePath(Bytes record, std::int64_t year, const FactorLookup& factors) {
       storePayment(record, firstYearPayment(read(record, loanAmount), read(ConstBytes{probe}, yearFactor)));
       break;
     }
-    case FileStatus::NoRecord: writeChar(record, factorStatus, kNoFactorRecord); break;
+    case FileStatus::NoRecord:
+      writeChar(record, factorStatus, kNoFactorRecord);
+      break;
     // a file that is not there leaves nothing open to read: the logic-error case
     case FileStatus::NotFound:
-    case FileStatus::LogicError: writeChar(record, factorStatus, kFactorLogicError); break;
+    case FileStatus::LogicError:
+      writeChar(record, factorStatus, kFactorLogicError);
+      break;
     // a file that is there but damaged (its size, header, order or layout) is any other read failure
-    default: writeChar(record, factorStatus, kFactorReadFailed); break;
+    default:
+      writeChar(record, factorStatus, kFactorReadFailed);
+      break;
   }
 }
 

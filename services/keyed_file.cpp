@@ -61,13 +61,20 @@ bool readFully(int fd, unsigned char* into, std::size_t length) {
 
 std::string_view statusCode(FileStatus status) {
   switch (status) {
-    case FileStatus::Ok: return "00";
-    case FileStatus::DuplicateKey: return "22";
-    case FileStatus::NoRecord: return "23";
-    case FileStatus::Damaged: return "30";
-    case FileStatus::NotFound: return "35";
-    case FileStatus::WrongLayout: return "39";
-    case FileStatus::LogicError: return "92";
+    case FileStatus::Ok:
+      return "00";
+    case FileStatus::DuplicateKey:
+      return "22";
+    case FileStatus::NoRecord:
+      return "23";
+    case FileStatus::Damaged:
+      return "30";
+    case FileStatus::NotFound:
+      return "35";
+    case FileStatus::WrongLayout:
+      return "39";
+    case FileStatus::LogicError:
+      return "92";
   }
   return "92";
 }
@@ -222,7 +229,8 @@ FileStatus KeyedRecords::load(int fd, KeyedLayout layout) {
 }
 
 FileStatus KeyedRecords::read(ConstBytes key, Bytes record) const {
-  if (!loaded_ || key.size() != layout_.keyLength || record.size() != layout_.recordLength) return FileStatus::LogicError;
+  if (!loaded_ || key.size() != layout_.keyLength || record.size() != layout_.recordLength)
+    return FileStatus::LogicError;
   std::size_t low = 0;
   std::size_t high = static_cast<std::size_t>(count_);
   while (low < high) {

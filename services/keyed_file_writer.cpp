@@ -41,12 +41,12 @@ FileStatus KeyedFileWriter::write(const std::filesystem::path& path) const {
   std::array<unsigned char, keyed_header::kSize> header{};
   const Bytes h{header};
   writeText(h, keyed_header::magic, keyed_header::kMagic);
-  kv::write(h, keyed_header::recordLength, decltype(keyed_header::recordLength)::Value::fromUnits(
-                                           static_cast<std::int64_t>(layout_.recordLength)));
+  kv::write(h, keyed_header::recordLength,
+            decltype(keyed_header::recordLength)::Value::fromUnits(static_cast<std::int64_t>(layout_.recordLength)));
   kv::write(h, keyed_header::keyLength,
-        decltype(keyed_header::keyLength)::Value::fromUnits(static_cast<std::int64_t>(layout_.keyLength)));
+            decltype(keyed_header::keyLength)::Value::fromUnits(static_cast<std::int64_t>(layout_.keyLength)));
   kv::write(h, keyed_header::recordCount,
-        decltype(keyed_header::recordCount)::Value::fromUnits(static_cast<std::int64_t>(n)));
+            decltype(keyed_header::recordCount)::Value::fromUnits(static_cast<std::int64_t>(n)));
   writeText(h, keyed_header::unused, "");
 
   std::filesystem::path temporary = path;

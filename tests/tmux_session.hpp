@@ -82,7 +82,8 @@ class TmuxSession {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return ::testing::AssertionFailure() << "\"" << text << "\" never " << (present ? "appeared" : "went")
-                                         << "; the pane:\n" << last;
+                                         << "; the pane:\n"
+                                         << last;
   }
 
   ::testing::AssertionResult waitForExit() const {

@@ -53,10 +53,12 @@ ArgumentsOutcome readArguments(std::span<const char* const> arguments) {
   const bool help = first == "--help" || first == "-h";
   const bool version = first == "--version";
   if (!help && !version) {
-    return {ArgumentsAction::Refuse, "KORVALD: '" + printable(first) + "' is not an option (KORVALD --help shows the usage)\n"};
+    return {ArgumentsAction::Refuse,
+            "KORVALD: '" + printable(first) + "' is not an option (KORVALD --help shows the usage)\n"};
   }
   if (arguments.size() > 1) {
-    return {ArgumentsAction::Refuse, "KORVALD: '" + printable(at(1)) + "' is not taken after " + std::string(first) + "\n"};
+    return {ArgumentsAction::Refuse,
+            "KORVALD: '" + printable(at(1)) + "' is not taken after " + std::string(first) + "\n"};
   }
   return {ArgumentsAction::Answer, help ? std::string(kUsage) : versionText()};
 }

@@ -7,9 +7,9 @@
 namespace kv::worksheet {
 
 enum class ArgumentsAction {
-  Run,      ///< no arguments: the worksheet starts
-  Answer,   ///< `text` goes to standard output, exit status 0, the screen is never touched
-  Refuse,   ///< `text` goes to standard error, exit status 2
+  Run,     ///< no arguments: the worksheet starts
+  Answer,  ///< `text` goes to standard output, exit status 0, the screen is never touched
+  Refuse,  ///< `text` goes to standard error, exit status 2
 };
 
 struct ArgumentsOutcome {

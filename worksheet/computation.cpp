@@ -26,9 +26,7 @@ void setPaymentAmount(Worksheet& sheet, std::int64_t cents) {
   sheet.entry.setUnits(screens::kva001::kPayment, magnitude(cents));
 }
 
-std::int64_t calculatedPayment(const Worksheet& sheet) {
-  return read(ConstBytes(sheet.request), rq::payment).units();
-}
+std::int64_t calculatedPayment(const Worksheet& sheet) { return read(ConstBytes(sheet.request), rq::payment).units(); }
 
 // When the factor file is why a graduated plan got no payment, the entry screen says which file and why.
 void reportFactorFile(Worksheet& sheet) {
@@ -80,11 +78,14 @@ void callEngineModule(unsigned char* request, std::string& console) {
     module.call(request);  // an engine without the console entry still computes
     return;
   }
-  withConsole(request, [](const char* line, void* kept) {
-    std::string& c = *static_cast<std::string*>(kept);
-    if (c.find(line) != std::string::npos) return;
-    c += (c.empty() ? "" : "  ") + std::string(line);
-  }, &console);
+  withConsole(
+      request,
+      [](const char* line, void* kept) {
+        std::string& c = *static_cast<std::string*>(kept);
+        if (c.find(line) != std::string::npos) return;
+        c += (c.empty() ? "" : "  ") + std::string(line);
+      },
+      &console);
   // released here, so the next computation starts from a freshly loaded engine
 }
 

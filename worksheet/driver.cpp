@@ -53,8 +53,7 @@ std::string helpFileFailureLine(std::string_view status) {
 
 Driver::Driver(screen::Terminal& terminal, Settings settings, std::filesystem::path helpFile)
     : screens_(terminal, kExitKeys),
-      helpPath_(std::move(helpFile)),
-      program_{screens_, sheet_, helpFile_, std::move(settings)} {}
+      helpPath_(std::move(helpFile)), program_{screens_, sheet_, helpFile_, std::move(settings)} {}
 
 ProgramEnd Driver::run() {
   services::ignoreFileSizeSignal();

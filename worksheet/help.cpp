@@ -7,7 +7,8 @@
 namespace kv::worksheet {
 
 int helpPageNumber(char screenCode, int fieldOrPage) {
-  if (screenCode == '1' && (fieldOrPage == screens::kva001::kDescription2 || fieldOrPage == screens::kva001::kDescription3)) {
+  if (screenCode == '1' &&
+      (fieldOrPage == screens::kva001::kDescription2 || fieldOrPage == screens::kva001::kDescription3)) {
     return screens::kva001::kDescription1;
   }
   return fieldOrPage;

@@ -197,10 +197,9 @@ class ReportWriter {
       ++period;
       const auto row = static_cast<std::size_t>(period);
       const std::int64_t balance = read(request, rq::schedule.at(row, s::balance)).units();
-      put(report::kScheduleLine,
-          {std::int64_t{period}, read(request, rq::schedule.at(row, s::principal)).units(),
-           read(request, rq::schedule.at(row, s::interest)).units(),
-           read(request, rq::schedule.at(row, s::payment)).units(), balance});
+      put(report::kScheduleLine, {std::int64_t{period}, read(request, rq::schedule.at(row, s::principal)).units(),
+                                  read(request, rq::schedule.at(row, s::interest)).units(),
+                                  read(request, rq::schedule.at(row, s::payment)).units(), balance});
       if (balance <= 0 || row == rq::schedule.count) break;
       ++linesOnPage_;
     }

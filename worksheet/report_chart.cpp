@@ -157,9 +157,9 @@ void balancePanel(cairo_t* cr, const ChartSeries& s, const Box& row) {
   }
   const Plot p{plotIn(row), yearsSpan(s), axisTicks(low, high, 6)};
   heading(cr, p.box, "BALANCE", {{"BALANCE AT THE END OF THE PERIOD", [](cairo_t* c, double x, double y) {
-                                   filledSwatch(c, x, y, kArea);
-                                   lineSwatch(c, x, y, false);
-                                 }}});
+                                    filledSwatch(c, x, y, kArea);
+                                    lineSwatch(c, x, y, false);
+                                  }}});
   drawAxes(cr, p, moneyLabel);
   cairo_save(cr);
   cairo_rectangle(cr, p.box.x, p.box.y, p.box.w, p.box.h);
@@ -203,9 +203,10 @@ void yearlyPanel(cairo_t* cr, const ChartSeries& s, const Box& row) {
                                  {"INTEREST", [](cairo_t* c, double x, double y) { filledSwatch(c, x, y, kLight); }}};
   if (s.insurance)
     legend.push_back({"INSURANCE", [](cairo_t* c, double x, double y) { filledSwatch(c, x, y, kWhite); }});
-  heading(cr, p.box, s.insurance ? "PAYMENTS BY YEAR: PRINCIPAL, INTEREST AND INSURANCE"
-                                 : "PAYMENTS BY YEAR: PRINCIPAL AND INTEREST",
-          legend);
+  heading(
+      cr, p.box,
+      s.insurance ? "PAYMENTS BY YEAR: PRINCIPAL, INTEREST AND INSURANCE" : "PAYMENTS BY YEAR: PRINCIPAL AND INTEREST",
+      legend);
   drawAxes(cr, p, moneyLabel);
   for (const YearSums& y : s.years) {
     const double left = y.year - 0.85, right = y.year - 0.15;
@@ -249,7 +250,8 @@ void paymentPanel(cairo_t* cr, const ChartSeries& s, const Box& row) {
   const std::int64_t high = scale.top;
   // headroom above the highest payment, so that the line never runs along the frame
   const Plot p{plotIn(row), yearsSpan(s), axisTicks(low, high + (high - low) / 10, 5)};
-  heading(cr, p.box, "PAYMENT", {{"PAYMENT OF THE PERIOD", [](cairo_t* c, double x, double y) { lineSwatch(c, x, y, false); }}});
+  heading(cr, p.box, "PAYMENT",
+          {{"PAYMENT OF THE PERIOD", [](cairo_t* c, double x, double y) { lineSwatch(c, x, y, false); }}});
   drawAxes(cr, p, moneyLabel);
   stepLine(cr, p, s, changes, static_cast<int>(s.payments.size()), false);
   if (balloon) {
@@ -338,8 +340,8 @@ void drawChartPage(cairo_t* cr, const ChartSeries& s, PaperSize size, cairo_font
   }
   y += kSubtitleFont + 6;
   text(cr, kTickFont + 1, kMargin, y,
-       s.loanTypeName + "   " + moneyLabel(s.loanAmount) + " AT " + rateLabel(s.rate) + " FOR " + termText(s.termMonths) +
-           "   PAYMENT " + moneyLabel(s.payment));
+       s.loanTypeName + "   " + moneyLabel(s.loanAmount) + " AT " + rateLabel(s.rate) + " FOR " +
+           termText(s.termMonths) + "   PAYMENT " + moneyLabel(s.payment));
   y += 10;
 
   const bool third = !s.payments.empty();

@@ -23,12 +23,12 @@ struct RateSegment {
 };
 
 struct ChartSeries {
-  std::vector<std::string> title;      ///< the description lines that are not blank, trailing blanks cut
-  std::string loanTypeName;            ///< trailing blanks cut
-  int periodsPerYear = 12;             ///< 26 for a bi-weekly loan
-  std::int64_t loanAmount = 0;         ///< the balance before the first period
-  std::int64_t payment = 0;            ///< the engine's payment
-  std::int64_t rate = 0;               ///< the note rate as entered
+  std::vector<std::string> title;  ///< the description lines that are not blank, trailing blanks cut
+  std::string loanTypeName;        ///< trailing blanks cut
+  int periodsPerYear = 12;         ///< 26 for a bi-weekly loan
+  std::int64_t loanAmount = 0;     ///< the balance before the first period
+  std::int64_t payment = 0;        ///< the engine's payment
+  std::int64_t rate = 0;           ///< the note rate as entered
   int termMonths = 0;
   std::vector<std::int64_t> balances;  ///< periods 1 to the final period
   std::vector<YearSums> years;         ///< every year that holds a period, the last one perhaps partial

@@ -62,7 +62,10 @@ void drawReportPage(cairo_t* cr, const std::vector<std::string>& lines, const Re
 }  // namespace
 
 std::vector<std::vector<std::string>> reportPages(std::string_view bytes) {
-  if (bytes.substr(0, 2) == "\x1b" "E") bytes.remove_prefix(2);
+  if (bytes.substr(0, 2) ==
+      "\x1b"
+      "E")
+    bytes.remove_prefix(2);
   std::vector<std::vector<std::string>> pages;
   while (!bytes.empty()) {
     const std::size_t feed = bytes.find('\f');
@@ -130,7 +133,8 @@ bool isPdfDestination(std::string_view destination) {
   return ending == ".pdf";
 }
 
-bool writeReportPdf(const std::string& path, const Worksheet& sheet, const Settings& settings, const ReportClock& clock) {
+bool writeReportPdf(const std::string& path, const Worksheet& sheet, const Settings& settings,
+                    const ReportClock& clock) {
   const std::optional<std::string> pdf = reportPdf(sheet, settings, clock);
   return pdf && replaceFile(path, *pdf);
 }

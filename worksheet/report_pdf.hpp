@@ -32,6 +32,7 @@ bool isPdfDestination(std::string_view destination);
 
 /// The PDF written to `path` as loan files are saved: a scratch file renamed into place, so a failure leaves
 /// nothing half written. False when the PDF could not be made or written.
-bool writeReportPdf(const std::string& path, const Worksheet& sheet, const Settings& settings, const ReportClock& clock);
+bool writeReportPdf(const std::string& path, const Worksheet& sheet, const Settings& settings,
+                    const ReportClock& clock);
 
 }  // namespace kv::worksheet

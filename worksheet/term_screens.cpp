@@ -102,8 +102,8 @@ bool anyTicked(const Worksheet& sheet) {
 }
 
 // The fields KVA001B refuses when zero, in the order they are checked.
-constexpr int kAdjustableRequired[] = {b::kIndexRate,     b::kMargin,           b::kFirstRateChange,
-                                       b::kRateFrequency, b::kFirstPaymentChange, b::kPaymentFrequency};
+constexpr int kAdjustableRequired[] = {
+    b::kIndexRate, b::kMargin, b::kFirstRateChange, b::kRateFrequency, b::kFirstPaymentChange, b::kPaymentFrequency};
 
 }  // namespace
 

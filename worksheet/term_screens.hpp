@@ -44,7 +44,7 @@ std::optional<TermError> checkAdjustableTerms(const Worksheet& sheet);
 std::optional<TermError> checkEqualTerms(const Worksheet& sheet);
 
 /// The help pages of the two refusals below.
-inline constexpr int kRateTermsPastTermPage = 49;       // screen code "A"
+inline constexpr int kRateTermsPastTermPage = 49;        // screen code "A"
 inline constexpr int kFirstRateChangePastTermPage = 16;  // screen code "B"
 
 /// The variable terms' rate terms, added row by row down to the end of the table, must not pass Term in

@@ -270,12 +270,15 @@ class Viewer {
     ScreenControl& c = s_.lines;
     if (period > final_) {
       c.setUnits(periodField(j), 0);
-      for (int f : {pointField(j), principalField(j), interestField(j), paymentField(j), balanceField(j)}) c.setField(f, "");
+      for (int f : {pointField(j), principalField(j), interestField(j), paymentField(j), balanceField(j)})
+        c.setField(f, "");
       return;
     }
     const ConstBytes r(sheet_.request);
     const auto row = static_cast<std::size_t>(period);
-    const auto amount = [&](auto field) { return edited(FormId::SignedMoney72, read(r, rq::schedule.at(row, field)).units()); };
+    const auto amount = [&](auto field) {
+      return edited(FormId::SignedMoney72, read(r, rq::schedule.at(row, field)).units());
+    };
     c.setUnits(periodField(j), period);
     c.setField(pointField(j), ".");
     c.setField(principalField(j), amount(rq::schedule_row::principal));

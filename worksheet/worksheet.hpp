@@ -31,9 +31,7 @@ struct HelpContext {
 /// are the entry data, KVA001A/B/J's fields the three term sets.
 struct Worksheet {
   Worksheet()
-      : entry(screens::kKva001),
-        variableTerms(screens::kKva001a),
-        adjustableTerms(screens::kKva001b),
+      : entry(screens::kKva001), variableTerms(screens::kKva001a), adjustableTerms(screens::kKva001b),
         equalTerms(screens::kKva001j) {}
 
   screen::ScreenControl entry;

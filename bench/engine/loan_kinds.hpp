@@ -95,7 +95,8 @@ inline std::vector<LoanKind> loanKinds() {
       {"biweekly", loan('B', 'B')},
       {"gem", loan('B', 'G')},
       {"buydown", withSteps(loan('B', 'C'), kBuydownSteps)},
-      {"equal", [] {
+      {"equal",
+       [] {
          Record r = loan('B', 'E');
          set(r, rq::altRate, 9500);
          set(r, rq::altMonths, 13);

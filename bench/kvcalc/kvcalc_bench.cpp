@@ -45,8 +45,8 @@ void batch(benchmark::State& state, bool apr) {
     if (status != 0) state.SkipWithError("the batch failed");
   }
   state.SetItemsProcessed(state.iterations() * kLoans);
-  state.counters["loans/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kLoans),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["loans/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kLoans), benchmark::Counter::kIsRate);
 }
 
 void threadCounts(benchmark::internal::Benchmark* b) {

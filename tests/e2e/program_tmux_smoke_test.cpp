@@ -36,9 +36,10 @@ class KorvaldInTmux : public ::testing::Test, protected TmuxSession {
   /// own subshell, so that a limit they set leaves the status file alone).
   ::testing::AssertionResult launch(const std::string& before = "") {
     const std::string program = "cd " + shellQuoted(dir_.string()) + " && (" + before +
-                                " exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 KORVALD_TITLE='SMOKE TEST' " + shellQuoted(KV_KORVALD) +
-                                "); echo $? > status";
-    if (!start("sh -c " + shellQuoted(program))) return ::testing::AssertionFailure() << "tmux could not start the program";
+                                " exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 KORVALD_TITLE='SMOKE TEST' " +
+                                shellQuoted(KV_KORVALD) + "); echo $? > status";
+    if (!start("sh -c " + shellQuoted(program)))
+      return ::testing::AssertionFailure() << "tmux could not start the program";
     return ::testing::AssertionSuccess();
   }
   std::string exitStatus() const {
@@ -97,8 +98,8 @@ TEST_F(KorvaldInTmux, UnderAFileSizeLimitASaveAndAReportFailAndTheProgramGoesOn)
   ASSERT_TRUE(waitFor("Press any key to continue"));
   send({"x"});
   ASSERT_TRUE(waitFor("Description/Comments:"));
-  send({"L", "I", "M", "I", "T", "Enter", "Enter", "Enter", "3", "6", "0", "Enter", "Enter", "1", "0", "Enter",
-        "5", "0", "0", "0", "0", "Enter"});
+  send({"L",     "I",     "M", "I", "T",     "Enter", "Enter", "Enter", "3", "6", "0",
+        "Enter", "Enter", "1", "0", "Enter", "5",     "0",     "0",     "0", "0", "Enter"});
   send({"F5"});
   ASSERT_TRUE(waitFor("RETRIEVE/SAVE AMORT INFORMATION"));
   send({"L", "O", "A", "N", "1", "Tab", "S", "Enter"});

@@ -332,9 +332,9 @@ Key randomKey(std::mt19937& rng) {
   if (k < 70) return Key{KeyKind::Enter, 0};
   if (k < 75) return Key{KeyKind::End, 0};
   if (k < 80) return Key{KeyKind::Escape, 0};
-  static constexpr KeyKind kOthers[] = {KeyKind::Tab,      KeyKind::BackTab, KeyKind::Up,       KeyKind::Down,
-                                        KeyKind::Left,     KeyKind::Right,   KeyKind::Home,     KeyKind::Backspace,
-                                        KeyKind::Delete,   KeyKind::PageUp,  KeyKind::PageDown, KeyKind::Other};
+  static constexpr KeyKind kOthers[] = {KeyKind::Tab,    KeyKind::BackTab, KeyKind::Up,       KeyKind::Down,
+                                        KeyKind::Left,   KeyKind::Right,   KeyKind::Home,     KeyKind::Backspace,
+                                        KeyKind::Delete, KeyKind::PageUp,  KeyKind::PageDown, KeyKind::Other};
   return Key{kOthers[rng() % std::size(kOthers)], 0};
 }
 

@@ -207,13 +207,12 @@ TEST_P(ChangeAfterTheTerm, ChangesNothing) {
   for (std::size_t n = 1; n <= last; ++n) ASSERT_GT(r.row(n).payment, 0) << c.id << " period " << n;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChangeAfterTheTerm,
-    // 24 months are 48 bi-weekly payments; the projection still runs at periods 60, 72, ...
-    ::testing::Values(LateChange{"biweekly24", 'B', "024", 36, 12, 37, 6},
-                      LateChange{"biweekly60", 'B', "060", 60, 12, 61, 12},
-                      LateChange{"monthly60PaymentAt61", ' ', "060", 12, 12, 61, 12}),
-    [](const auto& i) { return std::string(i.param.id); });
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeAfterTheTerm,
+                         // 24 months are 48 bi-weekly payments; the projection still runs at periods 60, 72, ...
+                         ::testing::Values(LateChange{"biweekly24", 'B', "024", 36, 12, 37, 6},
+                                           LateChange{"biweekly60", 'B', "060", 60, 12, 61, 12},
+                                           LateChange{"monthly60PaymentAt61", ' ', "060", 12, 12, 61, 12}),
+                         [](const auto& i) { return std::string(i.param.id); });
 
 struct StepThenAdjust {
   const char* id;

@@ -79,8 +79,9 @@ TEST(AprSearch, GivesTheRateOfTheSearchInWork) {
       groups.push_back(PaymentGroup{Money::fromUnits(payment), count});
       left -= count;
     }
-    const AprSearch s{Rate::fromUnits(note), Money::fromUnits(amount), Money::fromUnits(std::max<std::int64_t>(1, amount - charge)),
-                      UDecimal<2, 2>::fromUnits(rng.in(0, 3) == 0 ? 2607 : 1200), rng.in(0, 2) == 0 ? rng.in(1, 400) : 0};
+    const AprSearch s{
+        Rate::fromUnits(note), Money::fromUnits(amount), Money::fromUnits(std::max<std::int64_t>(1, amount - charge)),
+        UDecimal<2, 2>::fromUnits(rng.in(0, 3) == 0 ? 2607 : 1200), rng.in(0, 2) == 0 ? rng.in(1, 400) : 0};
     ASSERT_EQ(searchRate(s, groups), referenceSearch(s, groups))
         << "case " << n << ": note " << note << ", amount " << amount << ", financed " << s.financed.units() << ", "
         << groups.size() << " groups of " << payment << ", " << s.oddDays << " odd days";

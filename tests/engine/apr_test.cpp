@@ -102,7 +102,8 @@ TEST(Apr, ALoanNearTheLargestAmountKeepsEveryDigitOfItsPresentValue) {
   Request small = aprLoan("360", 10500, 990000000, 'F');
   small.run(services);
   EXPECT_EQ(large.get(rq::annualPercentageRate), 10555);
-  EXPECT_NEAR(static_cast<double>(large.get(rq::annualPercentageRate)), static_cast<double>(small.get(rq::annualPercentageRate)), 10);
+  EXPECT_NEAR(static_cast<double>(large.get(rq::annualPercentageRate)),
+              static_cast<double>(small.get(rq::annualPercentageRate)), 10);
 }
 
 TEST(Apr, NothingFinancedHasNoRate) {

@@ -13,9 +13,9 @@ static int fail(const char* what) {
 static void loan(unsigned char* request, char code) {
   memset(request, 0, KORVALD1_REQUEST_SIZE);
   request[0] = (unsigned char)code;
-  memcpy(request + 1, "360000", 6);                   /* termMonths, balloonMonths */
-  memcpy(request + 24, "\x10\x50\x0C", 3);            /* noteRate 10.500 */
-  memcpy(request + 27, "\x01\x00\x00\x00\x0C", 5);    /* loanAmount 100,000.00 */
+  memcpy(request + 1, "360000", 6);                /* termMonths, balloonMonths */
+  memcpy(request + 24, "\x10\x50\x0C", 3);         /* noteRate 10.500 */
+  memcpy(request + 27, "\x01\x00\x00\x00\x0C", 5); /* loanAmount 100,000.00 */
 }
 
 static int withExtras(void* handle);
@@ -53,8 +53,8 @@ static int withExtras(void* handle) {
   long long total = 0;
   int n;
   const struct korvald1_extra monthly = {20000, 13, 0, 1};
-  const struct korvald1_extra refused[] = {{0, 13, 0, 1}, {20000, 0, 0, 1}, {20000, 13, 12, 1}, {20000, 1, 0, -1},
-                                           {1000000000, 1, 0, 0}};
+  const struct korvald1_extra refused[] = {
+      {0, 13, 0, 1}, {20000, 0, 0, 1}, {20000, 13, 12, 1}, {20000, 1, 0, -1}, {1000000000, 1, 0, 0}};
   int (*entry)(unsigned char*, const struct korvald1_extra*, int, long long*, KORVALD1_CONSOLE, void*);
   *(void**)(&entry) = dlsym(handle, "KORVALD1_WITH_EXTRAS");
   if (!entry) return fail("KORVALD1_WITH_EXTRAS is not exported");
@@ -64,7 +64,8 @@ static int withExtras(void* handle) {
     if (entry(request, &refused[n], 1, rows, NULL, NULL) != -1) return fail("an extra out of range was taken");
     if (memcmp(request, sent, sizeof request) != 0) return fail("a refused call changed the record");
   }
-  if (entry(request, NULL, 1, rows, NULL, NULL) != -1 || entry(request, &monthly, -1, rows, NULL, NULL) != -1 || entry(NULL, &monthly, 1, rows, NULL, NULL) != -1)
+  if (entry(request, NULL, 1, rows, NULL, NULL) != -1 || entry(request, &monthly, -1, rows, NULL, NULL) != -1 ||
+      entry(NULL, &monthly, 1, rows, NULL, NULL) != -1)
     return fail("bad arguments were taken");
 
   memset(rows, 0xff, sizeof rows);

@@ -56,7 +56,9 @@ TEST(Dispatch, DefaultInsuranceRow) {
   EXPECT_EQ(none.get(rq::insuranceRates.at(1, rq::insurance_row::months)), 0);
 
   Request given = Request::loan('1', "360", 10500, 10000000);
-  given.set(rq::insuranceRates.at(1, rq::insurance_row::rate), 0).set(rq::insuranceRates.at(1, rq::insurance_row::months), 120).run();
+  given.set(rq::insuranceRates.at(1, rq::insurance_row::rate), 0)
+      .set(rq::insuranceRates.at(1, rq::insurance_row::months), 120)
+      .run();
   EXPECT_EQ(given.get(rq::insuranceRates.at(1, rq::insurance_row::rate)), 0) << "a row with months is the caller's";
 }
 

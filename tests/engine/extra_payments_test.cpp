@@ -83,19 +83,43 @@ INSTANTIATE_TEST_SUITE_P(
     Loans, ExtraPaymentFigures,
     ::testing::Values(
         // 200 more every month from the second year: the scheduled payment of period 187 overshoots and is cut
-        HandCase{"monthlyFromSecondYear", LoanType::Fixed, {extra(20000, 13, 0, 1)}, 187, 10530619, 20530619,
-                 3480000, ScheduleRow{m(90194), m(1280), {}, m(36139), m(91474), m(20000)},
+        HandCase{"monthlyFromSecondYear",
+                 LoanType::Fixed,
+                 {extra(20000, 13, 0, 1)},
+                 187,
+                 10530619,
+                 20530619,
+                 3480000,
+                 ScheduleRow{m(90194), m(1280), {}, m(36139), m(91474), m(20000)},
                  ScheduleRow{m(36139), m(316), {}, m(0), m(36455), m(0)}},
         // 10,000 once in period 60
-        HandCase{"lumpSum", LoanType::Fixed, {extra(1000000, 60, 0, 0)}, 265, 15160103, 25160103, 1000000,
+        HandCase{"lumpSum",
+                 LoanType::Fixed,
+                 {extra(1000000, 60, 0, 0)},
+                 265,
+                 15160103,
+                 25160103,
+                 1000000,
                  ScheduleRow{m(90586), m(888), {}, m(10872), m(91474), m(0)},
                  ScheduleRow{m(10872), m(95), {}, m(0), m(10967), m(0)}},
         // 50 more with every bi-weekly payment (14/365 of a year's interest a period)
-        HandCase{"biweekly", LoanType::Biweekly, {extra(5000, 1, 0, 1)}, 393, 9929821, 19929821, 1960000,
+        HandCase{"biweekly",
+                 LoanType::Biweekly,
+                 {extra(5000, 1, 0, 1)},
+                 393,
+                 9929821,
+                 19929821,
+                 1960000,
                  ScheduleRow{m(45370), m(367), {}, m(40753), m(45737), m(5000)},
                  ScheduleRow{m(40753), m(164), {}, m(0), m(40917), m(0)}},
         // an extra larger than what is left is cut to the balance, and the loan ends in its period
-        HandCase{"cutToTheBalance", LoanType::Fixed, {extra(9999999, 2, 0, 0)}, 2, 174965, 10174965, 9992017,
+        HandCase{"cutToTheBalance",
+                 LoanType::Fixed,
+                 {extra(9999999, 2, 0, 0)},
+                 2,
+                 174965,
+                 10174965,
+                 9992017,
                  ScheduleRow{m(3974), m(87500), {}, m(9996026), m(91474), m(0)},
                  ScheduleRow{m(4009), m(87465), {}, m(0), m(91474), m(9992017)}}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -217,11 +241,11 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {LoanType::Fixed, false},    {LoanType::Fixed, true},         {LoanType::Biweekly, false},
-    {LoanType::Biweekly, true},  {LoanType::Buydown, false},      {LoanType::Equal, false},
+    {LoanType::Fixed, false},         {LoanType::Fixed, true},         {LoanType::Biweekly, false},
+    {LoanType::Biweekly, true},       {LoanType::Buydown, false},      {LoanType::Equal, false},
     {LoanType::GrowingEquity, false}, {LoanType::InterestOnly, false}, {LoanType::InterestThenStep, false},
-    {LoanType::Step, false},     {LoanType::Step, true},          {LoanType::Plan1, false},
-    {LoanType::Plan3, false},    {LoanType::Plan5, false},        {LoanType::AddOn, false},
+    {LoanType::Step, false},          {LoanType::Step, true},          {LoanType::Plan1, false},
+    {LoanType::Plan3, false},         {LoanType::Plan5, false},        {LoanType::AddOn, false},
 };
 
 LoanRequest randomLoan(Rng& rng, const Kind& kind) {

@@ -100,7 +100,8 @@ void fillSteps(Rng& rng, Request& r, std::int64_t term, std::int64_t rate) {
   const std::int64_t steps = rng.in(1, 5);
   std::int64_t used = 0;
   for (std::int64_t k = 1; k <= steps; ++k) {
-    const std::int64_t months = k == steps && rng.chance(60) ? term - used : rng.pick({0L, 12L, 12L, 24L, 36L, 60L, rng.in(1, 120)});
+    const std::int64_t months = k == steps && rng.chance(60) ? term - used
+                                                             : rng.pick({0L, 12L, 12L, 24L, 36L, 60L, rng.in(1, 120)});
     const std::int64_t amort = rng.pick({0L, 360L, months, term, rng.in(1, 480)});
     const auto at = [&](auto f) { return rq::stepRows.at(static_cast<std::size_t>(k), f); };
     r.set(at(st::rate), k == 1 && rng.chance(20) ? 0 : rate + rng.in(-3000, 3000) + (k - 1) * 500);
@@ -200,7 +201,8 @@ Request makeRequest(const Engine& engine, int id) {
   if (rng.chance(35)) {
     for (std::int64_t k = 1, rows = rng.in(1, 4); k <= rows; ++k) {
       r.set(rq::insuranceRates.at(static_cast<std::size_t>(k), ir::rate), rng.in(0, 9999));
-      r.set(rq::insuranceRates.at(static_cast<std::size_t>(k), ir::months), rng.pick({0L, 12L, 60L, 120L, rng.in(1, 400)}));
+      r.set(rq::insuranceRates.at(static_cast<std::size_t>(k), ir::months),
+            rng.pick({0L, 12L, 60L, 120L, rng.in(1, 400)}));
     }
   }
   if (rng.chance(5)) writeChar(r.bytes(), TextField{rq::gpmVariant.info}, rng.pick({'3', '5', '1', 'x'}));
@@ -348,8 +350,8 @@ TEST(GoldenRecords, EveryRandomRequestGivesTheCommittedRecord) {
     if (++differing <= 20) first += "  expected " + le + "\n  actual   " + la + '\n';
     ids += ' ' + la.substr(0, la.find(' '));
   }
-  EXPECT_EQ(differing, 0) << "records that differ (the first 20):\n" << first << "all:" << ids
-                          << "\n(KV_GOLDEN_SHOW=id prints one in full)";
+  EXPECT_EQ(differing, 0) << "records that differ (the first 20):\n"
+                          << first << "all:" << ids << "\n(KV_GOLDEN_SHOW=id prints one in full)";
 
   const auto expectedSamples = sampleRecords(readAll(kSampleFile));
   const auto actualSamples = sampleRecords(samples.str());

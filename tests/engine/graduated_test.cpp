@@ -76,8 +76,10 @@ TEST(StepRate, InsuranceRowChangesDoNotSkipAStep) {
   Request r = Request::loan('B', "360", 10500, 10000000, 'S');
   r.steps({{8500, 24, 360, 'O'}, {9500, 336, 336, 'R'}});
   r.setText(rq::insuranceBasis, "F");
-  r.set(rq::insuranceRates.at(1, rq::insurance_row::rate), 5000).set(rq::insuranceRates.at(1, rq::insurance_row::months), 12);
-  r.set(rq::insuranceRates.at(2, rq::insurance_row::rate), 2500).set(rq::insuranceRates.at(2, rq::insurance_row::months), 348);
+  r.set(rq::insuranceRates.at(1, rq::insurance_row::rate), 5000)
+      .set(rq::insuranceRates.at(1, rq::insurance_row::months), 12);
+  r.set(rq::insuranceRates.at(2, rq::insurance_row::rate), 2500)
+      .set(rq::insuranceRates.at(2, rq::insurance_row::months), 348);
   r.run();
   EXPECT_EQ(r.row(24).payment, 76891);
   EXPECT_NE(r.row(25).payment, 76891) << "the second step starts at period 25";

@@ -43,9 +43,9 @@ TEST(Module, TheConsoleLineGoesToTheCallersFunction) {
   std::vector<std::string> lines;
   Request viaConsole = gemLoanPastTwelveChanges();
   ::testing::internal::CaptureStderr();
-  withConsole(viaConsole.bytes().data(), [](const char* line, void* kept) {
-    static_cast<std::vector<std::string>*>(kept)->emplace_back(line);
-  }, &lines);
+  withConsole(
+      viaConsole.bytes().data(),
+      [](const char* line, void* kept) { static_cast<std::vector<std::string>*>(kept)->emplace_back(line); }, &lines);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing of it on standard error";
   ASSERT_FALSE(lines.empty());
   for (const std::string& line : lines) EXPECT_EQ(line, "APRSUB ... GEM LOAN EXCEEDED 12 CHANGES");

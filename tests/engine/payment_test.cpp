@@ -30,9 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // two periods: one squaring of v
                       LevelCase{"lp002", 12000, 2, 100000, 50751},
                       // one period: the amount with one period's interest
-                      LevelCase{"lp001", 12000, 1, 100000, 101000},
-                      LevelCase{"zeroRate", 0, 360, 10000000, 0}, LevelCase{"zeroTerm", 10500, 0, 10000000, 0},
-                      LevelCase{"zeroAmount", 10500, 360, 0, 0}),
+                      LevelCase{"lp001", 12000, 1, 100000, 101000}, LevelCase{"zeroRate", 0, 360, 10000000, 0},
+                      LevelCase{"zeroTerm", 10500, 0, 10000000, 0}, LevelCase{"zeroAmount", 10500, 360, 0, 0}),
     [](const auto& i) { return std::string(i.param.id); });
 
 TEST(LevelPayment, BiweeklyAdjustablePeriodRate) {
@@ -71,15 +70,14 @@ TEST_P(ComputePayment, ByLoanType) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComputePayment,
-    ::testing::Values(
-        PaymentCase{"fixed", ' ', ' ', 10500, 10000000, 0, "360", 91474},
-        PaymentCase{"givenStays", ' ', ' ', 10500, 10000000, 90000, "360", 90000},
-        PaymentCase{"interestOnlyRecomputed", 'I', ' ', 10500, 10000000, 90000, "360", 87500},
-        PaymentCase{"interestOnlyThenStep", 'J', ' ', 10500, 10000000, 0, "360", 87500},
-        // 1,000.01 monthly halves to 500.01 (the odd cent rounds up)
-        PaymentCase{"biweeklyHalf", 'B', ' ', 10500, 10000000, 0, "360", 45737},
-        PaymentCase{"equalAtQualifying", 'E', ' ', 10500, 10000000, 0, "360", 91474},
-        PaymentCase{"addOn", 'R', ' ', 12000, 100000, 0, "012", 9333}),
+    ::testing::Values(PaymentCase{"fixed", ' ', ' ', 10500, 10000000, 0, "360", 91474},
+                      PaymentCase{"givenStays", ' ', ' ', 10500, 10000000, 90000, "360", 90000},
+                      PaymentCase{"interestOnlyRecomputed", 'I', ' ', 10500, 10000000, 90000, "360", 87500},
+                      PaymentCase{"interestOnlyThenStep", 'J', ' ', 10500, 10000000, 0, "360", 87500},
+                      // 1,000.01 monthly halves to 500.01 (the odd cent rounds up)
+                      PaymentCase{"biweeklyHalf", 'B', ' ', 10500, 10000000, 0, "360", 45737},
+                      PaymentCase{"equalAtQualifying", 'E', ' ', 10500, 10000000, 0, "360", 91474},
+                      PaymentCase{"addOn", 'R', ' ', 12000, 100000, 0, "012", 9333}),
     [](const auto& i) { return std::string(i.param.id); });
 
 TEST(ComputePayment, EqualUsesTheQualifyingRate) {

@@ -78,7 +78,9 @@ TEST(RateTrial, FastAndWideFormsGiveTheSameValue) {
       periods += p;
     }
     const std::int64_t rateDraw = rng.in(1, 10);
-    const std::int64_t rate = rateDraw == 1 ? rng.in(1, 50) : rateDraw == 2 ? rng.in(-99999, 99999) : rng.in(100, 30000);
+    const std::int64_t rate = rateDraw == 1   ? rng.in(1, 50)
+                              : rateDraw == 2 ? rng.in(-99999, 99999)
+                                              : rng.in(100, 30000);
     const UDecimal<2, 2> divisor = UDecimal<2, 2>::fromUnits(rng.in(0, 1) == 0 ? 1200 : 2607);
     const std::int64_t oddDays = rng.in(0, 2) == 0 ? 0 : rng.in(1, 60);
     const Rate r = Rate::fromUnits(rate);

@@ -53,8 +53,8 @@ TEST(HelpSource, RefusesWhatWouldMakeABadPage) {
 }
 
 TEST(HelpSource, RangesRepeatThePageWithItsRow) {
-  const HelpSource s = parseHelpSource("# note\n\n" + page("[005-045/4 A] rate of rows 2 to 12", 8, "STEP {row}: RATE") +
-                                       page("[003 1]", 8, ""));
+  const HelpSource s = parseHelpSource(
+      "# note\n\n" + page("[005-045/4 A] rate of rows 2 to 12", 8, "STEP {row}: RATE") + page("[003 1]", 8, ""));
   ASSERT_EQ(s.error, "");
   ASSERT_EQ(s.lines.size(), 11u * 8 + 8);
   EXPECT_EQ(s.lines[0].page, 5);
@@ -63,7 +63,10 @@ TEST(HelpSource, RangesRepeatThePageWithItsRow) {
   EXPECT_EQ(s.lines[8 * 10 + 7].line, 8);
   EXPECT_EQ(s.lines[8 * 10].text, "STEP 12: RATE");
   const std::string record = helpRecord(s.lines[8 * 11]);
-  EXPECT_EQ(record, "0031" "1" + std::string(60, ' '));
+  EXPECT_EQ(record,
+            "0031"
+            "1" +
+                std::string(60, ' '));
 }
 
 std::string readFile(const std::string& path) {
@@ -108,7 +111,8 @@ TEST(HelpSource, TheBuiltFileAnswersEveryKey) {
     }
   }
   std::array<unsigned char, hr::kSize> record{};
-  EXPECT_EQ(file.read(hr::keyOf(4, '1', 1), record), services::FileStatus::NoRecord) << "line 2 uses the page of line 1";
+  EXPECT_EQ(file.read(hr::keyOf(4, '1', 1), record), services::FileStatus::NoRecord)
+      << "line 2 uses the page of line 1";
 }
 
 }  // namespace

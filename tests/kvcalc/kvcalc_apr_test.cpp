@@ -35,7 +35,12 @@ std::vector<std::string> consumerLoan(std::initializer_list<std::string> more) {
 }
 
 OracleLoan consumerOracle(const char* from, const char* to) {
-  return OracleLoan{.term = "060", .rate = 9000, .amount = 1000000, .apr = true, .prepaid = 20000, .loanDate = from,
+  return OracleLoan{.term = "060",
+                    .rate = 9000,
+                    .amount = 1000000,
+                    .apr = true,
+                    .prepaid = 20000,
+                    .loanDate = from,
                     .firstPayment = to};
 }
 

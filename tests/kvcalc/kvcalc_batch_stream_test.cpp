@@ -29,7 +29,9 @@ class LoanLines : public std::streambuf {
     } else if (handedOut_ < loans_) {
       ++handedOut_;
       // every fifth line blank, every seventh refused: neither may upset the count or the order
-      line_ = handedOut_ % 5 == 0 ? "\n" : handedOut_ % 7 == 0 ? "12,x,1000\n" : "12,12," + std::to_string(1000 + handedOut_) + "\n";
+      line_ = handedOut_ % 5 == 0   ? "\n"
+              : handedOut_ % 7 == 0 ? "12,x,1000\n"
+                                    : "12,12," + std::to_string(1000 + handedOut_) + "\n";
     } else {
       return traits_type::eof();
     }

@@ -26,8 +26,8 @@ struct Expected {
 
 Expected expectedOf(const OracleLoan& loan, std::int64_t oddDays = 0) {
   const Request r = oracle(loan);
-  Expected e{r.get(rq::payment), r.get(rq::totalPaid) - r.get(rq::loanAmount), static_cast<std::int64_t>(r.finalPeriod()),
-             std::nullopt, std::nullopt};
+  Expected e{r.get(rq::payment), r.get(rq::totalPaid) - r.get(rq::loanAmount),
+             static_cast<std::int64_t>(r.finalPeriod()), std::nullopt, std::nullopt};
   if (loan.apr) {
     e.apr = r.get(rq::annualPercentageRate);
     e.oddDays = oddDays;
@@ -53,10 +53,17 @@ void expectRow(const std::string& line, int number, const Expected& e) {
 }
 
 const OracleLoan kFixed{.rate = 10500, .amount = 10000000};
-const OracleLoan kStep{.rate = 10000, .amount = 10000000, .type = 'S',
+const OracleLoan kStep{.rate = 10000,
+                       .amount = 10000000,
+                       .type = 'S',
                        .steps = {{8000, 12, 360, 'O'}, {9000, 12, 360, 'R'}, {10000, 336, 360, 'R'}}};
-const OracleLoan kConsumerApr{.term = "060", .rate = 9000, .amount = 1000000, .apr = true, .prepaid = 20000,
-                              .loanDate = "010190", .firstPayment = "031590"};
+const OracleLoan kConsumerApr{.term = "060",
+                              .rate = 9000,
+                              .amount = 1000000,
+                              .apr = true,
+                              .prepaid = 20000,
+                              .loanDate = "010190",
+                              .firstPayment = "031590"};
 const OracleLoan kBiweeklyApr{.term = "180", .rate = 9000, .amount = 5000000, .type = 'B', .apr = true};
 
 const char* const kMixed =
@@ -90,7 +97,8 @@ TEST(KvcalcBatch, MixedLoansWithOneBadLine) {
 TEST(KvcalcBatch, ResultsKeepTheInputOrderOnManyThreads) {
   std::string csv = "term,rate,amount\n";
   constexpr int kLoans = 240;
-  for (int i = 0; i < kLoans; ++i) csv += i % 3 == 0 ? "360,10.5,100000\n" : i % 3 == 1 ? "180,7.25,150000\n" : "12,12,1000\n";
+  for (int i = 0; i < kLoans; ++i)
+    csv += i % 3 == 0 ? "360,10.5,100000\n" : i % 3 == 1 ? "180,7.25,150000\n" : "12,12,1000\n";
   const ToolRun run = runKvcalc({"--batch", "-", "--jobs", "8"}, RunOptions{.input = csv});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.err.empty()) << "no progress bar when standard error is not a terminal";
@@ -105,8 +113,9 @@ TEST(KvcalcBatch, ResultsKeepTheInputOrderOnManyThreads) {
 }
 
 TEST(KvcalcBatch, AprForEveryLineAsJson) {
-  const ToolRun run = runKvcalc({"--batch", "-", "--apr", "--format", "json"},
-                                RunOptions{.input = "amount,rate,term,prepaid-finance-charge\n10000,9,60,200\n10000,9,60,10000\n"});
+  const ToolRun run =
+      runKvcalc({"--batch", "-", "--apr", "--format", "json"},
+                RunOptions{.input = "amount,rate,term,prepaid-finance-charge\n10000,9,60,200\n10000,9,60,10000\n"});
   EXPECT_EQ(run.status, 2);
   const nlohmann::json j = nlohmann::json::parse(run.out);
   ASSERT_EQ(j.size(), 2u);
@@ -142,8 +151,8 @@ TEST(KvcalcBatch, LoanFilesByNameInTheCurrentDirectory) {
 }
 
 TEST(KvcalcBatch, AmountsWithThousandsSeparatorsInCells) {
-  const ToolRun run = runKvcalc({"--batch", "-"},
-                                RunOptions{.input = "amount,rate,term\n\"100,000\",10.5,360\n\"100,000.00\",10.5,360\n"});
+  const ToolRun run = runKvcalc(
+      {"--batch", "-"}, RunOptions{.input = "amount,rate,term\n\"100,000\",10.5,360\n\"100,000.00\",10.5,360\n"});
   EXPECT_EQ(run.status, 0) << run.err;
   const auto lines = linesOf(run.out);
   ASSERT_EQ(lines.size(), 3u) << run.out;
@@ -193,15 +202,17 @@ TEST_P(KvcalcBadBatch, IsReportedWithItsLineNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Batches, KvcalcBadBatch,
-    ::testing::Values(BadBatch{"empty", "", " line 1: no header line"},
-                      BadBatch{"unknownColumn", "amount,colour\n", " line 1: 'colour' is not a loan option name"},
-                      BadBatch{"columnTwice", "amount,rate,--amount\n", " line 1: the column 'amount' is named twice"},
-                      BadBatch{"tooManyFields", "amount,rate,term\n1000,10,36,9\n", " line 2: 4 fields, the header names 3"},
-                      BadBatch{"openQuote", "amount,rate,term\n\"1000,10,36\n", " line 2: not a comma-separated line (a quote is not closed)"},
-                      BadBatch{"flagNeitherYesNorNo", "amount,rate,term,apr\n1000,10,36,maybe\n",
-                               " line 2: --apr: 'maybe' is neither yes nor no"},
-                      BadBatch{"malformedValue", "amount,rate,term\n1000,ten,36\n",
-                               " line 2: --rate: 'ten' is not a rate in percent (at most 2 digits, a point and 3 decimals)"}),
+    ::testing::Values(
+        BadBatch{"empty", "", " line 1: no header line"},
+        BadBatch{"unknownColumn", "amount,colour\n", " line 1: 'colour' is not a loan option name"},
+        BadBatch{"columnTwice", "amount,rate,--amount\n", " line 1: the column 'amount' is named twice"},
+        BadBatch{"tooManyFields", "amount,rate,term\n1000,10,36,9\n", " line 2: 4 fields, the header names 3"},
+        BadBatch{"openQuote", "amount,rate,term\n\"1000,10,36\n",
+                 " line 2: not a comma-separated line (a quote is not closed)"},
+        BadBatch{"flagNeitherYesNorNo", "amount,rate,term,apr\n1000,10,36,maybe\n",
+                 " line 2: --apr: 'maybe' is neither yes nor no"},
+        BadBatch{"malformedValue", "amount,rate,term\n1000,ten,36\n",
+                 " line 2: --rate: 'ten' is not a rate in percent (at most 2 digits, a point and 3 decimals)"}),
     [](const auto& i) { return std::string(i.param.id); });
 
 }  // namespace

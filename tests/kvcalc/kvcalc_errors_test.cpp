@@ -183,8 +183,8 @@ TEST(KvcalcInput, AmountsWithThousandsSeparatorsAreTheSameAmounts) {
   const ToolRun plain = runKvcalc({"--amount", "1234567.89", "--rate", "10", "--term", "360", "--payment", "11000",
                                    "--apr", "--prepaid-finance-charge", "2500", "--format", "json"});
   ASSERT_EQ(plain.status, 0) << plain.err;
-  for (const auto& [amount, payment, charge] : {std::tuple{"1,234,567.89", "11,000", "2,500.00"},
-                                                std::tuple{"1,234,567.89", "11,000.00", "2,500"}}) {
+  for (const auto& [amount, payment, charge] :
+       {std::tuple{"1,234,567.89", "11,000", "2,500.00"}, std::tuple{"1,234,567.89", "11,000.00", "2,500"}}) {
     const ToolRun run = runKvcalc({"--amount", amount, "--rate", "10", "--term", "360", "--payment", payment, "--apr",
                                    "--prepaid-finance-charge", charge, "--format", "json"});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -195,9 +195,10 @@ TEST(KvcalcInput, AmountsWithThousandsSeparatorsAreTheSameAmounts) {
 TEST(KvcalcHelp, ExplainsEveryOption) {
   const ToolRun run = runKvcalc({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* option : {"--amount", "--rate", "--term", "--balloon", "--payment", "--type", "--step", "--index",
-                             "--projected-rate", "--qualifying-rate", "--payment-change", "--apr", "--loan-date",
-                             "--first-payment", "--prepaid-finance-charge", "--loan", "--format", "--batch", "--jobs"}) {
+  for (const char* option :
+       {"--amount", "--rate", "--term", "--balloon", "--payment", "--type", "--step", "--index", "--projected-rate",
+        "--qualifying-rate", "--payment-change", "--apr", "--loan-date", "--first-payment", "--prepaid-finance-charge",
+        "--loan", "--format", "--batch", "--jobs"}) {
     EXPECT_NE(run.out.find(std::string(option) + " "), std::string::npos) << option;
   }
 }

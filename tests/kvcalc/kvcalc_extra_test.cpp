@@ -59,12 +59,12 @@ TEST(KvcalcExtra, AnswersTheBorrowersQuestion) {
 TEST(KvcalcExtra, TableAndCsvShowTheExtrasAndTheComparison) {
   ToolRun run = runKvcalc(loan({"--extra", "10000@60"}));
   ASSERT_EQ(run.status, 0) << run.err;
-  for (const char* line : {"Total extra payments      10000.00\n", "Final period              265\n",
-                           "Without the extra payments\n", "  Final period            360\n",
-                           "  Total interest          229306.40\n", "  Periods saved           95\n",
-                           "  Interest saved          77705.37\n",
-                           "period     principal      interest  insurance       payment       extra       balance\n",
-                           "    60         66.44        848.30       0.00        914.74    10000.00      86881.61\n"})
+  for (const char* line :
+       {"Total extra payments      10000.00\n", "Final period              265\n", "Without the extra payments\n",
+        "  Final period            360\n", "  Total interest          229306.40\n", "  Periods saved           95\n",
+        "  Interest saved          77705.37\n",
+        "period     principal      interest  insurance       payment       extra       balance\n",
+        "    60         66.44        848.30       0.00        914.74    10000.00      86881.61\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line;
 
   run = runKvcalc(loan({"--extra", "1000@12-/12", "--format", "csv"}));
@@ -106,9 +106,11 @@ TEST(KvcalcExtra, TheReportShowsThemInItsEightyColumns) {
 
 // Every kind takes extras; where the payments are fixed in advance the loan ends sooner.
 TEST(KvcalcExtra, EveryLoanKindTakesThem) {
+  // clang-format off
   const std::vector<std::string> arm{"--index", "8", "--margin", "2.5", "--first-rate-change", "12",
                                      "--rate-change-frequency", "12", "--first-payment-change", "13",
                                      "--payment-change-frequency", "12"};
+  // clang-format on
   struct Kind {
     const char* name;
     std::vector<std::string> args;
@@ -122,7 +124,9 @@ TEST(KvcalcExtra, EveryLoanKindTakesThem) {
       {"fixed", {}, true},
       {"biweekly", {"--type", "biweekly"}, true},
       {"gem", {"--type", "gem"}, true},
-      {"buydown", {"--type", "buydown", "--step", "8.5:12:360:O", "--step", "9.5:12:360:O", "--step", "10.5:336:360:O"}, true},
+      {"buydown",
+       {"--type", "buydown", "--step", "8.5:12:360:O", "--step", "9.5:12:360:O", "--step", "10.5:336:360:O"},
+       true},
       {"equal", {"--type", "equal", "--qualifying-rate", "8.5"}, true},
       {"interest-only", {"--type", "interest-only"}, false},
       {"step", {"--type", "step", "--step", "9:24:360:O", "--step", "10.5:336:360:O"}, true},
@@ -150,11 +154,12 @@ TEST(KvcalcExtra, EveryLoanKindTakesThem) {
 }
 
 TEST(KvcalcExtra, ABatchColumnHoldsSeveral) {
-  const std::string csv = "amount,rate,term,insurance,extra\n"
-                          "100000,10.5,360,none,200@13-\n"
-                          "100000,10.5,360,none,200@13-;10000@60\n"
-                          "100000,10.5,360,none,\n"
-                          "100000,10.5,360,none,200@400\n";
+  const std::string csv =
+      "amount,rate,term,insurance,extra\n"
+      "100000,10.5,360,none,200@13-\n"
+      "100000,10.5,360,none,200@13-;10000@60\n"
+      "100000,10.5,360,none,\n"
+      "100000,10.5,360,none,200@400\n";
   const ToolRun run = runKvcalc({"--batch", "-"}, RunOptions{.input = csv});
   EXPECT_EQ(run.status, 2);
   std::istringstream lines(run.out);
@@ -190,18 +195,18 @@ TEST_P(KvcalcBadExtra, IsOneLineNamingTheOptionAndStatusTwo) {
 
 constexpr const char* kShape = "is not AMOUNT@FIRST[-LAST][/EVERY] (e.g. 200@13-, 10000@60 or 1000@12-/12)";
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, KvcalcBadExtra,
-    ::testing::Values(BadExtra{"zero", "0@13-", "pays nothing: the amount must not be zero"},
-                      BadExtra{"moreThanTheLoan", "100000.01@1", "is more than the loan amount"},
-                      BadExtra{"pastTheTerm", "200@361", "starts after the last period, 360"},
-                      BadExtra{"periodZero", "200@0-", "starts in period 0: periods count from 1"},
-                      BadExtra{"stepZero", "200@13-/0", "has a step of zero"},
-                      BadExtra{"endsBeforeItStarts", "200@20-10", "ends before it starts"},
-                      BadExtra{"noPeriod", "200", kShape}, BadExtra{"negative", "-200@13", kShape},
-                      BadExtra{"letters", "200@x", kShape}, BadExtra{"threeDecimals", "200.001@13", kShape},
-                      BadExtra{"badStep", "200@13-/x", kShape}),
-    [](const auto& param) { return std::string(param.param.id); });
+INSTANTIATE_TEST_SUITE_P(Values, KvcalcBadExtra,
+                         ::testing::Values(BadExtra{"zero", "0@13-", "pays nothing: the amount must not be zero"},
+                                           BadExtra{"moreThanTheLoan", "100000.01@1", "is more than the loan amount"},
+                                           BadExtra{"pastTheTerm", "200@361", "starts after the last period, 360"},
+                                           BadExtra{"periodZero", "200@0-", "starts in period 0: periods count from 1"},
+                                           BadExtra{"stepZero", "200@13-/0", "has a step of zero"},
+                                           BadExtra{"endsBeforeItStarts", "200@20-10", "ends before it starts"},
+                                           BadExtra{"noPeriod", "200", kShape}, BadExtra{"negative", "-200@13", kShape},
+                                           BadExtra{"letters", "200@x", kShape},
+                                           BadExtra{"threeDecimals", "200.001@13", kShape},
+                                           BadExtra{"badStep", "200@13-/x", kShape}),
+                         [](const auto& param) { return std::string(param.param.id); });
 
 }  // namespace
 }  // namespace kv::kvcalc::testing

@@ -29,7 +29,9 @@ OracleLoan randomLoan(std::mt19937& rng) {
   term = std::to_string(pick(1, 700));
   term.insert(0, 3 - term.size(), '0');
   balloon = pick(0, 3) == 0 ? std::to_string(pick(100, 999)) : "000";
-  OracleLoan loan{.term = term.c_str(), .balloon = balloon.c_str(), .rate = pick(0, 25000),
+  OracleLoan loan{.term = term.c_str(),
+                  .balloon = balloon.c_str(),
+                  .rate = pick(0, 25000),
                   .amount = pick(0, 3) == 0 ? pick(0, 100000) : pick(0, 999999999)};
   loan.type = kTypes[static_cast<std::size_t>(pick(0, kTypes.size() - 1))];
   if (loan.type == 'C' || loan.type == 'S' || loan.type == 'J') {
@@ -44,7 +46,7 @@ OracleLoan randomLoan(std::mt19937& rng) {
   if (loan.type == ' ' && pick(0, 3) == 0) {
     loan.adjustable = true;
     loan.arm = ArmTerms{pick(0, 3000), pick(0, 3000), pick(0, 8000), pick(8000, 25000), pick(0, 10000), pick(1, 60),
-                        pick(1, 24), pick(1, 60), pick(1, 24), pick(100, 150), pick(0, 25000)};
+                        pick(1, 24),   pick(1, 60),   pick(1, 24),   pick(100, 150),    pick(0, 25000)};
   }
   if (pick(0, 4) == 0) loan.insuranceRates = {{pick(0, 9999), pick(0, 360)}};
   if (pick(0, 3) == 0) loan.enteredPayment = pick(1, 2000000);

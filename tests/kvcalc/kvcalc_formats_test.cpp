@@ -116,10 +116,12 @@ TEST(KvcalcFormats, ReportIsThePrintedReportsBytesWithThePremiumNamed) {
   premium.resize(80, ' ');
   expected.insert(afterPayment, premium + "\r\n");
   const ToolRun run = runKvcalc(with(kFixedLoan, {"--description", "Fixed loan", "--format", "report", "--report-date",
-                                              "03/15/90", "--report-time", "14:05:09"}));
+                                                  "03/15/90", "--report-time", "14:05:09"}));
   ASSERT_EQ(run.status, 0) << run.err;
   ASSERT_FALSE(expected.empty());
-  EXPECT_EQ(expected.substr(0, 2), "\x1b" "E");
+  EXPECT_EQ(expected.substr(0, 2),
+            "\x1b"
+            "E");
   ASSERT_EQ(run.out.size(), expected.size());
   EXPECT_TRUE(run.out == expected) << "the report bytes differ";
 }

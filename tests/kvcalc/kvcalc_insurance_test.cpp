@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KvcalcInsurance, WithoutAPremiumALevelLoanHasItsNoteRateAsAnnualPercentageRate) {
   for (const char* rate : {"10.5", "7.125", "0.1", "99.999"}) {
-    const ToolRun run = runKvcalc({"--amount", "100000", "--rate", rate, "--term", "360", "--apr", "--insurance", "none",
-                                   "--format", "json"});
+    const ToolRun run = runKvcalc(
+        {"--amount", "100000", "--rate", rate, "--term", "360", "--apr", "--insurance", "none", "--format", "json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json j = nlohmann::json::parse(run.out);
     EXPECT_EQ(j.at("results").at("annualPercentageRate"), j.at("inputs").at("rate")) << rate;
@@ -96,7 +96,8 @@ TEST(KvcalcInsurance, WithoutAPremiumALevelLoanHasItsNoteRateAsAnnualPercentageR
 }
 
 TEST(KvcalcInsurance, TwoRowsGiveTheEnginesWorkedTotal) {
-  const ToolRun run = runKvcalc(loan({"--insurance-rate", "0.5:120", "--insurance-rate", "0.25:240", "--format", "json"}));
+  const ToolRun run =
+      runKvcalc(loan({"--insurance-rate", "0.5:120", "--insurance-rate", "0.25:240", "--format", "json"}));
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json j = nlohmann::json::parse(run.out);
   EXPECT_EQ(j.at("results").at("totalInsurance"), "7873.56");

@@ -35,7 +35,8 @@ class LoanFile {
   LoanFile& step(int k, std::string_view row) { return put(227 + 12 * static_cast<std::size_t>(k - 1), row); }
   std::filesystem::path writeTo(const std::filesystem::path& dir, const char* name, std::size_t size = 483) const {
     const auto path = dir / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(size));
     return path;
   }
 
@@ -137,10 +138,12 @@ TEST(KvcalcLoanFile, AFileTheWorksheetSavedComputesAsTheSameLoan) {
   const auto record = worksheet::loanFileRecord(sheet);
   const services::testing::TempDir dir;
   const auto path = dir.path() / "SAVED.KV$";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
   const nlohmann::json fromFile = computed({"--loan", path.string()});
-  const nlohmann::json fromOptions = computed({"--amount", "100000", "--rate", "10.5", "--term", "360", "--type", "buydown",
-                                               "--step", "8.5:12:360:O", "--step", "9.5:12:360:O", "--step", "10.5:336:360:O"});
+  const nlohmann::json fromOptions =
+      computed({"--amount", "100000", "--rate", "10.5", "--term", "360", "--type", "buydown", "--step", "8.5:12:360:O",
+                "--step", "9.5:12:360:O", "--step", "10.5:336:360:O"});
   ASSERT_TRUE(fromFile.contains("results")) << "the worksheet's file must be readable";
   expectSameLoan(fromFile, fromOptions);
 }
@@ -216,7 +219,8 @@ TEST(KvcalcLoanFile, TakesExactlyTheFilesTheProgramRetrieves) {
       {"utf8InTheDescription", LoanFile(kGood).put(129, "Z\xC3\xBCRICH \xE2\x82\xAC"), 483, true},
       {"bytesInTheIndexUsed", LoanFile(kGood).put(381, "\xFF\x01\x7F"), 483, true},
       {"bytesInTheTitle", LoanFile(kGood).put(4, "\x07\x08"), 483, true},
-      {"anythingInTheBlankRanges", LoanFile(kGood).put(217, "0123456789").put(371, "\x01\x02").put(472, "ZZZZ"), 483, true},
+      {"anythingInTheBlankRanges", LoanFile(kGood).put(217, "0123456789").put(371, "\x01\x02").put(472, "ZZZZ"), 483,
+       true},
       {"anythingInTheKeyLegend", LoanFile(kGood).put(210, "\x1B\x1B\x1B"), 483, true},
       {"versionTwo", LoanFile(kGood).put(0, std::string("\xC8\0\0\0", 4)), 483, false},
       {"versionBlank", LoanFile(kGood).put(0, "    "), 483, false},

@@ -29,7 +29,7 @@ struct OracleLoan {
   std::int64_t rate = 0, amount = 0;
   char type = ' ';
   bool adjustable = false;
-  std::vector<StepRow> steps = {};  // rows 1.. of the variable terms; the rest go over cleared
+  std::vector<StepRow> steps = {};                     // rows 1.. of the variable terms; the rest go over cleared
   std::int64_t qualifyingRate = 0, paymentChange = 0;  // EQUAL
   ArmTerms arm = {};
   std::int64_t enteredPayment = 0;  // kept after the engine's own payment differed from it
@@ -37,7 +37,7 @@ struct OracleLoan {
   std::int64_t prepaid = 0;
   const char* loanDate = "000000";
   const char* firstPayment = "000000";
-  char insuranceBasis = '\0';  // binary zero, as the program leaves it
+  char insuranceBasis = '\0';                                              // binary zero, as the program leaves it
   std::vector<std::pair<std::int64_t, std::int64_t>> insuranceRates = {};  // rate (4 decimals), months
 };
 
@@ -61,7 +61,9 @@ inline Request oracle(const OracleLoan& o) {
     r.set(rq::altRate, o.arm.projectedRate);
   }
   if (o.apr) {
-    r.set(rq::prepaidFinanceCharge, o.prepaid).setText(rq::aprDateFrom, o.loanDate).setText(rq::aprDateTo, o.firstPayment);
+    r.set(rq::prepaidFinanceCharge, o.prepaid)
+        .setText(rq::aprDateFrom, o.loanDate)
+        .setText(rq::aprDateTo, o.firstPayment);
   }
   writeChar(r.bytes(), rq::insuranceBasis, o.insuranceBasis);
   for (std::size_t k = 1; k <= o.insuranceRates.size(); ++k) {

@@ -15,7 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kLoan{"--amount", "100000", "--rate", "10.5", "--term", "360", "--description", "Fixed loan"};
+const std::vector<std::string> kLoan{"--amount", "100000", "--rate",        "10.5",
+                                     "--term",   "360",    "--description", "Fixed loan"};
 
 std::vector<std::string> with(std::initializer_list<std::string> more) {
   std::vector<std::string> args = kLoan;
@@ -45,8 +46,8 @@ std::vector<std::string> filesIn(const fs::path& p) {
 TEST(KvcalcPdf, TheReportWithItsChartPageToAFileOrAPipe) {
   const services::testing::TempDir dir;
   const fs::path file = dir.path() / "loan.pdf";
-  const ToolRun run =
-      runKvcalc(with({"--format", "pdf", "--output", file.string(), "--report-date", "03/15/90", "--report-time", "14:05:09"}));
+  const ToolRun run = runKvcalc(
+      with({"--format", "pdf", "--output", file.string(), "--report-date", "03/15/90", "--report-time", "14:05:09"}));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "") << "the PDF goes to its file only";
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"loan.pdf"});
@@ -117,7 +118,8 @@ TEST(KvcalcPdf, AFailureSaysWhyAndLeavesTheEarlierFileAsItWas) {
 
   // fontconfig with no font directories finds no font at all
   const fs::path conf = dir.path() / "fonts.conf";
-  std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig></fontconfig>\n";
+  std::ofstream(conf)
+      << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig></fontconfig>\n";
   const fs::path earlier = dir.path() / "loan.pdf";
   std::ofstream(earlier) << "the earlier report";
   const ScopedEnv noFonts("FONTCONFIG_FILE", conf.string());
@@ -126,7 +128,8 @@ TEST(KvcalcPdf, AFailureSaysWhyAndLeavesTheEarlierFileAsItWas) {
     const ToolRun run = to == "--output" ? runKvcalc(with({"--format", "pdf", "--output", target.string()}))
                                          : runKvcalc(with({"--chart", target.string()}));
     EXPECT_EQ(run.status, 1) << to;
-    EXPECT_EQ(run.err, "kvcalc: the font DejaVu Sans Mono was not found through fontconfig (fonts-dejavu-core)\n") << to;
+    EXPECT_EQ(run.err, "kvcalc: the font DejaVu Sans Mono was not found through fontconfig (fonts-dejavu-core)\n")
+        << to;
   }
   EXPECT_EQ(slurp(earlier), "the earlier report");
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"fonts.conf", "loan.pdf"}));

@@ -31,9 +31,9 @@ inline std::string slurp(const std::filesystem::path& p) {
 }
 
 struct RunOptions {
-  std::string input = {};                 // standard input
-  std::filesystem::path directory = {};  // the working directory; the test's own when empty
-  std::filesystem::path modules = {};    // KORVALD_MODULE_PATH; the build's bin directory when empty
+  std::string input = {};                    // standard input
+  std::filesystem::path directory = {};      // the working directory; the test's own when empty
+  std::filesystem::path modules = {};        // KORVALD_MODULE_PATH; the build's bin directory when empty
   std::optional<rlim_t> fileSizeLimit = {};  // the tool's limit on the size of the files it writes
 };
 

@@ -85,7 +85,8 @@ TEST_P(Entry, IsStoredAndShownInTheFieldsForm) {
   EXPECT_EQ(messageLine(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Entry, ::testing::ValuesIn(kEntries), [](const auto& i) { return std::string(i.param.id); });
+INSTANTIATE_TEST_SUITE_P(Cases, Entry, ::testing::ValuesIn(kEntries),
+                         [](const auto& i) { return std::string(i.param.id); });
 
 struct RefusalCase {
   std::string_view id;
@@ -138,7 +139,8 @@ TEST_P(Refusal, KeepsTheCursorInTheFieldAndNamesTheReason) {
   EXPECT_EQ(form.field(c.field), before) << c << ": the refused entry reached the field data";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Refusal, ::testing::ValuesIn(kRefusals), [](const auto& i) { return std::string(i.param.id); });
+INSTANTIATE_TEST_SUITE_P(Cases, Refusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& i) { return std::string(i.param.id); });
 
 TEST_F(ScreenFixture, ARefusedEntryCanBeCorrectedAndTheMessageGoesWithTheNextKey) {
   form.currentField = kPaymentChange;

@@ -23,8 +23,7 @@ constexpr std::array kWideMoney{
     ScreenField{1, 3, 10, 12, Colour::Field, Kind::Decimal, FormId::Money72, "", 1, 1, false}};
 constexpr std::array kSignedEntry{
     ScreenField{1, 3, 10, 13, Colour::Field, Kind::Decimal, FormId::SignedMoney72, "", 1, 1, false}};
-constexpr std::array kWholeRate{
-    ScreenField{1, 3, 10, 6, Colour::Field, Kind::Whole, FormId::Rate23, "", 1, 1, false}};
+constexpr std::array kWholeRate{ScreenField{1, 3, 10, 6, Colour::Field, Kind::Whole, FormId::Rate23, "", 1, 1, false}};
 constexpr std::array kBadAllowed{
     ScreenField{1, 3, 10, 3, Colour::Field, Kind::Whole, FormId::Whole30, "13,,25", 1, 1, false}};
 constexpr std::array kAllowedTooBig{
@@ -48,9 +47,11 @@ constexpr std::array kBroken{
     DefCase{"name", ScreenDef{.name = "KVA001XYZ"}, "the screen name is not 1 to 8 characters"},
     DefCase{"text_edge", ScreenDef{.name = "T", .texts = kPastEdge}, "a text is empty or runs past column 80"},
     DefCase{"overlap", ScreenDef{.name = "T", .fields = kOverlap}, "two fields overlap"},
-    DefCase{"numbering", ScreenDef{.name = "T", .fields = kMisnumbered}, "fields are not numbered 1, 2, ... in table order"},
+    DefCase{"numbering", ScreenDef{.name = "T", .fields = kMisnumbered},
+            "fields are not numbered 1, 2, ... in table order"},
     DefCase{"dangling", ScreenDef{.name = "T", .fields = kDanglingNext}, "a field's next or previous is not a field"},
-    DefCase{"form_width", ScreenDef{.name = "T", .fields = kWideMoney}, "a field's width differs from its display form"},
+    DefCase{"form_width", ScreenDef{.name = "T", .fields = kWideMoney},
+            "a field's width differs from its display form"},
     DefCase{"signed_entry", ScreenDef{.name = "T", .fields = kSignedEntry},
             "a number field needs an unsigned number form of its kind"},
     DefCase{"whole_rate", ScreenDef{.name = "T", .fields = kWholeRate},

@@ -19,7 +19,9 @@ struct KeyCase {
   KeyCode code;
 };
 
-std::ostream& operator<<(std::ostream& os, const KeyCase& c) { return os << c.id << ": \"" << c.keys << "\" -> " << c.code; }
+std::ostream& operator<<(std::ostream& os, const KeyCase& c) {
+  return os << c.id << ": \"" << c.keys << "\" -> " << c.code;
+}
 
 // clang-format off
 constexpr std::array kKeyCases{
@@ -49,7 +51,8 @@ TEST_P(DeclaredKey, EndsInputWithItsCode) {
   EXPECT_EQ(vt.keysLeft(), 0u) << c;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DeclaredKey, ::testing::ValuesIn(kKeyCases), [](const auto& i) { return std::string(i.param.id); });
+INSTANTIATE_TEST_SUITE_P(Cases, DeclaredKey, ::testing::ValuesIn(kKeyCases),
+                         [](const auto& i) { return std::string(i.param.id); });
 
 TEST_F(ScreenFixture, OnlyTheDeclaredKeysEndInput) {
   const std::array<KeyCode, 1> onlyF3{key::kF3};
@@ -191,7 +194,8 @@ TEST_P(CursorOrder, FollowsNextAndPrevious) {
   EXPECT_EQ(control.currentField, c.landsOn) << c;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CursorOrder, ::testing::ValuesIn(kMoves), [](const auto& i) { return std::string(i.param.id); });
+INSTANTIATE_TEST_SUITE_P(Cases, CursorOrder, ::testing::ValuesIn(kMoves),
+                         [](const auto& i) { return std::string(i.param.id); });
 
 TEST_F(ScreenFixture, NumberFieldsLeaveWithRightAndLeft) {
   form.currentField = kRate;

@@ -20,7 +20,8 @@ class TmuxDemo : public ::testing::Test, protected TmuxSession {
   TmuxDemo() : TmuxSession("kvscreen", "demo") {}
   void SetUp() override {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed, so the ncurses back end is not smoke-tested";
-    ASSERT_TRUE(start("env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + shellQuoted(KV_SCREEN_DEMO))) << "tmux could not start the demo";
+    ASSERT_TRUE(start("env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + shellQuoted(KV_SCREEN_DEMO)))
+        << "tmux could not start the demo";
   }
 };
 

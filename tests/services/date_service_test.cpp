@@ -37,7 +37,6 @@ struct DateCase {
 };
 void PrintTo(const DateCase& c, std::ostream* os) { *os << c.id; }
 
-
 constexpr DateCase kDateCases[] = {
     // difference
     {"diffYear", "010190", "010191", "00000", "010191", "00365", ' '},

@@ -72,7 +72,6 @@ struct FileCase {
 };
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.id; }
 
-
 constexpr std::int64_t kAmount = 12345678;
 
 constexpr FileCase kFileCases[] = {

@@ -32,7 +32,6 @@ struct TableCase {
 };
 void PrintTo(const TableCase& c, std::ostream* os) { *os << c.id; }
 
-
 constexpr std::int64_t kHundredThousand = 10000000;
 
 // Years 2 on are the previous year times 1.075 rounded to cents: a year rounded from the exact first-year
@@ -117,7 +116,6 @@ struct TellingRow {
   std::int64_t factorB;
 };
 void PrintTo(const TellingRow& r, std::ostream* os) { *os << "rate " << r.rate; }
-
 
 // Rows 1, 2, 20, 21, 40, 41, 60, 61 and 81: the search starts at rows 20, 40 and 60, so a start one row
 // too late would miss the first row of each stretch.

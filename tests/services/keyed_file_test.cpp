@@ -124,13 +124,12 @@ TEST_F(KeyedFileTest, WriterRefusesDuplicatesAndWrongLengths) {
 
 struct Damage {
   const char* id;
-  std::size_t offset;   // where `bytes` overwrite the file; kCut resizes it instead
+  std::size_t offset;  // where `bytes` overwrite the file; kCut resizes it instead
   const char* bytes;
   std::int64_t newSize;  // with kCut: the size kept, or when negative, the bytes taken off the end
   FileStatus expected;
 };
 void PrintTo(const Damage& c, std::ostream* os) { *os << c.id; }
-
 
 constexpr std::size_t kCut = std::string_view::npos;
 constexpr std::size_t kFirstRecord = keyed_header::kSize;
@@ -175,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedKeyedFile, ::testing::ValuesIn(kDamages),
 TEST_F(KeyedFileTest, AnythingButARegularFileIsNotFoundAndNeverWaitedOn) {
   ::kv::testing::FifoGuard fifo(dir_.path() / "fifo");
   ASSERT_TRUE(fifo.made());
-  for (const auto& path : {dir_.path() / "absent", dir_.path(), dir_.path() / "fifo", std::filesystem::path("/dev/null")}) {
+  for (const auto& path :
+       {dir_.path() / "absent", dir_.path(), dir_.path() / "fifo", std::filesystem::path("/dev/null")}) {
     KeyedFile f;
     EXPECT_EQ(f.open(path, kHelpLayout), FileStatus::NotFound) << path;
     EXPECT_EQ(KeyedRecords().load(path, kHelpLayout), FileStatus::NotFound) << path;

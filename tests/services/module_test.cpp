@@ -74,9 +74,15 @@ TEST(Korvald3Module, DifferenceBackwardsIsNegative) {
   Module module(KV_KORVALD3_PATH);
   const Entry korvald3 = module.entry("KORVALD3");
   ASSERT_NE(korvald3, nullptr) << dlerror();
-  std::string request = "030192022892" "00000" "?";
+  std::string request =
+      "030192022892"
+      "00000"
+      "?";
   korvald3(reinterpret_cast<unsigned char*>(request.data()));
-  EXPECT_EQ(request, "030192022892" "0000\x22" " ");
+  EXPECT_EQ(request,
+            "030192022892"
+            "0000\x22"
+            " ");
   korvald3(nullptr);
 }
 

@@ -96,7 +96,8 @@ TEST_F(RequestFillTest, StepRowsGoRowForRowWithEmptyRowsAsZeros) {
   markTermFields(sheet);
   enterSteps({{7000, 12, 360, 'O'}, {8000, 24, 348, 'R'}, {9000, 324, 324, ' '}});
   fillRequest(program);
-  const std::array<Step, 4> expected{{{7000, 12, 360, 'O'}, {8000, 24, 348, 'R'}, {9000, 324, 324, ' '}, {0, 0, 0, ' '}}};
+  const std::array<Step, 4> expected{
+      {{7000, 12, 360, 'O'}, {8000, 24, 348, 'R'}, {9000, 324, 324, ' '}, {0, 0, 0, ' '}}};
   for (std::size_t k = 1; k <= 12; ++k) {
     SCOPED_TRACE(k);
     const Step& s = expected[std::min<std::size_t>(k, 4) - 1];

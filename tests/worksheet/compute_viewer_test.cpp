@@ -263,7 +263,8 @@ TEST_F(ViewerTest, PageUpOnTheFirstPageShowsTheInformationScreenAgain) {
 
 TEST_F(ViewerTest, StepLoanShowsItsStepsAndBlankLinesAfterThem) {
   enterLoan("360", 9000, kAmount, 0, {box::kStepRate});
-  enterSteps({{7000, 12, 360, 'O'}, {8000, 12, 348, 'R'}, {8500, 12, 336, 'O'}, {8750, 12, 324, 'R'}, {9000, 312, 312, 'O'}});
+  enterSteps(
+      {{7000, 12, 360, 'O'}, {8000, 12, 348, 'R'}, {8500, 12, 336, 'O'}, {8750, 12, 324, 'R'}, {9000, 312, 312, 'O'}});
   EXPECT_FALSE(computeAndView(""));
   EXPECT_EQ(row(15), "         5 Step Rate:  9.000    Term: 312    Amort Basis: 312    ORIGINAL");
 

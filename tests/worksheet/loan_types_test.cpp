@@ -57,9 +57,13 @@ TEST(LoanTypes, EveryAcceptedSelection) {
 
 TEST(LoanTypes, RefusedPairsAndTriples) {
   using namespace box;
-  const std::initializer_list<int> refused[] = {
-      {kGem, kGpm1}, {kBiweekly, kGem}, {kEqual, kAdjustable}, {kBuydown, kStepRate},
-      {kGpm1, kGpm2}, {kAdjustable, kBiweekly, kGpm2}, {kInterestOnly, kStepRate, kAdjustable}};
+  const std::initializer_list<int> refused[] = {{kGem, kGpm1},
+                                                {kBiweekly, kGem},
+                                                {kEqual, kAdjustable},
+                                                {kBuydown, kStepRate},
+                                                {kGpm1, kGpm2},
+                                                {kAdjustable, kBiweekly, kGpm2},
+                                                {kInterestOnly, kStepRate, kAdjustable}};
   for (const auto& boxes : refused) EXPECT_FALSE(isAcceptedCombination(ticking(boxes))) << boxes.size() << " boxes";
 }
 

@@ -13,8 +13,8 @@ using Record = std::array<unsigned char, kLoanFileSize>;
 
 // A loan with every block filled, values chosen so that each field's bytes are told apart.
 Worksheet everyBlockFilled() {
-  Worksheet sheet = worksheetWith({"DESCRIPTION LINE ONE", "LINE TWO", "LINE THREE", 360, 60, 7125, 15000000,
-                                   {box::kAdjustable, box::kGpm3}});
+  Worksheet sheet = worksheetWith(
+      {"DESCRIPTION LINE ONE", "LINE TWO", "LINE THREE", 360, 60, 7125, 15000000, {box::kAdjustable, box::kGpm3}});
   sheet.entry.setField(e::kTitle, "TITLE AS SHOWN");
   sheet.entry.setUnits(e::kPayment, 101058);
   setSteps(sheet, {{8500, 12, 360, 'O'}, {9500, 24, 348, 'R'}});
@@ -22,8 +22,8 @@ Worksheet everyBlockFilled() {
   sheet.variableTerms.setUnits(va::rateTermField(12), 7);
   sheet.variableTerms.setUnits(va::amortField(12), 8);
   sheet.variableTerms.setField(va::basisField(12), "R");
-  setAdjustable(sheet, {"ONE YEAR TREASURY", "010590", 5000, 2750, 2000, 13125, 1500, 4000, 12, 6, 13, 7, 7500, 125,
-                        9000});
+  setAdjustable(sheet,
+                {"ONE YEAR TREASURY", "010590", 5000, 2750, 2000, 13125, 1500, 4000, 12, 6, 13, 7, 7500, 125, 9000});
   setEqual(sheet, 8000, 25);
   return sheet;
 }
@@ -45,7 +45,7 @@ TEST(LoanFileRecord, EveryFieldAtItsOffset) {
     std::string bytes;
   };
   const At expected[] = {
-      {0, std::string("\x64\0\0\0", 4)},   // version 1.00 in hundredths, low byte first
+      {0, std::string("\x64\0\0\0", 4)},  // version 1.00 in hundredths, low byte first
       {4, padded("TITLE AS SHOWN", 40)},
       {44, "00100"},
       {49, padded("DESCRIPTION LINE ONE", 40)},

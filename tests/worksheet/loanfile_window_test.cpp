@@ -28,7 +28,7 @@ namespace key = screen::key;
 using namespace testing;
 using Record = std::array<unsigned char, kLoanFileSize>;
 
-constexpr std::array<screen::KeyCode, 9> kExitKeys{key::kF1, key::kF2,     key::kF3,  key::kF4,      key::kF5,
+constexpr std::array<screen::KeyCode, 9> kExitKeys{key::kF1,  key::kF2,     key::kF3,  key::kF4,      key::kF5,
                                                    key::kF10, key::kPageUp, key::kEnd, key::kPageDown};
 
 std::string contentsOf(const fs::path& p) {
@@ -128,7 +128,8 @@ TEST_F(LoanFileWindow, TheNameUpToItsFirstBlankInCapitals) {
 }
 
 TEST_F(LoanFileWindow, ABadNameOrFunctionDoesNothingAndTheWindowStays) {
-  const char* scripts[] = {"A-B<Tab>S<Enter>", "<Tab>S<Enter>", " AB<Tab>S<Enter>", "LOAN1<Enter>", "LOAN1<Tab>R<Tab><Tab> <Enter>"};
+  const char* scripts[] = {"A-B<Tab>S<Enter>", "<Tab>S<Enter>", " AB<Tab>S<Enter>", "LOAN1<Enter>",
+                           "LOAN1<Tab>R<Tab><Tab> <Enter>"};
   for (const char* keys : scripts) {
     const std::string before = asText(loanFileRecord(sheet));
     EXPECT_FALSE(window(keys)) << keys;
@@ -225,7 +226,8 @@ TEST_F(LoanFileWindow, AWriteThatFailsLeavesTheEarlierFileAsItWas) {
   const std::string old = asText(loanFileRecord(worksheetWith({"OLD LOAN", "", "", 180, 0, 6000, 5000000})));
   writeFile("LOAN1.KV$", old);
   // files may grow to 100 bytes only: the record's write fails part way
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &previous);
   rlimit limit{}, saved{};

@@ -131,7 +131,8 @@ class ProgramHelpFileFailure : public ProgramFixture, public ::testing::WithPara
 TEST_P(ProgramHelpFileFailure, EntryScreenOnceWithTheStatusThenTheEnd) {
   const std::filesystem::path path = prepare();
   EXPECT_EQ(run("SMITH", path).reason, EndReason::InputClosed);
-  const std::string expected = std::string("PROG=KORVALD  ERROR=") + GetParam().status + "  ERROR OCCURED OPENING HELP-FILE";
+  const std::string expected = std::string("PROG=KORVALD  ERROR=") + GetParam().status +
+                               "  ERROR OCCURED OPENING HELP-FILE";
   EXPECT_EQ(messageLine(), expected + std::string(screen::kCols - expected.size(), ' '));
   EXPECT_TRUE(onEntryScreen()) << "no title screen first";
   EXPECT_EQ(sheet().entry.field(e::kDescription1), std::string(40, ' ')) << "every entry field is protected";

@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCheck{"term361Balloon100", {.term = "361", .balloon = "100"}, "<Enter>", e::kTerm},
                       EntryCheck{"term361ByF3", {.term = "361"}, "<F3>", e::kTerm},
                       EntryCheck{"term0EverythingWrong",
-                                 {.term = "0", .balloon = "5", .rate = "0", .amount = "0"}, "<Enter>", e::kTerm},
+                                 {.term = "0", .balloon = "5", .rate = "0", .amount = "0"},
+                                 "<Enter>",
+                                 e::kTerm},
                       EntryCheck{"term1", {.term = "1"}, "<Enter>", 0},
                       EntryCheck{"balloonBelowTerm", {.term = "360", .balloon = "84"}, "<Enter>", 0},
                       EntryCheck{"rate0", {.rate = "0"}, "<Enter>", e::kRate},
@@ -112,14 +114,14 @@ TEST_P(ProgramRefusedCombination, GeneralPage2ThenEveryBoxBlank) {
   EXPECT_EQ(sheet().adjustableTermsShown, ' ');
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, ProgramRefusedCombination,
-                         ::testing::Values(Refused{"gemGpm1", {box::kGem, box::kGpm1}, "<Enter>"},
-                                           Refused{"biweeklyGem", {box::kBiweekly, box::kGem}, "<Enter>"},
-                                           Refused{"equalAdjustable", {box::kEqual, box::kAdjustable}, "<F3>"},
-                                           Refused{"buydownStep", {box::kBuydown, box::kStepRate}, "<Enter>"},
-                                           Refused{"adjustableBiweeklyGpm2",
-                                                   {box::kAdjustable, box::kBiweekly, box::kGpm2}, "<Enter>"}),
-                         [](const auto& i) { return std::string(i.param.id); });
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, ProgramRefusedCombination,
+    ::testing::Values(Refused{"gemGpm1", {box::kGem, box::kGpm1}, "<Enter>"},
+                      Refused{"biweeklyGem", {box::kBiweekly, box::kGem}, "<Enter>"},
+                      Refused{"equalAdjustable", {box::kEqual, box::kAdjustable}, "<F3>"},
+                      Refused{"buydownStep", {box::kBuydown, box::kStepRate}, "<Enter>"},
+                      Refused{"adjustableBiweeklyGpm2", {box::kAdjustable, box::kBiweekly, box::kGpm2}, "<Enter>"}),
+    [](const auto& i) { return std::string(i.param.id); });
 
 TEST_F(ProgramFixture, InterestOnlyWithStepRateIsTypeJAndAsksForTheSteps) {
   run(entryKeys({.boxes = {box::kInterestOnly, box::kStepRate}}) + "<Enter>");

@@ -17,8 +17,8 @@ struct PageRule {
 
 TEST(ProgramHelpPage, DescriptionLinesShareOnePageEveryOtherNumberIsItsOwn) {
   const PageRule rules[] = {
-      {'1', 3, 3}, {'1', 4, 3}, {'1', 5, 3}, {'1', 6, 6}, {'1', 22, 22},
-      {'A', 4, 4}, {'A', 5, 5}, {'B', 4, 4}, {'J', 2, 2}, {'N', 1, 1}, {'X', 2, 2},
+      {'1', 3, 3}, {'1', 4, 3}, {'1', 5, 3}, {'1', 6, 6}, {'1', 22, 22}, {'A', 4, 4},
+      {'A', 5, 5}, {'B', 4, 4}, {'J', 2, 2}, {'N', 1, 1}, {'X', 2, 2},
   };
   for (const PageRule& r : rules) EXPECT_EQ(helpPageNumber(r.code, r.field), r.page) << r.code << " field " << r.field;
 }

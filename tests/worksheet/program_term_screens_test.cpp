@@ -104,8 +104,8 @@ void completeAdjustable(Worksheet& sheet) {
 }
 
 TEST(ProgramAdjustableTermChecks, RequiredFieldsInOrder) {
-  const int order[] = {b::kIndexRate, b::kMargin, b::kFirstRateChange, b::kRateFrequency, b::kFirstPaymentChange,
-                       b::kPaymentFrequency};
+  const int order[] = {b::kIndexRate,          b::kMargin,          b::kFirstRateChange, b::kRateFrequency,
+                       b::kFirstPaymentChange, b::kPaymentFrequency};
   for (std::size_t i = 0; i < std::size(order); ++i) {
     Worksheet sheet;
     completeAdjustable(sheet);

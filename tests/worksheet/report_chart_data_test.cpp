@@ -186,7 +186,8 @@ TEST(ChartAxes, ABalloonPaymentIsNamedAboveTheScaleOfTheOthers) {
   };
   for (const Case& c : cases) {
     const PaymentScale scale = paymentScale(c.payments);
-    EXPECT_EQ(scale.top, c.top) << c.payments.size() << " payments, last " << (c.payments.empty() ? 0 : c.payments.back());
+    EXPECT_EQ(scale.top, c.top) << c.payments.size() << " payments, last "
+                                << (c.payments.empty() ? 0 : c.payments.back());
     EXPECT_EQ(scale.lastAboveScale, c.above) << c.payments.size() << " payments";
   }
 }

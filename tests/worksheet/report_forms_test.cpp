@@ -54,7 +54,9 @@ TEST(ReportPages, FormFeedsOnlyAtPageBreaksAndAtTheEnd) {
   const std::string bytes = reportOf(fixedLoan());
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\f'), 9);
   EXPECT_EQ(bytes.back(), '\f');
-  EXPECT_EQ(bytes.substr(0, 2), "\x1b" "E");
+  EXPECT_EQ(bytes.substr(0, 2),
+            "\x1b"
+            "E");
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x1b'), 1);
 }
 
@@ -141,7 +143,8 @@ TEST(ReportBlocks, EqualTermsAsEnteredNotAsTheEngineLeftThem) {
 TEST(ReportBlocks, TextsWithControlBytesCannotReachThePrinter) {
   // a retrieved loan file may carry any bytes in its texts; the printer gets "?" as the screen shows
   Worksheet sheet = fixedLoan();
-  sheet.entry.setField(screens::kva001::kDescription1, std::string("AB\x1b" "E\f\r\nCD"));
+  sheet.entry.setField(screens::kva001::kDescription1, std::string("AB\x1b"
+                                                                   "E\f\r\nCD"));
   const ReadReport r = pagesOf(sheet);
   EXPECT_EQ(columns(lineWith(r.pages.at(0), 10, "Description/comments:"), 32, 40), "AB?E???CD");
 }

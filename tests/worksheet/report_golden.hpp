@@ -31,7 +31,9 @@ struct ReadReport {
 inline ReadReport readReport(std::string_view bytes) {
   ReadReport r;
   const std::string doubleBlank = "\r\n" + std::string(78, ' ') + "\r\n";
-  if (bytes.substr(0, 2) != "\x1b" "E") {
+  if (bytes.substr(0, 2) !=
+      "\x1b"
+      "E") {
     r.fault = "no ESC E at the start";
     return r;
   }
@@ -104,7 +106,8 @@ inline ::testing::AssertionResult matchesGoldenReport(std::string_view actual, s
   std::size_t at = 0;
   while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
   return ::testing::AssertionFailure() << path << " differs first at offset " << at << " (expected " << expected.size()
-                                       << " bytes, got " << actual.size() << ")\n  expected: " << hexAround(expected, at)
+                                       << " bytes, got " << actual.size()
+                                       << ")\n  expected: " << hexAround(expected, at)
                                        << "\n  actual:   " << hexAround(actual, at);
 }
 

@@ -37,7 +37,8 @@ class ReportGolden : public ::testing::TestWithParam<GoldenCase> {
 
 TEST_P(ReportGolden, MatchesItsGoldenBytes) {
   const Worksheet sheet = GetParam().loan();
-  EXPECT_TRUE(matchesGoldenReport(reportBytes(sheet, settings(), std::string(kDate), std::string(kTime)), GetParam().id));
+  EXPECT_TRUE(
+      matchesGoldenReport(reportBytes(sheet, settings(), std::string(kDate), std::string(kTime)), GetParam().id));
 }
 
 TEST_P(ReportGolden, PagesOfFiftyPeriodsUnderTheirHeadings) {

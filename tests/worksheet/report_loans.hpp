@@ -97,8 +97,8 @@ inline void computeInProcess(Worksheet& sheet, char loanType) {
   namespace rq = engine::request;
   using engine::testing::Request;
   const bool adjustable = sheet.ticked(box::kAdjustable);
-  Request r = Request::loan('B', sheet.entry.field(e::kTerm), sheet.entry.units(e::kRate), sheet.entry.units(e::kAmount),
-                            loanType);
+  Request r = Request::loan('B', sheet.entry.field(e::kTerm), sheet.entry.units(e::kRate),
+                            sheet.entry.units(e::kAmount), loanType);
   r.setText(rq::balloonMonths, sheet.entry.field(e::kBalloon));
   r.setText(rq::adjustableFlag, adjustable ? "X" : " ");
   if (loanType == 'C' || loanType == 'S' || loanType == 'J') {
@@ -142,8 +142,8 @@ inline Worksheet fixedLoan() {
 }
 
 inline Worksheet stepLoan() {
-  Worksheet sheet = worksheetWith({"STEP RATE, THREE STEPS", "", "RECAST AFTER THE FIRST YEAR", 360, 0, 10500,
-                                   10000000, {box::kStepRate}});
+  Worksheet sheet = worksheetWith(
+      {"STEP RATE, THREE STEPS", "", "RECAST AFTER THE FIRST YEAR", 360, 0, 10500, 10000000, {box::kStepRate}});
   setSteps(sheet, {{8500, 12, 360, 'O'}, {9500, 12, 360, 'R'}, {10500, 336, 336, 'R'}});
   computeInProcess(sheet, 'S');
   return sheet;
@@ -151,8 +151,8 @@ inline Worksheet stepLoan() {
 
 inline Worksheet adjustableLoan() {
   Worksheet sheet = worksheetWith({"ONE YEAR ADJUSTABLE", "CAPS 2/6", "", 360, 0, 7125, 12000000, {box::kAdjustable}});
-  setAdjustable(sheet, {"ONE YEAR TREASURY", "010590", 5000, 2750, 2000, 13125, 2000, 5000, 12, 12, 12, 12, 7500, 125,
-                        9000});
+  setAdjustable(sheet,
+                {"ONE YEAR TREASURY", "010590", 5000, 2750, 2000, 13125, 2000, 5000, 12, 12, 12, 12, 7500, 125, 9000});
   computeInProcess(sheet, ' ');
   return sheet;
 }

@@ -97,7 +97,8 @@ TEST_P(ReportPdf, HoldsThePrintedReportsLinesPageByPageWithTheChartPageSecond) {
   const std::string chartPage = pdfPageText(file, 2);
   const std::string description(sheet.entry.field(screens::kva001::kDescription1));
   EXPECT_NE(chartPage.find(description.substr(0, description.find_last_not_of(' ') + 1)), std::string::npos)
-      << "the description is the chart page's title:\n" << chartPage;
+      << "the description is the chart page's title:\n"
+      << chartPage;
   for (const char* label : {"BALANCE", "PRINCIPAL", "INTEREST", "YEAR OF THE LOAN", "$0.00"})
     EXPECT_NE(chartPage.find(label), std::string::npos) << label << " on the chart page:\n" << chartPage;
 
@@ -111,9 +112,11 @@ TEST_P(ReportPdf, HoldsThePrintedReportsLinesPageByPageWithTheChartPageSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loans, ReportPdf,
-                         ::testing::Values(PdfCase{"fixed360", fixedLoan, Paper::Letter}, PdfCase{"step", stepLoan, Paper::A4},
+                         ::testing::Values(PdfCase{"fixed360", fixedLoan, Paper::Letter},
+                                           PdfCase{"step", stepLoan, Paper::A4},
                                            PdfCase{"adjustable", adjustableLoan, Paper::Letter},
-                                           PdfCase{"equal", equalLoan, Paper::A4}, PdfCase{"fixed360A4", fixedLoan, Paper::A4}),
+                                           PdfCase{"equal", equalLoan, Paper::A4},
+                                           PdfCase{"fixed360A4", fixedLoan, Paper::A4}),
                          [](const auto& i) { return std::string(i.param.id); });
 
 TEST(PdfDestination, APathEndingInPdfInAnyCaseAndNeverACommand) {
@@ -121,9 +124,10 @@ TEST(PdfDestination, APathEndingInPdfInAnyCaseAndNeverACommand) {
     const char* destination;
     bool pdf;
   };
-  const Case cases[] = {{"report.pdf", true}, {"/tmp/LOAN.PDF", true}, {"a.Pdf", true}, {".pdf", true},
-                        {"KORVALD.PRN", false}, {"report.pdf.prn", false}, {"pdf", false}, {"|cat > x.pdf", false},
-                        {"", false}, {"/dev/usb/lp0", false}};
+  const Case cases[] = {{"report.pdf", true},   {"/tmp/LOAN.PDF", true}, {"a.Pdf", true},
+                        {".pdf", true},         {"KORVALD.PRN", false},  {"report.pdf.prn", false},
+                        {"pdf", false},         {"|cat > x.pdf", false}, {"", false},
+                        {"/dev/usb/lp0", false}};
   for (const Case& c : cases) EXPECT_EQ(isPdfDestination(c.destination), c.pdf) << c.destination;
 }
 

@@ -109,7 +109,8 @@ TEST_F(ReportPrinter, ADestinationThatCannotBeOpenedSaysWhere) {
 }
 
 TEST_F(ReportPrinter, AReportCutShortInAFileIsNotPrintedButADevicesWritesAreNotExamined) {
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &previous);
   rlimit saved{};
@@ -128,7 +129,8 @@ TEST_F(ReportPrinter, AReportCutShortInAFileIsNotPrintedButADevicesWritesAreNotE
   std::string message = "REPORT COULD NOT BE PRINTED TO " + (dir_ / "report.prn").string();
   message.resize(80, ' ');
   EXPECT_EQ(cutShort, message);
-  EXPECT_EQ(sheet.entry.messageText.rfind("REPORT PRINTED TO /dev/full", 0), 0u) << "a device's writes are not examined";
+  EXPECT_EQ(sheet.entry.messageText.rfind("REPORT PRINTED TO /dev/full", 0), 0u)
+      << "a device's writes are not examined";
 }
 
 TEST_F(ReportPrinter, LeavesTheStateTheEntryScreenExpects) {

@@ -20,7 +20,7 @@ struct Plan {
 
 // Payment rising 2.5 %, 5 % and 7.5 % a year for five years, 2 % and 3 % for ten, then level.
 constexpr std::array kPlans{
-    Plan{"11", {41, 40, 5}}, Plan{"12", {21, 20, 5}}, Plan{"13", {43, 40, 5}},
+    Plan{"11", {41, 40, 5}},  Plan{"12", {21, 20, 5}},    Plan{"13", {43, 40, 5}},
     Plan{"14", {51, 50, 10}}, Plan{"15", {103, 100, 10}},
 };
 constexpr std::array kTerms{180, 360};
@@ -38,8 +38,8 @@ kv::services::FileStatus addRecords(kv::services::KeyedFileWriter& writer) {
         kv::writeText(r, fr::planCode, plan.code);
         kv::write(r, fr::noteRate, decltype(fr::noteRate)::Value::fromUnits(rate));
         kv::write(r, fr::termMonths, decltype(fr::termMonths)::Value::fromUnits(term));
-        const auto factors = kv::tools::yearFactors(plan.rule, rate, term, static_cast<int>(fr::kYears),
-                                                    fr::Factor::kFracDigits);
+        const auto factors =
+            kv::tools::yearFactors(plan.rule, rate, term, static_cast<int>(fr::kYears), fr::Factor::kFracDigits);
         for (std::size_t year = 1; year <= fr::kYears; ++year) {
           const std::int64_t f = factors[year - 1];
           if (f <= 0 || f >= fr::Factor::kModulus) return FileStatus::LogicError;

@@ -44,9 +44,11 @@ int main(int argc, char** argv) {
         << "#include \"services/gpm_tables.hpp\"\n\n"
         << "namespace kv::services {\n\n"
         << "// three 7.5 % increases\n"
-        << "constinit const GpmTable kGpmTableA = tableFromText(\n" << tableText(3) << ");\n\n"
+        << "constinit const GpmTable kGpmTableA = tableFromText(\n"
+        << tableText(3) << ");\n\n"
         << "// five 7.5 % increases\n"
-        << "constinit const GpmTable kGpmTableB = tableFromText(\n" << tableText(5) << ");\n\n"
+        << "constinit const GpmTable kGpmTableB = tableFromText(\n"
+        << tableText(5) << ");\n\n"
         << "}  // namespace kv::services\n";
     out.close();
     if (!out) {

@@ -13,8 +13,7 @@ using Big = boost::multiprecision::cpp_int;
 Big power(int base, int exponent) { return boost::multiprecision::pow(Big(base), static_cast<unsigned>(exponent)); }
 }  // namespace
 
-std::vector<std::int64_t> yearFactors(GraduationPlan plan, int rateThousandths, int termMonths, int years,
-                                      int digits) {
+std::vector<std::int64_t> yearFactors(GraduationPlan plan, int rateThousandths, int termMonths, int years, int digits) {
   if (rateThousandths <= 0 || termMonths <= 0 || years <= 0 || digits < 0 || plan.increases < 0 ||
       plan.growthNumerator <= 0 || plan.growthDenominator <= 0) {
     throw std::invalid_argument("plan, rate, term and years must be positive");

@@ -17,7 +17,6 @@ struct GraduationPlan {
 /// Factor of each year 1 to `years`, times 10^digits and rounded half up once from the exact value.
 /// With i = rate / 1200 and v = 1 / (1 + i), year 1's factor is 1 / S, S the sum over months m = 1 to term
 /// of g^min(floor((m - 1) / 12), increases) v^m; year y's is g^min(y - 1, increases) times year 1's.
-std::vector<std::int64_t> yearFactors(GraduationPlan plan, int rateThousandths, int termMonths, int years,
-                                      int digits);
+std::vector<std::int64_t> yearFactors(GraduationPlan plan, int rateThousandths, int termMonths, int years, int digits);
 
 }  // namespace kv::tools

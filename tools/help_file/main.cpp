@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     const std::string record = kv::tools::helpRecord(line);
     const kv::ConstBytes bytes{reinterpret_cast<const unsigned char*>(record.data()), record.size()};
     if (const FileStatus s = writer.add(bytes); s != FileStatus::Ok) {
-      std::cerr << "help_file: status " << kv::services::statusCode(s) << " adding page " << line.page << line.code << "\n";
+      std::cerr << "help_file: status " << kv::services::statusCode(s) << " adding page " << line.page << line.code
+                << "\n";
       return 1;
     }
   }

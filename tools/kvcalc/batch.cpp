@@ -137,7 +137,8 @@ class Pipeline {
       const bool parsed = slot.parse == Slot::Parse::Parsed;
       lock.unlock();
       try {
-        slot.result = loans.compute(parsed ? std::move(slot.parsed) : parseBatchLoan(slot.line, slot.text, columns_, apr_));
+        slot.result =
+            loans.compute(parsed ? std::move(slot.parsed) : parseBatchLoan(slot.line, slot.text, columns_, apr_));
       } catch (const ModuleError& e) {
         lock.lock();
         fail(e.what());

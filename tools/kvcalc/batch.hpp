@@ -10,8 +10,8 @@ namespace kv::kvcalc {
 enum class BatchFormat { Csv, Json };
 
 struct BatchOptions {
-  unsigned jobs = 0;      ///< worker threads; 0 means one per core
-  bool apr = false;       ///< every line asks for the annual percentage rate
+  unsigned jobs = 0;  ///< worker threads; 0 means one per core
+  bool apr = false;   ///< every line asks for the annual percentage rate
   BatchFormat format = BatchFormat::Csv;
   bool progress = false;  ///< draw a progress bar on the error stream
 };

@@ -59,8 +59,12 @@ BatchLine lineOf(int number, const std::vector<std::string>& cells, const BatchC
         if (*set) line.values[name].emplace_back();
         break;
       }
-      case Arity::Many: line.values[name] = splitList(cell); break;
-      case Arity::One: line.values[name].push_back(cell); break;
+      case Arity::Many:
+        line.values[name] = splitList(cell);
+        break;
+      case Arity::One:
+        line.values[name].push_back(cell);
+        break;
     }
   }
   return line;
@@ -144,8 +148,8 @@ std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, Figures& 
   const ConstBytes request(loan_.sheet.request);
   figures.aprAsked = loan_.input.apr.asked;
   figures.payment = read(request, rq::payment).units();
-  figures.totalInterest =
-      read(request, rq::totalPaid).units() - loan_.sheet.entry.units(worksheet::screens::kva001::kAmount);
+  figures.totalInterest = read(request, rq::totalPaid).units() -
+                          loan_.sheet.entry.units(worksheet::screens::kva001::kAmount);
   figures.finalPeriod = result.value().finalPeriod;
   figures.annualPercentageRate = read(request, rq::annualPercentageRate).units();
   figures.oddDays = result.value().oddDays.value_or(0);

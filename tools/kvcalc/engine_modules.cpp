@@ -34,7 +34,8 @@ EngineModules::EngineModules(loader::Module engine) : engine_(std::move(engine))
   withExtras_ = reinterpret_cast<decltype(withExtras_)>(engine_.symbol("KORVALD1_WITH_EXTRAS"));
 }
 
-bool EngineModules::callEngine(unsigned char* request, const std::vector<korvald1_extra>& extras, long long* rowExtras) {
+bool EngineModules::callEngine(unsigned char* request, const std::vector<korvald1_extra>& extras,
+                               long long* rowExtras) {
   if (withExtras_ == nullptr) return false;
   return withExtras_(request, extras.data(), static_cast<int>(extras.size()), rowExtras, keepLine, &console_) == 0;
 }

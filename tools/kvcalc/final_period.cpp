@@ -31,7 +31,7 @@ bool isAboveZero(const unsigned char* balance) {
   const bool valid = ((((low + kSix) ^ kSignCarry) | (high + kSix)) & kCarry) == 0;
   const unsigned sign = static_cast<unsigned>(low >> 32);
   const bool negative = ((0x2800u >> sign) & 1u) != 0;  // B or D
-  const bool digits = (bytes & 0xF0'FFFF'FFFFu) != 0;  // every nibble but the sign
+  const bool digits = (bytes & 0xF0'FFFF'FFFFu) != 0;   // every nibble but the sign
   return valid & !negative & digits;
 }
 

@@ -66,7 +66,8 @@ LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result) {
   f.insuranceBasis = readChar(r, rq::insuranceBasis);
   for (std::size_t k = 1; f.insuranceBasis != ' ' && k <= rq::insuranceRates.count; ++k) {
     const std::int64_t months = units(rq::insuranceRates.at(k, rq::insurance_row::months));
-    if (months > 0) f.insuranceRates.push_back(InsuranceRate{units(rq::insuranceRates.at(k, rq::insurance_row::rate)), months});
+    if (months > 0)
+      f.insuranceRates.push_back(InsuranceRate{units(rq::insuranceRates.at(k, rq::insurance_row::rate)), months});
   }
 
   const std::int64_t groups = units(rq::streamCount);
@@ -86,9 +87,10 @@ LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result) {
   for (int n = 1; n <= result.finalPeriod; ++n) {
     namespace s = rq::schedule_row;
     const auto row = static_cast<std::size_t>(n);
-    f.schedule.push_back(ScheduleLine{n, units(rq::schedule.at(row, s::principal)), units(rq::schedule.at(row, s::interest)),
-                                      units(rq::schedule.at(row, s::insurance)), units(rq::schedule.at(row, s::payment)),
-                                      units(rq::schedule.at(row, s::balance))});
+    f.schedule.push_back(
+        ScheduleLine{n, units(rq::schedule.at(row, s::principal)), units(rq::schedule.at(row, s::interest)),
+                     units(rq::schedule.at(row, s::insurance)), units(rq::schedule.at(row, s::payment)),
+                     units(rq::schedule.at(row, s::balance))});
     if (row <= result.rowExtras.size()) f.schedule.back().extra = result.rowExtras[row - 1];
     f.totalExtra += f.schedule.back().extra;
   }

@@ -32,7 +32,7 @@ struct InsuranceRate {
 };
 
 struct LoanFigures {
-  std::string loanTypeName;  ///< the 30-character name, blanks trimmed
+  std::string loanTypeName;            ///< the 30-character name, blanks trimmed
   std::vector<std::string> typeNames;  ///< the --type names of the ticked boxes ("fixed" when none)
   char loanType = ' ';
   char adjustableFlag = ' ';
@@ -43,13 +43,13 @@ struct LoanFigures {
   std::int64_t subsidyTotal = 0;
   std::int64_t annualPercentageRate = 0;
   std::vector<StreamGroup> stream;
-  char insuranceBasis = ' ';                ///< as the engine used it: "F", "L", "A" or " " for none
+  char insuranceBasis = ' ';                  ///< as the engine used it: "F", "L", "A" or " " for none
   std::vector<InsuranceRate> insuranceRates;  ///< the rows with periods, none without a basis
-  std::vector<RateStep> rateSteps;  ///< the step rows after the call (the rate path of an adjustable loan)
-  std::vector<ScheduleLine> schedule;  ///< periods 1 to the final period
-  bool hasExtras = false;              ///< --extra given: the extra column and the comparison are shown
-  std::int64_t totalExtra = 0;         ///< also counted in totalPaid
-  WithoutExtra withoutExtra;           ///< the same loan without the extras, with hasExtras
+  std::vector<RateStep> rateSteps;            ///< the step rows after the call (the rate path of an adjustable loan)
+  std::vector<ScheduleLine> schedule;         ///< periods 1 to the final period
+  bool hasExtras = false;                     ///< --extra given: the extra column and the comparison are shown
+  std::int64_t totalExtra = 0;                ///< also counted in totalPaid
+  WithoutExtra withoutExtra;                  ///< the same loan without the extras, with hasExtras
 };
 
 LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result);

@@ -26,10 +26,11 @@ std::string faultText(const ws::LoanFileFault& fault) {
   switch (fault.kind) {
     case Kind::Size:
       if (fault.size > ws::kLoanFileSize) return notALoanFile("longer than one 483-byte record");
-      return notALoanFile(std::to_string(fault.size) + " bytes, a loan file holds " + std::to_string(ws::kLoanFileSize));
+      return notALoanFile(std::to_string(fault.size) + " bytes, a loan file holds " +
+                          std::to_string(ws::kLoanFileSize));
     case Kind::Version:
-      return "a loan file of version " + formatDecimal(fault.version, 2) + ", which this program cannot read (it reads " +
-             formatDecimal(ws::kReadableVersions.front(), 2) + ")";
+      return "a loan file of version " + formatDecimal(fault.version, 2) +
+             ", which this program cannot read (it reads " + formatDecimal(ws::kReadableVersions.front(), 2) + ")";
     case Kind::Field:
       if (fault.screenCode == '1' && fault.field >= e::kFirstBox && fault.field <= e::kLastBox) {
         return notALoanFile("a calculation-type box holds neither blank nor X");

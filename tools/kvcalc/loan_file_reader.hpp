@@ -12,8 +12,7 @@ namespace kv::kvcalc {
 
 /// Reads the file and copies its entry data, variable terms and adjustable-rate terms into `loan`; a file the
 /// worksheet would not retrieve is the error, saying why.
-std::optional<InputError> readLoanFile(const std::filesystem::path& path, const std::string& fileName,
-                                       LoanInput& loan);
+std::optional<InputError> readLoanFile(const std::filesystem::path& path, const std::string& fileName, LoanInput& loan);
 
 /// NAME or NAME.KV$ with NAME 1 to 8 letters or digits: the file name "NAME.KV$" (letters as capitals), by the
 /// retrieve window's own check of a name.

@@ -115,8 +115,9 @@ void readTypes(Reader& in, LoanInput& loan) {
       const std::string_view name = rest.substr(0, plus);
       const int box = boxOfTypeName(name);
       if (box < 0) {
-        in.fail("type", "'" + std::string(name) + "' is not a loan type (fixed, biweekly, gem, buydown, equal, "
-                                                   "adjustable, interest-only, step, gpm1 ... gpm5)");
+        in.fail("type", "'" + std::string(name) +
+                            "' is not a loan type (fixed, biweekly, gem, buydown, equal, "
+                            "adjustable, interest-only, step, gpm1 ... gpm5)");
         return;
       }
       if (box == 0) fixed = true;
@@ -194,10 +195,10 @@ void readAdjustable(Reader& in, LoanInput& loan) {
   in.rate("max-payment-change", a.maxPaymentChange);
   in.months("max-balance", a.maxBalance);
   in.rate("projected-rate", a.projectedRate);
-  for (std::string_view name : {"index-used", "index-date", "index", "margin", "rate-increase-cap", "max-rate",
-                                "rate-decrease-cap", "min-rate", "first-rate-change", "rate-change-frequency",
-                                "first-payment-change", "payment-change-frequency", "max-payment-change",
-                                "max-balance", "projected-rate"}) {
+  for (std::string_view name :
+       {"index-used", "index-date", "index", "margin", "rate-increase-cap", "max-rate", "rate-decrease-cap", "min-rate",
+        "first-rate-change", "rate-change-frequency", "first-payment-change", "payment-change-frequency",
+        "max-payment-change", "max-balance", "projected-rate"}) {
     if (loan.adjustableOption.empty() && in.has(name)) loan.adjustableOption = name;
   }
 }
@@ -206,7 +207,8 @@ void readEqual(Reader& in, LoanInput& loan) {
   in.rate("qualifying-rate", loan.equal.qualifyingRate);
   in.months("payment-change", loan.equal.paymentChange);
   // the values KVA001J's field allows
-  const std::string_view allowed = worksheet::screens::kKva001jFields[worksheet::screens::kva001j::kPaymentChange - 1].allowed;
+  const std::string_view allowed =
+      worksheet::screens::kKva001jFields[worksheet::screens::kva001j::kPaymentChange - 1].allowed;
   if (!in.error && in.has("payment-change") && !screen::allowsUnits(allowed, loan.equal.paymentChange)) {
     in.fail("payment-change", "must be 13 (Take One) or 25 (Take Two)");
   }
@@ -239,8 +241,8 @@ void readInsurance(Reader& in, LoanInput& loan) {
     const std::string_view all = text;
     InsuranceRow row;
     const std::optional<std::int64_t> rate = parseDecimal(all.substr(0, colon), 1, 4);
-    const std::optional<std::int64_t> months =
-        colon == std::string::npos ? std::optional<std::int64_t>() : parseDecimal(all.substr(colon + 1), 3, 0);
+    const std::optional<std::int64_t> months = colon == std::string::npos ? std::optional<std::int64_t>()
+                                                                          : parseDecimal(all.substr(colon + 1), 3, 0);
     if (rate.has_value() && months.has_value()) row = InsuranceRow{rate.value(), months.value()};
     else row.months = -1;
     if (row.months < 0) {
@@ -337,8 +339,8 @@ int boxOfTypeName(std::string_view name) {
 }
 
 std::string LoanInput::where(std::string_view option) const {
-  const bool fromFile =
-      source == Source::LoanFile && std::find(kFileSupplied.begin(), kFileSupplied.end(), option) != kFileSupplied.end();
+  const bool fromFile = source == Source::LoanFile &&
+                        std::find(kFileSupplied.begin(), kFileSupplied.end(), option) != kFileSupplied.end();
   return fromFile ? loanFile + ": " + std::string(option) : "--" + std::string(option);
 }
 

@@ -41,7 +41,7 @@ struct InsuranceRow {
 
 /// The premium basis and rows sent to the engine: "F" with no rows unless told, as the program sends.
 struct InsuranceInput {
-  char basis = 'F';  ///< "F", "L", "A", or " " for none
+  char basis = 'F';                ///< "F", "L", "A", or " " for none
   std::vector<InsuranceRow> rows;  ///< up to 12; none leaves the engine's default row
 };
 
@@ -70,7 +70,7 @@ struct LoanInput {
   std::int64_t term = 0, balloon = 0, rate = 0, amount = 0, payment = 0;
   std::array<bool, 12> boxes{};  ///< in the worksheet's box order 1..12
   std::array<StepInput, 12> steps{StepInput{0, 0, 0, 'O'}};
-  int stepsGiven = 0;  ///< rows given by --step (a loan file always holds twelve)
+  int stepsGiven = 0;            ///< rows given by --step (a loan file always holds twelve)
   std::string adjustableOption;  ///< the first adjustable-rate option given, or empty
   std::string equalOption;       ///< the first EQUAL option given, or empty
   AdjustableInput adjustable;

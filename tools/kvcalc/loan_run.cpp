@@ -17,7 +17,9 @@ namespace {
 
 namespace rq = engine::request;
 
-std::int64_t paymentOf(const worksheet::Worksheet& sheet) { return read(ConstBytes(sheet.request), rq::payment).units(); }
+std::int64_t paymentOf(const worksheet::Worksheet& sheet) {
+  return read(ConstBytes(sheet.request), rq::payment).units();
+}
 
 // The odd days the engine will find, so that they can be shown with the rate; both dates checked first.
 Checked<std::int64_t> oddDaysOf(const LoanInput& loan, EngineModules& modules) {

@@ -26,13 +26,13 @@ struct WithoutExtra {
 };
 
 struct LoanResult {
-  std::int64_t enteredPayment = 0;     ///< --payment, 0 when the payment was to be computed
-  std::int64_t calculatedPayment = 0;  ///< the engine's own payment for an entered one (request "1")
-  bool enteredPaymentUsed = false;     ///< the entered payment differed and was kept
-  std::optional<std::int64_t> oddDays;  ///< with --apr: the days of the first period beyond 30
-  int finalPeriod = 0;                  ///< the first schedule row whose balance is not above zero
-  std::vector<std::string> warnings;    ///< the engine's console lines, each once
-  std::vector<std::int64_t> rowExtras;  ///< with --extra: the extra paid in each period (cents; period n at n - 1)
+  std::int64_t enteredPayment = 0;           ///< --payment, 0 when the payment was to be computed
+  std::int64_t calculatedPayment = 0;        ///< the engine's own payment for an entered one (request "1")
+  bool enteredPaymentUsed = false;           ///< the entered payment differed and was kept
+  std::optional<std::int64_t> oddDays;       ///< with --apr: the days of the first period beyond 30
+  int finalPeriod = 0;                       ///< the first schedule row whose balance is not above zero
+  std::vector<std::string> warnings;         ///< the engine's console lines, each once
+  std::vector<std::int64_t> rowExtras;       ///< with --extra: the extra paid in each period (cents; period n at n - 1)
   std::optional<WithoutExtra> withoutExtra;  ///< with --extra
 };
 

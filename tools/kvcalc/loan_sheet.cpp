@@ -60,7 +60,8 @@ InputError refusedStep(const LoanInput& loan, const ws::TermError& error) {
     }
     return InputError{row, "the last row's rate must equal the note interest rate (" + loan.where("rate") + ")"};
   }
-  if (error.field == kva001a::basisField(step.row)) return InputError{row, "the basis must be O (original) or R (recast)"};
+  if (error.field == kva001a::basisField(step.row))
+    return InputError{row, "the basis must be O (original) or R (recast)"};
   return InputError{row, "the " + std::string(step.column) + " must not be zero"};
 }
 
@@ -138,8 +139,9 @@ std::optional<InputError> putOnSheet(LoanSheet& loanSheet, const std::string& ti
     return InputError{"--prepaid-finance-charge", "must be less than the loan amount"};
   }
   if (!ws::isAcceptedCombination(sheet)) {
-    return at(loan, "type", "this combination is not accepted (the pairs allowed are biweekly+adjustable, "
-                            "interest-only+step and adjustable+gpm1 ... gpm5)");
+    return at(loan, "type",
+              "this combination is not accepted (the pairs allowed are biweekly+adjustable, "
+              "interest-only+step and adjustable+gpm1 ... gpm5)");
   }
   if (auto e = unusedTerms(loan)) return *e;
 
@@ -164,9 +166,9 @@ std::optional<InputError> putOnSheet(LoanSheet& loanSheet, const std::string& ti
     fillAdjustableTerms(sheet.adjustableTerms, loan.adjustable);
     if (const auto e = ws::checkAdjustableTerms(sheet)) {
       if (e != ws::checkFirstRateChangeWithinTerm(sheet)) return refused(loan, 'B', e->field);
-      return at(loan, "first-rate-change", "must not come after the end of the term (" +
-                                              std::to_string(ws::adjustableTermPeriods(sheet)) +
-                                              (ticked(loan, box::kBiweekly) ? " bi-weekly payments)" : " months)"));
+      return at(loan, "first-rate-change",
+                "must not come after the end of the term (" + std::to_string(ws::adjustableTermPeriods(sheet)) +
+                    (ticked(loan, box::kBiweekly) ? " bi-weekly payments)" : " months)"));
     }
     if (auto e = indexDateCheck(loan)) return *e;
     ws::applyAdjustableDefaults(sheet);

@@ -18,7 +18,8 @@ namespace {
 
 using namespace kv::kvcalc;
 
-constexpr const char* kFooter = R"(Amounts are decimals with a point (100000, 100000.00 or 100,000.00), rates are percent (10.5 or 10.500),
+constexpr const char* kFooter =
+    R"(Amounts are decimals with a point (100000, 100000.00 or 100,000.00), rates are percent (10.5 or 10.500),
 dates are MMDDYY. The schedule carries the premium the program sends (basis F, 0.2500 % a year for 360
 periods) unless --insurance says otherwise; the annual percentage rate includes it. Every figure is computed by the engine KORVALD1, loaded from KORVALD_MODULE_PATH or
 beside this program; the report's title is KORVALD_TITLE, the paper of the PDF and the chart
@@ -57,7 +58,8 @@ int run(int argc, char** argv) {
     const std::string flag = "--" + name;
     switch (o.arity) {
       case Arity::One:
-        singleValued.push_back(app.add_option(flag, single[name], std::string(o.help))->type_name(std::string(o.valueName)));
+        singleValued.push_back(
+            app.add_option(flag, single[name], std::string(o.help))->type_name(std::string(o.valueName)));
         break;
       case Arity::Many:
         app.add_option(flag, repeated[name], std::string(o.help) + " (may be repeated)")
@@ -66,7 +68,9 @@ int run(int argc, char** argv) {
             ->allow_extra_args(false)
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         break;
-      case Arity::Flag: app.add_flag(flag, flags[name], std::string(o.help)); break;
+      case Arity::Flag:
+        app.add_flag(flag, flags[name], std::string(o.help));
+        break;
     }
   }
 
@@ -75,23 +79,30 @@ int run(int argc, char** argv) {
   unsigned jobs = 0;
   std::string reportDate, reportTime;
   std::string outputFile, chartFile;
-  singleValued.push_back(app.add_option("--format", format, "output: table (default), csv (the schedule), json (inputs, results, stream, "
-                                     "schedule), report (the printed report's bytes) or pdf (the report with a chart "
-                                     "page, never to a terminal); with --batch csv or json")
-      ->check(CLI::IsMember({"table", "csv", "json", "report", "pdf"})));
-  singleValued.push_back(app.add_option("--output", outputFile, "with --format pdf: the file the PDF replaces")->type_name("FILE.pdf"));
-  singleValued.push_back(app.add_option("--chart", chartFile, "write the chart page alone to this file, SVG or PNG by its ending, and nothing "
-                                       "to standard output")
-      ->type_name("FILE.svg|FILE.png"));
   singleValued.push_back(
-      app.add_option("--batch", batchFile, "compute one loan per line of a CSV file (- for standard input) on every core")
-          ->type_name("FILE.csv"));
+      app.add_option("--format", format,
+                     "output: table (default), csv (the schedule), json (inputs, results, stream, "
+                     "schedule), report (the printed report's bytes) or pdf (the report with a chart "
+                     "page, never to a terminal); with --batch csv or json")
+          ->check(CLI::IsMember({"table", "csv", "json", "report", "pdf"})));
   singleValued.push_back(
-      app.add_option("--jobs", jobs, "with --batch: the number of threads (default one per core)")->check(CLI::Range(1u, 1024u)));
+      app.add_option("--output", outputFile, "with --format pdf: the file the PDF replaces")->type_name("FILE.pdf"));
   singleValued.push_back(
-      app.add_option("--report-date", reportDate, "with --format report or pdf: the date shown instead of today's")->type_name("MM/DD/YY"));
+      app.add_option("--chart", chartFile,
+                     "write the chart page alone to this file, SVG or PNG by its ending, and nothing "
+                     "to standard output")
+          ->type_name("FILE.svg|FILE.png"));
+  singleValued.push_back(app.add_option("--batch", batchFile,
+                                        "compute one loan per line of a CSV file (- for standard input) on every core")
+                             ->type_name("FILE.csv"));
+  singleValued.push_back(app.add_option("--jobs", jobs, "with --batch: the number of threads (default one per core)")
+                             ->check(CLI::Range(1u, 1024u)));
   singleValued.push_back(
-      app.add_option("--report-time", reportTime, "with --format report or pdf: the time shown instead of now")->type_name("hh:mm:ss"));
+      app.add_option("--report-date", reportDate, "with --format report or pdf: the date shown instead of today's")
+          ->type_name("MM/DD/YY"));
+  singleValued.push_back(
+      app.add_option("--report-time", reportTime, "with --format report or pdf: the time shown instead of now")
+          ->type_name("hh:mm:ss"));
   for (CLI::Option* option : singleValued) option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
   try {
@@ -114,9 +125,15 @@ int run(int argc, char** argv) {
     const std::string name(o.name);
     if (app.count("--" + name) == 0) continue;
     switch (o.arity) {
-      case Arity::One: values[name].push_back(single[name]); break;
-      case Arity::Many: values[name] = repeated[name]; break;
-      case Arity::Flag: values[name].emplace_back(); break;
+      case Arity::One:
+        values[name].push_back(single[name]);
+        break;
+      case Arity::Many:
+        values[name] = repeated[name];
+        break;
+      case Arity::Flag:
+        values[name].emplace_back();
+        break;
     }
   }
 
@@ -163,7 +180,10 @@ int run(int argc, char** argv) {
     return kExitBadInput;
   }
   SingleOptions options;
-  options.format = format == "csv" ? Format::Csv : format == "json" ? Format::Json : format == "report" ? Format::Report : Format::Table;
+  options.format = format == "csv"      ? Format::Csv
+                   : format == "json"   ? Format::Json
+                   : format == "report" ? Format::Report
+                                        : Format::Table;
   if (format == "pdf") options.format = Format::Pdf;
   const bool printed = options.format == Format::Report || options.format == Format::Pdf;
   if (!printed && (app.count("--report-date") > 0 || app.count("--report-time") > 0)) {

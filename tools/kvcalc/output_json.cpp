@@ -38,7 +38,9 @@ Json inputsOf(const LoanInput& in) {
     Json steps = Json::array();
     for (const StepInput& s : in.steps) {
       if (s.rate == 0) break;
-      steps.push_back({{"rate", rate(s.rate)}, {"rateMonths", s.rateMonths}, {"amortMonths", s.amortMonths},
+      steps.push_back({{"rate", rate(s.rate)},
+                       {"rateMonths", s.rateMonths},
+                       {"amortMonths", s.amortMonths},
                        {"basis", std::string(1, s.basis)}});
     }
     j["steps"] = steps;
@@ -65,12 +67,14 @@ Json inputsOf(const LoanInput& in) {
     j["equal"] = {{"qualifyingRate", rate(in.equal.qualifyingRate)}, {"paymentChange", in.equal.paymentChange}};
   }
   Json rates = Json::array();
-  for (const InsuranceRow& row : in.insurance.rows) rates.push_back({{"rate", formatDecimal(row.rate, 4)}, {"months", row.months}});
+  for (const InsuranceRow& row : in.insurance.rows)
+    rates.push_back({{"rate", formatDecimal(row.rate, 4)}, {"months", row.months}});
   j["insurance"] = {{"basis", basisName(in.insurance.basis)}, {"rates", rates}};
   if (!in.extras.empty()) {
     Json extras = Json::array();
     for (const ExtraInput& e : in.extras)
-      extras.push_back({{"amount", money(e.amount)}, {"firstPeriod", e.first}, {"lastPeriod", e.last}, {"every", e.every}});
+      extras.push_back(
+          {{"amount", money(e.amount)}, {"firstPeriod", e.first}, {"lastPeriod", e.last}, {"every", e.every}});
     j["extra"] = extras;
   }
   if (in.apr.asked) {
@@ -114,7 +118,8 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
   if (f.hasExtras) r["totalExtra"] = money(f.totalExtra);
   // the premium the schedule's insurance figures are of, as the engine used it
   Json rates = Json::array();
-  for (const InsuranceRate& row : f.insuranceRates) rates.push_back({{"rate", formatDecimal(row.rate, 4)}, {"months", row.months}});
+  for (const InsuranceRate& row : f.insuranceRates)
+    rates.push_back({{"rate", formatDecimal(row.rate, 4)}, {"months", row.months}});
   r["insurance"] = {{"basis", basisName(f.insuranceBasis)}, {"rates", rates}};
   if (loan.input.apr.asked) {
     r["annualPercentageRate"] = rate(f.annualPercentageRate);
@@ -137,7 +142,9 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
   if (!f.rateSteps.empty()) {
     Json steps = Json::array();
     for (const RateStep& s : f.rateSteps) {
-      steps.push_back({{"rate", rate(s.rate)}, {"rateMonths", s.rateMonths}, {"amortMonths", s.amortMonths},
+      steps.push_back({{"rate", rate(s.rate)},
+                       {"rateMonths", s.rateMonths},
+                       {"amortMonths", s.amortMonths},
                        {"basis", std::string(1, s.basis)}});
     }
     j["rateSteps"] = steps;

@@ -13,14 +13,16 @@ namespace {
 
 std::string lowerEnding(const std::string& fileName) {
   std::string ending = fileName.size() >= 4 ? fileName.substr(fileName.size() - 4) : "";
-  std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ending.begin(), ending.end(), ending.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ending;
 }
 
 // The font is the one thing a PDF or a chart needs that may be missing; found before drawing, to say so.
 bool fontOrFailure(std::string& failure) {
   if (worksheet::reportFontFace()) return true;
-  failure = std::string("the font ") + worksheet::kReportFontFamily + " was not found through fontconfig (fonts-dejavu-core)";
+  failure = std::string("the font ") + worksheet::kReportFontFamily +
+            " was not found through fontconfig (fonts-dejavu-core)";
   return false;
 }
 
@@ -34,7 +36,8 @@ bool isChartFileName(const std::string& fileName) {
 std::optional<std::string> pdfOutput(const LoanSheet& loan, const worksheet::Settings& settings, const ReportTime& when,
                                      std::string& failure) {
   if (!fontOrFailure(failure)) return std::nullopt;
-  std::optional<std::string> pdf = worksheet::reportPdf(loan.sheet, settings, worksheet::ReportClock{when.date, when.time});
+  std::optional<std::string> pdf =
+      worksheet::reportPdf(loan.sheet, settings, worksheet::ReportClock{when.date, when.time});
   if (!pdf) failure = "the PDF could not be drawn";
   return pdf;
 }

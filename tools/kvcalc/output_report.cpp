@@ -10,7 +10,9 @@ namespace kv::kvcalc {
 
 namespace {
 
-std::string twoDigits(int n) { return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; }
+std::string twoDigits(int n) {
+  return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+}
 
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -35,7 +37,8 @@ std::string periodText(const ExtraInput& e) {
   const std::string amount = grouped(e.amount);
   if (e.every == 0) return amount + " in period " + std::to_string(e.first);
   const std::string step = e.every == 1 ? " every period" : " every " + std::to_string(e.every) + " periods";
-  return amount + step + " from " + std::to_string(e.first) + (e.last == 0 ? " to payoff" : " to " + std::to_string(e.last));
+  return amount + step + " from " + std::to_string(e.first) +
+         (e.last == 0 ? " to payoff" : " to " + std::to_string(e.last));
 }
 
 // The extras and the comparison with the loan without them, under the premium; labels end in a colon in the
@@ -45,7 +48,8 @@ std::string extraLines(const LoanSheet& loan, const LoanFigures& f, int finalPer
   for (const ExtraInput& e : loan.input.extras)
     lines.push_back((lines.empty() ? "         Extra payments: " : std::string(25, ' ')) + periodText(e));
   const WithoutExtra& w = f.withoutExtra;
-  const auto row = [](std::string_view label, const std::string& with, const std::string& without, const std::string& saved) {
+  const auto row = [](std::string_view label, const std::string& with, const std::string& without,
+                      const std::string& saved) {
     return right(label, 25) + right(with, 14) + right(without, 14) + right(saved, 14);
   };
   lines.push_back(row("", "with extras", "without", "saved"));
@@ -69,8 +73,8 @@ std::string withExtraColumn(const std::string& bytes, const LoanFigures& f) {
   std::size_t from = 0;
   const auto isAmount = [](std::string_view s) {
     const std::string t = trimmedCopy(s);
-    return t.empty() || (t.size() >= 3 && t[t.size() - 3] == '.' &&
-                         t.find_first_not_of("0123456789,.-") == std::string::npos);
+    return t.empty() ||
+           (t.size() >= 3 && t[t.size() - 3] == '.' && t.find_first_not_of("0123456789,.-") == std::string::npos);
   };
   while (from < bytes.size()) {
     std::size_t end = bytes.find(kLineEnd, from);
@@ -81,21 +85,22 @@ std::string withExtraColumn(const std::string& bytes, const LoanFigures& f) {
     if (line.size() == 80 && trimmedCopy(line) == "PRINCIPAL         INTEREST          PAYMENT            BALANCE") {
       rebuilt = right("PRINCIPAL", 21) + right("INTEREST", 14) + right("PAYMENT", 14) + right("EXTRA", 13) +
                 right("BALANCE", 15) + "   ";
-    } else if (line.size() == 80 && line[6] == '.' && trimmedCopy(line.substr(0, 6)).find_first_not_of("0123456789") ==
-                                                          std::string::npos &&
-               !trimmedCopy(line.substr(0, 6)).empty() && isAmount(line.substr(7, 16)) && isAmount(line.substr(23, 17)) &&
-               isAmount(line.substr(40, 17)) && isAmount(line.substr(57, 23))) {
+    } else if (line.size() == 80 && line[6] == '.' &&
+               trimmedCopy(line.substr(0, 6)).find_first_not_of("0123456789") == std::string::npos &&
+               !trimmedCopy(line.substr(0, 6)).empty() && isAmount(line.substr(7, 16)) &&
+               isAmount(line.substr(23, 17)) && isAmount(line.substr(40, 17)) && isAmount(line.substr(57, 23))) {
       const std::size_t period = static_cast<std::size_t>(std::stoi(trimmedCopy(line.substr(0, 6))));
       const std::int64_t extra = period >= 1 && period <= f.schedule.size() ? f.schedule[period - 1].extra : 0;
       rebuilt = std::string(line.substr(0, 7)) + right(trimmedCopy(line.substr(7, 16)), 14) +
                 right(trimmedCopy(line.substr(23, 17)), 14) + right(trimmedCopy(line.substr(40, 17)), 14) +
                 right(extra == 0 ? "" : grouped(extra), 13) + right(trimmedCopy(line.substr(57, 23)), 15) + "   ";
-    } else if (line.size() == 80 && trimmedCopy(line.substr(0, 7)).empty() && !trimmedCopy(line.substr(7, 16)).empty() &&
-               isAmount(line.substr(7, 16)) && isAmount(line.substr(23, 17)) && isAmount(line.substr(40, 17)) &&
-               trimmedCopy(line.substr(57)).empty()) {
+    } else if (line.size() == 80 && trimmedCopy(line.substr(0, 7)).empty() &&
+               !trimmedCopy(line.substr(7, 16)).empty() && isAmount(line.substr(7, 16)) &&
+               isAmount(line.substr(23, 17)) && isAmount(line.substr(40, 17)) && trimmedCopy(line.substr(57)).empty()) {
       // the totals: the payments' total holds the extras, whose own total goes under their column
-      rebuilt = std::string(7, ' ') + right(trimmedCopy(line.substr(7, 16)), 14) + right(trimmedCopy(line.substr(23, 17)), 14) +
-                right(trimmedCopy(line.substr(40, 17)), 14) + right(grouped(f.totalExtra), 13) + std::string(18, ' ');
+      rebuilt = std::string(7, ' ') + right(trimmedCopy(line.substr(7, 16)), 14) +
+                right(trimmedCopy(line.substr(23, 17)), 14) + right(trimmedCopy(line.substr(40, 17)), 14) +
+                right(grouped(f.totalExtra), 13) + std::string(18, ' ');
     }
     out += rebuilt;
     out.append(bytes, end, next - end);
@@ -127,7 +132,8 @@ std::string reportOutput(const LoanSheet& loan, const LoanFigures& figures, cons
     line.resize(std::max<std::size_t>(line.size(), 80), ' ');
     lines += line + std::string(kLineEnd);
   }
-  if (figures.hasExtras) lines += extraLines(loan, figures, figures.schedule.empty() ? 0 : figures.schedule.back().period);
+  if (figures.hasExtras)
+    lines += extraLines(loan, figures, figures.schedule.empty() ? 0 : figures.schedule.back().period);
   bytes.insert(end + kLineEnd.size(), lines);
   return figures.hasExtras ? withExtraColumn(bytes, figures) : bytes;
 }

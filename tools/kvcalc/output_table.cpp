@@ -28,7 +28,8 @@ std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const L
   item(out, "Payment", formatMoney(f.payment));
   if (result.enteredPayment != 0 && result.calculatedPayment != result.enteredPayment) {
     item(out, "Calculated payment",
-         formatMoney(result.calculatedPayment) + (result.enteredPaymentUsed ? " (the entered payment is used)" : " (used)"));
+         formatMoney(result.calculatedPayment) +
+             (result.enteredPaymentUsed ? " (the entered payment is used)" : " (used)"));
   }
   item(out, "Total principal", formatMoney(f.totalPrincipal));
   item(out, "Total interest", formatMoney(f.totalInterest));
@@ -58,8 +59,9 @@ std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const L
   if (f.hasExtras) out << right("extra", 12);
   out << right("balance", 14) << '\n';
   for (const ScheduleLine& l : f.schedule) {
-    out << right(std::to_string(l.period), 6) << right(formatMoney(l.principal), 14) << right(formatMoney(l.interest), 14)
-        << right(formatMoney(l.insurance), 11) << right(formatMoney(l.payment), 14);
+    out << right(std::to_string(l.period), 6) << right(formatMoney(l.principal), 14)
+        << right(formatMoney(l.interest), 14) << right(formatMoney(l.insurance), 11)
+        << right(formatMoney(l.payment), 14);
     if (f.hasExtras) out << right(formatMoney(l.extra), 12);
     out << right(formatMoney(l.balance), 14) << '\n';
   }

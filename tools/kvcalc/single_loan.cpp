@@ -84,14 +84,24 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
   }
 
   for (const std::string& w : result.value().warnings) err << "kvcalc: warning: " << w << '\n';
-  if (!options.chartFile.empty() || options.format == Format::Pdf) return writeFileOutput(loan, settings, options, out, err);
+  if (!options.chartFile.empty() || options.format == Format::Pdf)
+    return writeFileOutput(loan, settings, options, out, err);
   const LoanFigures figures = figuresOf(loan, result.value());
   switch (options.format) {
-    case Format::Table: out << tableOutput(loan, result.value(), figures); break;
-    case Format::Csv: out << csvOutput(figures); break;
-    case Format::Json: out << jsonOutput(loan, result.value(), figures); break;
-    case Format::Report: out << reportOutput(loan, figures, settings, options.reportTime.value_or(clockNow())); break;
-    case Format::Pdf: break;
+    case Format::Table:
+      out << tableOutput(loan, result.value(), figures);
+      break;
+    case Format::Csv:
+      out << csvOutput(figures);
+      break;
+    case Format::Json:
+      out << jsonOutput(loan, result.value(), figures);
+      break;
+    case Format::Report:
+      out << reportOutput(loan, figures, settings, options.reportTime.value_or(clockNow()));
+      break;
+    case Format::Pdf:
+      break;
   }
   out.flush();
   if (!out) {

@@ -71,8 +71,8 @@ inline constexpr std::array kStoredFields{
     ScreenField{6, 12, 23, 36, Colour::Field, Kind::Display, FormId::AsStored, "", 0, 0, false},
     ScreenField{7, 13, 23, 36, Colour::Field, Kind::Display, FormId::AsStored, "", 0, 0, false},
 };
-inline constexpr ScreenDef kStored{.name = "DEMOSTOR", .areas = kStoredAreas, .frames = kStoredFrames,
-                                   .texts = kStoredTexts, .fields = kStoredFields};
+inline constexpr ScreenDef kStored{
+    .name = "DEMOSTOR", .areas = kStoredAreas, .frames = kStoredFrames, .texts = kStoredTexts, .fields = kStoredFields};
 static_assert(fitsOn80x25(kStored));
 static_assert(kStoredFields.size() == kDemoFields.size());
 

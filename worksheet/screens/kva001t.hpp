@@ -35,7 +35,7 @@ inline constexpr std::array kKva001tFields{
     ScreenField{3, 17, 42, 15, Colour::Field, Kind::Display, FormId::SignedMoney92, "", 0, 0, false},
 };
 
-inline constexpr ScreenDef kKva001t{"KVA001T", kKva001tAreas, kKva001tFrames, kKva001tTexts, kKva001tFields,
+inline constexpr ScreenDef kKva001t{"KVA001T",          kKva001tAreas, kKva001tFrames, kKva001tTexts, kKva001tFields,
                                     /*anyKeyEnds=*/true};
 static_assert(fitsOn80x25(kKva001t), "KVA001T does not fit");
 static_assert(textColumns("═════════════════") == 17, "the rule runs from column 41 to 57");
