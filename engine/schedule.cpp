@@ -198,9 +198,11 @@ bool PeriodLoop::settle() {
 }
 
 // period() for a plain loan, in 64-bit cents: what period() does when no extra, adjustment, equal or growing
-// payment, graduated year or special interest takes part. The stored values are below 10^9 in magnitude and
-// the interest and premium products below 10^14, so every sum and product here is exact in 64 bits. A balance
-// that would leave the balance field (negative amortization past its nines) goes the general way instead.
+// payment, graduated year or special interest takes part. Balance, payment, interest and principal are money
+// fields, below 10^9 cents in magnitude, so the new balance is below 3 x 10^9 and the interest and premium
+// products below 10^14: every sum and product is exact in 64 bits, and the 11-digit balance the general period
+// forms holds the same value. Where that balance would pass the nines (negative amortization, which the general
+// period answers) or fall below their negative, the general period takes over at the same point.
 bool PeriodLoop::plainPeriod() {
   const std::int64_t k = run_.period.units() + 1;
   run_.period = Months::fromUnits(k);
