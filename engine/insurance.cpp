@@ -29,19 +29,15 @@ void Insurance::nextRow(ScheduleRun& run) {
 void Insurance::levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows) {
   const std::int64_t k = run.period.units();
   std::int64_t sum = 0;
-  for (std::size_t j = 0; j < 12; ++j) {
-    const Premium p = yearPremiums_[j];
-    sum += p.units();
-    run.totalInsurance -= p.units();
-    run.addToStream(yearStreamRows_[j].units(), 0, -p.units());
-  }
+  for (const Premium p : yearPremiums_) sum += p.units();
   Premium level;
   if (basis_ == 'F') level = Premium::fromUnits((sum + (sum < 0 ? -6 : 6)) / 12);  // rounded half up to cents
   else level = premiumOn(run.balance, rate_);
+  // each premium written is replaced by the level one: the totals are plain sums, so each takes the difference
+  run.totalInsurance += 12 * level.units() - sum;
   for (std::size_t j = 0; j < 12; ++j) {
     rows[static_cast<std::size_t>(k - 12) + j].insurance = level;
-    run.totalInsurance += level.units();
-    run.addToStream(yearStreamRows_[j].units(), 0, level.units());
+    run.addToStream(yearStreamRows_[j].units(), 0, level.units() - yearPremiums_[j].units());
   }
   run.premium = level;
 }

@@ -78,6 +78,33 @@ void clearScheduleRows(Bytes rec, std::size_t first) {
     std::copy_n(rows.begin(), std::min(done, rows.size() - done), rows.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
+// A field of row n whose value equals row n-1's takes that row's bytes: a value has one encoding, and the
+// payment (every row but the last) and the levelled premium (a year's rows) repeat through most schedules.
+template <class V>
+void writeOrRepeat(unsigned char* row, const NumberField<V>& f, const V& value, const V& previous) {
+  if (value == previous) std::copy_n(row - sr::kSize + f.info.offset, f.info.length, row + f.info.offset);
+  else writeInRow(row, f, value);
+}
+
+// Rows 1..used from `rows`, starting at `first`, the first row's bytes: this is most of the engine's writing.
+void writeScheduleRows(unsigned char* first, const ScheduleRow* rows, std::size_t used) {
+  writeInRow(first, sr::principal, rows[0].principal);
+  writeInRow(first, sr::interest, rows[0].interest);
+  writeInRow(first, sr::insurance, rows[0].insurance);
+  writeInRow(first, sr::balance, rows[0].balance);
+  writeInRow(first, sr::payment, rows[0].payment);
+  for (std::size_t n = 1; n < used; ++n) {
+    unsigned char* row = first + n * sr::kSize;
+    const ScheduleRow& v = rows[n];
+    const ScheduleRow& before = rows[n - 1];
+    writeInRow(row, sr::principal, v.principal);
+    writeInRow(row, sr::interest, v.interest);
+    writeOrRepeat(row, sr::insurance, v.insurance, before.insurance);
+    writeInRow(row, sr::balance, v.balance);
+    writeOrRepeat(row, sr::payment, v.payment, before.payment);
+  }
+}
+
 void clearStream(Bytes rec) {
   for (std::size_t k = 1; k <= rq::paymentStream.count; ++k) {
     zero(rec, rq::paymentStream.at(k, rq::stream_row::count));
@@ -198,16 +225,7 @@ void encodeResult(const LoanResult& result, Bytes rec) {
     writeInRow(row, rq::stream_row::amount, s.stream[k - 1].amount);
   }
   const std::size_t used = std::min(s.rows.size(), rq::schedule.count);
-  for (std::size_t n = 1; n <= used; ++n) {
-    // the whole row at once: this is most of the engine's writing
-    unsigned char* row = bytesOf(rec, rq::schedule.row(n)).data();
-    const ScheduleRow& v = s.rows[n - 1];
-    writeInRow(row, sr::principal, v.principal);
-    writeInRow(row, sr::interest, v.interest);
-    writeInRow(row, sr::insurance, v.insurance);
-    writeInRow(row, sr::balance, v.balance);
-    writeInRow(row, sr::payment, v.payment);
-  }
+  if (used > 0) writeScheduleRows(bytesOf(rec, rq::schedule.row(1)).data(), s.rows.data(), used);
   clearScheduleRows(rec, used + 1);
 }
 

@@ -7,6 +7,8 @@
 #include "schedule_run.hpp"
 #include "special_loans.hpp"
 
+#include <algorithm>
+
 namespace kv::engine {
 
 namespace {
@@ -35,6 +37,8 @@ class PeriodLoop {
  private:
   bool setUp();
   bool period();
+  bool plainPeriod();
+  bool settle();
   void computeInterest();
   Money payExtra();
   void followPaymentPlan(std::int64_t k);
@@ -66,6 +70,8 @@ class PeriodLoop {
   SDecimal<9, 8> addOnFactor_;
   // what stays the same for the whole run, looked up once
   bool isEqual_ = false, isGrowingEquity_ = false, isAdjustable_ = false, isGraduated_ = false;
+  bool plain_ = false;         // nothing but interest, premium and principal happens in a period
+  std::size_t plainRows_ = 0;  // the rows a plain run has written so far
 };
 
 bool PeriodLoop::setUp() {
@@ -106,6 +112,8 @@ bool PeriodLoop::setUp() {
 
   isAdjustable_ = isAdjustable(call_.flag);
   if (isAdjustable_) adjustableSetUp(adjustable_, call_);
+  plain_ = (extras_ == nullptr || extras_->empty()) && !isEqual_ && !isGrowingEquity_ && !isAdjustable_ &&
+           !isGraduated_ && type != LoanType::Buydown && type != LoanType::Biweekly && type != LoanType::AddOn;
   return true;
 }
 
@@ -149,7 +157,12 @@ bool PeriodLoop::period() {
   if (insurance_.rowEnds(run_)) insurance_.nextRow(run_);
   insurance_.premium(run_);
   if (isGraduated_) graduatedYearChange(call_, run_);
+  return settle();
+}
 
+// The rest of a period once its payment and premium are in force: interest, principal, balance and the row.
+bool PeriodLoop::settle() {
+  const std::int64_t k = run_.period.units();
   WideMoney newBalance;
   for (int attempt = 0;; ++attempt) {
     computeInterest();
@@ -182,6 +195,52 @@ bool PeriodLoop::period() {
   insurance_.periodDone(run_, out_.rows);
   run_.lastStreamCount = run_.streamCount;
   return run_.balance.units() > 0;
+}
+
+// period() for a plain loan, in 64-bit cents: what period() does when no extra, adjustment, equal or growing
+// payment, graduated year or special interest takes part. Balance, payment, interest and principal are money
+// fields, below 10^9 cents in magnitude, so the new balance is below 3 x 10^9 and the interest and premium
+// products below 10^14: every sum and product is exact in 64 bits, and the 11-digit balance the general period
+// forms holds the same value. Where that balance would pass the nines (negative amortization, which the general
+// period answers) or fall below their negative, the general period takes over at the same point.
+bool PeriodLoop::plainPeriod() {
+  const std::int64_t k = run_.period.units() + 1;
+  run_.period = Months::fromUnits(k);
+  if (k > call_.scheduleLength.units()) return false;
+  if (insurance_.rowEnds(run_)) insurance_.nextRow(run_);
+  insurance_.premium(run_);
+
+  const std::int64_t payment = call_.currentPayment.units();
+  const std::int64_t balance = run_.balance.units();
+  const Money interest = monthlyInterest(run_.balance, run_.currentRate);
+  const Money principal = Money::fromUnits(payment - interest.units());
+  const std::int64_t newBalance = balance - principal.units();
+  if (newBalance > kAllNines.units() || newBalance < -kAllNines.units()) {
+    plainRows_ = std::max(plainRows_, static_cast<std::size_t>(k));
+    return settle();
+  }
+  run_.periodInterest = interest;
+  run_.periodPrincipal = principal;
+  const std::int64_t premium = run_.premium.units();
+  run_.totalInsurance += premium;
+  run_.addToStream(run_.streamCount.units(), 1, premium + payment);
+  run_.totalPaid += payment;
+  run_.balance = Money::fromUnits(newBalance);
+  if (run_.balance > out_.highestBalance) out_.highestBalance = run_.balance;
+
+  // field by field into the row itself: a row built apart and copied whole waits on its own stores
+  ScheduleRow& written = out_.rows[static_cast<std::size_t>(k - 1)];  // the rows are laid out for the run
+  plainRows_ = static_cast<std::size_t>(k);
+  written.principal = principal;
+  written.interest = interest;
+  written.insurance = run_.premium;
+  written.balance = run_.balance;
+  written.payment = call_.currentPayment;
+  written.extra = Money{};
+
+  insurance_.periodDone(run_, out_.rows);
+  run_.lastStreamCount = run_.streamCount;
+  return newBalance > 0;
 }
 
 // The payment the plan has for period k; a change starts a stream row as the plan's own change did.
@@ -243,7 +302,18 @@ void PeriodLoop::writeTotals() {
 void PeriodLoop::run() {
   if (setUp()) {
     for (;;) {
-      while (period()) {
+      if (plain_) {
+        // every row the run can reach is laid out first, and the vector cut to the rows written after
+        const std::size_t before = out_.rows.size();
+        plainRows_ = before;
+        out_.rows.resize(
+            std::max(before, static_cast<std::size_t>(std::max<std::int64_t>(call_.scheduleLength.units(), 0))));
+        while (plainPeriod()) {
+        }
+        out_.rows.resize(std::max(before, plainRows_));
+      } else {
+        while (period()) {
+        }
       }
       if (!continueWithNextStep()) break;
     }
