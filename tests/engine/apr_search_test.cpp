@@ -2,6 +2,8 @@
 // amounts, charges, rates and payment groups: the rates must come out the same.
 #include "apr.hpp"
 
+#include "seeded_rng.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,23 +12,7 @@
 namespace kv::engine {
 namespace {
 
-// splitmix64: the same cases on every platform
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (s_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  }
-  std::int64_t in(std::int64_t lo, std::int64_t hi) {
-    return lo + static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(hi - lo + 1));
-  }
-
- private:
-  std::uint64_t s_;
-};
+using testing::Rng;
 
 // Every step in Work with the wide present value, each cut where the search names it.
 Rate referenceSearch(const AprSearch& s, const std::vector<PaymentGroup>& groups) {

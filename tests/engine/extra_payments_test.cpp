@@ -3,6 +3,8 @@
 #include "compute_loan.hpp"
 #include "direct_services.hpp"
 
+#include "seeded_rng.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -217,23 +219,7 @@ TEST(ExtraPayments, StepsAndEveryTwelfthPeriod) {
 
 // --- invariants over random loans -------------------------------------------------------------------------
 
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (s_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  }
-  std::int64_t in(std::int64_t lo, std::int64_t hi) {
-    return lo + static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(hi - lo + 1));
-  }
-  bool chance(int percent) { return in(1, 100) <= percent; }
-
- private:
-  std::uint64_t s_;
-};
+using testing::Rng;
 
 struct Kind {
   LoanType type;

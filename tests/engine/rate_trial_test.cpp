@@ -2,6 +2,8 @@
 #include "fit_work.hpp"
 #include "rate_trial.hpp"
 
+#include "seeded_rng.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,19 +12,9 @@
 namespace kv::engine {
 namespace {
 
-// splitmix64: the same cases on every platform
-class Rng {
+class Rng : public testing::Rng {
  public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (s_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  }
-  std::int64_t in(std::int64_t lo, std::int64_t hi) {
-    return lo + static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(hi - lo + 1));
-  }
+  using testing::Rng::Rng;
   // a signed value of about `bits` bits, so that operands fall on both sides of 2^63 and 2^125
   Work around(int bits) {
     Work w = Work(next() >> 1);
@@ -33,9 +25,6 @@ class Rng {
     w >>= (((bits + 62) / 63) * 63 - bits);
     return next() % 2 == 0 ? w : Work(-w);
   }
-
- private:
-  std::uint64_t s_;
 };
 
 TEST(FitWork, AgreesWithWorkOnEveryOperation) {
