@@ -1,5 +1,6 @@
 #include "report_chart.hpp"
 
+#include "cairo_output.hpp"
 #include "report_font.hpp"
 
 #include "screen/mask.hpp"
@@ -283,18 +284,6 @@ std::int64_t niceStep(std::int64_t span, int most) {
     }
   }
   return power;
-}
-
-struct SurfaceRelease {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextRelease {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-
-cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "report_pdf.hpp"
 
+#include "cairo_output.hpp"
 #include "file_replace.hpp"
 #include "report_chart.hpp"
 #include "report_font.hpp"
@@ -20,18 +21,6 @@ constexpr double kPageMargin = 36;
 constexpr int kLinesOnForm = 66;
 constexpr int kColumns = 80;
 constexpr double kLargestFont = 10;
-
-struct SurfaceRelease {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextRelease {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-
-cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
 
 ReportGeometry geometryFor(cairo_t* cr, PaperSize paper) {
   cairo_set_font_size(cr, kLargestFont);
