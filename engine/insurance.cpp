@@ -35,10 +35,18 @@ void Insurance::levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows) 
   else level = premiumOn(run.balance, rate_);
   // each premium written is replaced by the level one: the totals are plain sums, so each takes the difference
   run.totalInsurance += 12 * level.units() - sum;
+  // a year's rows mostly share one stream row: its differences go in together
+  std::int64_t streamRow = yearStreamRows_[0].units(), pending = 0;
   for (std::size_t j = 0; j < 12; ++j) {
     rows[static_cast<std::size_t>(k - 12) + j].insurance = level;
-    run.addToStream(yearStreamRows_[j].units(), 0, level.units() - yearPremiums_[j].units());
+    if (yearStreamRows_[j].units() != streamRow) {
+      run.addToStream(streamRow, 0, pending);
+      streamRow = yearStreamRows_[j].units();
+      pending = 0;
+    }
+    pending += level.units() - yearPremiums_[j].units();
   }
+  run.addToStream(streamRow, 0, pending);
   run.premium = level;
 }
 

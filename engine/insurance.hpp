@@ -20,42 +20,46 @@ class Insurance {
       : basis_(basis), rows_(rows), originalAmount_(originalAmount) {}
 
   /// The period passes the end of the rate row in force: the next row with periods, or none.
-  bool rowEnds(const ScheduleRun& run) const { return run.period.units() > rowEnd_.units(); }
+  bool rowEnds(std::int64_t period) const { return period > rowEnd_.units(); }
+  bool rowEnds(const ScheduleRun& run) const { return rowEnds(run.period.units()); }
   void nextRow(ScheduleRun& run);
-  /// The period's premium into `run.premium`.
-  void premium(ScheduleRun& run) {
+  /// The premium of a period that starts at `balance`; `current` is the premium in force.
+  Premium premiumFor(Money balance, Premium current) {
     switch (basis_) {
       case 'F':
-        run.premium = premiumOn(run.balance, rate_);
-        break;
+        return premiumOn(balance, rate_);
       case 'L':
-        run.premium = premiumOn(originalAmount_, rate_);
-        break;
+        return premiumOn(originalAmount_, rate_);
       case 'A':
         if (++annualCounter_ > 12) {
           annualCounter_ = 1;
-          run.premium = premiumOn(run.balance, rate_);
+          return premiumOn(balance, rate_);
         }
-        break;
+        return current;
       default:
-        run.premium = Premium{};
-        break;
+        return Premium{};
     }
+  }
+  /// The period's premium into `run.premium`.
+  void premium(ScheduleRun& run) { run.premium = premiumFor(run.balance, run.premium); }
+  /// Notes the premium written in the period's row and its stream row; true when a year full of premiums on
+  /// "F" or "A" is to be levelled now.
+  bool recordPeriod(Months streamRow, Premium written) {
+    ++yearPosition_;
+    yearStreamRows_[yearPosition_ - 1u] = streamRow;
+    yearPremiums_[yearPosition_ - 1u] = written;
+    if (yearPosition_ < 12) return false;
+    yearPosition_ = 0;
+    return basis_ == 'F' || basis_ == 'A';
   }
   /// After the period's row is written: a year full of premiums on "F" or "A" is levelled.
   void periodDone(ScheduleRun& run, std::vector<ScheduleRow>& rows) {
-    ++yearPosition_;
-    yearStreamRows_[yearPosition_ - 1u] = run.streamCount;
-    yearPremiums_[yearPosition_ - 1u] = run.premium;
-    if (yearPosition_ == 12) {
-      yearPosition_ = 0;
-      if (basis_ == 'F' || basis_ == 'A') levelPremiums(run, rows);
-    }
+    if (recordPeriod(run.streamCount, run.premium)) levelPremiums(run, rows);
   }
-
- private:
+  /// The last twelve rows' premiums become the level premium; the totals, stream and `run.premium` follow.
   void levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows);
 
+ private:
   char basis_;
   const std::array<InsuranceRow, kInsuranceRows>& rows_;
   Money originalAmount_;

@@ -37,7 +37,7 @@ class PeriodLoop {
  private:
   bool setUp();
   bool period();
-  bool plainPeriod();
+  void plainPeriods();
   bool settle();
   void computeInterest();
   Money payExtra();
@@ -70,8 +70,7 @@ class PeriodLoop {
   SDecimal<9, 8> addOnFactor_;
   // what stays the same for the whole run, looked up once
   bool isEqual_ = false, isGrowingEquity_ = false, isAdjustable_ = false, isGraduated_ = false;
-  bool plain_ = false;         // nothing but interest, premium and principal happens in a period
-  std::size_t plainRows_ = 0;  // the rows a plain run has written so far
+  bool plain_ = false;  // nothing but interest, premium and principal happens in a period
 };
 
 bool PeriodLoop::setUp() {
@@ -197,50 +196,93 @@ bool PeriodLoop::settle() {
   return run_.balance.units() > 0;
 }
 
-// period() for a plain loan, in 64-bit cents: what period() does when no extra, adjustment, equal or growing
-// payment, graduated year or special interest takes part. Balance, payment, interest and principal are money
-// fields, below 10^9 cents in magnitude, so the new balance is below 3 x 10^9 and the interest and premium
-// products below 10^14: every sum and product is exact in 64 bits, and the 11-digit balance the general period
-// forms holds the same value. Where that balance would pass the nines (negative amortization, which the general
-// period answers) or fall below their negative, the general period takes over at the same point.
-bool PeriodLoop::plainPeriod() {
-  const std::int64_t k = run_.period.units() + 1;
-  run_.period = Months::fromUnits(k);
-  if (k > call_.scheduleLength.units()) return false;
-  if (insurance_.rowEnds(run_)) insurance_.nextRow(run_);
-  insurance_.premium(run_);
+// period() for a plain loan, in 64-bit cents, from the next period until the loop ends: what period() does
+// when no extra, adjustment, equal or growing payment, graduated year or special interest takes part. Balance,
+// payment, interest and principal are money fields, below 10^9 cents in magnitude, so the new balance is below
+// 3 x 10^9 and the interest and premium products below 10^14: every sum and product is exact in 64 bits, and
+// the 11-digit balance the general period forms holds the same value. Where that balance would pass the nines
+// (negative amortization, which the general period answers) or fall below their negative, the general period
+// takes that period over. The balance and the sums run in locals: the rows' stores would otherwise make every
+// period read them back from the run. Sums commute, so the paid and insured cents and the stream row's share
+// go into the run before anything else reads them or moves the stream row.
+void PeriodLoop::plainPeriods() {
+  Money payment = call_.currentPayment;
+  Rate rate = run_.currentRate;
+  const std::int64_t length = call_.scheduleLength.units();
+  std::int64_t k = run_.period.units();
+  Money balance = run_.balance;
+  Premium premium = run_.premium;
+  Money highest = out_.highestBalance;
+  // the periods and premiums since the run last took them: the payment is the same through all of them
+  std::int64_t periods = 0, insured = 0;
+  const auto intoRun = [&] {
+    run_.period = Months::fromUnits(k);
+    run_.balance = balance;
+    run_.premium = premium;
+    out_.highestBalance = highest;
+    run_.totalPaid += periods * payment.units();
+    run_.totalInsurance += insured;
+    run_.addToStream(run_.streamCount.units(), periods, insured + periods * payment.units());
+    periods = insured = 0;
+  };
+  // every row the run can reach is laid out first, and the vector cut to the rows written after
+  const std::size_t before = out_.rows.size();
+  std::size_t written = before;
+  out_.rows.resize(std::max(before, static_cast<std::size_t>(std::max<std::int64_t>(length, 0))));
+  const auto cutRows = [&] { out_.rows.resize(std::max(before, written)); };
+  ScheduleRow* const rows = out_.rows.data();  // no row is added or taken away until the run is cut
 
-  const std::int64_t payment = call_.currentPayment.units();
-  const std::int64_t balance = run_.balance.units();
-  const Money interest = monthlyInterest(run_.balance, run_.currentRate);
-  const Money principal = Money::fromUnits(payment - interest.units());
-  const std::int64_t newBalance = balance - principal.units();
-  if (newBalance > kAllNines.units() || newBalance < -kAllNines.units()) {
-    plainRows_ = std::max(plainRows_, static_cast<std::size_t>(k));
-    return settle();
+  for (;;) {
+    ++k;
+    if (k > length) break;
+    if (insurance_.rowEnds(k)) {
+      intoRun();  // the next rate row may start a stream row
+      insurance_.nextRow(run_);
+    }
+    premium = insurance_.premiumFor(balance, premium);
+
+    const Money interest = monthlyInterest(balance, rate);
+    const std::int64_t principal = payment.units() - interest.units();
+    const std::int64_t newBalance = balance.units() - principal;
+    if (newBalance > kAllNines.units() || newBalance < -kAllNines.units()) {
+      intoRun();
+      written = std::max(written, static_cast<std::size_t>(k));
+      if (!settle()) {
+        cutRows();
+        return;
+      }
+      // the balance ceiling's reaction may have changed the payment
+      payment = call_.currentPayment;
+      rate = run_.currentRate;
+      balance = run_.balance;
+      premium = run_.premium;
+      highest = out_.highestBalance;
+      continue;
+    }
+    insured += premium.units();
+    ++periods;
+    balance = Money::fromUnits(newBalance);
+    if (balance > highest) highest = balance;
+
+    // field by field into the row itself: a row built apart and copied whole waits on its own stores
+    ScheduleRow& row = rows[k - 1];
+    written = static_cast<std::size_t>(k);
+    row.principal = Money::fromUnits(principal);
+    row.interest = interest;
+    row.insurance = premium;
+    row.balance = balance;
+    row.payment = payment;
+    row.extra = Money{};
+    if (insurance_.recordPeriod(run_.streamCount, premium)) {
+      intoRun();
+      insurance_.levelPremiums(run_, out_.rows);
+      premium = run_.premium;
+    }
+    run_.lastStreamCount = run_.streamCount;
+    if (newBalance <= 0) break;
   }
-  run_.periodInterest = interest;
-  run_.periodPrincipal = principal;
-  const std::int64_t premium = run_.premium.units();
-  run_.totalInsurance += premium;
-  run_.addToStream(run_.streamCount.units(), 1, premium + payment);
-  run_.totalPaid += payment;
-  run_.balance = Money::fromUnits(newBalance);
-  if (run_.balance > out_.highestBalance) out_.highestBalance = run_.balance;
-
-  // field by field into the row itself: a row built apart and copied whole waits on its own stores
-  ScheduleRow& written = out_.rows[static_cast<std::size_t>(k - 1)];  // the rows are laid out for the run
-  plainRows_ = static_cast<std::size_t>(k);
-  written.principal = principal;
-  written.interest = interest;
-  written.insurance = run_.premium;
-  written.balance = run_.balance;
-  written.payment = call_.currentPayment;
-  written.extra = Money{};
-
-  insurance_.periodDone(run_, out_.rows);
-  run_.lastStreamCount = run_.streamCount;
-  return newBalance > 0;
+  intoRun();
+  cutRows();
 }
 
 // The payment the plan has for period k; a change starts a stream row as the plan's own change did.
@@ -303,14 +345,7 @@ void PeriodLoop::run() {
   if (setUp()) {
     for (;;) {
       if (plain_) {
-        // every row the run can reach is laid out first, and the vector cut to the rows written after
-        const std::size_t before = out_.rows.size();
-        plainRows_ = before;
-        out_.rows.resize(
-            std::max(before, static_cast<std::size_t>(std::max<std::int64_t>(call_.scheduleLength.units(), 0))));
-        while (plainPeriod()) {
-        }
-        out_.rows.resize(std::max(before, plainRows_));
+        plainPeriods();
       } else {
         while (period()) {
         }
