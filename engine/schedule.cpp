@@ -206,13 +206,21 @@ bool PeriodLoop::settle() {
 // period read them back from the run. Sums commute, so the paid and insured cents and the stream row's share
 // go into the run before anything else reads them or moves the stream row.
 void PeriodLoop::plainPeriods() {
-  Money payment = call_.currentPayment;
-  Rate rate = run_.currentRate;
-  const std::int64_t length = call_.scheduleLength.units();
-  std::int64_t k = run_.period.units();
-  Money balance = run_.balance;
-  Premium premium = run_.premium;
-  Money highest = out_.highestBalance;
+  Money payment, balance, highest;
+  Rate rate;
+  Premium premium;
+  std::int64_t length = 0, k = 0;
+  // what the general period may change: the balance ceiling's reaction a payment, a stream row, even the length
+  const auto fromRun = [&] {
+    payment = call_.currentPayment;
+    rate = run_.currentRate;
+    length = call_.scheduleLength.units();
+    k = run_.period.units();
+    balance = run_.balance;
+    premium = run_.premium;
+    highest = out_.highestBalance;
+  };
+  fromRun();
   // the periods and premiums since the run last took them: the payment is the same through all of them
   std::int64_t periods = 0, insured = 0;
   const auto intoRun = [&] {
@@ -228,9 +236,14 @@ void PeriodLoop::plainPeriods() {
   // every row the run can reach is laid out first, and the vector cut to the rows written after
   const std::size_t before = out_.rows.size();
   std::size_t written = before;
-  out_.rows.resize(std::max(before, static_cast<std::size_t>(std::max<std::int64_t>(length, 0))));
+  ScheduleRow* rows = nullptr;
+  const auto layOutRows = [&] {
+    const auto reach = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
+    if (out_.rows.size() < reach) out_.rows.resize(reach);
+    rows = out_.rows.data();
+  };
   const auto cutRows = [&] { out_.rows.resize(std::max(before, written)); };
-  ScheduleRow* const rows = out_.rows.data();  // no row is added or taken away until the run is cut
+  layOutRows();
 
   for (;;) {
     ++k;
@@ -251,12 +264,8 @@ void PeriodLoop::plainPeriods() {
         cutRows();
         return;
       }
-      // the balance ceiling's reaction may have changed the payment
-      payment = call_.currentPayment;
-      rate = run_.currentRate;
-      balance = run_.balance;
-      premium = run_.premium;
-      highest = out_.highestBalance;
+      fromRun();
+      layOutRows();
       continue;
     }
     insured += premium.units();

@@ -154,6 +154,18 @@ TEST(Schedule, AnUnderpaidLoanOwesItsResidueOnTheLastPayment) {
   EXPECT_EQ(r.get(rq::totalPaid), 359 * 91450 + row.payment);
 }
 
+TEST(Schedule, AnUnderpaidLoanWhoseRecastDefersEndsWithTheShortenedSchedule) {
+  // 2,696.62 on 7,258,416.16 at 13.388 % grows the balance until it would pass 9,999,999.99 in period 30; the
+  // recast then takes the 36-period deferral of plan S3, which moves the end of the schedule to period 115
+  Request r = Request::loan('2', "180", 13388, 725841616);
+  r.set(rq::payment, 269662).setText(rq::planCode, "S3").setText(rq::insuranceBasis, "L").run();
+  EXPECT_EQ(r.finalPeriod(), 115u);
+  EXPECT_EQ(r.row(116), (Row{0, 0, 0, 0, 0}));
+  EXPECT_EQ(r.row(115).balance, 0);
+  EXPECT_EQ(r.get(rq::totalInsurance), 5889955);
+  EXPECT_EQ(r.get(rq::totalPaid), 1812400151);
+}
+
 TEST(Schedule, TermAbove700EndsWithABalloonAtRow700) {
   Request r = Request::loan('B', "720", 10500, 10000000);
   r.noInsurance().run();
