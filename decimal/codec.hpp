@@ -4,6 +4,9 @@
 #include "decimal.hpp"
 
 #include <array>
+#include <bit>
+#include <cassert>
+#include <cstring>
 #include <cstdint>
 #include <type_traits>
 #include <optional>
@@ -82,6 +85,45 @@ inline void encodePackedFixed(unsigned char* out, std::int64_t units, bool isSig
   const Unit mag = static_cast<Unit>(wide);
   out[n - 1] = static_cast<unsigned char>(((mag % 10) << 4) | sign);
   if constexpr (n > 1) detail::writePairs<static_cast<int>(n - 1)>(out, static_cast<Unit>(mag / 10));
+}
+
+namespace detail {
+// three decimal digits as twelve bits of binary-coded decimal
+inline constexpr auto kBcd3 = [] {
+  std::array<std::uint16_t, 1000> t{};
+  for (unsigned i = 0; i < 1000; ++i) t[i] = static_cast<std::uint16_t>((i / 100) << 8 | (i / 10 % 10) << 4 | i % 10);
+  return t;
+}();
+}  // namespace detail
+
+/// The digits of a magnitude below 10^9 as binary-coded decimal, four bits a digit, the last digit lowest.
+inline std::uint64_t bcdOfNine(std::uint32_t magnitude) {
+  assert(magnitude < 1000000000u);
+  const std::uint32_t thousands = magnitude / 1000, low = magnitude % 1000;
+  // most amounts a row holds are below 10^6: two table look-ups instead of three
+  if (thousands < 1000) return std::uint64_t{detail::kBcd3[thousands]} << 12 | detail::kBcd3[low];
+  return std::uint64_t{detail::kBcd3[thousands / 1000]} << 24 | std::uint64_t{detail::kBcd3[thousands % 1000]} << 12 |
+         detail::kBcd3[low];
+}
+
+/// a - b in binary-coded decimal, for a >= b >= 0 (at most 15 digits): the binary difference borrows out of
+/// exactly the digits a decimal one does, and each such digit took 16 where it takes 10.
+inline std::uint64_t bcdSubtract(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t t = a - b;
+  const std::uint64_t borrowedInto = (a ^ b ^ t) & 0x1111111111111110ULL;  // a borrow into digit i + 1 ...
+  return t - (borrowedInto >> 4) * 6;                                      // ... came out of digit i
+}
+
+/// The five bytes of a positive nine-digit packed field from its digits in binary-coded decimal, stored as eight
+/// bytes at `out`: the three after the field are for the caller to write afterwards.
+inline void storePositiveNineWide(unsigned char* out, std::uint64_t bcd) {
+  // the field as a number has its first byte highest; turned round, its first byte is the word's lowest
+  const std::uint64_t word = __builtin_bswap64(bcd << 4 | 0xC) >> 24;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &word, sizeof word);
+  } else {
+    for (std::size_t i = 0; i < sizeof word; ++i) out[i] = static_cast<unsigned char>(word >> (8 * i));
+  }
 }
 
 /// Every nibble a digit and the last nibble a sign (A-F).

@@ -35,18 +35,15 @@ void Insurance::levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows) 
   else level = premiumOn(run.balance, rate_);
   // each premium written is replaced by the level one: the totals are plain sums, so each takes the difference
   run.totalInsurance += 12 * level.units() - sum;
-  // a year's rows mostly share one stream row: its differences go in together
-  std::int64_t streamRow = yearStreamRows_[0].units(), pending = 0;
-  for (std::size_t j = 0; j < 12; ++j) {
-    rows[static_cast<std::size_t>(k - 12) + j].insurance = level;
-    if (yearStreamRows_[j].units() != streamRow) {
-      run.addToStream(streamRow, 0, pending);
-      streamRow = yearStreamRows_[j].units();
-      pending = 0;
-    }
-    pending += level.units() - yearPremiums_[j].units();
+  // the stream rows only ever move on, so a year that starts and ends in one stream row has it throughout
+  if (yearStreamRows_[0] == yearStreamRows_[11]) {
+    run.addToStream(yearStreamRows_[0].units(), 0, 12 * level.units() - sum);
+  } else {
+    for (std::size_t j = 0; j < 12; ++j)
+      run.addToStream(yearStreamRows_[j].units(), 0, level.units() - yearPremiums_[j].units());
   }
-  run.addToStream(streamRow, 0, pending);
+  ScheduleRow* const year = rows.data() + (k - 12);
+  for (std::size_t j = 0; j < 12; ++j) year[j].insurance = level;
   run.premium = level;
 }
 

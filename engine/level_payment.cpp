@@ -9,6 +9,18 @@ namespace {
 constexpr std::int64_t kOne9 = 1000000000;    // 1 in nine fraction digits
 constexpr std::int64_t kTen10 = 10000000000;  // ten digits: the modulus of a 1.9 or 0.10 quantity
 
+// x / 10^9 truncated, for x below 2^60, as one multiplication and a shift: M = ceil(2^90 / 10^9) exceeds
+// 2^90 / 10^9 by less than 1, so x M / 2^90 exceeds x / 10^9 by less than x / 2^90 < 2^-30, which is less than the
+// 10^-9 between x / 10^9 and the next whole number above it. The power loop waits on this division every step.
+__extension__ typedef unsigned __int128 U128;
+constexpr std::uint64_t kOne9Reciprocal = 1237940039285380275u;  // ceil(2^90 / 10^9)
+constexpr std::int64_t dividedByOne9(std::int64_t x) {
+  return static_cast<std::int64_t>((U128(static_cast<std::uint64_t>(x)) * kOne9Reciprocal) >> 90);
+}
+static_assert(dividedByOne9(999999999) == 0 && dividedByOne9(1000000000) == 1 &&
+              dividedByOne9(999999999999999999) == 999999999 && dividedByOne9(1000000000000000000) == 1000000000 &&
+              dividedByOne9((std::int64_t{1} << 60) - 1) == ((std::int64_t{1} << 60) - 1) / 1000000000);
+
 // Half away from zero, d positive.
 constexpr std::int64_t roundedDiv(std::int64_t x, std::int64_t d) {
   const std::int64_t q = x / d, r = x % d;
@@ -39,7 +51,7 @@ request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request:
   std::int64_t w = v;
   // each product truncated to ten places and then rounded half up to nine: the two floors are the one floor
   // (product + 5 x 10^8) / 10^9; never above 1, so the units digit is all that is kept
-  for (std::int64_t k = 1; k < n; ++k) w = (w * v + 500000000) / kOne9;
+  for (std::int64_t k = 1; k < n; ++k) w = dividedByOne9(w * v + 500000000);
 
   const std::int64_t d = (kOne9 - w) % kTen10;
   if (d == 0) return Money{};

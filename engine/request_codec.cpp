@@ -87,21 +87,50 @@ void writeOrRepeat(unsigned char* row, const NumberField<V>& f, const V& value, 
 }
 
 // Rows 1..used from `rows`, starting at `first`, the first row's bytes: this is most of the engine's writing.
+// Through most schedules a row follows from the one before: principal = payment - interest and balance =
+// previous balance - principal, none of them negative. There the principal's and the balance's digits are
+// differences of digits already at hand, a few instructions against a conversion each.
 void writeScheduleRows(unsigned char* first, const ScheduleRow* rows, std::size_t used) {
-  writeInRow(first, sr::principal, rows[0].principal);
-  writeInRow(first, sr::interest, rows[0].interest);
-  writeInRow(first, sr::insurance, rows[0].insurance);
-  writeInRow(first, sr::balance, rows[0].balance);
-  writeInRow(first, sr::payment, rows[0].payment);
-  for (std::size_t n = 1; n < used; ++n) {
+  static_assert(Money::kDigits == 9 && sr::principal.info.offset + 8 <= sr::insurance.info.offset + 3 &&
+                    sr::interest.info.offset + 8 <= sr::balance.info.offset &&
+                    sr::balance.info.offset + 8 <= sr::kSize && sr::insurance.info.offset > sr::interest.info.offset &&
+                    sr::payment.info.offset > sr::balance.info.offset,
+                "each wide store's spill lands on a field written after it, inside the row");
+  std::int64_t paymentAtHand = -1;  // the payment whose digits paymentDigits are
+  std::uint64_t paymentDigits = 0;
+  std::int64_t balanceAtHand = -1;  // the row before's balance when its digits are balanceDigits
+  std::uint64_t balanceDigits = 0;
+  for (std::size_t n = 0; n < used; ++n) {
     unsigned char* row = first + n * sr::kSize;
     const ScheduleRow& v = rows[n];
-    const ScheduleRow& before = rows[n - 1];
-    writeInRow(row, sr::principal, v.principal);
-    writeInRow(row, sr::interest, v.interest);
-    writeOrRepeat(row, sr::insurance, v.insurance, before.insurance);
-    writeInRow(row, sr::balance, v.balance);
-    writeOrRepeat(row, sr::payment, v.payment, before.payment);
+    const std::int64_t principal = v.principal.units(), interest = v.interest.units(), balance = v.balance.units();
+    const std::int64_t payment = v.payment.units();
+    if (balanceAtHand >= 0 && (principal | interest | balance) >= 0 && principal == payment - interest &&
+        balance == balanceAtHand - principal) {
+      if (payment != paymentAtHand) {
+        paymentAtHand = payment;
+        paymentDigits = bcdOfNine(static_cast<std::uint32_t>(payment));
+      }
+      const std::uint64_t interestDigits = bcdOfNine(static_cast<std::uint32_t>(interest));
+      const std::uint64_t principalDigits = bcdSubtract(paymentDigits, interestDigits);
+      balanceDigits = bcdSubtract(balanceDigits, principalDigits);
+      storePositiveNineWide(row + sr::principal.info.offset, principalDigits);
+      storePositiveNineWide(row + sr::interest.info.offset, interestDigits);
+      storePositiveNineWide(row + sr::balance.info.offset, balanceDigits);
+    } else {
+      writeInRow(row, sr::principal, v.principal);
+      writeInRow(row, sr::interest, v.interest);
+      writeInRow(row, sr::balance, v.balance);
+      if (balance >= 0) balanceDigits = bcdOfNine(static_cast<std::uint32_t>(balance));
+    }
+    balanceAtHand = balance;
+    if (n == 0) {
+      writeInRow(row, sr::insurance, v.insurance);
+      writeInRow(row, sr::payment, v.payment);
+    } else {
+      writeOrRepeat(row, sr::insurance, v.insurance, rows[n - 1].insurance);
+      writeOrRepeat(row, sr::payment, v.payment, rows[n - 1].payment);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -30,6 +31,29 @@ TEST(Packed, DecodesEverySignNibbleAndRefusesBadNibbles) {
   EXPECT_FALSE(decodePacked(B{0x1A, 0x3C}, 3));
   EXPECT_FALSE(decodePacked(B{0x12, 0x34}, 3));
   EXPECT_FALSE(decodePacked(B{0x00, 0x00}, 3));  // binary zero has no sign
+}
+
+// The digit arithmetic the schedule rows use: a difference of two nine-digit amounts in binary-coded decimal,
+// stored, is the field the plain encoding writes for the difference; borrows run through long rows of zeros.
+TEST(Packed, DigitDifferencesStoreAsTheDifferenceItself) {
+  const auto viaDigits = [](std::int64_t a, std::int64_t b) {
+    std::array<unsigned char, 8> wide{};
+    storePositiveNineWide(
+        wide.data(), bcdSubtract(bcdOfNine(static_cast<std::uint32_t>(a)), bcdOfNine(static_cast<std::uint32_t>(b))));
+    return B(wide.begin(), wide.begin() + 5);
+  };
+  const std::int64_t cases[][2] = {
+      {0, 0},         {999999999, 999999999}, {999999999, 0},     {1000000, 1},        {100000000, 1},
+      {999999999, 1}, {500000000, 499999999}, {123456789, 98765}, {10000000, 9999999}, {91474, 87500}};
+  for (const auto& c : cases)
+    EXPECT_EQ(viaDigits(c[0], c[1]), packedBytes(9, c[0] - c[1], true)) << c[0] << "-" << c[1];
+  std::uint64_t x = 0x2545F4914F6CDD1DULL;
+  for (int n = 0; n < 200000; ++n) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    const auto a = static_cast<std::int64_t>(x % 1000000000), b = static_cast<std::int64_t>((x >> 32) % 1000000000);
+    const std::int64_t hi = std::max(a, b), lo = std::min(a, b) / (n % 2 ? 1 : 1000);
+    ASSERT_EQ(viaDigits(hi, lo), packedBytes(9, hi - lo, true)) << hi << "-" << lo;
+  }
 }
 
 TEST(Display, SignRidesOnTheLastByte) {
