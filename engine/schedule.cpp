@@ -37,7 +37,8 @@ class PeriodLoop {
  private:
   bool setUp();
   bool period();
-  void plainPeriods();
+  template <bool Plain>
+  void fastPeriods();
   bool settle();
   void computeInterest();
   Money payExtra();
@@ -70,7 +71,8 @@ class PeriodLoop {
   SDecimal<9, 8> addOnFactor_;
   // what stays the same for the whole run, looked up once
   bool isEqual_ = false, isGrowingEquity_ = false, isAdjustable_ = false, isGraduated_ = false;
-  bool plain_ = false;  // nothing but interest, premium and principal happens in a period
+  bool fast_ = false;   // the periods run in fastPeriods()
+  bool plain_ = false;  // ... and nothing changes in them
 };
 
 bool PeriodLoop::setUp() {
@@ -111,8 +113,9 @@ bool PeriodLoop::setUp() {
 
   isAdjustable_ = isAdjustable(call_.flag);
   if (isAdjustable_) adjustableSetUp(adjustable_, call_);
-  plain_ = (extras_ == nullptr || extras_->empty()) && !isEqual_ && !isGrowingEquity_ && !isAdjustable_ &&
-           !isGraduated_ && type != LoanType::Buydown && type != LoanType::Biweekly && type != LoanType::AddOn;
+  fast_ = (extras_ == nullptr || extras_->empty()) && type != LoanType::AddOn;
+  plain_ = !isEqual_ && !isGrowingEquity_ && !isAdjustable_ && !isGraduated_ && type != LoanType::Buydown &&
+           type != LoanType::Biweekly;
   return true;
 }
 
@@ -196,21 +199,28 @@ bool PeriodLoop::settle() {
   return run_.balance.units() > 0;
 }
 
-// period() for a plain loan, in 64-bit cents, from the next period until the loop ends: what period() does
-// when no extra, adjustment, equal or growing payment, graduated year or special interest takes part. Balance,
-// payment, interest and principal are money fields, below 10^9 cents in magnitude, so the new balance is below
-// 3 x 10^9 and the interest and premium products below 10^14: every sum and product is exact in 64 bits, and
-// the 11-digit balance the general period forms holds the same value. Where that balance would pass the nines
-// (negative amortization, which the general period answers) or fall below their negative, the general period
-// takes that period over. The balance and the sums run in locals: the rows' stores would otherwise make every
-// period read them back from the run. Sums commute, so the paid and insured cents and the stream row's share
-// go into the run before anything else reads them or moves the stream row.
-void PeriodLoop::plainPeriods() {
-  Money payment, balance, highest;
+// What period() and settle() do, from the next period until the loop ends, for every loan without extra
+// payments or add-on interest, in 64-bit cents. Balance, payment, interest and principal are money fields, below
+// 10^9 cents in magnitude, so the new balance is below 3 x 10^9 and the interest and premium products below
+// 10^14: every sum and product is exact in 64 bits, and the 11-digit balance the general period forms holds the
+// same value. The changes of payment and rate that equal, growing-equity, adjustable and graduated loans make
+// come at periods known in advance: at those the run takes the loop's values and the same functions as in
+// period() run in the same order. A period whose balance would pass the ceiling (negative amortization) or fall
+// below the nines' negative goes to settle() whole. Between those the balance and the sums run in locals: the
+// rows' stores would otherwise make every period read them back from the run. Sums commute, so the paid and
+// insured cents and the stream row's share go into the run before anything else reads them or moves the row.
+template <bool Plain>
+void PeriodLoop::fastPeriods() {
+  // a plain loan (fixed, interest only, step) makes no changes and has neither bi-weekly interest nor a subsidy:
+  // its own copy of the loop leaves those out
+  const bool biweekly = !Plain && call_.type == LoanType::Biweekly;
+  const bool buydown = !Plain && call_.type == LoanType::Buydown;
+  const bool changes = !Plain && (isEqual_ || isGrowingEquity_ || isAdjustable_ || isGraduated_);
+  Money payment, balance, highest, ceiling, subsidy;
   Rate rate;
   Premium premium;
   std::int64_t length = 0, k = 0;
-  // what the general period may change: the balance ceiling's reaction a payment, a stream row, even the length
+  // what the changes and the general period may have moved: payment, rate, ceiling, stream row, even the length
   const auto fromRun = [&] {
     payment = call_.currentPayment;
     rate = run_.currentRate;
@@ -219,6 +229,8 @@ void PeriodLoop::plainPeriods() {
     balance = run_.balance;
     premium = run_.premium;
     highest = out_.highestBalance;
+    ceiling = adjustable_.maxBalance;
+    subsidy = buydown_.subsidy;
   };
   fromRun();
   // the periods and premiums since the run last took them: the payment is the same through all of them
@@ -248,16 +260,32 @@ void PeriodLoop::plainPeriods() {
   for (;;) {
     ++k;
     if (k > length) break;
+    const bool equalChange = isEqual_ && k == equal_.change.units();
+    const bool growingChange = isGrowingEquity_ && k > growingEquity_.limit;
+    const bool adjustableChange =
+        isAdjustable_ && (k == adjustable_.nextRateChange.units() || k == adjustable_.nextPaymentChange.units());
+    if (changes && (equalChange || growingChange || adjustableChange)) {
+      intoRun();
+      if (isEqual_) equalPaymentChange(equal_, call_, run_);
+      if (isGrowingEquity_) growingEquityIncrease(growingEquity_, call_, run_);
+      if (isAdjustable_) adjustableChanges(adjustable_, call_, run_);
+      fromRun();
+    }
     if (insurance_.rowEnds(k)) {
       intoRun();  // the next rate row may start a stream row
       insurance_.nextRow(run_);
     }
     premium = insurance_.premiumFor(balance, premium);
+    if (changes && isGraduated_ && k >= 13 && (k - 1) % 12 == 0) {
+      intoRun();
+      graduatedYearChange(call_, run_);
+      fromRun();
+    }
 
-    const Money interest = monthlyInterest(balance, rate);
-    const std::int64_t principal = payment.units() - interest.units();
-    const std::int64_t newBalance = balance.units() - principal;
-    if (newBalance > kAllNines.units() || newBalance < -kAllNines.units()) {
+    const Money interest = biweekly ? biweeklyInterest(balance, rate) : monthlyInterest(balance, rate);
+    const Money principal = Money::fromUnits(payment.units() - interest.units());
+    const std::int64_t newBalance = balance.units() - principal.units();
+    if (newBalance > ceiling.units() || newBalance < -kAllNines.units()) {
       intoRun();
       written = std::max(written, static_cast<std::size_t>(k));
       if (!settle()) {
@@ -276,12 +304,18 @@ void PeriodLoop::plainPeriods() {
     // field by field into the row itself: a row built apart and copied whole waits on its own stores
     ScheduleRow& row = rows[k - 1];
     written = static_cast<std::size_t>(k);
-    row.principal = Money::fromUnits(principal);
+    row.principal = principal;
     row.interest = interest;
     row.insurance = premium;
     row.balance = balance;
     row.payment = payment;
     row.extra = Money{};
+    if (buydown) {
+      // the borrower's subsidy comes off the interest and the payment shown
+      subtractFrom(row.interest, subsidy);
+      addTo(out_.subsidyTotal, subsidy);
+      subtractFrom(row.payment, subsidy);
+    }
     if (insurance_.recordPeriod(run_.streamCount, premium)) {
       intoRun();
       insurance_.levelPremiums(run_, out_.rows);
@@ -353,8 +387,10 @@ void PeriodLoop::writeTotals() {
 void PeriodLoop::run() {
   if (setUp()) {
     for (;;) {
-      if (plain_) {
-        plainPeriods();
+      if (fast_ && plain_) {
+        fastPeriods<true>();
+      } else if (fast_) {
+        fastPeriods<false>();
       } else {
         while (period()) {
         }
