@@ -26,6 +26,23 @@ void Insurance::nextRow(ScheduleRun& run) {
   if (run.streamCount == run.lastStreamCount) run.nextStreamRow();
 }
 
+Premium Insurance::otherPremium(Money balance, Premium current) {
+  switch (basis_) {
+    case 'F':
+      return premiumOn(balance, rate_);
+    case 'L':
+      return premiumOn(originalAmount_, rate_);
+    case 'A':
+      if (++annualCounter_ > 12) {
+        annualCounter_ = 1;
+        return premiumOn(balance, rate_);
+      }
+      return current;
+    default:
+      return Premium{};
+  }
+}
+
 void Insurance::levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows) {
   const std::int64_t k = run.period.units();
   std::int64_t sum = 0;

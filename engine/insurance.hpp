@@ -25,20 +25,10 @@ class Insurance {
   void nextRow(ScheduleRun& run);
   /// The premium of a period that starts at `balance`; `current` is the premium in force.
   Premium premiumFor(Money balance, Premium current) {
-    switch (basis_) {
-      case 'F':
-        return premiumOn(balance, rate_);
-      case 'L':
-        return premiumOn(originalAmount_, rate_);
-      case 'A':
-        if (++annualCounter_ > 12) {
-          annualCounter_ = 1;
-          return premiumOn(balance, rate_);
-        }
-        return current;
-      default:
-        return Premium{};
-    }
+    // the premium on the balance is most loans' and is worked out in place; the other bases call out
+    const std::int64_t product = balance.units() * rate_.units();  // as in premiumOn
+    if (basis_ == 'F' && product >= 0) return Premium::fromUnits((product + 6000000) / 12000000);
+    return otherPremium(balance, current);
   }
   /// The period's premium into `run.premium`.
   void premium(ScheduleRun& run) { run.premium = premiumFor(run.balance, run.premium); }
@@ -60,6 +50,7 @@ class Insurance {
   void levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows);
 
  private:
+  Premium otherPremium(Money balance, Premium current);
   char basis_;
   const std::array<InsuranceRow, kInsuranceRows>& rows_;
   Money originalAmount_;
