@@ -116,6 +116,7 @@ struct Chain {
   U64 inverseRest = 0;         // (10^38 / i) % 100
   U64 g = 0;                   // 1 + i, 8 decimals
   U64 growthMax = 0;           // the largest growth whose next product and half fit 64 bits; 0 once past it
+  U64 blockMax = 0;            // a growth from which twelve steps stay within growthMax
   U64 stepUp = 0;              // (g - 10^8) x 2^64 / 10^8, rounded up
   U64 growth = 0;              // 8 decimals
   bool wide = false;           // growth has passed growthMax and goes on in `wideGrowth`
@@ -131,6 +132,8 @@ struct Chain {
                          (U128(static_cast<U64>(rateDivisor.units())) * 100));
     g = (k10e19 + i + k10e11 / 2) / k10e11;
     growthMax = (~U64{0} - k10e8 / 2) / g;
+    // g is at most 1.1 (i at most 0.1): twelve steps multiply by at most 1.1^12 < 3.2 and add under a half each
+    blockMax = growthMax / 4;
     stepUp = static_cast<U64>(((U128(g - k10e8) << 64) + k10e8 - 1) / k10e8);
     growth = g;
     if (i != 0) {
@@ -141,6 +144,7 @@ struct Chain {
   }
 
   bool narrow() const { return growth <= growthMax; }
+  bool roomForABlock() const { return !wide && growth <= blockMax; }
 
   // The step while narrow() holds.
   void multiply() {
@@ -214,6 +218,8 @@ bool applies(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> 
   return true;
 }
 
+constexpr std::int64_t kBlock = 12;
+
 // The chains step together, so that one's multiplications run while the other's wait.
 template <std::size_t N>
 std::optional<std::array<PresentValue, N>> values(const std::vector<PaymentGroup>& groups, std::array<Rate, N> rates,
@@ -227,6 +233,16 @@ std::optional<std::array<PresentValue, N>> values(const std::vector<PaymentGroup
   for (const PaymentGroup& group : groups) {
     c += group.periods;
     const std::int64_t m = c - 1 < 1 ? 1 : c - 1;
+    // twelve steps at a time while no chain can leave 64 bits in them: a step loop with no test in it keeps more
+    // steps in flight beside the groups' divisions
+    while (m - multiplications >= kBlock) {
+      bool room = true;
+      for (const Chain& chain : chains) room &= chain.roomForABlock();
+      if (!room) break;
+      for (std::int64_t step = 0; step < kBlock; ++step)
+        for (Chain& chain : chains) chain.multiply();
+      multiplications += kBlock;
+    }
     // the wide steps apart, so that the narrow loop keeps every growth in a register
     for (; multiplications < m; ++multiplications) {
       bool narrow = true;
