@@ -94,7 +94,6 @@ constexpr U64 k10e11 = 100000000000;
 constexpr U64 k10e19 = 10000000000000000000ULL;
 constexpr U128 k10e27 = U128(1000000000) * U128(1000000000000000000ULL);
 constexpr U128 k10e38 = U128(k10e19) * U128(k10e19);
-constexpr U64 k5e25 = 298023223876953125ULL;  // 5^25: 10^25 = 2^25 x 5^25
 constexpr U128 kHalf10e25 = U128(5000000) * U128(1000000000000000000ULL);
 // a group's value stays below 2^127 when the value a unit of F is below this (F - F0 is at most 10^8)
 constexpr U128 kPerUnitMax = (U128(1) << 127) / k10e8;
@@ -110,6 +109,23 @@ inline U64 narrowQuotient(U128 n, U64 d) {
 #endif
 }
 
+// v / 10^25 for v whose quotient is below 2^64, by multiplication, which unlike the divider takes one a cycle:
+// C = floor((2^128 - 1) / 10^25) makes the top half of v's top half times C at most two short of the quotient
+// (C is short of 2^128 / 10^25 by less than 1, v's bottom half is worth less than 1, the cut costs less than 1),
+// and never over; two comparisons take it the rest of the way.
+inline U64 quotientBy10e25(U128 v) {
+  constexpr U128 kDivisor = U128(10000000) * U128(1000000000000000000ULL);
+  constexpr U64 kScale = static_cast<U64>(~U128{0} / kDivisor);
+  U64 q = static_cast<U64>((U128(static_cast<U64>(v >> 64)) * kScale) >> 64);
+  U128 r = v - U128(q) * kDivisor;
+  for (int more = 0; more < 2; ++more) {
+    const bool short1 = r >= kDivisor;
+    q += short1;
+    r -= short1 ? kDivisor : 0;
+  }
+  return q;
+}
+
 struct Chain {
   U64 i = 0;                   // periodic rate, 19 decimals
   U128 inverseHundredths = 0;  // (10^38 / i) / 100
@@ -119,6 +135,7 @@ struct Chain {
   U64 blockMax = 0;            // a growth from which twelve steps stay within growthMax
   U64 stepUp = 0;              // (g - 10^8) x 2^64 / 10^8, rounded up
   U64 growth = 0;              // 8 decimals
+  U128 scaled = 0;             // growth x stepUp + 2^63, while narrow
   bool wide = false;           // growth has passed growthMax and goes on in `wideGrowth`
   U128 wideGrowth = 0;
   U64 previous = 0;          // F0, 8 decimals
@@ -136,6 +153,7 @@ struct Chain {
     blockMax = growthMax / 4;
     stepUp = static_cast<U64>(((U128(g - k10e8) << 64) + k10e8 - 1) / k10e8);
     growth = g;
+    scaled = U128(growth) * stepUp + (U128(1) << 63);
     if (i != 0) {
       const U128 inverse = k10e38 / i;
       inverseHundredths = inverse / 100;
@@ -149,9 +167,12 @@ struct Chain {
   // The step while narrow() holds.
   void multiply() {
     // (growth x g + 10^8 / 2) / 10^8 as growth + the top half of growth x stepUp + 2^63: the reciprocal's
-    // excess stays below growth / 2^64, at most 10^-8 here, so it never reaches the next whole number, and
-    // one multiplication and two additions make a shorter chain than a product and a division
-    growth += static_cast<U64>((U128(growth) * stepUp + (U128(1) << 63)) >> 64);
+    // excess stays below growth / 2^64, at most 10^-8 here, so it never reaches the next whole number. The
+    // product is carried forward (the next is this one plus the increase times stepUp), so a step waits on
+    // one multiplication and one addition, shorter than a product and a division or a product and two sums
+    const auto increase = static_cast<U64>(scaled >> 64);
+    growth += increase;
+    scaled += U128(increase) * stepUp;
   }
 
   // Any step; a growth past 2^64 / g goes on in 128 bits: a product and its division by 10^8 in two halves.
@@ -194,7 +215,7 @@ struct Chain {
     }
     // the cut at 19 decimals and the one to cents together are one rounded division by 10^25
     const U128 v = perUnit * (f - previous) + kHalf10e25;
-    sum += static_cast<std::int64_t>(narrowQuotient(v >> 25, k5e25));
+    sum += static_cast<std::int64_t>(quotientBy10e25(v));
     previous = f;
     return true;
   }
