@@ -220,7 +220,13 @@ void PeriodLoop::fastPeriods() {
   Rate rate;
   Premium premium;
   std::int64_t length = 0, k = 0;
-  // what the changes and the general period may have moved: payment, rate, ceiling, stream row, even the length
+  // every row the run can reach is laid out, and the vector cut to the rows written at the end
+  const std::size_t before = out_.rows.size();
+  std::size_t written = before;
+  ScheduleRow* rows = nullptr;
+  const auto cutRows = [&] { out_.rows.resize(std::max(before, written)); };
+  // what the changes and the general period may have moved: payment, rate, ceiling, stream row, even the
+  // length, and with it the rows laid out
   const auto fromRun = [&] {
     payment = call_.currentPayment;
     rate = run_.currentRate;
@@ -231,6 +237,9 @@ void PeriodLoop::fastPeriods() {
     highest = out_.highestBalance;
     ceiling = adjustable_.maxBalance;
     subsidy = buydown_.subsidy;
+    const auto reach = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
+    if (out_.rows.size() < reach) out_.rows.resize(reach);
+    rows = out_.rows.data();
   };
   fromRun();
   // the periods and premiums since the run last took them: the payment is the same through all of them
@@ -245,17 +254,6 @@ void PeriodLoop::fastPeriods() {
     run_.addToStream(run_.streamCount.units(), periods, insured + periods * payment.units());
     periods = insured = 0;
   };
-  // every row the run can reach is laid out first, and the vector cut to the rows written after
-  const std::size_t before = out_.rows.size();
-  std::size_t written = before;
-  ScheduleRow* rows = nullptr;
-  const auto layOutRows = [&] {
-    const auto reach = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
-    if (out_.rows.size() < reach) out_.rows.resize(reach);
-    rows = out_.rows.data();
-  };
-  const auto cutRows = [&] { out_.rows.resize(std::max(before, written)); };
-  layOutRows();
 
   for (;;) {
     ++k;
@@ -293,7 +291,6 @@ void PeriodLoop::fastPeriods() {
         return;
       }
       fromRun();
-      layOutRows();
       continue;
     }
     insured += premium.units();

@@ -158,6 +158,22 @@ TEST(Adjustable, ThreeYearDefermentKeepsItsBalloonThroughThePaymentChanges) {
   EXPECT_EQ(r.row(324).balance, 0);
 }
 
+TEST(Adjustable, ADeferringRecastOfAShortLoanRunsItsRowsOnPastTheTerm) {
+  // 0.01 a month carries the balance up to the payment change in period 13, where plan S3's deferral of 36
+  // periods meets the 6 left and the schedule runs on to period 30: those rows are computed like any other
+  Terms t;
+  t.payment = 1;
+  t.maxBalance = 125;
+  Request r = adjustable(t);
+  r.setText(rq::termMonths, "018").setText(rq::planCode, "S3").run();
+  EXPECT_EQ(r.text(rq::balloonMonths), "030");
+  EXPECT_EQ(r.finalPeriod(), 30u);
+  EXPECT_EQ(r.row(18), (Row{445225, 64228, 0, 8118530, 509453}));
+  EXPECT_EQ(r.row(19), (Row{448564, 60889, 0, 7669966, 509453}));
+  EXPECT_EQ(r.row(30), (Row{2995066, 22463, 0, 0, 3017529}));
+  EXPECT_EQ(r.get(rq::totalPaid), 11678242);
+}
+
 TEST(Adjustable, BiweeklyReturnsTheNumberOfPayments) {
   Terms t;
   Request r = adjustable(t, 'B', 'B');
