@@ -113,7 +113,7 @@ bool PeriodLoop::setUp() {
 
   isAdjustable_ = isAdjustable(call_.flag);
   if (isAdjustable_) adjustableSetUp(adjustable_, call_);
-  fast_ = (extras_ == nullptr || extras_->empty()) && type != LoanType::AddOn;
+  fast_ = (extras_ == nullptr || extras_->empty()) && call_.paymentPlan == nullptr && type != LoanType::AddOn;
   plain_ = !isEqual_ && !isGrowingEquity_ && !isAdjustable_ && !isGraduated_ && type != LoanType::Buydown &&
            type != LoanType::Biweekly;
   return true;
