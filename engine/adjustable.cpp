@@ -7,12 +7,9 @@ namespace kv::engine {
 
 namespace {
 
-// payment x (1 + percent / 100), rounded half up to cents
+// payment x (1 + percent / 100), rounded half up to cents; the product (at most nine digits by six) fits 64 bits
 Money withPercent(Money payment, Rate percent) {
-  const Scaled factor{pow10(5) + Work(percent.units()), 5};
-  Money m;
-  assignRounded(m, work(payment) * factor);
-  return m;
+  return Money::fromUnits(roundedQuotient(payment.units() * (100000 + percent.units()), 100000));
 }
 
 Months remainingPeriods(const LoanCall& call, const ScheduleRun& run) {

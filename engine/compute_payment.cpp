@@ -39,9 +39,7 @@ Money computePayment(const PaymentAsk& ask) {
   if (ask.kind == LoanType::AddOn) return addOnPayment(ask.amount, ask.rate, ask.term);
   const Rate rate = ask.kind == LoanType::Equal && !ask.qualifyingRate.isZero() ? ask.qualifyingRate : ask.rate;
   Money p = levelPaymentFor(ask.kind, ask.projection, rate, ask.term, ask.amount);
-  if (isBiweekly(ask.kind) && !ask.projection) {
-    assignRounded(p, divide(work(p), whole(2), 2, Rounding::HalfUp));
-  }
+  if (isBiweekly(ask.kind) && !ask.projection) p = Money::fromUnits(roundedQuotient(p.units(), 2));
   return p;
 }
 

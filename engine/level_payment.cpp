@@ -21,12 +21,6 @@ static_assert(dividedByOne9(999999999) == 0 && dividedByOne9(1000000000) == 1 &&
               dividedByOne9(999999999999999999) == 999999999 && dividedByOne9(1000000000000000000) == 1000000000 &&
               dividedByOne9((std::int64_t{1} << 60) - 1) == ((std::int64_t{1} << 60) - 1) / 1000000000);
 
-// Half away from zero, d positive.
-constexpr std::int64_t roundedDiv(std::int64_t x, std::int64_t d) {
-  const std::int64_t q = x / d, r = x % d;
-  return 2 * (r < 0 ? -r : r) >= d ? q + (x < 0 ? -1 : 1) : q;
-}
-
 }  // namespace
 
 request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request::Money lpAmount, PeriodBasis basis) {
@@ -44,7 +38,7 @@ request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request:
   const std::int64_t n = lpTerm.units();
   if (n == 1) {
     // one period: the whole amount plus one period's interest
-    return Money::fromUnits(roundedDiv(lpAmount.units() * onePlusI, kOne9));
+    return Money::fromUnits(roundedQuotient(lpAmount.units() * onePlusI, kOne9));
   }
 
   // v and every power of it lie in [0, 1], nine decimals: the exact product stays below 10^18
@@ -59,7 +53,7 @@ request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request:
   const std::int64_t fTruncated = (i * kTen10 / d) % kTen10;       // i / d in ten places, no integer digit
   const std::int64_t f = ((fTruncated + 5) / 10) % kOne9;          // rounded half up to nine places
   const std::int64_t fivePlaces = lpAmount.units() * f / 1000000;  // A x f truncated to five places
-  return Money::fromUnits(roundedDiv(fivePlaces, 1000));
+  return Money::fromUnits(roundedQuotient(fivePlaces, 1000));
 }
 
 }  // namespace kv::engine

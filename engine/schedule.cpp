@@ -15,7 +15,12 @@ namespace {
 
 Months cappedLength(std::int64_t n) { return Months::fromUnits(n > kMaxPeriods ? kMaxPeriods : n); }
 
-Money biweeklyInterest(Money balance, Rate rate) {
+// balance x rate x 14 / 365 / 100 for a negative product, in the work integer
+[[gnu::noinline]] Money negativeBiweeklyInterest(std::int64_t product) {
+  return as<Money>(Scaled{(Work(product) * pow10(12) * 14 / 365 + 5 * pow10(16)) / pow10(17), 2});
+}
+
+inline Money biweeklyInterest(Money balance, Rate rate) {
   // balance x rate x 14 / 365 / 100: the exact product x 10^12, x 14 / 365 truncated, half a cent, cut
   // the stored digits' product is below 10^14 in magnitude
   const std::int64_t p = balance.units() * rate.units();
@@ -23,7 +28,7 @@ Money biweeklyInterest(Money balance, Rate rate) {
     // the same floors folded into one: exact while 14 x product stays far below 2^63
     return Money::fromUnits((14 * p + 18250000) / 36500000);
   }
-  return as<Money>(Scaled{(Work(p) * pow10(12) * 14 / 365 + 5 * pow10(16)) / pow10(17), 2});
+  return negativeBiweeklyInterest(p);  // apart, so that the usual case is worked out in the period loop
 }
 
 class PeriodLoop {
