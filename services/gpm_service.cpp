@@ -26,24 +26,24 @@ bool codeBelow(std::string_view code, std::string_view other) {
   return std::memcmp(code.data(), other.data(), code.size()) < 0;
 }
 
-/// The exact product truncated to cents, plus one cent.
-Scaled firstYearPayment(const Amount& amount, const factor_record::Factor& factor) {
-  return rescale(work(amount) * work(factor), Payment::kFracDigits) + Scaled{Work(1), Payment::kFracDigits};
+static_assert(Amount::kFracDigits == Payment::kFracDigits);
+
+/// The exact product truncated to cents, plus one cent, in cents: the product is below 10^9 x 10^7, so the work
+/// stays in 64 bits.
+std::int64_t firstYearPayment(const Amount& amount, const factor_record::Factor& factor) {
+  return amount.units() * factor.units() / pow10i(factor_record::Factor::kFracDigits) + 1;
 }
 
-void storePayment(Bytes record, const Scaled& payment) {
-  Payment stored;
-  assign(stored, payment);
-  write(record, result, stored);
-}
+void storePayment(Bytes record, std::int64_t cents) { write(record, result, Payment::fromUnits(cents)); }
 
 void tablePath(Bytes record, const GpmTable& table, std::int64_t year) {
   const auto tableRowFactor = tableFactor(table, read(record, noteRate));
   if (!tableRowFactor) return;
-  Scaled payment =
+  std::int64_t payment =
       firstYearPayment(read(record, loanAmount), factor_record::Factor::fromUnits(tableRowFactor->units()));
+  // each year 7.5 % more, rounded half up to cents (eleven years at most: far inside 64 bits)
   for (std::int64_t y = 2; y <= year; ++y) {
-    payment = rescale(payment * work(kYearlyIncrease), Payment::kFracDigits, Rounding::HalfUp);
+    payment = roundedQuotient(payment * kYearlyIncrease.units(), pow10i(decltype(kYearlyIncrease)::kFracDigits));
   }
   storePayment(record, payment);
 }
