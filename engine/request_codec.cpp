@@ -91,11 +91,13 @@ void writeOrRepeat(unsigned char* row, const NumberField<V>& f, const V& value, 
 // previous balance - principal, none of them negative. There the principal's and the balance's digits are
 // differences of digits already at hand, a few instructions against a conversion each.
 void writeScheduleRows(unsigned char* first, const ScheduleRow* rows, std::size_t used) {
-  static_assert(Money::kDigits == 9 && sr::principal.info.offset + 8 <= sr::insurance.info.offset + 3 &&
-                    sr::interest.info.offset + 8 <= sr::balance.info.offset &&
-                    sr::balance.info.offset + 8 <= sr::kSize && sr::insurance.info.offset > sr::interest.info.offset &&
-                    sr::payment.info.offset > sr::balance.info.offset,
-                "each wide store's spill lands on a field written after it, inside the row");
+  // the wide stores go principal, interest, balance, and the insurance and payment after them: each spill lands
+  // on a field stored after it, inside the row
+  constexpr auto end = [](const FieldInfo& f) { return f.offset + f.length; };
+  static_assert(Money::kDigits == 9 && sr::principal.info.offset + 8 <= end(sr::interest.info) &&
+                sr::interest.info.offset + 8 <= end(sr::insurance.info) &&
+                end(sr::insurance.info) <= sr::balance.info.offset &&
+                sr::balance.info.offset + 8 <= end(sr::payment.info) && end(sr::payment.info) == sr::kSize);
   std::int64_t paymentAtHand = -1;  // the payment whose digits paymentDigits are
   std::uint64_t paymentDigits = 0;
   std::int64_t balanceAtHand = -1;  // the row before's balance when its digits are balanceDigits
