@@ -26,10 +26,9 @@ void Insurance::nextRow(ScheduleRun& run) {
   if (run.streamCount == run.lastStreamCount) run.nextStreamRow();
 }
 
+// every basis but "F", which premiumFor() works out itself
 Premium Insurance::otherPremium(Money balance, Premium current) {
   switch (basis_) {
-    case 'F':
-      return premiumOn(balance, rate_);
     case 'L':
       return premiumOn(originalAmount_, rate_);
     case 'A':

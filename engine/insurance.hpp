@@ -8,10 +8,7 @@ namespace kv::engine {
 /// Premium on `amount` at a yearly rate: amount x rate / 1200, rounded half up to cents.
 inline Premium premiumOn(Money amount, InsuranceRate rate) {
   const std::int64_t product = amount.units() * rate.units();  // six decimals, below 10^14
-  if (product >= 0) return Premium::fromUnits((product + 6000000) / 12000000);
-  const std::int64_t q = product / 12000000;
-  const std::int64_t r = product % 12000000;
-  return Premium::fromUnits(q + (2 * (r < 0 ? -r : r) >= 12000000 ? (product < 0 ? -1 : 1) : 0));
+  return Premium::fromUnits(product >= 0 ? (product + 6000000) / 12000000 : roundedQuotient(product, 12000000));
 }
 
 class Insurance {
@@ -26,9 +23,7 @@ class Insurance {
   /// The premium of a period that starts at `balance`; `current` is the premium in force.
   Premium premiumFor(Money balance, Premium current) {
     // the premium on the balance is most loans' and is worked out in place; the other bases call out
-    const std::int64_t product = balance.units() * rate_.units();  // as in premiumOn
-    if (basis_ == 'F' && product >= 0) return Premium::fromUnits((product + 6000000) / 12000000);
-    return otherPremium(balance, current);
+    return basis_ == 'F' ? premiumOn(balance, rate_) : otherPremium(balance, current);
   }
   /// The period's premium into `run.premium`.
   void premium(ScheduleRun& run) { run.premium = premiumFor(run.balance, run.premium); }

@@ -118,10 +118,10 @@ inline U64 quotientBy10e25(U128 v) {
   constexpr U64 kScale = static_cast<U64>(~U128{0} / kDivisor);
   U64 q = static_cast<U64>((U128(static_cast<U64>(v >> 64)) * kScale) >> 64);
   U128 r = v - U128(q) * kDivisor;
-  for (int more = 0; more < 2; ++more) {
-    const bool short1 = r >= kDivisor;
-    q += short1;
-    r -= short1 ? kDivisor : 0;
+  for (int step = 0; step < 2; ++step) {
+    const bool under = r >= kDivisor;
+    q += under;
+    r -= under ? kDivisor : 0;
   }
   return q;
 }

@@ -183,8 +183,6 @@ bool PeriodLoop::settle() {
   }
 
   run_.totalInsurance += run_.premium.units();
-  const bool buydown = call_.type == LoanType::Buydown;
-  if (buydown) buydownPeriod(buydown_, run_, out_.subsidyTotal);
 
   run_.addToStream(run_.streamCount.units(), 1, run_.premium.units() + call_.currentPayment.units());
   run_.totalPaid += call_.currentPayment.units();
@@ -193,9 +191,9 @@ bool PeriodLoop::settle() {
   const Money extra = payExtra();
   if (run_.balance > out_.highestBalance) out_.highestBalance = run_.balance;
 
-  Money shown = call_.currentPayment;
-  if (buydown) subtractFrom(shown, buydown_.subsidy);
-  const ScheduleRow written{run_.periodPrincipal, run_.periodInterest, run_.premium, run_.balance, shown, extra};
+  ScheduleRow written{run_.periodPrincipal, run_.periodInterest,  run_.premium,
+                      run_.balance,         call_.currentPayment, extra};
+  if (call_.type == LoanType::Buydown) buydownPeriod(buydown_, written, out_.subsidyTotal);
   if (static_cast<std::int64_t>(out_.rows.size()) == k - 1) out_.rows.push_back(written);
   else row(k) = written;
 
@@ -220,8 +218,7 @@ void PeriodLoop::fastPeriods() {
   // its own copy of the loop leaves those out
   const bool biweekly = !Plain && call_.type == LoanType::Biweekly;
   const bool buydown = !Plain && call_.type == LoanType::Buydown;
-  const bool changes = !Plain && (isEqual_ || isGrowingEquity_ || isAdjustable_ || isGraduated_);
-  Money payment, balance, highest, ceiling, subsidy;
+  Money payment, balance, highest, ceiling;
   Rate rate;
   Premium premium;
   std::int64_t length = 0, k = 0;
@@ -241,7 +238,6 @@ void PeriodLoop::fastPeriods() {
     premium = run_.premium;
     highest = out_.highestBalance;
     ceiling = adjustable_.maxBalance;
-    subsidy = buydown_.subsidy;
     const auto reach = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
     if (out_.rows.size() < reach) out_.rows.resize(reach);
     rows = out_.rows.data();
@@ -267,7 +263,7 @@ void PeriodLoop::fastPeriods() {
     const bool growingChange = isGrowingEquity_ && k > growingEquity_.limit;
     const bool adjustableChange =
         isAdjustable_ && (k == adjustable_.nextRateChange.units() || k == adjustable_.nextPaymentChange.units());
-    if (changes && (equalChange || growingChange || adjustableChange)) {
+    if (!Plain && (equalChange || growingChange || adjustableChange)) {
       intoRun();
       if (isEqual_) equalPaymentChange(equal_, call_, run_);
       if (isGrowingEquity_) growingEquityIncrease(growingEquity_, call_, run_);
@@ -279,7 +275,7 @@ void PeriodLoop::fastPeriods() {
       insurance_.nextRow(run_);
     }
     premium = insurance_.premiumFor(balance, premium);
-    if (changes && isGraduated_ && k >= 13 && (k - 1) % 12 == 0) {
+    if (!Plain && isGraduated_ && k >= 13 && (k - 1) % 12 == 0) {
       intoRun();
       graduatedYearChange(call_, run_);
       fromRun();
@@ -312,12 +308,7 @@ void PeriodLoop::fastPeriods() {
     row.balance = balance;
     row.payment = payment;
     row.extra = Money{};
-    if (buydown) {
-      // the borrower's subsidy comes off the interest and the payment shown
-      subtractFrom(row.interest, subsidy);
-      addTo(out_.subsidyTotal, subsidy);
-      subtractFrom(row.payment, subsidy);
-    }
+    if (buydown) buydownPeriod(buydown_, row, out_.subsidyTotal);
     if (insurance_.recordPeriod(run_.streamCount, premium)) {
       intoRun();
       insurance_.levelPremiums(run_, out_.rows);

@@ -55,8 +55,9 @@ void buydownStep(BuydownState& state, LoanCall& call, ScheduleRun& run) {
   run.currentRate = call.buydownRate;
 }
 
-void buydownPeriod(const BuydownState& state, ScheduleRun& run, Money& subsidyTotal) {
-  subtractFrom(run.periodInterest, state.subsidy);
+void buydownPeriod(const BuydownState& state, ScheduleRow& row, Money& subsidyTotal) {
+  subtractFrom(row.interest, state.subsidy);
+  subtractFrom(row.payment, state.subsidy);
   addTo(subsidyTotal, state.subsidy);
 }
 

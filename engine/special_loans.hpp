@@ -35,7 +35,7 @@ struct BuydownState {
 /// After a step's payment is known: the subsidy, and the note-rate payment and rate in force.
 void buydownStep(BuydownState& state, LoanCall& call, ScheduleRun& run);
 
-/// The period's subsidy comes off the interest and is totalled.
-void buydownPeriod(const BuydownState& state, ScheduleRun& run, Money& subsidyTotal);
+/// The period's subsidy comes off the interest and the payment its row shows, and is totalled.
+void buydownPeriod(const BuydownState& state, ScheduleRow& row, Money& subsidyTotal);
 
 }  // namespace kv::engine

@@ -25,8 +25,6 @@ namespace {
 
 using testing::Request;
 namespace rq = request;
-namespace st = rq::step_row;
-namespace ir = rq::insurance_row;
 
 constexpr int kRequests = 4000;
 constexpr int kSampleEvery = 97;
