@@ -95,8 +95,8 @@ void paymentChange(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
       call.term = term;
     }
     const Money inForce = call.currentPayment;
-    const Money proposed = computePayment(
-        PaymentAsk{call.type, call.noteRate, term, amount, call.altRate, Money{}, !isBlankFlag(call.flag)});
+    const Money proposed = computePayment(PaymentAsk{call.type, call.noteRate, term, amount, call.altRate, Money{},
+                                                     !isBlankFlag(call.flag), &state.powers});
 
     Money difference;
     assign(difference, work(proposed) - work(inForce));

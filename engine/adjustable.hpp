@@ -1,6 +1,7 @@
 #pragma once
 /// The adjustable-rate projection: its preparations, its state during a schedule, and its payment figure.
 
+#include "level_payment.hpp"
 #include "loan_call.hpp"
 #include "schedule_run.hpp"
 
@@ -21,6 +22,7 @@ struct AdjustableState {
   bool paymentFinal = false;
   Rate lastChangeRate;
   std::size_t pathRow = 0;  // the rate path's last row
+  PowerChain powers;        // the payment changes' powers: after the last rate change they are all at one rate
 };
 
 /// A step, buydown or interest-only-then-step loan that becomes adjustable: its step rows are rewritten.

@@ -13,9 +13,9 @@ Money interestOnlyPayment(Money amount, Rate rate) {
   return as<Money>(Scaled{cents, 2});
 }
 
-Money levelPaymentFor(LoanType kind, bool projection, Rate rate, Term term, Money amount) {
+Money levelPaymentFor(LoanType kind, bool projection, Rate rate, Term term, Money amount, PowerChain* powers) {
   return levelPayment(rate, term, amount,
-                      isBiweekly(kind) && projection ? PeriodBasis::BiweeklyAdjustable : PeriodBasis::Monthly);
+                      isBiweekly(kind) && projection ? PeriodBasis::BiweeklyAdjustable : PeriodBasis::Monthly, powers);
 }
 
 namespace {
@@ -38,7 +38,7 @@ Money computePayment(const PaymentAsk& ask) {
   if (ask.fixedPayment.units() > 0) return ask.fixedPayment;
   if (ask.kind == LoanType::AddOn) return addOnPayment(ask.amount, ask.rate, ask.term);
   const Rate rate = ask.kind == LoanType::Equal && !ask.qualifyingRate.isZero() ? ask.qualifyingRate : ask.rate;
-  Money p = levelPaymentFor(ask.kind, ask.projection, rate, ask.term, ask.amount);
+  Money p = levelPaymentFor(ask.kind, ask.projection, rate, ask.term, ask.amount, ask.powers);
   if (isBiweekly(ask.kind) && !ask.projection) p = Money::fromUnits(roundedQuotient(p.units(), 2));
   return p;
 }

@@ -1,6 +1,7 @@
 #pragma once
 /// The payment for given terms: interest only, level, add-on or half a monthly payment, by loan kind.
 
+#include "level_payment.hpp"
 #include "loan_request.hpp"
 
 namespace kv::engine {
@@ -11,9 +12,10 @@ struct PaymentAsk {
   Rate rate;
   Term term;
   Money amount;
-  Rate qualifyingRate;      // EQUAL: the level payment's rate when not zero
-  Money fixedPayment;       // a payment the caller fixed stays (not for interest only); zero: none
-  bool projection = false;  // the adjustable flag in force is not blank
+  Rate qualifyingRate;           // EQUAL: the level payment's rate when not zero
+  Money fixedPayment;            // a payment the caller fixed stays (not for interest only); zero: none
+  bool projection = false;       // the adjustable flag in force is not blank
+  PowerChain* powers = nullptr;  // the run's powers of the discount factor, where it keeps them
 };
 
 /// The payment for `ask` (graduated plans ask the factor service instead).
@@ -30,6 +32,6 @@ inline Money monthlyInterest(Money amount, Rate rate) {
 }
 
 /// The level payment with the period basis the loan calls for: bi-weekly periods for a bi-weekly projection.
-Money levelPaymentFor(LoanType kind, bool projection, Rate rate, Term term, Money amount);
+Money levelPaymentFor(LoanType kind, bool projection, Rate rate, Term term, Money amount, PowerChain* powers = nullptr);
 
 }  // namespace kv::engine

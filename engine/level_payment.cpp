@@ -21,9 +21,70 @@ static_assert(dividedByOne9(999999999) == 0 && dividedByOne9(1000000000) == 1 &&
               dividedByOne9(999999999999999999) == 999999999 && dividedByOne9(1000000000000000000) == 1000000000 &&
               dividedByOne9((std::int64_t{1} << 60) - 1) == ((std::int64_t{1} << 60) - 1) / 1000000000);
 
+// each product truncated to ten places and then rounded half up to nine: the two floors are the one floor
+// (w v + 5 x 10^8) / 10^9; never above 1, so the units digit is all that is kept. As dividedByOne9 forms it,
+// that is (w v + h) M / 2^90 with h = 5 x 10^8, the same whole number as (w (v M) + h M) / 2^90: with v M and h M
+// worked out once, a step waits on one multiplication instead of two. Nothing wraps: w and v are at most 10^9,
+// so w (v M) + h M is below 2^122, and its top 64 bits are w x top(v M) (below 2^57) plus the carry of
+// w x bottom(v M) + bottom(h M) plus top(h M).
+class PowerStep {
+ public:
+  explicit constexpr PowerStep(std::int64_t v) {
+    const U128 vM = U128(static_cast<std::uint64_t>(v)) * kOne9Reciprocal;
+    low_ = static_cast<std::uint64_t>(vM);
+    high_ = static_cast<std::uint64_t>(vM >> 64);
+  }
+  constexpr std::uint64_t next(std::uint64_t w) const {
+    const U128 bottom = U128(w) * low_ + kHalfLow;
+    return (static_cast<std::uint64_t>(bottom >> 64) + w * high_ + kHalfHigh) >> 26;
+  }
+
+ private:
+  static constexpr U128 kHalf = U128(500000000) * kOne9Reciprocal;  // h M
+  static constexpr auto kHalfLow = static_cast<std::uint64_t>(kHalf);
+  static constexpr auto kHalfHigh = static_cast<std::uint64_t>(kHalf >> 64);
+  std::uint64_t low_ = 0, high_ = 0;
+};
+static_assert([] {
+  for (const std::int64_t v : {1, 500000000, 991325898, 995988752, 999999999, 1000000000})
+    for (const std::int64_t w : {0, 1, 2, 999999, 499999999, 500000000, 987654321, 999999999, 1000000000})
+      if (PowerStep(v).next(static_cast<std::uint64_t>(w)) !=
+          static_cast<std::uint64_t>(dividedByOne9(w * v + 500000000)))
+        return false;
+  return true;
+}());
+
+// The nth power of v, formed or read from the chain. A power depends on v and the power before it only, so
+// the chain's powers are the ones the loop forms, whatever term asked for them first.
+std::int64_t power(std::int64_t v, std::int64_t n, PowerChain* chain) {
+  const PowerStep step(v);
+  if (chain == nullptr) {
+    auto w = static_cast<std::uint64_t>(v);
+    for (std::int64_t k = 1; k < n; ++k) w = step.next(w);
+    return static_cast<std::int64_t>(w);
+  }
+  std::vector<std::int64_t>& powers = chain->powers;
+  if (chain->v != v) {
+    chain->v = v;
+    powers.assign(1, v);
+  }
+  const auto wanted = static_cast<std::size_t>(n);
+  if (std::size_t k = powers.size(); k < wanted) {
+    powers.resize(wanted);
+    std::int64_t* const at = powers.data();  // the loop's w stays in a register
+    auto w = static_cast<std::uint64_t>(at[k - 1]);
+    for (; k < wanted; ++k) {
+      w = step.next(w);
+      at[k] = static_cast<std::int64_t>(w);
+    }
+  }
+  return powers[wanted - 1];
+}
+
 }  // namespace
 
-request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request::Money lpAmount, PeriodBasis basis) {
+request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request::Money lpAmount, PeriodBasis basis,
+                            PowerChain* chain) {
   using request::Money;
   if (lpRate.isZero() || lpTerm.isZero() || lpAmount.isZero()) return Money{};
 
@@ -42,10 +103,7 @@ request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request:
   }
 
   // v and every power of it lie in [0, 1], nine decimals: the exact product stays below 10^18
-  std::int64_t w = v;
-  // each product truncated to ten places and then rounded half up to nine: the two floors are the one floor
-  // (product + 5 x 10^8) / 10^9; never above 1, so the units digit is all that is kept
-  for (std::int64_t k = 1; k < n; ++k) w = dividedByOne9(w * v + 500000000);
+  const std::int64_t w = power(v, n, chain);
 
   const std::int64_t d = (kOne9 - w) % kTen10;
   if (d == 0) return Money{};

@@ -2,13 +2,25 @@
 
 #include "request_layout.hpp"
 
+#include <cstdint>
+#include <vector>
+
 namespace kv::engine {
 
 /// How the periodic rate is formed from a yearly rate.
 enum class PeriodBasis { Monthly, BiweeklyAdjustable };
 
+/// The powers of one discount factor v = 1 / (1 + i) as the level payment forms them, each from the one before
+/// with its own rounding, kept so that a run that recasts its payment at the same rate again (an adjustable
+/// loan at its final rate, once a year) reads the power it needs instead of forming it again.
+struct PowerChain {
+  std::int64_t v = -1;               // the factor the powers are of; none yet
+  std::vector<std::int64_t> powers;  // powers[k] is the (k + 1)th power
+};
+
 /// The payment that amortizes `lpAmount` over `lpTerm` periods at `lpRate` percent a year, in fixed steps.
+/// With `chain`, the power is read from it where it holds it, and the powers formed are kept in it.
 request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request::Money lpAmount,
-                            PeriodBasis basis = PeriodBasis::Monthly);
+                            PeriodBasis basis = PeriodBasis::Monthly, PowerChain* chain = nullptr);
 
 }  // namespace kv::engine

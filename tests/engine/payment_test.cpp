@@ -43,6 +43,35 @@ TEST(LevelPayment, BiweeklyAdjustablePeriodRate) {
   EXPECT_GT(biweekly.units(), monthly.units() / 3);
 }
 
+// A run keeps its powers between payment changes: whatever order the terms and rates come in (shorter, longer,
+// a new rate and back, one period, bi-weekly periods), the kept powers give the payment formed afresh.
+TEST(LevelPayment, KeptPowersGiveThePaymentFormedAfresh) {
+  struct Ask {
+    std::int64_t rate, term, amount;
+    PeriodBasis basis;
+  };
+  constexpr auto M = PeriodBasis::Monthly;
+  const Ask asks[] = {{12500, 348, 10105000, M},
+                      {13000, 336, 10080011, M},
+                      {13000, 324, 10052217, M},
+                      {13000, 360, 10000000, M},
+                      {13000, 1, 5000, M},
+                      {13000, 2, 9999, M},
+                      {10500, 300, 8000000, M},
+                      {13000, 12, 99999, M},
+                      {13000, 700, 99999999, M},
+                      {13000, 650, 10000000, PeriodBasis::BiweeklyAdjustable},
+                      {13000, 26, 10000000, PeriodBasis::BiweeklyAdjustable},
+                      {13000, 999, 100, M}};
+  PowerChain chain;
+  for (const Ask& a : asks) {
+    const Rate rate = Rate::fromUnits(a.rate);
+    const Term term = Term::fromUnits(a.term);
+    const Money amount = Money::fromUnits(a.amount);
+    EXPECT_EQ(levelPayment(rate, term, amount, a.basis, &chain), levelPayment(rate, term, amount, a.basis))
+        << a.amount << " at " << a.rate << " over " << a.term;
+  }
+}
 TEST(InterestOnly, RoundsHalfUpToCents) {
   EXPECT_EQ(interestOnlyPayment(Money::fromUnits(10000000), Rate::fromUnits(10500)).units(), 87500);
   EXPECT_EQ(interestOnlyPayment(Money::fromUnits(100), Rate::fromUnits(6000)).units(), 1);  // 0.005 -> 0.01
