@@ -114,16 +114,26 @@ inline std::uint64_t bcdSubtract(std::uint64_t a, std::uint64_t b) {
   return t - (borrowedInto >> 4) * 6;                                      // ... came out of digit i
 }
 
-/// The five bytes of a positive nine-digit packed field from its digits in binary-coded decimal, stored as eight
-/// bytes at `out`: the three after the field are for the caller to write afterwards.
-inline void storePositiveNineWide(unsigned char* out, std::uint64_t bcd) {
-  // the field as a number has its first byte highest; turned round, its first byte is the word's lowest
-  const std::uint64_t word = __builtin_bswap64(bcd << 4 | 0xC) >> 24;
+/// Eight bytes at `out`, the word's lowest byte first, whatever the processor's byte order.
+inline void storeLowByteFirst(unsigned char* out, std::uint64_t word) {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(out, &word, sizeof word);
   } else {
     for (std::size_t i = 0; i < sizeof word; ++i) out[i] = static_cast<unsigned char>(word >> (8 * i));
   }
+}
+
+/// The five bytes of a positive nine-digit packed field from its digits in binary-coded decimal, as the low five
+/// bytes of a word to be stored lowest byte first.
+inline std::uint64_t positiveNineWord(std::uint64_t bcd) {
+  // the field as a number has its first byte highest; turned round, its first byte is the word's lowest
+  return __builtin_bswap64(bcd << 4 | 0xC) >> 24;
+}
+
+/// The five bytes of a positive nine-digit packed field, stored as eight bytes at `out`: the three after the
+/// field are for the caller to write afterwards.
+inline void storePositiveNineWide(unsigned char* out, std::uint64_t bcd) {
+  storeLowByteFirst(out, positiveNineWord(bcd));
 }
 
 /// Every nibble a digit and the last nibble a sign (A-F).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 namespace kv::engine {
 
@@ -78,61 +79,103 @@ void clearScheduleRows(Bytes rec, std::size_t first) {
     std::copy_n(rows.begin(), std::min(done, rows.size() - done), rows.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
-// A field of row n whose value equals row n-1's takes that row's bytes: a value has one encoding, and the
-// payment (every row but the last) and the levelled premium (a year's rows) repeat through most schedules.
+// A field's bytes as the low bytes of a word to be stored lowest byte first: the premium and the payment are worked
+// out once and stored as they are through the rows that repeat them.
 template <class V>
-void writeOrRepeat(unsigned char* row, const NumberField<V>& f, const V& value, const V& previous) {
-  if (value == previous) std::copy_n(row - sr::kSize + f.info.offset, f.info.length, row + f.info.offset);
-  else writeInRow(row, f, value);
+std::uint64_t packedWord(const V& value) {
+  static_assert(packedLength(V::kDigits) <= 8);
+  std::array<unsigned char, 8> bytes{};
+  encodePackedFixed<V::kDigits>(bytes.data(), value.units(), V::kSigned);
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) word |= std::uint64_t{bytes[i]} << (8 * i);
+  return word;
+}
+
+// What the rows written so far leave at hand for the next ones.
+struct RowsAtHand {
+  std::int64_t balance = -1;  // the last row's balance when its digits are balanceDigits
+  std::uint64_t balanceDigits = 0;
+  std::int64_t payment = -1;  // the payment whose digits and bytes paymentDigits and paymentWord are
+  std::uint64_t paymentDigits = 0, paymentWord = 0;
+  // the premium whose bytes insuranceWord are: none yet (a premium may be negative)
+  std::int64_t insurance = std::numeric_limits<std::int64_t>::min();
+  std::uint64_t insuranceWord = 0;
+};
+
+// The rows from `v` on, before `end`, as long as each follows from the one before (principal = payment - interest,
+// balance = previous balance - principal, none of them negative) with the payment and premium at hand: the
+// principal's and the balance's digits are differences of digits already at hand, a few instructions against a
+// conversion each, and every field goes in as one eight-byte store in the row's order, each store's spill landing
+// on the next field and the payment's on the next row's principal. Returns the first row not written.
+const ScheduleRow* writeFollowingRows(unsigned char* row, const ScheduleRow* v, const ScheduleRow* end,
+                                      RowsAtHand& at) {
+  constexpr auto fieldEnd = [](const FieldInfo& f) { return f.offset + f.length; };
+  static_assert(Money::kDigits == 9 && sr::principal.info.offset == 0 &&
+                sr::principal.info.offset + 8 <= fieldEnd(sr::interest.info) &&
+                sr::interest.info.offset + 8 <= fieldEnd(sr::insurance.info) &&
+                sr::insurance.info.offset + 8 <= fieldEnd(sr::balance.info) &&
+                sr::balance.info.offset + 8 <= fieldEnd(sr::payment.info) && fieldEnd(sr::payment.info) == sr::kSize &&
+                sr::payment.info.offset + 8 <= sr::kSize + fieldEnd(sr::principal.info));
+  // in locals, so that the loop keeps the balance's digits in a register: they are the one value a row waits on
+  std::int64_t balance = at.balance;
+  std::uint64_t balanceDigits = at.balanceDigits;
+  const std::int64_t payment = at.payment, insurance = at.insurance;
+  const std::uint64_t paymentDigits = at.paymentDigits, paymentWord = at.paymentWord, insuranceWord = at.insuranceWord;
+  if (balance < 0) return v;
+  for (; v != end; ++v, row += sr::kSize) {
+    const std::int64_t principal = v->principal.units(), interest = v->interest.units(), next = v->balance.units();
+    if (v->payment.units() != payment || v->insurance.units() != insurance || (principal | interest | next) < 0 ||
+        principal != payment - interest || next != balance - principal)
+      break;
+    const std::uint64_t interestDigits = bcdOfNine(static_cast<std::uint32_t>(interest));
+    const std::uint64_t principalDigits = bcdSubtract(paymentDigits, interestDigits);
+    balanceDigits = bcdSubtract(balanceDigits, principalDigits);
+    balance = next;
+    storePositiveNineWide(row + sr::principal.info.offset, principalDigits);
+    storePositiveNineWide(row + sr::interest.info.offset, interestDigits);
+    storeLowByteFirst(row + sr::insurance.info.offset, insuranceWord);
+    storePositiveNineWide(row + sr::balance.info.offset, balanceDigits);
+    storeLowByteFirst(row + sr::payment.info.offset, paymentWord);
+  }
+  at.balance = balance;
+  at.balanceDigits = balanceDigits;
+  return v;
 }
 
 // Rows 1..used from `rows`, starting at `first`, the first row's bytes: this is most of the engine's writing.
-// Through most schedules a row follows from the one before: principal = payment - interest and balance =
-// previous balance - principal, none of them negative. There the principal's and the balance's digits are
-// differences of digits already at hand, a few instructions against a conversion each.
+// Runs of rows that follow from one another go to writeFollowingRows, the rest field by field; so does the last
+// row, as nothing after it is this function's to spill on.
 void writeScheduleRows(unsigned char* first, const ScheduleRow* rows, std::size_t used) {
-  // the wide stores go principal, interest, balance, and the insurance and payment after them: each spill lands
-  // on a field stored after it, inside the row
-  constexpr auto end = [](const FieldInfo& f) { return f.offset + f.length; };
-  static_assert(Money::kDigits == 9 && sr::principal.info.offset + 8 <= end(sr::interest.info) &&
-                sr::interest.info.offset + 8 <= end(sr::insurance.info) &&
-                end(sr::insurance.info) <= sr::balance.info.offset &&
-                sr::balance.info.offset + 8 <= end(sr::payment.info) && end(sr::payment.info) == sr::kSize);
-  std::int64_t paymentAtHand = -1;  // the payment whose digits paymentDigits are
-  std::uint64_t paymentDigits = 0;
-  std::int64_t balanceAtHand = -1;  // the row before's balance when its digits are balanceDigits
-  std::uint64_t balanceDigits = 0;
-  for (std::size_t n = 0; n < used; ++n) {
-    unsigned char* row = first + n * sr::kSize;
-    const ScheduleRow& v = rows[n];
-    const std::int64_t principal = v.principal.units(), interest = v.interest.units(), balance = v.balance.units();
-    const std::int64_t payment = v.payment.units();
-    if (balanceAtHand >= 0 && (principal | interest | balance) >= 0 && principal == payment - interest &&
-        balance == balanceAtHand - principal) {
-      if (payment != paymentAtHand) {
-        paymentAtHand = payment;
-        paymentDigits = bcdOfNine(static_cast<std::uint32_t>(payment));
+  RowsAtHand at;
+  const ScheduleRow* const last = rows + used - 1;
+  for (const ScheduleRow* v = rows; v <= last;) {
+    unsigned char* row = first + static_cast<std::size_t>(v - rows) * sr::kSize;
+    if (v != last && at.balance >= 0) {
+      // a new payment or premium is worked out once for the rows that repeat it
+      const std::int64_t payment = v->payment.units();
+      if (payment != at.payment && payment >= 0) {
+        at.payment = payment;
+        at.paymentDigits = bcdOfNine(static_cast<std::uint32_t>(payment));
+        at.paymentWord = positiveNineWord(at.paymentDigits);
       }
-      const std::uint64_t interestDigits = bcdOfNine(static_cast<std::uint32_t>(interest));
-      const std::uint64_t principalDigits = bcdSubtract(paymentDigits, interestDigits);
-      balanceDigits = bcdSubtract(balanceDigits, principalDigits);
-      storePositiveNineWide(row + sr::principal.info.offset, principalDigits);
-      storePositiveNineWide(row + sr::interest.info.offset, interestDigits);
-      storePositiveNineWide(row + sr::balance.info.offset, balanceDigits);
-    } else {
-      writeInRow(row, sr::principal, v.principal);
-      writeInRow(row, sr::interest, v.interest);
-      writeInRow(row, sr::balance, v.balance);
-      if (balance >= 0) balanceDigits = bcdOfNine(static_cast<std::uint32_t>(balance));
+      if (v->insurance.units() != at.insurance) {
+        at.insurance = v->insurance.units();
+        at.insuranceWord = packedWord(v->insurance);
+      }
+      const ScheduleRow* const stop = writeFollowingRows(row, v, last, at);
+      if (stop != v) {
+        v = stop;
+        continue;
+      }
     }
-    balanceAtHand = balance;
-    if (n == 0) {
-      writeInRow(row, sr::insurance, v.insurance);
-      writeInRow(row, sr::payment, v.payment);
-    } else {
-      writeOrRepeat(row, sr::insurance, v.insurance, rows[n - 1].insurance);
-      writeOrRepeat(row, sr::payment, v.payment, rows[n - 1].payment);
-    }
+    writeInRow(row, sr::principal, v->principal);
+    writeInRow(row, sr::interest, v->interest);
+    writeInRow(row, sr::insurance, v->insurance);
+    writeInRow(row, sr::balance, v->balance);
+    writeInRow(row, sr::payment, v->payment);
+    at.balance = v->balance.units();
+    if (at.balance >= 0) at.balanceDigits = bcdOfNine(static_cast<std::uint32_t>(at.balance));
+    ++v;
   }
 }
 
