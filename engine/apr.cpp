@@ -16,6 +16,7 @@ constexpr std::size_t kMaxGroups = 59;
 constexpr int kMaxTrials = 400;
 const Rate kStep = Rate::fromUnits(100);         // 0.100 percentage points
 const Money kTolerance = Money::fromUnits(500);  // 5.00
+constexpr std::int64_t kNearTrial = 10;          // 0.010 percentage points
 
 __extension__ typedef __int128 Wide;
 constexpr Wide kOne16 = 10000000000000000;
@@ -118,21 +119,32 @@ Rate searchRate(const AprSearch& s, const std::vector<PaymentGroup>& groups) {
   const Wide first = Wide(s.noteRate.units()) * ratio / 1000;
   Rate rate = Rate::fromUnits(lowDigits(roundedQuotient(first, kOne16), Rate::kModulus));
   Rate previous = s.noteRate, previous2 = s.noteRate;
+  // The value a step up is wanted only when the tolerance test fails, but formed beside the value at the rate it
+  // costs far less than alone. A trial a few thousandths from the one before is most likely the last (a
+  // thousandth is worth less than the tolerance on most loans): it forms the value at the rate alone, and the
+  // one a step up afterwards should the test fail. Either way the values are the same.
+  bool likelyLast = false;
 
   for (int trial = 1;; ++trial) {
     if (trial > kMaxTrials) return Rate::fromUnits(99999);
     Rate up = rate;
     addTo(up, kStep);
-    const auto [atRate, atRatePlusStep] = presentValues(groups, {rate, up}, s.rateDivisor, s.oddDays);
+    std::array<PresentValue, 2> values;
+    if (likelyLast) values[0] = presentValue(groups, rate, s.rateDivisor, s.oddDays);
+    else values = presentValues(groups, {rate, up}, s.rateDivisor, s.oddDays);
+    const PresentValue atRate = values[0];
     const std::int64_t gap = lowDigits(financed - atRate.units(), PresentValue::kModulus);
     if (gap < kTolerance.units() && -gap < kTolerance.units()) return rate;
+    const PresentValue atRatePlusStep = likelyLast ? presentValue(groups, up, s.rateDivisor, s.oddDays) : values[1];
     const Wide slope = Wide(atRatePlusStep.units()) - atRate.units();
     if (slope == 0) return rate;
     // the quotient at 19 decimals; a tenth of it at 19 decimals is the step x 0.100 cut back to 19
     const Wide quotient = Wide(gap) * kOne19 / slope;
     const Wide tenth = quotient / 10;
+    const Rate tried = rate;
     rate = Rate::fromUnits(lowDigits(roundedQuotient(Wide(rate.units()) * kOne16 + tenth, kOne16), Rate::kModulus));
     if (rate == previous || rate == previous2) return rate;
+    likelyLast = rate.units() - tried.units() <= kNearTrial && tried.units() - rate.units() <= kNearTrial;
     previous2 = previous;
     previous = rate;
   }

@@ -126,22 +126,66 @@ inline U64 quotientBy10e25(U128 v) {
   return q;
 }
 
-struct Chain {
-  U64 i = 0;                   // periodic rate, 19 decimals
+// What a group adds to the sum: amount x (10^38 / i) / 100 truncated (its value a unit of F), times F - F0, over
+// 10^25 and rounded, the cut at 19 decimals and the one to cents together. Worked out exactly that takes a 128-bit
+// product and a division by 10^25 for each group, and the multiplier is what two chains stepping together are
+// short of. So it is first estimated in one product: with C = floor(10^11 x 2^77 / i) - 1, amount x (F - F0) x C +
+// 2^76, over 2^77, falls short of the exact quotient plus a half by less than 2 x amount x (F - F0) / 2^77 < 2^-19
+// (C falls short of 10^38 / i x 2^77 / 10^27 by less than 2, amount below 2^30, F - F0 at most 10^8), and exceeds it
+// by less than 10^-17 (the truncated value a unit of F lacks less than a unit, worth F - F0 / 10^25). Its floor is
+// therefore the exact one unless its fraction lies within 2^-19 of a whole number; there the exact way settles it.
+// C is below 2^64 for every rate from 0.1 % a year up; below that only the exact way is taken.
+class GroupValue {
+ public:
+  GroupValue() = default;
+  explicit GroupValue(U64 i) {
+    if (i == 0) return;
+    const U128 inverse = k10e38 / i;
+    inverseHundredths = inverse / 100;
+    inverseRest = static_cast<U64>(inverse % 100);
+    constexpr U128 kScaled = U128(100000000000) << 77;  // 10^11 x 2^77
+    if (i > static_cast<U64>(kScaled >> 64)) scale_ = narrowQuotient(kScaled, i) - 1;
+  }
+
+  /// The cents of `groupAmount` (not negative, below 10^9) as F moves by `delta` (at most 10^8); none when the
+  /// exact product would pass 128 bits.
+  std::optional<std::int64_t> cents(std::int64_t groupAmount, U64 delta) {
+    if (scale_ != 0) {
+      const U128 t = U128(static_cast<U64>(groupAmount) * delta) * scale_ + (U128(1) << 76);
+      const auto fraction = static_cast<U64>(t >> 58) & 0x7FFFF;  // the fraction's top 19 bits
+      if (fraction != 0 && fraction != 0x7FFFF) return static_cast<std::int64_t>(t >> 77);
+    }
+    if (groupAmount != amount_) {
+      amount_ = groupAmount;
+      // amount x (1 / i) / 100, the whole hundredths apart so that only a 64-bit quotient is left
+      const auto a = static_cast<U64>(groupAmount);
+      perUnit_ = U128(a) * inverseHundredths + a * inverseRest / 100;
+    }
+    if (perUnit_ > kPerUnitMax) return std::nullopt;
+    return static_cast<std::int64_t>(quotientBy10e25(perUnit_ * delta + kHalf10e25));
+  }
+
+ private:
   U128 inverseHundredths = 0;  // (10^38 / i) / 100
   U64 inverseRest = 0;         // (10^38 / i) % 100
-  U64 g = 0;                   // 1 + i, 8 decimals
-  U64 growthMax = 0;           // the largest growth whose next product and half fit 64 bits; 0 once past it
-  U64 blockMax = 0;            // a growth from which twelve steps stay within growthMax
-  U64 stepUp = 0;              // (g - 10^8) x 2^64 / 10^8, rounded up
-  U64 growth = 0;              // 8 decimals
-  U128 scaled = 0;             // growth x stepUp + 2^63, while narrow
-  bool wide = false;           // growth has passed growthMax and goes on in `wideGrowth`
+  U64 scale_ = 0;              // C, or 0 when it does not fit
+  std::int64_t amount_ = -1;   // the amount whose value a unit of F is perUnit_
+  U128 perUnit_ = 0;
+};
+
+struct Chain {
+  U64 i = 0;  // periodic rate, 19 decimals
+  GroupValue groupValue;
+  U64 g = 0;          // 1 + i, 8 decimals
+  U64 growthMax = 0;  // the largest growth whose next product and half fit 64 bits; 0 once past it
+  U64 blockMax = 0;   // a growth from which twelve steps stay within growthMax
+  U64 stepUp = 0;     // (g - 10^8) x 2^64 / 10^8, rounded up
+  U64 growth = 0;     // 8 decimals
+  U128 scaled = 0;    // growth x stepUp + 2^63, while narrow
+  bool wide = false;  // growth has passed growthMax and goes on in `wideGrowth`
   U128 wideGrowth = 0;
-  U64 previous = 0;          // F0, 8 decimals
-  std::int64_t sum = 0;      // cents
-  std::int64_t amount = -1;  // the amount whose value a unit of F is `perUnit`
-  U128 perUnit = 0;
+  U64 previous = 0;      // F0, 8 decimals
+  std::int64_t sum = 0;  // cents
 
   Chain() = default;
   Chain(Rate rate, UDecimal<2, 2> rateDivisor) {
@@ -154,11 +198,7 @@ struct Chain {
     stepUp = static_cast<U64>(((U128(g - k10e8) << 64) + k10e8 - 1) / k10e8);
     growth = g;
     scaled = U128(growth) * stepUp + (U128(1) << 63);
-    if (i != 0) {
-      const U128 inverse = k10e38 / i;
-      inverseHundredths = inverse / 100;
-      inverseRest = static_cast<U64>(inverse % 100);
-    }
+    groupValue = GroupValue(i);
   }
 
   bool narrow() const { return growth <= growthMax; }
@@ -206,16 +246,9 @@ struct Chain {
   bool value(std::int64_t groupAmount) {
     const U64 oneLess = k10e19 - reciprocal();
     const U64 f = (oneLess + k10e11 / 2) / k10e11;
-    if (groupAmount != amount) {
-      amount = groupAmount;
-      // amount x (1 / i) / 100, the whole hundredths apart so that only a 64-bit quotient is left
-      const auto a = static_cast<U64>(groupAmount);
-      perUnit = U128(a) * inverseHundredths + a * inverseRest / 100;
-      if (perUnit > kPerUnitMax) return false;
-    }
-    // the cut at 19 decimals and the one to cents together are one rounded division by 10^25
-    const U128 v = perUnit * (f - previous) + kHalf10e25;
-    sum += static_cast<std::int64_t>(quotientBy10e25(v));
+    const std::optional<std::int64_t> cents = groupValue.cents(groupAmount, f - previous);
+    if (!cents) return false;
+    sum += *cents;
     previous = f;
     return true;
   }
@@ -300,6 +333,10 @@ PresentValue steppedValue(const std::vector<PaymentGroup>& groups, Rate rate, UD
 }
 
 }  // namespace
+
+std::optional<std::int64_t> detail::groupCents(std::uint64_t i, std::int64_t amount, std::uint64_t delta) {
+  return fast::GroupValue(i).cents(amount, delta);
+}
 
 PresentValue presentValue(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> rateDivisor,
                           std::int64_t oddDays, TrialForm form) {

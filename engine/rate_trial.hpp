@@ -4,6 +4,8 @@
 #include "loan_request.hpp"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kv::engine {
@@ -29,5 +31,12 @@ PresentValue presentValue(const std::vector<PaymentGroup>& groups, Rate rate, UD
 /// The present values at two rates in one pass over the groups, each with its own growth chain.
 std::array<PresentValue, 2> presentValues(const std::vector<PaymentGroup>& groups, std::array<Rate, 2> rates,
                                           UDecimal<2, 2> rateDivisor, std::int64_t oddDays);
+
+namespace detail {
+/// What one group adds in the fast trial: amount x (10^38 / i) / 100 truncated, times delta, over 10^25, rounded
+/// half up, for a periodic rate i in 19 decimals, an amount below 10^9 and a delta of F of at most 10^8; none
+/// when that would pass 128 bits. Apart so that the edges of its shortcut can be tried.
+std::optional<std::int64_t> groupCents(std::uint64_t i, std::int64_t amount, std::uint64_t delta);
+}  // namespace detail
 
 }  // namespace kv::engine

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kv::engine {
@@ -82,6 +83,39 @@ TEST(RateTrial, FastAndWideFormsGiveTheSameValue) {
     const auto pair = presentValues(groups, {r, up}, divisor, oddDays);
     ASSERT_EQ(pair[0], wide) << "case " << n << " in a pair";
     ASSERT_EQ(pair[1], presentValue(groups, up, divisor, oddDays, TrialForm::Wide)) << "case " << n << " a step up";
+  }
+}
+
+// A group's cents are estimated in one product and settled the exact way near a whole number. Rates whose
+// 10^38 / i is exact put amount x delta on half-cent boundaries (at 1 % a period, a x 10^5 is one when a ends
+// in 5) and beside them; random terms cover the rest, from rates where the estimate does not fit down.
+TEST(RateTrial, AGroupsCentsAreTheRoundedQuotientOnAndBesideEveryBoundary) {
+  __extension__ typedef unsigned __int128 U128;
+  const U128 ten19 = 10000000000000000000ULL;
+  const U128 ten25 = U128(10000000) * 1000000000000000000ULL;
+  const auto exact = [&](std::uint64_t i, std::int64_t amount, std::uint64_t delta) -> std::optional<std::int64_t> {
+    const U128 perUnit = U128(static_cast<std::uint64_t>(amount)) * (ten19 * ten19 / i) / 100;
+    if (perUnit > (U128(1) << 127) / 100000000) return std::nullopt;
+    return static_cast<std::int64_t>((perUnit * delta + ten25 / 2) / ten25);
+  };
+  // 10^38 / i is 10^21, 2 x 10^21, 1.25 x 10^21 and 5 x 10^21
+  for (const std::uint64_t i :
+       {100000000000000000ULL, 50000000000000000ULL, 80000000000000000ULL, 20000000000000000ULL}) {
+    for (const std::uint64_t delta :
+         {1ULL, 7ULL, 50000ULL, 99999ULL, 100000ULL, 100001ULL, 12345678ULL, 100000000ULL}) {
+      for (std::int64_t amount = 0; amount < 3000; ++amount)
+        ASSERT_EQ(detail::groupCents(i, amount, delta), exact(i, amount, delta)) << i << " " << amount << " " << delta;
+      for (std::int64_t amount = 999999999; amount > 999997999; --amount)
+        ASSERT_EQ(detail::groupCents(i, amount, delta), exact(i, amount, delta)) << i << " " << amount << " " << delta;
+    }
+  }
+  Rng rng(1907);
+  for (int n = 0; n < 1000000; ++n) {
+    const auto i = static_cast<std::uint64_t>(rng.chance(10) ? rng.in(81920000000000, 819200000000000)
+                                                             : rng.in(819200000000001, 100000000000000000));
+    const std::int64_t amount = rng.in(0, 999999999);
+    const auto delta = static_cast<std::uint64_t>(rng.chance(10) ? rng.in(0, 1000) : rng.in(0, 100000000));
+    ASSERT_EQ(detail::groupCents(i, amount, delta), exact(i, amount, delta)) << i << " " << amount << " " << delta;
   }
 }
 
