@@ -98,8 +98,8 @@ void paymentChange(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
     const Money proposed = computePayment(PaymentAsk{call.type, call.noteRate, term, amount, call.altRate, Money{},
                                                      !isBlankFlag(call.flag), &state.powers});
 
-    Money difference;
-    assign(difference, work(proposed) - work(inForce));
+    // as the field holds it: the low nine digits of the difference, its sign kept
+    const Money difference = Money::fromUnits(proposed.units() - inForce.units());
     const bool changes = proposed != inForce;
     const bool large = difference.units() >= 100 || difference.units() <= -100;
     call.payment = changes && !large ? inForce : proposed;

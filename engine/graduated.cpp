@@ -4,6 +4,8 @@
 #include "schedule_run.hpp"
 #include "services/gpm_request.hpp"
 
+#include <type_traits>
+
 namespace kv::engine {
 
 namespace gq = services::gpm_request;
@@ -12,7 +14,8 @@ namespace {
 
 Money yearPayment(GraduatedState& state, ServiceCalls& services) {
   const Bytes gpm(state.request);
-  write(gpm, gq::planYear, as<gq::Year>(work(state.year)));
+  static_assert(std::is_same_v<gq::Year, decltype(state.year)>);
+  write(gpm, gq::planYear, state.year);
   write(gpm, gq::result, gq::Payment{});
   // an unreachable service leaves the result zero: no factor, no payment
   services.call(Service::Factors, gpm);
