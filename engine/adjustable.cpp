@@ -95,6 +95,8 @@ void paymentChange(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
       call.term = term;
     }
     const Money inForce = call.currentPayment;
+    // the rate the next change brings, while one is to come: its powers are formed beside this payment's
+    state.powers.ahead = state.rateFinal ? Rate{} : nextRate(state, call, run);
     const Money proposed = computePayment(PaymentAsk{call.type, call.noteRate, term, amount, call.altRate, Money{},
                                                      !isBlankFlag(call.flag), &state.powers});
 

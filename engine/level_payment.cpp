@@ -1,5 +1,7 @@
 #include "level_payment.hpp"
 
+#include <algorithm>
+
 namespace kv::engine {
 
 namespace {
@@ -54,31 +56,81 @@ static_assert([] {
   return true;
 }());
 
-// The nth power of v, formed or read from the chain. A power depends on v and the power before it only, so
-// the chain's powers are the ones the loop forms, whatever term asked for them first.
-std::int64_t power(std::int64_t v, std::int64_t n, PowerChain* chain) {
+// The periodic rate in nine places: the yearly rate's digits in ten places, truncated, then rounded half up;
+// bi-weekly adjustable uses 26.0714 periods a year.
+std::int64_t periodicRate(request::Rate rate, PeriodBasis basis) {
+  const std::int64_t rateDigits = rate.units() < 0 ? -rate.units() : rate.units();
+  const std::int64_t i10 = (basis == PeriodBasis::Monthly ? rateDigits * 100000 / 12 : rateDigits * kOne9 / 260714) %
+                           kTen10;
+  return ((i10 + 5) / 10) % kTen10;
+}
+
+// 1 / (1 + i) in nine places, truncated
+std::int64_t discountFactor(std::int64_t i) { return (kOne9 * kOne9 / (kOne9 + i)) % kTen10; }
+
+// The powers of `held` up to the nth, from the last it has.
+void extend(PowerChain::Powers& held, const PowerStep& step, std::size_t n) {
+  std::size_t k = held.powers.size();
+  if (k >= n) return;
+  held.powers.resize(n);
+  std::int64_t* const at = held.powers.data();  // the loop's w stays in a register
+  auto w = static_cast<std::uint64_t>(at[k - 1]);
+  for (; k < n; ++k) {
+    w = step.next(w);
+    at[k] = static_cast<std::int64_t>(w);
+  }
+}
+
+// Both up to the nth: the two chains step in one loop, one's multiplication running while the other's waits, as
+// far as the one further on needs, and each goes on alone from there.
+void extendBoth(PowerChain::Powers& first, const PowerStep& firstStep, PowerChain::Powers& second,
+                const PowerStep& secondStep, std::size_t n) {
+  const std::size_t j = first.powers.size(), k = second.powers.size();
+  if (j < n && k < n) {
+    const std::size_t together = n - std::max(j, k);
+    first.powers.resize(j + together);
+    second.powers.resize(k + together);
+    std::int64_t* const a = first.powers.data() + j;
+    std::int64_t* const b = second.powers.data() + k;
+    auto u = static_cast<std::uint64_t>(a[-1]), w = static_cast<std::uint64_t>(b[-1]);
+    for (std::size_t step = 0; step < together; ++step) {
+      u = firstStep.next(u);
+      w = secondStep.next(w);
+      a[step] = static_cast<std::int64_t>(u);
+      b[step] = static_cast<std::int64_t>(w);
+    }
+  }
+  extend(first, firstStep, n);
+  extend(second, secondStep, n);
+}
+
+// The powers held of v, or a place for them: one not holding `keep`.
+PowerChain::Powers& heldFor(PowerChain& chain, std::int64_t v, std::int64_t keep) {
+  for (PowerChain::Powers& held : chain.held)
+    if (held.v == v) return held;
+  PowerChain::Powers& free = chain.held[0].v == keep ? chain.held[1] : chain.held[0];
+  free.v = v;
+  free.powers.assign(1, v);
+  return free;
+}
+
+// The nth power of v, formed or read from the chain, and with `ahead` (not 0) the powers of that factor up to the
+// nth beside it. A power depends on v and the power before it only, so the chain's powers are the ones the loop
+// forms, whatever term asked for them first.
+std::int64_t power(std::int64_t v, std::int64_t n, PowerChain* chain, std::int64_t ahead) {
   const PowerStep step(v);
   if (chain == nullptr) {
     auto w = static_cast<std::uint64_t>(v);
     for (std::int64_t k = 1; k < n; ++k) w = step.next(w);
     return static_cast<std::int64_t>(w);
   }
-  std::vector<std::int64_t>& powers = chain->powers;
-  if (chain->v != v) {
-    chain->v = v;
-    powers.assign(1, v);
-  }
   const auto wanted = static_cast<std::size_t>(n);
-  if (std::size_t k = powers.size(); k < wanted) {
-    powers.resize(wanted);
-    std::int64_t* const at = powers.data();  // the loop's w stays in a register
-    auto w = static_cast<std::uint64_t>(at[k - 1]);
-    for (; k < wanted; ++k) {
-      w = step.next(w);
-      at[k] = static_cast<std::int64_t>(w);
-    }
+  PowerChain::Powers& held = heldFor(*chain, v, ahead);
+  if (held.powers.size() < wanted) {
+    if (ahead > 0 && ahead != v) extendBoth(held, step, heldFor(*chain, ahead, v), PowerStep(ahead), wanted);
+    else extend(held, step, wanted);
   }
-  return powers[wanted - 1];
+  return held.powers[wanted - 1];
 }
 
 }  // namespace
@@ -88,13 +140,9 @@ request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request:
   using request::Money;
   if (lpRate.isZero() || lpTerm.isZero() || lpAmount.isZero()) return Money{};
 
-  // periodic rate in ten places, truncated; bi-weekly adjustable uses 26.0714 periods a year
-  const std::int64_t rateDigits = lpRate.units() < 0 ? -lpRate.units() : lpRate.units();
-  const std::int64_t i10 = (basis == PeriodBasis::Monthly ? rateDigits * 100000 / 12 : rateDigits * kOne9 / 260714) %
-                           kTen10;
-  const std::int64_t i = ((i10 + 5) / 10) % kTen10;  // rounded half up to nine places
+  const std::int64_t i = periodicRate(lpRate, basis);
   const std::int64_t onePlusI = kOne9 + i;
-  const std::int64_t v = (kOne9 * kOne9 / onePlusI) % kTen10;  // 1 / (1 + i), truncated
+  const std::int64_t v = discountFactor(i);
 
   const std::int64_t n = lpTerm.units();
   if (n == 1) {
@@ -103,7 +151,9 @@ request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request:
   }
 
   // v and every power of it lie in [0, 1], nine decimals: the exact product stays below 10^18
-  const std::int64_t w = power(v, n, chain);
+  const std::int64_t ahead =
+      chain == nullptr || chain->ahead.isZero() ? 0 : discountFactor(periodicRate(chain->ahead, basis));
+  const std::int64_t w = power(v, n, chain, ahead);
 
   const std::int64_t d = (kOne9 - w) % kTen10;
   if (d == 0) return Money{};

@@ -2,6 +2,7 @@
 
 #include "request_layout.hpp"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -10,12 +11,18 @@ namespace kv::engine {
 /// How the periodic rate is formed from a yearly rate.
 enum class PeriodBasis { Monthly, BiweeklyAdjustable };
 
-/// The powers of one discount factor v = 1 / (1 + i) as the level payment forms them, each from the one before
-/// with its own rounding, kept so that a run that recasts its payment at the same rate again (an adjustable
-/// loan at its final rate, once a year) reads the power it needs instead of forming it again.
+/// The powers of discount factors v = 1 / (1 + i) as the level payment forms them, each from the one before with
+/// its own rounding, kept so that a run that recasts its payment at the same rate again (an adjustable loan at its
+/// final rate, once a year) reads the power it needs instead of forming it again. A run that knows the rate its
+/// next change brings names it in `ahead`: its powers are formed beside the ones asked for, whose steps leave the
+/// processor idle most of the time, so that the change finds them formed.
 struct PowerChain {
-  std::int64_t v = -1;               // the factor the powers are of; none yet
-  std::vector<std::int64_t> powers;  // powers[k] is the (k + 1)th power
+  struct Powers {
+    std::int64_t v = -1;               // the factor the powers are of; none yet
+    std::vector<std::int64_t> powers;  // powers[k] is the (k + 1)th power
+  };
+  std::array<Powers, 2> held;
+  request::Rate ahead;  // zero: none
 };
 
 /// The payment that amortizes `lpAmount` over `lpTerm` periods at `lpRate` percent a year, in fixed steps.

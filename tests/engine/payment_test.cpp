@@ -43,35 +43,32 @@ TEST(LevelPayment, BiweeklyAdjustablePeriodRate) {
   EXPECT_GT(biweekly.units(), monthly.units() / 3);
 }
 
-// A run keeps its powers between payment changes: whatever order the terms and rates come in (shorter, longer,
-// a new rate and back, one period, bi-weekly periods), the kept powers give the payment formed afresh.
+// A run keeps its powers between payment changes, and forms those of the rate its next change brings beside them:
+// whatever order the terms, rates and rates ahead come in (shorter, longer, a new rate and back, the rate ahead
+// asked for next or never, one period, bi-weekly periods), the kept powers give the payment formed afresh.
 TEST(LevelPayment, KeptPowersGiveThePaymentFormedAfresh) {
   struct Ask {
-    std::int64_t rate, term, amount;
+    std::int64_t rate, term, amount, ahead;
     PeriodBasis basis;
   };
   constexpr auto M = PeriodBasis::Monthly;
-  const Ask asks[] = {{12500, 348, 10105000, M},
-                      {13000, 336, 10080011, M},
-                      {13000, 324, 10052217, M},
-                      {13000, 360, 10000000, M},
-                      {13000, 1, 5000, M},
-                      {13000, 2, 9999, M},
-                      {10500, 300, 8000000, M},
-                      {13000, 12, 99999, M},
-                      {13000, 700, 99999999, M},
-                      {13000, 650, 10000000, PeriodBasis::BiweeklyAdjustable},
-                      {13000, 26, 10000000, PeriodBasis::BiweeklyAdjustable},
-                      {13000, 999, 100, M}};
+  constexpr auto B = PeriodBasis::BiweeklyAdjustable;
+  const Ask asks[] = {{12500, 348, 10105000, 13000, M}, {13000, 336, 10080011, 0, M}, {13000, 324, 10052217, 0, M},
+                      {13000, 360, 10000000, 14000, M}, {14000, 200, 999, 15000, M},  {15000, 600, 5000000, 14000, M},
+                      {14000, 650, 5000000, 13000, M},  {13000, 1, 5000, 13000, M},   {13000, 2, 9999, 0, M},
+                      {10500, 300, 8000000, 10500, M},  {13000, 12, 99999, 12000, M}, {12000, 700, 99999999, 0, M},
+                      {13000, 650, 10000000, 12500, B}, {12500, 26, 10000000, 0, B},  {13000, 999, 100, 13000, M}};
   PowerChain chain;
   for (const Ask& a : asks) {
     const Rate rate = Rate::fromUnits(a.rate);
     const Term term = Term::fromUnits(a.term);
     const Money amount = Money::fromUnits(a.amount);
+    chain.ahead = Rate::fromUnits(a.ahead);
     EXPECT_EQ(levelPayment(rate, term, amount, a.basis, &chain), levelPayment(rate, term, amount, a.basis))
-        << a.amount << " at " << a.rate << " over " << a.term;
+        << a.amount << " at " << a.rate << " over " << a.term << ", " << a.ahead << " ahead";
   }
 }
+
 TEST(InterestOnly, RoundsHalfUpToCents) {
   EXPECT_EQ(interestOnlyPayment(Money::fromUnits(10000000), Rate::fromUnits(10500)).units(), 87500);
   EXPECT_EQ(interestOnlyPayment(Money::fromUnits(100), Rate::fromUnits(6000)).units(), 1);  // 0.005 -> 0.01
