@@ -114,6 +114,16 @@ inline std::uint64_t bcdSubtract(std::uint64_t a, std::uint64_t b) {
   return t - (borrowedInto >> 4) * 6;                                      // ... came out of digit i
 }
 
+/// a + b in binary-coded decimal, for a sum of at most 15 digits: each digit is added with 6 more, so that a digit
+/// of 10 or more carries as in decimal, and the 6 is taken back from the digits that did not carry.
+inline std::uint64_t bcdAdd(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t biased = a + 0x0666666666666666ULL;
+  const std::uint64_t sum = biased + b;
+  const std::uint64_t carriedInto = (biased ^ b ^ sum) & 0x1111111111111110ULL;  // a carry into digit i + 1 ...
+  const std::uint64_t kept = ~carriedInto & 0x1111111111111110ULL;               // ... or none out of digit i
+  return sum - ((kept >> 2) | (kept >> 3));
+}
+
 /// Eight bytes at `out`, the word's lowest byte first, whatever the processor's byte order.
 inline void storeLowByteFirst(unsigned char* out, std::uint64_t word) {
   if constexpr (std::endian::native == std::endian::little) {
@@ -123,12 +133,13 @@ inline void storeLowByteFirst(unsigned char* out, std::uint64_t word) {
   }
 }
 
-/// The five bytes of a positive nine-digit packed field from its digits in binary-coded decimal, as the low five
-/// bytes of a word to be stored lowest byte first.
-inline std::uint64_t positiveNineWord(std::uint64_t bcd) {
+/// The five bytes of a nine-digit packed field from its magnitude's digits in binary-coded decimal and its sign
+/// nibble, as the low five bytes of a word to be stored lowest byte first.
+inline std::uint64_t nineWord(std::uint64_t bcd, unsigned sign) {
   // the field as a number has its first byte highest; turned round, its first byte is the word's lowest
-  return __builtin_bswap64(bcd << 4 | 0xC) >> 24;
+  return __builtin_bswap64(bcd << 4 | sign) >> 24;
 }
+inline std::uint64_t positiveNineWord(std::uint64_t bcd) { return nineWord(bcd, 0xC); }
 
 /// The five bytes of a positive nine-digit packed field, stored as eight bytes at `out`: the three after the
 /// field are for the caller to write afterwards.

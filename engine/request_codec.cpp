@@ -103,10 +103,11 @@ struct RowsAtHand {
 };
 
 // The rows from `v` on, before `end`, as long as each follows from the one before (principal = payment - interest,
-// balance = previous balance - principal, none of them negative) with the payment and premium at hand: the
-// principal's and the balance's digits are differences of digits already at hand, a few instructions against a
-// conversion each, and every field goes in as one eight-byte store in the row's order, each store's spill landing
-// on the next field and the payment's on the next row's principal. Returns the first row not written.
+// balance = previous balance - principal, neither interest nor balance negative) with the payment and premium at
+// hand: the principal's and the balance's digits are sums and differences of digits already at hand, a few
+// instructions against a conversion each (a principal below zero, where the interest passes the payment, adds to
+// the balance), and every field goes in as one eight-byte store in the row's order, each store's spill landing on
+// the next field and the payment's on the next row's principal. Returns the first row not written.
 const ScheduleRow* writeFollowingRows(unsigned char* row, const ScheduleRow* v, const ScheduleRow* end,
                                       RowsAtHand& at) {
   constexpr auto fieldEnd = [](const FieldInfo& f) { return f.offset + f.length; };
@@ -124,14 +125,22 @@ const ScheduleRow* writeFollowingRows(unsigned char* row, const ScheduleRow* v, 
   if (balance < 0) return v;
   for (; v != end; ++v, row += sr::kSize) {
     const std::int64_t principal = v->principal.units(), interest = v->interest.units(), next = v->balance.units();
-    if (v->payment.units() != payment || v->insurance.units() != insurance || (principal | interest | next) < 0 ||
+    if (v->payment.units() != payment || v->insurance.units() != insurance || (interest | next) < 0 ||
         principal != payment - interest || next != balance - principal)
       break;
     const std::uint64_t interestDigits = bcdOfNine(static_cast<std::uint32_t>(interest));
-    const std::uint64_t principalDigits = bcdSubtract(paymentDigits, interestDigits);
-    balanceDigits = bcdSubtract(balanceDigits, principalDigits);
+    std::uint64_t principalWord;
+    if (principal >= 0) {
+      const std::uint64_t principalDigits = bcdSubtract(paymentDigits, interestDigits);
+      balanceDigits = bcdSubtract(balanceDigits, principalDigits);
+      principalWord = positiveNineWord(principalDigits);
+    } else {
+      const std::uint64_t principalDigits = bcdSubtract(interestDigits, paymentDigits);  // its magnitude
+      balanceDigits = bcdAdd(balanceDigits, principalDigits);
+      principalWord = nineWord(principalDigits, 0xD);
+    }
     balance = next;
-    storePositiveNineWide(row + sr::principal.info.offset, principalDigits);
+    storeLowByteFirst(row + sr::principal.info.offset, principalWord);
     storePositiveNineWide(row + sr::interest.info.offset, interestDigits);
     storeLowByteFirst(row + sr::insurance.info.offset, insuranceWord);
     storePositiveNineWide(row + sr::balance.info.offset, balanceDigits);

@@ -56,6 +56,28 @@ TEST(Packed, DigitDifferencesStoreAsTheDifferenceItself) {
   }
 }
 
+// The sum the schedule rows use where the balance grows: carries run through long rows of nines.
+TEST(Packed, DigitSumsStoreAsTheSumItself) {
+  const auto viaDigits = [](std::int64_t a, std::int64_t b) {
+    std::array<unsigned char, 8> wide{};
+    storePositiveNineWide(wide.data(),
+                          bcdAdd(bcdOfNine(static_cast<std::uint32_t>(a)), bcdOfNine(static_cast<std::uint32_t>(b))));
+    return B(wide.begin(), wide.begin() + 5);
+  };
+  const std::int64_t cases[][2] = {{0, 0},          {999999998, 1},         {1, 999999998},     {99999999, 1},
+                                   {99999, 900001}, {500000000, 499999999}, {123456789, 98765}, {9, 9},
+                                   {91474, 87500},  {0, 999999999}};
+  for (const auto& c : cases)
+    EXPECT_EQ(viaDigits(c[0], c[1]), packedBytes(9, c[0] + c[1], true)) << c[0] << "+" << c[1];
+  std::uint64_t x = 0x9E3779B97F4A7C15ULL;
+  for (int n = 0; n < 200000; ++n) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    const auto a = static_cast<std::int64_t>(x % 1000000000), b = static_cast<std::int64_t>((x >> 32) % 1000000000);
+    const std::int64_t lo = std::min(a, b) / (n % 2 ? 1 : 1000), hi = std::max(a, b) - lo;  // the sum below 10^9
+    ASSERT_EQ(viaDigits(hi, lo), packedBytes(9, hi + lo, true)) << hi << "+" << lo;
+  }
+}
+
 TEST(Display, SignRidesOnTheLastByte) {
   EXPECT_EQ(decodeDisplay(B{'1', '2', '3', '4', 0x20}, true), -12340);
   EXPECT_EQ(decodeDisplay(B{'1', '2', '3', '4', 0x30}, true), 12340);

@@ -82,7 +82,9 @@ TEST(ComputeLoan, EveryScheduleRowIsWrittenAsItsValues) {
     }
   };
   std::vector<ScheduleRow> rows;
-  follow(rows, 91474, -1, 5);  // a premium of -0.01 from the start, then others
+  follow(rows, 91474, -1, 5);     // a premium of -0.01 from the start, then others
+  follow(rows, 61016, 2083, 12);  // a payment below the interest: the balance grows
+  follow(rows, 87500, 2083, 2);   // ... and one that meets it
   follow(rows, 91474, 2083, 12);
   follow(rows, 91474, 0, 5);
   follow(rows, 120000, 0, 3);  // a new payment
