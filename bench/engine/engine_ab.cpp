@@ -1,0 +1,77 @@
+// Two builds' KORVALD1 in one process, their calls interleaved kind by kind, and the least time of each kind's
+// batches: a machine whose speed drifts between runs moves both alike, so the ratio of old to new holds.
+//   engine_ab OLD_BIN NEW_BIN [KIND...]     every kind when none is named
+#include "loan_kinds.hpp"
+
+#include "loader/module_loader.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kOffset = 64;  // past a page boundary, as the benchmark's usual place
+constexpr int kRounds = 400;
+constexpr int kCallsPerBatch = 20;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: engine_ab OLD_BIN NEW_BIN [KIND...]\n");
+    return 2;
+  }
+  const kv::loader::Module modules[2] = {kv::loader::Module::load("KORVALD1", {argv[1]}),
+                                         kv::loader::Module::load("KORVALD1", {argv[2]})};
+  for (const auto& module : modules) {
+    if (!module) {
+      std::fprintf(stderr, "engine_ab: %s\n", module.error().c_str());
+      return 2;
+    }
+  }
+  std::vector<kv::bench::LoanKind> kinds;
+  for (const kv::bench::LoanKind& kind : kv::bench::loanKinds()) {
+    bool named = argc == 3;
+    for (int k = 3; k < argc; ++k) named |= kind.name == argv[k];
+    if (named) kinds.push_back(kind);
+  }
+  if (kinds.empty()) {
+    std::fprintf(stderr, "engine_ab: no such kind\n");
+    return 2;
+  }
+  // the record sent is copied in before each call from half a page away, as the benchmark does
+  const std::unique_ptr<unsigned char, decltype(&std::free)> memory(
+      static_cast<unsigned char*>(std::aligned_alloc(kPage, kPage * 12)), &std::free);
+  if (!memory) return 2;
+  unsigned char* const target = memory.get() + kPage * 6 + kOffset;
+  unsigned char* const source = memory.get() + kOffset + kPage / 2;
+  std::vector<double> best(2 * kinds.size(), 1e300);
+  for (int round = 0; round < kRounds; ++round) {
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      const auto& record = kinds[k].record;
+      std::memcpy(source, record.data(), record.size());
+      for (std::size_t m = 0; m < 2; ++m) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int call = 0; call < kCallsPerBatch; ++call) {
+          std::memcpy(target, source, record.size());
+          modules[m].call(target);
+        }
+        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        best[2 * k + m] = std::min(best[2 * k + m], took.count() / kCallsPerBatch);
+      }
+    }
+  }
+  std::printf("%-22s %10s %10s %8s\n", "kind, us a call", "old", "new", "new/old");
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    std::printf("%-22.*s %10.2f %10.2f %8.3f\n", static_cast<int>(kinds[k].name.size()), kinds[k].name.data(),
+                best[2 * k], best[2 * k + 1], best[2 * k + 1] / best[2 * k]);
+  }
+  return 0;
+}
