@@ -13,7 +13,7 @@ constexpr std::int64_t kTen10 = 10000000000;  // ten digits: the modulus of a 1.
 
 // x / 10^9 truncated, for x below 2^60, as one multiplication and a shift: M = ceil(2^90 / 10^9) exceeds
 // 2^90 / 10^9 by less than 1, so x M / 2^90 exceeds x / 10^9 by less than x / 2^90 < 2^-30, which is less than the
-// 10^-9 between x / 10^9 and the next whole number above it. The power loop waits on this division every step.
+// 10^-9 between x / 10^9 and the next whole number above it. The power step below is this division, rearranged.
 __extension__ typedef unsigned __int128 U128;
 constexpr std::uint64_t kOne9Reciprocal = 1237940039285380275u;  // ceil(2^90 / 10^9)
 constexpr std::int64_t dividedByOne9(std::int64_t x) {

@@ -141,8 +141,8 @@ class GroupValue {
   explicit GroupValue(U64 i) {
     if (i == 0) return;
     const U128 inverse = k10e38 / i;
-    inverseHundredths = inverse / 100;
-    inverseRest = static_cast<U64>(inverse % 100);
+    inverseHundredths_ = inverse / 100;
+    inverseRest_ = static_cast<U64>(inverse % 100);
     constexpr U128 kScaled = U128(100000000000) << 77;  // 10^11 x 2^77
     if (i > static_cast<U64>(kScaled >> 64)) scale_ = narrowQuotient(kScaled, i) - 1;
   }
@@ -159,17 +159,17 @@ class GroupValue {
       amount_ = groupAmount;
       // amount x (1 / i) / 100, the whole hundredths apart so that only a 64-bit quotient is left
       const auto a = static_cast<U64>(groupAmount);
-      perUnit_ = U128(a) * inverseHundredths + a * inverseRest / 100;
+      perUnit_ = U128(a) * inverseHundredths_ + a * inverseRest_ / 100;
     }
     if (perUnit_ > kPerUnitMax) return std::nullopt;
     return static_cast<std::int64_t>(quotientBy10e25(perUnit_ * delta + kHalf10e25));
   }
 
  private:
-  U128 inverseHundredths = 0;  // (10^38 / i) / 100
-  U64 inverseRest = 0;         // (10^38 / i) % 100
-  U64 scale_ = 0;              // C, or 0 when it does not fit
-  std::int64_t amount_ = -1;   // the amount whose value a unit of F is perUnit_
+  U128 inverseHundredths_ = 0;  // (10^38 / i) / 100
+  U64 inverseRest_ = 0;         // (10^38 / i) % 100
+  U64 scale_ = 0;               // C, or 0 when it does not fit
+  std::int64_t amount_ = -1;    // the amount whose value a unit of F is perUnit_
   U128 perUnit_ = 0;
 };
 

@@ -122,7 +122,7 @@ const ScheduleRow* writeFollowingRows(unsigned char* row, const ScheduleRow* v, 
   std::uint64_t balanceDigits = at.balanceDigits;
   const std::int64_t payment = at.payment, insurance = at.insurance;
   const std::uint64_t paymentDigits = at.paymentDigits, paymentWord = at.paymentWord, insuranceWord = at.insuranceWord;
-  if (balance < 0) return v;
+  if (balance < 0) return v;  // the row before's digits are not at hand
   for (; v != end; ++v, row += sr::kSize) {
     const std::int64_t principal = v->principal.units(), interest = v->interest.units(), next = v->balance.units();
     if (v->payment.units() != payment || v->insurance.units() != insurance || (interest | next) < 0 ||
@@ -159,7 +159,7 @@ void writeScheduleRows(unsigned char* first, const ScheduleRow* rows, std::size_
   const ScheduleRow* const last = rows + used - 1;
   for (const ScheduleRow* v = rows; v <= last;) {
     unsigned char* row = first + static_cast<std::size_t>(v - rows) * sr::kSize;
-    if (v != last && at.balance >= 0) {
+    if (v != last) {
       // a new payment or premium is worked out once for the rows that repeat it
       const std::int64_t payment = v->payment.units();
       if (payment != at.payment && payment >= 0) {

@@ -2,6 +2,7 @@
 // batches: a machine whose speed drifts between runs moves both alike, so the ratio of old to new holds.
 //   engine_ab OLD_BIN NEW_BIN [KIND...]     every kind when none is named
 #include "loan_kinds.hpp"
+#include "placed_record.hpp"
 
 #include "loader/module_loader.hpp"
 
@@ -10,13 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t kPage = 4096;
 constexpr std::size_t kOffset = 64;  // past a page boundary, as the benchmark's usual place
 constexpr int kRounds = 400;
 constexpr int kCallsPerBatch = 20;
@@ -47,21 +46,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   // the record sent is copied in before each call from half a page away, as the benchmark does
-  const std::unique_ptr<unsigned char, decltype(&std::free)> memory(
-      static_cast<unsigned char*>(std::aligned_alloc(kPage, kPage * 12)), &std::free);
-  if (!memory) return 2;
-  unsigned char* const target = memory.get() + kPage * 6 + kOffset;
-  unsigned char* const source = memory.get() + kOffset + kPage / 2;
+  const kv::bench::PlacedRecord source(kOffset + kv::bench::kPage / 2), target(kOffset);
   std::vector<double> best(2 * kinds.size(), 1e300);
   for (int round = 0; round < kRounds; ++round) {
     for (std::size_t k = 0; k < kinds.size(); ++k) {
       const auto& record = kinds[k].record;
-      std::memcpy(source, record.data(), record.size());
+      std::memcpy(source.data(), record.data(), record.size());
       for (std::size_t m = 0; m < 2; ++m) {
         const auto start = std::chrono::steady_clock::now();
         for (int call = 0; call < kCallsPerBatch; ++call) {
-          std::memcpy(target, source, record.size());
-          modules[m].call(target);
+          std::memcpy(target.data(), source.data(), record.size());
+          modules[m].call(target.data());
         }
         const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
         best[2 * k + m] = std::min(best[2 * k + m], took.count() / kCallsPerBatch);

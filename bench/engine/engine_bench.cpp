@@ -3,6 +3,7 @@
 // A plain 128-bit loop of the fixed loan's payment and schedule is the floor to measure against, and the
 // summary at the end gives each kind's cost as a multiple of the fixed loan's request "B".
 #include "loan_kinds.hpp"
+#include "placed_record.hpp"
 
 #include "loader/module_loader.hpp"
 
@@ -12,36 +13,20 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+using kv::bench::kPage;
 using kv::bench::LoanKind;
+using kv::bench::PlacedRecord;
 using kv::bench::Record;
 namespace rq = kv::bench::rq;
 
-constexpr std::size_t kPage = 4096;
 constexpr std::size_t kOffsets[] = {0, 8, 64, 2048};
-
-/// A record-sized place `offset` bytes past a page boundary.
-class PlacedRecord {
- public:
-  explicit PlacedRecord(std::size_t offset)
-      : memory_(static_cast<unsigned char*>(std::aligned_alloc(kPage, kPage * 6)), &std::free),
-        bytes_(memory_.get() + offset) {
-    if (!memory_) std::abort();
-  }
-  unsigned char* data() const { return bytes_; }
-
- private:
-  std::unique_ptr<unsigned char, decltype(&std::free)> memory_;
-  unsigned char* bytes_;
-};
 
 const kv::loader::Module& engineModule() {
   static const kv::loader::Module module = kv::loader::Module::load("KORVALD1", {KV_BIN_DIR});
