@@ -3,6 +3,7 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include <cassert>
 #include <compare>
 #include <cstdint>
 #include <type_traits>
@@ -56,6 +57,14 @@ class Decimal {
     if (mag >= static_cast<std::uint64_t>(kModulus)) mag %= static_cast<std::uint64_t>(kModulus);
     Decimal d;
     d.units_ = (Signed && negative) ? -static_cast<std::int64_t>(mag) : static_cast<std::int64_t>(mag);
+    return d;
+  }
+
+  /// Stored digits already of this size (magnitude below 10^n, not negative when unsigned): nothing to reduce.
+  static constexpr Decimal fromUnitsInRange(std::int64_t units) {
+    assert(units < kModulus && units > (Signed ? -kModulus : -1));
+    Decimal d;
+    d.units_ = units;
     return d;
   }
 

@@ -44,8 +44,7 @@ Premium Insurance::otherPremium(Money balance, Premium current) {
 
 void Insurance::levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows) {
   const std::int64_t k = run.period.units();
-  std::int64_t sum = 0;
-  for (const Premium p : yearPremiums_) sum += p.units();
+  const std::int64_t sum = yearSum_;
   Premium level;
   if (basis_ == 'F') level = Premium::fromUnits((sum + (sum < 0 ? -6 : 6)) / 12);  // rounded half up to cents
   else level = premiumOn(run.balance, rate_);

@@ -19,6 +19,11 @@ class Insurance {
   /// The period passes the end of the rate row in force: the next row with periods, or none.
   bool rowEnds(std::int64_t period) const { return period > rowEnd_.units(); }
   bool rowEnds(const ScheduleRun& run) const { return rowEnds(run.period.units()); }
+  /// The last period of the rate row in force.
+  std::int64_t rowEnd() const { return rowEnd_.units(); }
+  /// The premium is the one on the balance each period ("F"): premiumOn(balance, rate()).
+  bool onBalance() const { return basis_ == 'F'; }
+  InsuranceRate rate() const { return rate_; }
   void nextRow(ScheduleRun& run);
   /// The premium of a period that starts at `balance`; `current` is the premium in force.
   Premium premiumFor(Money balance, Premium current) {
@@ -33,6 +38,23 @@ class Insurance {
     ++yearPosition_;
     yearStreamRows_[yearPosition_ - 1u] = streamRow;
     yearPremiums_[yearPosition_ - 1u] = written;
+    yearSum_ = (yearPosition_ == 1 ? 0 : yearSum_) + written.units();
+    if (yearPosition_ < 12) return false;
+    yearPosition_ = 0;
+    return basis_ == 'F' || basis_ == 'A';
+  }
+  /// Periods until this year's premiums are full, the one that fills it included: 1 to 12.
+  std::int64_t periodsToYearEnd() const { return 12 - yearPosition_; }
+  /// recordPeriod() for `count` rows one after another in one stream row, no more than periodsToYearEnd().
+  bool recordPeriods(Months streamRow, const ScheduleRow* rows, std::int64_t count) {
+    // the sum in a register: through the member each premium would wait on the store of the one before
+    std::int64_t sum = yearPosition_ == 0 ? 0 : yearSum_;
+    for (std::int64_t j = 0; j < count; ++j, ++yearPosition_) {
+      yearStreamRows_[yearPosition_] = streamRow;
+      yearPremiums_[yearPosition_] = rows[j].insurance;
+      sum += rows[j].insurance.units();
+    }
+    yearSum_ = sum;
     if (yearPosition_ < 12) return false;
     yearPosition_ = 0;
     return basis_ == 'F' || basis_ == 'A';
@@ -56,6 +78,8 @@ class Insurance {
   std::uint16_t yearPosition_ = 0;
   std::array<Months, 12> yearStreamRows_{};
   std::array<Premium, 12> yearPremiums_{};  // the insurance written in this year's rows
+  // their sum, formed as they come: summed at the year's end the loads would wait on the stores just made
+  std::int64_t yearSum_ = 0;
 };
 
 }  // namespace kv::engine

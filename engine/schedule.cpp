@@ -31,6 +31,51 @@ inline Money biweeklyInterest(Money balance, Rate rate) {
   return negativeBiweeklyInterest(p);  // apart, so that the usual case is worked out in the period loop
 }
 
+// What a quiet stretch of periods leaves for the period loop.
+struct QuietStretch {
+  std::int64_t periods = 0;  // periods run
+  std::int64_t insured = 0;  // their premiums' sum
+  bool paidOff = false;      // the last one's balance is zero or below
+};
+
+// Periods k + 1 to stop of a loan whose premium is on the balance, in which nothing changes: the same payment
+// and rate, no new insurance row, no levelling before the last, a positive balance, rate, insurance rate and
+// payment going in. With no call in the loop every value stays in a register, and the interest and principal are
+// worked out as the unsigned quotients they are here (interest below 10^9 / 12, so the principal has its own
+// digits). A period whose balance would pass the ceiling or fall below the nines' negative is not run: the period
+// loop takes it whole. The sums commute, so the caller adds them after.
+template <bool Biweekly>
+QuietStretch runQuietStretch(std::int64_t k, std::int64_t stop, Money payment, Rate rate, InsuranceRate insuranceRate,
+                             Money ceiling, Money& balance, Money& highest, std::vector<ScheduleRow>& rows) {
+  std::int64_t periods = 0, insured = 0, owed = balance.units(), high = highest.units();
+  const std::int64_t paid = payment.units(), top = ceiling.units(), bottom = -kAllNines.units();
+  const auto r = static_cast<std::uint64_t>(rate.units()), m = static_cast<std::uint64_t>(insuranceRate.units());
+  bool paidOff = false;
+  for (std::int64_t j = k; j < stop; ++j) {
+    const auto before = static_cast<std::uint64_t>(owed);
+    // as premiumOn(), monthlyInterest() and biweeklyInterest() for products that are not negative
+    const Premium premium = Premium::fromUnits(static_cast<std::int64_t>((before * m + 6000000) / 12000000));
+    const auto interest = static_cast<std::int64_t>(Biweekly ? (14 * (before * r) + 18250000) / 36500000
+                                                             : (before * r + 600000) / 1200000);
+    const std::int64_t principal = paid - interest;
+    const std::int64_t next = owed - principal;
+    if (next > top || next < bottom) break;
+    ++periods;
+    insured += premium.units();
+    rows.push_back({Money::fromUnitsInRange(principal), Money::fromUnitsInRange(interest), premium,
+                    Money::fromUnitsInRange(next), payment, Money{}});
+    owed = next;
+    if (next > high) high = next;
+    if (next <= 0) {
+      paidOff = true;
+      break;
+    }
+  }
+  balance = Money::fromUnitsInRange(owed);
+  highest = Money::fromUnitsInRange(high);
+  return {periods, insured, paidOff};
+}
+
 class PeriodLoop {
  public:
   PeriodLoop(LoanCall& call, ScheduleResult& out)
@@ -44,6 +89,7 @@ class PeriodLoop {
   bool period();
   template <bool Plain>
   void fastPeriods();
+  std::int64_t quietUntil(std::int64_t k, std::int64_t length) const;
   bool settle();
   void computeInterest();
   Money payExtra();
@@ -212,6 +258,23 @@ bool PeriodLoop::settle() {
 // below the nines' negative goes to settle() whole. Between those the balance and the sums run in locals: the
 // rows' stores would otherwise make every period read them back from the run. Sums commute, so the paid and
 // insured cents and the stream row's share go into the run before anything else reads them or moves the row.
+// The last period after k that can run in a quiet stretch: before the next change of payment or rate, within the
+// insurance rate row, and up to the period that fills the year's premiums.
+std::int64_t PeriodLoop::quietUntil(std::int64_t k, std::int64_t length) const {
+  std::int64_t stop = std::min({length, insurance_.rowEnd(), k + insurance_.periodsToYearEnd()});
+  const auto before = [&](std::int64_t change) {
+    if (change > k) stop = std::min(stop, change - 1);
+  };
+  if (isEqual_) before(equal_.change.units());
+  if (isGrowingEquity_) stop = std::min<std::int64_t>(stop, growingEquity_.limit);
+  if (isAdjustable_) {
+    before(adjustable_.nextRateChange.units());
+    before(adjustable_.nextPaymentChange.units());
+  }
+  if (isGraduated_) before(k < 12 ? 13 : k + 12 - (k - 1) % 12);
+  return stop;
+}
+
 template <bool Plain>
 void PeriodLoop::fastPeriods() {
   // a plain loan (fixed, interest only, step) makes no changes and has neither bi-weekly interest nor a subsidy:
@@ -222,13 +285,7 @@ void PeriodLoop::fastPeriods() {
   Rate rate;
   Premium premium;
   std::int64_t length = 0, k = 0;
-  // every row the run can reach is laid out, and the vector cut to the rows written at the end
-  const std::size_t before = out_.rows.size();
-  std::size_t written = before;
-  ScheduleRow* rows = nullptr;
-  const auto cutRows = [&] { out_.rows.resize(std::max(before, written)); };
-  // what the changes and the general period may have moved: payment, rate, ceiling, stream row, even the
-  // length, and with it the rows laid out
+  // what the changes and the general period may have moved: payment, rate, ceiling, stream row, even the length
   const auto fromRun = [&] {
     payment = call_.currentPayment;
     rate = run_.currentRate;
@@ -238,9 +295,6 @@ void PeriodLoop::fastPeriods() {
     premium = run_.premium;
     highest = out_.highestBalance;
     ceiling = adjustable_.maxBalance;
-    const auto reach = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
-    if (out_.rows.size() < reach) out_.rows.resize(reach);
-    rows = out_.rows.data();
   };
   fromRun();
   // the periods and premiums since the run last took them: the payment is the same through all of them
@@ -257,6 +311,30 @@ void PeriodLoop::fastPeriods() {
   };
 
   for (;;) {
+    if (insurance_.onBalance() && !buydown && balance.units() > 0 && rate.units() > 0 && payment.units() >= 0 &&
+        !insurance_.rate().isNegative() && static_cast<std::int64_t>(out_.rows.size()) == k) {
+      const std::int64_t stop = quietUntil(k, length);
+      const InsuranceRate insuranceRate = insurance_.rate();
+      std::vector<ScheduleRow>& rows = out_.rows;
+      const QuietStretch ran =
+          biweekly ? runQuietStretch<true>(k, stop, payment, rate, insuranceRate, ceiling, balance, highest, rows)
+                   : runQuietStretch<false>(k, stop, payment, rate, insuranceRate, ceiling, balance, highest, rows);
+      if (ran.periods > 0) {
+        const std::int64_t first = k;
+        k += ran.periods;
+        periods += ran.periods;
+        insured += ran.insured;
+        premium = rows.back().insurance;
+        if (insurance_.recordPeriods(run_.streamCount, rows.data() + first, ran.periods)) {
+          intoRun();
+          insurance_.levelPremiums(run_, out_.rows);
+          premium = run_.premium;
+        }
+        run_.lastStreamCount = run_.streamCount;
+        if (ran.paidOff) break;
+        continue;
+      }
+    }
     ++k;
     if (k > length) break;
     const bool equalChange = isEqual_ && k == equal_.change.units();
@@ -286,11 +364,7 @@ void PeriodLoop::fastPeriods() {
     const std::int64_t newBalance = balance.units() - principal.units();
     if (newBalance > ceiling.units() || newBalance < -kAllNines.units()) {
       intoRun();
-      written = std::max(written, static_cast<std::size_t>(k));
-      if (!settle()) {
-        cutRows();
-        return;
-      }
+      if (!settle()) return;
       fromRun();
       continue;
     }
@@ -300,8 +374,7 @@ void PeriodLoop::fastPeriods() {
     if (balance > highest) highest = balance;
 
     // field by field into the row itself: a row built apart and copied whole waits on its own stores
-    ScheduleRow& row = rows[k - 1];
-    written = static_cast<std::size_t>(k);
+    ScheduleRow& row = this->row(k);
     row.principal = principal;
     row.interest = interest;
     row.insurance = premium;
@@ -318,7 +391,6 @@ void PeriodLoop::fastPeriods() {
     if (newBalance <= 0) break;
   }
   intoRun();
-  cutRows();
 }
 
 // The payment the plan has for period k; a change starts a stream row as the plan's own change did.
