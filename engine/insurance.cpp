@@ -42,8 +42,7 @@ Premium Insurance::otherPremium(Money balance, Premium current) {
   }
 }
 
-void Insurance::levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows) {
-  const std::int64_t k = run.period.units();
+void Insurance::levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows, std::int64_t yearEnd) {
   const std::int64_t sum = yearSum_;
   Premium level;
   if (basis_ == 'F') level = Premium::fromUnits((sum + (sum < 0 ? -6 : 6)) / 12);  // rounded half up to cents
@@ -57,7 +56,7 @@ void Insurance::levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows) 
     for (std::size_t j = 0; j < 12; ++j)
       run.addToStream(yearStreamRows_[j].units(), 0, level.units() - yearPremiums_[j].units());
   }
-  ScheduleRow* const year = rows.data() + (k - 12);
+  ScheduleRow* const year = rows.data() + (yearEnd - 12);
   for (std::size_t j = 0; j < 12; ++j) year[j].insurance = level;
   run.premium = level;
 }

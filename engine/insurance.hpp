@@ -61,10 +61,11 @@ class Insurance {
   }
   /// After the period's row is written: a year full of premiums on "F" or "A" is levelled.
   void periodDone(ScheduleRun& run, std::vector<ScheduleRow>& rows) {
-    if (recordPeriod(run.streamCount, run.premium)) levelPremiums(run, rows);
+    if (recordPeriod(run.streamCount, run.premium)) levelPremiums(run, rows, run.period.units());
   }
-  /// The last twelve rows' premiums become the level premium; the totals, stream and `run.premium` follow.
-  void levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows);
+  /// The premiums of the twelve rows up to period `yearEnd` become the level premium; the totals, stream and
+  /// `run.premium` follow.
+  void levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows, std::int64_t yearEnd);
 
  private:
   Premium otherPremium(Money balance, Premium current);

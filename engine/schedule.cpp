@@ -31,6 +31,19 @@ inline Money biweeklyInterest(Money balance, Rate rate) {
   return negativeBiweeklyInterest(p);  // apart, so that the usual case is worked out in the period loop
 }
 
+__extension__ typedef unsigned __int128 U128;
+
+// A month's interest (b r + 600000) / 1200000 as (b (r M) + 600000 M) / 2^68 with M = ceil(2^68 / 1200000): with
+// r M formed once a period waits on one multiplication instead of two and a division. The same whole number while
+// x e < 2^68 for x = b r + 600000 and e = M 1200000 - 2^68 (x M / 2^68 is x / 1200000 plus less than 1 / 1200000),
+// and r M stays in 64 bits for rates below 74.898 %.
+constexpr U128 kTwo68 = U128{1} << 68;
+constexpr std::uint64_t kInterestMagic = static_cast<std::uint64_t>((kTwo68 + 1200000 - 1) / 1200000);
+constexpr U128 kInterestHalf = U128{600000} * kInterestMagic;
+constexpr std::uint64_t kFoldedRateLimit = ~std::uint64_t{0} / kInterestMagic;  // rate units below it fold
+static_assert(U128{999999999ULL * 99999ULL + 600000} * (U128{kInterestMagic} * 1200000 - kTwo68) < kTwo68);
+static_assert(kFoldedRateLimit > 74000);
+
 // What a quiet stretch of periods leaves for the period loop.
 struct QuietStretch {
   std::int64_t periods = 0;  // periods run
@@ -45,23 +58,27 @@ struct QuietStretch {
 // digits). A period whose balance would pass the ceiling or fall below the nines' negative is not run: the period
 // loop takes it whole. The sums commute, so the caller adds them after.
 template <bool Biweekly>
-QuietStretch runQuietStretch(std::int64_t k, std::int64_t stop, Money payment, Rate rate, InsuranceRate insuranceRate,
-                             Money ceiling, Money& balance, Money& highest, std::vector<ScheduleRow>& rows) {
+[[gnu::noinline]] QuietStretch runQuietStretch(std::int64_t k, std::int64_t stop, Money payment, Rate rate,
+                                               InsuranceRate insuranceRate, Money ceiling, Money& balance,
+                                               Money& highest, std::vector<ScheduleRow>& rows) {
   std::int64_t periods = 0, insured = 0, owed = balance.units(), high = highest.units();
-  const std::int64_t paid = payment.units(), top = ceiling.units(), bottom = -kAllNines.units();
+  const std::int64_t paid = payment.units(), bottom = -kAllNines.units();
+  const auto span = static_cast<std::uint64_t>(ceiling.units() - bottom);  // next - bottom above it: out of range
   const auto r = static_cast<std::uint64_t>(rate.units()), m = static_cast<std::uint64_t>(insuranceRate.units());
+  const std::uint64_t rm = r * kInterestMagic;  // monthly: r below kFoldedRateLimit
   bool paidOff = false;
   for (std::int64_t j = k; j < stop; ++j) {
     const auto before = static_cast<std::uint64_t>(owed);
     // as premiumOn(), monthlyInterest() and biweeklyInterest() for products that are not negative
     const Premium premium = Premium::fromUnits(static_cast<std::int64_t>((before * m + 6000000) / 12000000));
     const auto interest = static_cast<std::int64_t>(Biweekly ? (14 * (before * r) + 18250000) / 36500000
-                                                             : (before * r + 600000) / 1200000);
+                                                             : (U128{before} * rm + kInterestHalf) >> 68);
     const std::int64_t principal = paid - interest;
-    const std::int64_t next = owed - principal;
-    if (next > top || next < bottom) break;
+    const std::int64_t next = (owed - paid) + interest;  // owed - principal, a step less to wait for
+    if (static_cast<std::uint64_t>(next - bottom) > span) break;
     ++periods;
     insured += premium.units();
+    // appended: the rows laid out ahead would each be written twice, zeros first
     rows.push_back({Money::fromUnitsInRange(principal), Money::fromUnitsInRange(interest), premium,
                     Money::fromUnitsInRange(next), payment, Money{}});
     owed = next;
@@ -258,10 +275,10 @@ bool PeriodLoop::settle() {
 // below the nines' negative goes to settle() whole. Between those the balance and the sums run in locals: the
 // rows' stores would otherwise make every period read them back from the run. Sums commute, so the paid and
 // insured cents and the stream row's share go into the run before anything else reads them or moves the row.
-// The last period after k that can run in a quiet stretch: before the next change of payment or rate, within the
-// insurance rate row, and up to the period that fills the year's premiums.
+// The last period after k that can run in a quiet stretch: before the next change of payment or rate, and within
+// the insurance rate row.
 std::int64_t PeriodLoop::quietUntil(std::int64_t k, std::int64_t length) const {
-  std::int64_t stop = std::min({length, insurance_.rowEnd(), k + insurance_.periodsToYearEnd()});
+  std::int64_t stop = std::min(length, insurance_.rowEnd());
   const auto before = [&](std::int64_t change) {
     if (change > k) stop = std::min(stop, change - 1);
   };
@@ -295,6 +312,8 @@ void PeriodLoop::fastPeriods() {
     premium = run_.premium;
     highest = out_.highestBalance;
     ceiling = adjustable_.maxBalance;
+    // room for every row the run can reach, so that appending never moves them
+    out_.rows.reserve(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)));
   };
   fromRun();
   // the periods and premiums since the run last took them: the payment is the same through all of them
@@ -311,7 +330,8 @@ void PeriodLoop::fastPeriods() {
   };
 
   for (;;) {
-    if (insurance_.onBalance() && !buydown && balance.units() > 0 && rate.units() > 0 && payment.units() >= 0 &&
+    if (insurance_.onBalance() && !buydown && balance.units() > 0 && rate.units() > 0 &&
+        (biweekly || static_cast<std::uint64_t>(rate.units()) < kFoldedRateLimit) && payment.units() >= 0 &&
         !insurance_.rate().isNegative() && static_cast<std::int64_t>(out_.rows.size()) == k) {
       const std::int64_t stop = quietUntil(k, length);
       const InsuranceRate insuranceRate = insurance_.rate();
@@ -324,12 +344,15 @@ void PeriodLoop::fastPeriods() {
         k += ran.periods;
         periods += ran.periods;
         insured += ran.insured;
-        premium = rows.back().insurance;
-        if (insurance_.recordPeriods(run_.streamCount, rows.data() + first, ran.periods)) {
-          intoRun();
-          insurance_.levelPremiums(run_, out_.rows);
-          premium = run_.premium;
+        // the years the stretch filled are levelled in order: a premium on the balance does not follow the level
+        // one, and the levelling's totals are sums, so the stretch runs through the years' ends
+        for (std::int64_t done = first; done < k;) {
+          const std::int64_t count = std::min(k - done, insurance_.periodsToYearEnd());
+          const ScheduleRow* const from = rows.data() + done;
+          done += count;
+          if (insurance_.recordPeriods(run_.streamCount, from, count)) insurance_.levelPremiums(run_, rows, done);
         }
+        premium = rows.back().insurance;
         run_.lastStreamCount = run_.streamCount;
         if (ran.paidOff) break;
         continue;
@@ -384,7 +407,7 @@ void PeriodLoop::fastPeriods() {
     if (buydown) buydownPeriod(buydown_, row, out_.subsidyTotal);
     if (insurance_.recordPeriod(run_.streamCount, premium)) {
       intoRun();
-      insurance_.levelPremiums(run_, out_.rows);
+      insurance_.levelPremiums(run_, out_.rows, k);
       premium = run_.premium;
     }
     run_.lastStreamCount = run_.streamCount;
