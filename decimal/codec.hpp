@@ -106,8 +106,9 @@ inline std::uint64_t bcdOfNine(std::uint32_t magnitude) {
          detail::kBcd3[low];
 }
 
-/// a - b in binary-coded decimal, for a >= b >= 0 (at most 15 digits): the binary difference borrows out of
-/// exactly the digits a decimal one does, and each such digit took 16 where it takes 10.
+/// a - b in binary-coded decimal, for a >= b >= 0 (sixteen digits at most, wherever they sit in the word, nibbles
+/// below them zero): the binary difference borrows out of exactly the digits a decimal one does, and each such digit
+/// took 16 where it takes 10.
 inline std::uint64_t bcdSubtract(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t t = a - b;
   const std::uint64_t borrowedInto = (a ^ b ^ t) & 0x1111111111111110ULL;  // a borrow into digit i + 1 ...
@@ -133,6 +134,12 @@ inline void storeLowByteFirst(unsigned char* out, std::uint64_t word) {
   }
 }
 
+/// Eight bytes at `out`, the word's highest byte first, whatever the processor's byte order.
+inline void storeHighByteFirst(unsigned char* out, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  std::memcpy(out, &word, sizeof word);
+}
+
 /// The five bytes of a nine-digit packed field from its magnitude's digits in binary-coded decimal and its sign
 /// nibble, as the low five bytes of a word to be stored lowest byte first.
 inline std::uint64_t nineWord(std::uint64_t bcd, unsigned sign) {
@@ -141,10 +148,12 @@ inline std::uint64_t nineWord(std::uint64_t bcd, unsigned sign) {
 }
 inline std::uint64_t positiveNineWord(std::uint64_t bcd) { return nineWord(bcd, 0xC); }
 
-/// The five bytes of a positive nine-digit packed field, stored as eight bytes at `out`: the three after the
-/// field are for the caller to write afterwards.
-inline void storePositiveNineWide(unsigned char* out, std::uint64_t bcd) {
-  storeLowByteFirst(out, positiveNineWord(bcd));
+/// A nine-digit packed field raised: the magnitude's digits and the sign nibble as the top five bytes of a word, the
+/// rest zero, so that storeHighByteFirst() writes the field and three zero bytes after it. Raised digits (sign
+/// nibble 0) subtract with bcdSubtract() as plain ones do, and taken from a raised field they leave its sign.
+inline constexpr int kNineRaise = 28;
+inline constexpr std::uint64_t raisedNine(std::uint64_t bcd, unsigned sign = 0) {
+  return bcd << kNineRaise | std::uint64_t{sign} << 24;
 }
 
 /// Every nibble a digit and the last nibble a sign (A-F).

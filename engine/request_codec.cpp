@@ -91,12 +91,15 @@ std::uint64_t packedWord(const V& value) {
   return word;
 }
 
+// The rows' money fields are formed raised (see raisedNine), so that each goes in as one store.
+constexpr std::uint64_t kRaisedPlus = raisedNine(0, 0xC), kRaisedMinus = raisedNine(0, 0xD);
+
 // What the rows written so far leave at hand for the next ones.
 struct RowsAtHand {
-  std::int64_t balance = -1;  // the last row's balance when its digits are balanceDigits
-  std::uint64_t balanceDigits = 0;
-  std::int64_t payment = -1;  // the payment whose digits and bytes paymentDigits and paymentWord are
-  std::uint64_t paymentDigits = 0, paymentWord = 0;
+  std::int64_t balance = -1;  // the last row's balance when its field raised is balanceRaised
+  std::uint64_t balanceRaised = 0;
+  std::int64_t payment = -1;  // the payment whose raised digits and bytes paymentRaised and paymentWord are
+  std::uint64_t paymentRaised = 0, paymentWord = 0;
   // the premium whose bytes insuranceWord are: none yet (a premium may be negative)
   std::int64_t insurance = std::numeric_limits<std::int64_t>::min();
   std::uint64_t insuranceWord = 0;
@@ -119,35 +122,36 @@ const ScheduleRow* writeFollowingRows(unsigned char* row, const ScheduleRow* v, 
                 sr::payment.info.offset + 8 <= sr::kSize + fieldEnd(sr::principal.info));
   // in locals, so that the loop keeps the balance's digits in a register: they are the one value a row waits on
   std::int64_t balance = at.balance;
-  std::uint64_t balanceDigits = at.balanceDigits;
+  std::uint64_t balanceRaised = at.balanceRaised;
   const std::int64_t payment = at.payment, insurance = at.insurance;
-  const std::uint64_t paymentDigits = at.paymentDigits, paymentWord = at.paymentWord, insuranceWord = at.insuranceWord;
+  const std::uint64_t paymentRaised = at.paymentRaised, paymentWord = at.paymentWord, insuranceWord = at.insuranceWord;
   if (balance < 0) return v;  // the row before's digits are not at hand
   for (; v != end; ++v, row += sr::kSize) {
     const std::int64_t principal = v->principal.units(), interest = v->interest.units(), next = v->balance.units();
     if (v->payment.units() != payment || v->insurance.units() != insurance || (interest | next) < 0 ||
         principal != payment - interest || next != balance - principal)
       break;
-    const std::uint64_t interestDigits = bcdOfNine(static_cast<std::uint32_t>(interest));
-    std::uint64_t principalWord;
+    const std::uint64_t interestRaised = raisedNine(bcdOfNine(static_cast<std::uint32_t>(interest)));
+    std::uint64_t principalField;
     if (principal >= 0) {
-      const std::uint64_t principalDigits = bcdSubtract(paymentDigits, interestDigits);
-      balanceDigits = bcdSubtract(balanceDigits, principalDigits);
-      principalWord = positiveNineWord(principalDigits);
+      const std::uint64_t principalRaised = bcdSubtract(paymentRaised, interestRaised);
+      balanceRaised = bcdSubtract(balanceRaised, principalRaised);
+      principalField = principalRaised | kRaisedPlus;
     } else {
-      const std::uint64_t principalDigits = bcdSubtract(interestDigits, paymentDigits);  // its magnitude
-      balanceDigits = bcdAdd(balanceDigits, principalDigits);
-      principalWord = nineWord(principalDigits, 0xD);
+      const std::uint64_t magnitude = bcdSubtract(interestRaised, paymentRaised);
+      // a sum carries past the top of the word when raised: it is formed lowered
+      balanceRaised = raisedNine(bcdAdd(balanceRaised >> kNineRaise, magnitude >> kNineRaise), 0xC);
+      principalField = magnitude | kRaisedMinus;
     }
     balance = next;
-    storeLowByteFirst(row + sr::principal.info.offset, principalWord);
-    storePositiveNineWide(row + sr::interest.info.offset, interestDigits);
+    storeHighByteFirst(row + sr::principal.info.offset, principalField);
+    storeHighByteFirst(row + sr::interest.info.offset, interestRaised | kRaisedPlus);
     storeLowByteFirst(row + sr::insurance.info.offset, insuranceWord);
-    storePositiveNineWide(row + sr::balance.info.offset, balanceDigits);
+    storeHighByteFirst(row + sr::balance.info.offset, balanceRaised);
     storeLowByteFirst(row + sr::payment.info.offset, paymentWord);
   }
   at.balance = balance;
-  at.balanceDigits = balanceDigits;
+  at.balanceRaised = balanceRaised;
   return v;
 }
 
@@ -164,8 +168,9 @@ void writeScheduleRows(unsigned char* first, const ScheduleRow* rows, std::size_
       const std::int64_t payment = v->payment.units();
       if (payment != at.payment && payment >= 0) {
         at.payment = payment;
-        at.paymentDigits = bcdOfNine(static_cast<std::uint32_t>(payment));
-        at.paymentWord = positiveNineWord(at.paymentDigits);
+        const std::uint64_t digits = bcdOfNine(static_cast<std::uint32_t>(payment));
+        at.paymentRaised = raisedNine(digits);
+        at.paymentWord = positiveNineWord(digits);
       }
       if (v->insurance.units() != at.insurance) {
         at.insurance = v->insurance.units();
@@ -183,7 +188,7 @@ void writeScheduleRows(unsigned char* first, const ScheduleRow* rows, std::size_
     writeInRow(row, sr::balance, v->balance);
     writeInRow(row, sr::payment, v->payment);
     at.balance = v->balance.units();
-    if (at.balance >= 0) at.balanceDigits = bcdOfNine(static_cast<std::uint32_t>(at.balance));
+    if (at.balance >= 0) at.balanceRaised = raisedNine(bcdOfNine(static_cast<std::uint32_t>(at.balance)), 0xC);
     ++v;
   }
 }

@@ -2,6 +2,7 @@
 // services and factor file beside it, the record placed at several offsets past a 4,096-byte boundary.
 // A plain 128-bit loop of the fixed loan's payment and schedule is the floor to measure against, and the
 // summary at the end gives each kind's cost as a multiple of the fixed loan's request "B".
+#include "baseline.hpp"
 #include "loan_kinds.hpp"
 #include "placed_record.hpp"
 
@@ -71,37 +72,12 @@ void loadedPerCall(benchmark::State& state, const Record& sent) {
   }
 }
 
-// The arithmetic of a 360-period "B" call with premiums, in plain 128-bit integers and nothing else.
 void baseline128(benchmark::State& state) {
-  __extension__ typedef __int128 I;
+  kv::bench::Baseline128 out;
   for (auto _ : state) {
-    const I rate = 10500, amount = 10000000, insurance = 2500;
-    const I i10 = rate * 100000 / 12;
-    const I i = (i10 + 5) / 10;
-    const I v = I(1000000000000000000LL) / (1000000000 + i);
-    I w = v;
-    for (int k = 1; k < 360; ++k) w = (w * v / 100000000 + 5) / 10;
-    const I d = 1000000000 - w;
-    const I f = (i * 10000000000LL / d + 5) / 10;
-    const I payment = (amount * f / 1000000 + 5) / 10;
-    I balance = amount, totalPaid = 0, totalInsurance = 0;
-    std::array<long long, 5 * 360> rows{};
-    for (int k = 0; k < 360 && balance > 0; ++k) {
-      const I premium = (balance * insurance + 6000000) / 12000000;
-      const I interest = (balance * rate * 1000000000000LL / 12 + 50000000000000000LL) / 100000000000000000LL;
-      const I principal = payment - interest;
-      balance -= principal;
-      totalPaid += payment;
-      totalInsurance += premium;
-      rows[static_cast<std::size_t>(5 * k)] = static_cast<long long>(principal);
-      rows[static_cast<std::size_t>(5 * k + 1)] = static_cast<long long>(interest);
-      rows[static_cast<std::size_t>(5 * k + 2)] = static_cast<long long>(premium);
-      rows[static_cast<std::size_t>(5 * k + 3)] = static_cast<long long>(balance);
-      rows[static_cast<std::size_t>(5 * k + 4)] = static_cast<long long>(payment);
-    }
-    benchmark::DoNotOptimize(rows);
-    benchmark::DoNotOptimize(totalPaid);
-    benchmark::DoNotOptimize(totalInsurance);
+    kv::bench::baseline128(out);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
   }
 }
 

@@ -33,13 +33,15 @@ TEST(Packed, DecodesEverySignNibbleAndRefusesBadNibbles) {
   EXPECT_FALSE(decodePacked(B{0x00, 0x00}, 3));  // binary zero has no sign
 }
 
-// The digit arithmetic the schedule rows use: a difference of two nine-digit amounts in binary-coded decimal,
-// stored, is the field the plain encoding writes for the difference; borrows run through long rows of zeros.
+// The digit arithmetic the schedule rows use: raised digits taken from a raised field of two nine-digit amounts in
+// binary-coded decimal, stored, is the field the plain encoding writes for the difference; borrows run through long
+// rows of zeros, and the sign stays.
 TEST(Packed, DigitDifferencesStoreAsTheDifferenceItself) {
   const auto viaDigits = [](std::int64_t a, std::int64_t b) {
     std::array<unsigned char, 8> wide{};
-    storePositiveNineWide(
-        wide.data(), bcdSubtract(bcdOfNine(static_cast<std::uint32_t>(a)), bcdOfNine(static_cast<std::uint32_t>(b))));
+    storeHighByteFirst(wide.data(), bcdSubtract(raisedNine(bcdOfNine(static_cast<std::uint32_t>(a)), 0xC),
+                                                raisedNine(bcdOfNine(static_cast<std::uint32_t>(b)))));
+    EXPECT_EQ(wide[5] | wide[6] | wide[7], 0);  // what spills onto the next field is zeros
     return B(wide.begin(), wide.begin() + 5);
   };
   const std::int64_t cases[][2] = {
@@ -60,8 +62,9 @@ TEST(Packed, DigitDifferencesStoreAsTheDifferenceItself) {
 TEST(Packed, DigitSumsStoreAsTheSumItself) {
   const auto viaDigits = [](std::int64_t a, std::int64_t b) {
     std::array<unsigned char, 8> wide{};
-    storePositiveNineWide(wide.data(),
-                          bcdAdd(bcdOfNine(static_cast<std::uint32_t>(a)), bcdOfNine(static_cast<std::uint32_t>(b))));
+    storeHighByteFirst(
+        wide.data(),
+        raisedNine(bcdAdd(bcdOfNine(static_cast<std::uint32_t>(a)), bcdOfNine(static_cast<std::uint32_t>(b))), 0xC));
     return B(wide.begin(), wide.begin() + 5);
   };
   const std::int64_t cases[][2] = {{0, 0},          {999999998, 1},         {1, 999999998},     {99999999, 1},
