@@ -52,8 +52,8 @@ struct QuietStretch {
 };
 
 // Periods k + 1 to stop of a loan whose premium is on the balance, in which nothing changes: the same payment
-// and rate, no new insurance row, no levelling before the last, a positive balance, rate, insurance rate and
-// payment going in. With no call in the loop every value stays in a register, and the interest and principal are
+// and rate, no new insurance row, a positive balance, rate, insurance rate and payment going in (the years' levelling
+// and a buydown's subsidy are the caller's, on the rows written). With no call in the loop every value stays in a register, and the interest and principal are
 // worked out as the unsigned quotients they are here (interest below 10^9 / 12, so the principal has its own
 // digits). A period whose balance would pass the ceiling or fall below the nines' negative is not run: the period
 // loop takes it whole. The sums commute, so the caller adds them after.
@@ -122,6 +122,11 @@ class PeriodLoop {
     if (size == n - 1) out_.rows.emplace_back();
     else if (size < n) out_.rows.resize(static_cast<std::size_t>(n));
     return out_.rows[static_cast<std::size_t>(n - 1)];
+  }
+  // row n written as `written`: appended when it is the next, so that it is not laid out in zeros first
+  ScheduleRow& writeRow(std::int64_t n, const ScheduleRow& written) {
+    if (static_cast<std::int64_t>(out_.rows.size()) == n - 1) return out_.rows.emplace_back(written);
+    return row(n) = written;
   }
 
   LoanCall& call_;
@@ -257,8 +262,7 @@ bool PeriodLoop::settle() {
   ScheduleRow written{run_.periodPrincipal, run_.periodInterest,  run_.premium,
                       run_.balance,         call_.currentPayment, extra};
   if (call_.type == LoanType::Buydown) buydownPeriod(buydown_, written, out_.subsidyTotal);
-  if (static_cast<std::int64_t>(out_.rows.size()) == k - 1) out_.rows.push_back(written);
-  else row(k) = written;
+  writeRow(k, written);
 
   insurance_.periodDone(run_, out_.rows);
   run_.lastStreamCount = run_.streamCount;
@@ -330,7 +334,7 @@ void PeriodLoop::fastPeriods() {
   };
 
   for (;;) {
-    if (insurance_.onBalance() && !buydown && balance.units() > 0 && rate.units() > 0 &&
+    if (insurance_.onBalance() && balance.units() > 0 && rate.units() > 0 &&
         (biweekly || static_cast<std::uint64_t>(rate.units()) < kFoldedRateLimit) && payment.units() >= 0 &&
         !insurance_.rate().isNegative() && static_cast<std::int64_t>(out_.rows.size()) == k) {
       const std::int64_t stop = quietUntil(k, length);
@@ -344,6 +348,10 @@ void PeriodLoop::fastPeriods() {
         k += ran.periods;
         periods += ran.periods;
         insured += ran.insured;
+        // the subsidy comes off the rows as shown; the loop's values are those before it
+        if (buydown)
+          for (std::int64_t j = first; j < k; ++j)
+            buydownPeriod(buydown_, rows[static_cast<std::size_t>(j)], out_.subsidyTotal);
         // the years the stretch filled are levelled in order: a premium on the balance does not follow the level
         // one, and the levelling's totals are sums, so the stretch runs through the years' ends
         for (std::int64_t done = first; done < k;) {
@@ -396,14 +404,7 @@ void PeriodLoop::fastPeriods() {
     balance = Money::fromUnits(newBalance);
     if (balance > highest) highest = balance;
 
-    // field by field into the row itself: a row built apart and copied whole waits on its own stores
-    ScheduleRow& row = this->row(k);
-    row.principal = principal;
-    row.interest = interest;
-    row.insurance = premium;
-    row.balance = balance;
-    row.payment = payment;
-    row.extra = Money{};
+    ScheduleRow& row = writeRow(k, {principal, interest, premium, balance, payment, Money{}});
     if (buydown) buydownPeriod(buydown_, row, out_.subsidyTotal);
     if (insurance_.recordPeriod(run_.streamCount, premium)) {
       intoRun();
