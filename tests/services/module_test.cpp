@@ -70,6 +70,30 @@ TEST(Korvald2Module, TablePathFilePathAndNothingToDo) {
   korvald2(nullptr);
 }
 
+// A loan's later years are served from the record its first year found: each year, and what the search found, is
+// the same as when the year is asked on its own (after another loan, so that it is looked up afresh).
+TEST(Korvald2Module, LaterYearsGiveWhatEachYearAskedAloneGives) {
+  Module module(KV_KORVALD2_PATH);
+  const Entry korvald2 = module.entry("KORVALD2");
+  ASSERT_NE(korvald2, nullptr) << dlerror();
+  const auto year = [](int y) { return std::string{static_cast<char>('0' + y / 10), static_cast<char>('0' + y % 10)}; };
+  for (const auto& [code, rate] : {std::pair{"14", 10500}, std::pair{"11", 8010}, std::pair{"15", 9000}}) {
+    for (int y = 1; y <= 11; ++y) {
+      auto inTurn = testing::gpmRequest(code, year(y), 10000000, rate, "360");
+      korvald2(inTurn.data());
+      auto other = testing::gpmRequest("12", "01", 5000000, 12000, "360");
+      korvald2(other.data());
+      auto alone = testing::gpmRequest(code, year(y), 10000000, rate, "360");
+      korvald2(alone.data());
+      EXPECT_EQ(testing::resultOf(inTurn), testing::resultOf(alone)) << code << " year " << y;
+      EXPECT_EQ(testing::statusOf(inTurn), testing::statusOf(alone)) << code << " year " << y;
+      // the next year follows the loan asked last, not the other one
+      auto next = testing::gpmRequest(code, year(y), 10000000, rate, "360");
+      korvald2(next.data());
+    }
+  }
+}
+
 TEST(Korvald3Module, DifferenceBackwardsIsNegative) {
   Module module(KV_KORVALD3_PATH);
   const Entry korvald3 = module.entry("KORVALD3");
