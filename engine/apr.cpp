@@ -47,6 +47,7 @@ std::int64_t oddDaysOf(const AprTerms& terms, ServiceCalls& services) {
 
 std::vector<std::int64_t> groupsOf(const ScheduleResult& schedule, char basis) {
   std::vector<std::int64_t> groups;
+  groups.reserve(kMaxGroups);  // one allocation, not one for each doubling
   const auto append = [&](std::int64_t n) {
     if (groups.size() < kMaxGroups) groups.push_back(n);
     else groups.back() = n;

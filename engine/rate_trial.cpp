@@ -109,6 +109,14 @@ inline U64 narrowQuotient(U128 n, U64 d) {
 #endif
 }
 
+// n / d for any n and d: the top half first, then the rest with its remainder, two divider steps where the
+// library's 128-bit division takes a loop.
+inline U128 wideQuotient(U128 n, U64 d) {
+  const U64 high = static_cast<U64>(n >> 64);
+  const U64 low = narrowQuotient((U128(high % d) << 64) | static_cast<U64>(n), d);
+  return (U128(high / d) << 64) | low;
+}
+
 // v / 10^25 for v whose quotient is below 2^64, by multiplication, which unlike the divider takes one a cycle:
 // C = floor((2^128 - 1) / 10^25) makes the top half of v's top half times C at most two short of the quotient
 // (C is short of 2^128 / 10^25 by less than 1, v's bottom half is worth less than 1, the cut costs less than 1),
@@ -140,9 +148,9 @@ class GroupValue {
   GroupValue() = default;
   explicit GroupValue(U64 i) {
     if (i == 0) return;
-    const U128 inverse = k10e38 / i;
-    inverseHundredths_ = inverse / 100;
-    inverseRest_ = static_cast<U64>(inverse % 100);
+    const U128 inverse = wideQuotient(k10e38, i);
+    inverseHundredths_ = wideQuotient(inverse, 100);
+    inverseRest_ = static_cast<U64>(inverse - inverseHundredths_ * 100);
     constexpr U128 kScaled = U128(100000000000) << 77;  // 10^11 x 2^77
     if (i > static_cast<U64>(kScaled >> 64)) scale_ = narrowQuotient(kScaled, i) - 1;
   }
@@ -189,13 +197,14 @@ struct Chain {
 
   Chain() = default;
   Chain(Rate rate, UDecimal<2, 2> rateDivisor) {
-    i = static_cast<U64>(U128(static_cast<U64>(rate.units())) * 1000000000000000000ULL /
-                         (U128(static_cast<U64>(rateDivisor.units())) * 100));
+    // the quotients below fit 64 bits (i is at most 0.1 here, g - 10^8 below 10^8), so each is one divider step
+    i = narrowQuotient(U128(static_cast<U64>(rate.units())) * 1000000000000000000ULL,
+                       static_cast<U64>(rateDivisor.units()) * 100);
     g = (k10e19 + i + k10e11 / 2) / k10e11;
     growthMax = (~U64{0} - k10e8 / 2) / g;
     // g is at most 1.1 (i at most 0.1): twelve steps multiply by at most 1.1^12 < 3.2 and add under a half each
     blockMax = growthMax / 4;
-    stepUp = static_cast<U64>(((U128(g - k10e8) << 64) + k10e8 - 1) / k10e8);
+    stepUp = narrowQuotient((U128(g - k10e8) << 64) + k10e8 - 1, k10e8);
     growth = g;
     scaled = U128(growth) * stepUp + (U128(1) << 63);
     groupValue = GroupValue(i);

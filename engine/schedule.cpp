@@ -341,8 +341,9 @@ void PeriodLoop::fastPeriods() {
       const InsuranceRate insuranceRate = insurance_.rate();
       std::vector<ScheduleRow>& rows = out_.rows;
       const QuietStretch ran =
-          biweekly ? runQuietStretch<true>(k, stop, payment, rate, insuranceRate, ceiling, balance, highest, rows)
-                   : runQuietStretch<false>(k, stop, payment, rate, insuranceRate, ceiling, balance, highest, rows);
+          stop <= k  ? QuietStretch{}  // a change comes with the next period
+          : biweekly ? runQuietStretch<true>(k, stop, payment, rate, insuranceRate, ceiling, balance, highest, rows)
+                     : runQuietStretch<false>(k, stop, payment, rate, insuranceRate, ceiling, balance, highest, rows);
       if (ran.periods > 0) {
         const std::int64_t first = k;
         k += ran.periods;
