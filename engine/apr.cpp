@@ -1,5 +1,7 @@
 #include "apr.hpp"
 
+#include "narrow_division.hpp"
+#include "rate_estimate.hpp"
 #include "rate_trial.hpp"
 #include "services/date_request.hpp"
 
@@ -20,6 +22,7 @@ constexpr std::int64_t kNearTrial = 10;          // 0.010 percentage points
 
 __extension__ typedef __int128 Wide;
 constexpr Wide kOne16 = 10000000000000000;
+constexpr Wide kOne18 = 1000000000000000000;
 constexpr Wide kOne19 = Wide(10000000000000000000ULL);
 
 bool isSixDigits(const std::array<char, 6>& s) {
@@ -95,24 +98,153 @@ std::vector<PaymentGroup> rowGroups(const ScheduleResult& schedule) {
   return groups;
 }
 
+// a / d truncated toward zero as C++ divides, in the processor's divider when d fits 64 bits: the library's
+// 128-bit division is a loop, and a search takes a dozen divisions a trial.
+Wide quotientOf(Wide a, Wide d) {
+  const auto ma = static_cast<narrow::U128>(a < 0 ? -a : a);
+  const auto md = static_cast<narrow::U128>(d < 0 ? -d : d);
+  if ((md >> 64) != 0) return a / d;
+  const auto q = static_cast<Wide>(narrow::wideQuotient(ma, static_cast<narrow::U64>(md)));
+  return (a < 0) != (d < 0) ? -q : q;
+}
+
 // Half away from zero, the divisor positive.
 Wide roundedQuotient(Wide a, Wide d) {
-  Wide q = a / d;
-  const Wide r = a % d;
+  Wide q = quotientOf(a, d);
+  const Wide r = a - q * d;
   if (2 * (r < 0 ? -r : r) >= d) q += a < 0 ? -1 : 1;
   return q;
 }
 
 // Magnitude reduced to `modulus`, sign kept: a rate or present value that lost its top digits.
 std::int64_t lowDigits(Wide v, std::int64_t modulus) {
+  if (v < modulus && v > -modulus) return static_cast<std::int64_t>(v);
   const Wide mag = (v < 0 ? -v : v) % modulus;
   return static_cast<std::int64_t>(v < 0 ? -mag : mag);
+}
+
+// A trial's present value as far as it is known: exactly (lo == hi), or within the bound of an estimate.
+struct ValueRange {
+  Wide lo = 0;
+  Wide hi = 0;
+};
+
+ValueRange exactly(PresentValue v) { return ValueRange{v.units(), v.units()}; }
+
+// The trials' present values, estimated first and worked out to the cent only when a step asks for it. The value
+// a step up is wanted only when the tolerance test fails, but formed beside the value at the rate it costs far less
+// than alone, so it is kept for the step that may follow.
+class TrialValues {
+ public:
+  TrialValues(const AprSearch& s, const std::vector<PaymentGroup>& groups) : s_(s), groups_(groups) {}
+
+  // The exact value where it is known, else the estimate's range (the exact value where there is none, or the
+  // range would reach values whose gap to the amount financed loses digits). The estimate a step up is formed
+  // beside it, and kept for the step that may follow.
+  ValueRange estimated(Rate rate) {
+    if (const Known* k = find(rate)) return exactly(k->value);
+    std::optional<EstimatedValue> estimate;
+    if (estimatedUp_ && upRate_ == rate) {
+      estimate = estimatedUp_;
+    } else {
+      Rate up = rate;
+      addTo(up, kStep);
+      const auto both = estimatedValues(groups_, {rate, up}, s_.rateDivisor, s_.oddDays);
+      estimate = both[0];
+      estimatedUp_ = both[1];
+      upRate_ = up;
+    }
+    if (!estimate || estimate->cents + estimate->bound > kOne16) return exact(rate, false);
+    return ValueRange{Wide(estimate->cents) - estimate->bound, Wide(estimate->cents) + estimate->bound};
+  }
+
+  ValueRange exact(Rate rate, bool withStepUp) {
+    if (const Known* k = find(rate)) return exactly(k->value);
+    Rate up = rate;
+    addTo(up, kStep);
+    if (!withStepUp) return remember(rate, presentValue(groups_, rate, s_.rateDivisor, s_.oddDays));
+    const std::array<PresentValue, 2> values = presentValues(groups_, {rate, up}, s_.rateDivisor, s_.oddDays);
+    remember(up, values[1]);
+    return remember(rate, values[0]);
+  }
+
+ private:
+  struct Known {
+    bool valid = false;
+    Rate rate;
+    PresentValue value;
+  };
+
+  const Known* find(Rate rate) const {
+    for (const Known& k : known_)
+      if (k.valid && k.rate == rate) return &k;
+    return nullptr;
+  }
+
+  ValueRange remember(Rate rate, PresentValue value) {
+    known_[next_] = Known{true, rate, value};
+    next_ = (next_ + 1) % known_.size();
+    return exactly(value);
+  }
+
+  const AprSearch& s_;
+  const std::vector<PaymentGroup>& groups_;
+  std::array<Known, 2> known_{};  // the last two values worked out: a rate and the one a step up
+  std::size_t next_ = 0;
+  std::optional<EstimatedValue> estimatedUp_;  // the estimate at upRate_, formed beside the one below it
+  Rate upRate_;
+};
+
+enum class Settled { Within, Outside, Unsure };
+
+// The gap between the amount financed and a present value, as the search takes it (digits past PresentValue's
+// size dropped). The estimates' ranges stay far below that size, so over a range the gap is monotone.
+Wide gapTo(Wide financed, Wide value) { return lowDigits(financed - value, PresentValue::kModulus); }
+
+// The tolerance test on every value the range holds.
+Settled toleranceTest(Wide financed, ValueRange v) {
+  const Wide gapLo = gapTo(financed, v.hi), gapHi = gapTo(financed, v.lo);
+  const Wide t = kTolerance.units();
+  if (gapLo > -t && gapHi < t) return Settled::Within;
+  if (gapHi <= -t || gapLo >= t) return Settled::Outside;
+  return Settled::Unsure;
+}
+
+// The next trial's rate from the gap and the slope, each cut where the steps name it: rate + 0.100 x gap / slope,
+// the quotient at 19 decimals and a tenth of it at 19 (together gap x 10^18 / slope, truncated: truncating twice
+// toward zero is truncating once), rounded to the rate's three. Both cuts are monotone in gap / slope, so over
+// ranges the least and greatest rates come from the corners; the step is settled when they agree (none when they
+// do not, or the slope may be 0). A slope of exactly 0 ends the search at the rate.
+struct Step {
+  bool flat = false;
+  Rate next;
+};
+
+std::optional<Step> nextStep(Wide financed, Rate rate, ValueRange atRate, ValueRange atUp) {
+  const Wide slopeLo = atUp.lo - atRate.hi, slopeHi = atUp.hi - atRate.lo;
+  if (slopeLo <= 0 && slopeHi >= 0) {
+    if (slopeLo == 0 && slopeHi == 0) return Step{true, rate};
+    return std::nullopt;
+  }
+  const Wide gapLo = gapTo(financed, atRate.hi), gapHi = gapTo(financed, atRate.lo);
+  Wide least = quotientOf(gapLo * kOne18, slopeLo), most = least;
+  if (gapLo != gapHi || slopeLo != slopeHi) {
+    for (const Wide tenth : {quotientOf(gapLo * kOne18, slopeHi), quotientOf(gapHi * kOne18, slopeLo),
+                             quotientOf(gapHi * kOne18, slopeHi)}) {
+      least = tenth < least ? tenth : least;
+      most = tenth > most ? tenth : most;
+    }
+  }
+  const Wide v = roundedQuotient(Wide(rate.units()) * kOne16 + least, kOne16);
+  if (most != least && roundedQuotient(Wide(rate.units()) * kOne16 + most, kOne16) != v) return std::nullopt;
+  return Step{false, Rate::fromUnits(lowDigits(v, Rate::kModulus))};
 }
 
 }  // namespace
 
 // Each value below is bounded by the record's sizes (amounts under 10^9 cents, rates under 10^5, present values
-// under 10^18 cents), so every step fits 128 bits.
+// under 10^18 cents), so every step fits 128 bits. A step is taken on the estimates of the values it reads when
+// their bounds settle it, the same step as on the exact values; else on the exact values.
 Rate searchRate(const AprSearch& s, const std::vector<PaymentGroup>& groups) {
   const Wide financed = s.financed.units();
   // noteRate x loanAmount / amountFinanced: the quotient and the product cut at 19 decimals, then rounded
@@ -120,30 +252,30 @@ Rate searchRate(const AprSearch& s, const std::vector<PaymentGroup>& groups) {
   const Wide first = Wide(s.noteRate.units()) * ratio / 1000;
   Rate rate = Rate::fromUnits(lowDigits(roundedQuotient(first, kOne16), Rate::kModulus));
   Rate previous = s.noteRate, previous2 = s.noteRate;
-  // The value a step up is wanted only when the tolerance test fails, but formed beside the value at the rate it
-  // costs far less than alone. A trial a few thousandths from the one before is most likely the last (a
-  // thousandth is worth less than the tolerance on most loans): it forms the value at the rate alone, and the
-  // one a step up afterwards should the test fail. Either way the values are the same.
+  TrialValues values(s, groups);
+  // A trial a few thousandths from the one before is most likely the last (a thousandth is worth less than the
+  // tolerance on most loans): its exact value, when one is wanted, is formed alone.
   bool likelyLast = false;
 
   for (int trial = 1;; ++trial) {
     if (trial > kMaxTrials) return Rate::fromUnits(99999);
     Rate up = rate;
     addTo(up, kStep);
-    std::array<PresentValue, 2> values;
-    if (likelyLast) values[0] = presentValue(groups, rate, s.rateDivisor, s.oddDays);
-    else values = presentValues(groups, {rate, up}, s.rateDivisor, s.oddDays);
-    const PresentValue atRate = values[0];
-    const std::int64_t gap = lowDigits(financed - atRate.units(), PresentValue::kModulus);
-    if (gap < kTolerance.units() && -gap < kTolerance.units()) return rate;
-    const PresentValue atRatePlusStep = likelyLast ? presentValue(groups, up, s.rateDivisor, s.oddDays) : values[1];
-    const Wide slope = Wide(atRatePlusStep.units()) - atRate.units();
-    if (slope == 0) return rate;
-    // the quotient at 19 decimals; a tenth of it at 19 decimals is the step x 0.100 cut back to 19
-    const Wide quotient = Wide(gap) * kOne19 / slope;
-    const Wide tenth = quotient / 10;
+    ValueRange atRate = values.estimated(rate);
+    Settled test = toleranceTest(financed, atRate);
+    if (test == Settled::Unsure) {
+      atRate = values.exact(rate, !likelyLast);
+      test = toleranceTest(financed, atRate);
+    }
+    if (test == Settled::Within) return rate;
+    std::optional<Step> step = nextStep(financed, rate, atRate, values.estimated(up));
+    if (!step) {
+      atRate = values.exact(rate, true);  // before the value a step up, which it forms beside its own
+      step = nextStep(financed, rate, atRate, values.exact(up, false));
+    }
+    if (step->flat) return rate;
     const Rate tried = rate;
-    rate = Rate::fromUnits(lowDigits(roundedQuotient(Wide(rate.units()) * kOne16 + tenth, kOne16), Rate::kModulus));
+    rate = step->next;
     if (rate == previous || rate == previous2) return rate;
     likelyLast = rate.units() - tried.units() <= kNearTrial && tried.units() - rate.units() <= kNearTrial;
     previous2 = previous;

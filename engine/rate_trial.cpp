@@ -1,6 +1,7 @@
 #include "rate_trial.hpp"
 
 #include "fit_work.hpp"
+#include "narrow_division.hpp"
 
 #include <optional>
 
@@ -86,8 +87,8 @@ PresentValue discounted(const Trial& t, Rate rate, std::int64_t oddDays) {
 // Every value is non-negative, so truncation and rounding half away from zero are floor and floor(x + d/2).
 namespace fast {
 
-using U64 = std::uint64_t;
-__extension__ typedef unsigned __int128 U128;
+using narrow::U128;
+using narrow::U64;
 
 constexpr U64 k10e8 = 100000000;
 constexpr U64 k10e11 = 100000000000;
@@ -98,24 +99,8 @@ constexpr U128 kHalf10e25 = U128(5000000) * U128(1000000000000000000ULL);
 // a group's value stays below 2^127 when the value a unit of F is below this (F - F0 is at most 10^8)
 constexpr U128 kPerUnitMax = (U128(1) << 127) / k10e8;
 
-// n / d for n / d below 2^64 (the top half of n below d): one instruction where the processor has it.
-inline U64 narrowQuotient(U128 n, U64 d) {
-#if defined(__x86_64__)
-  U64 q, r;
-  __asm__("divq %[d]" : "=a"(q), "=d"(r) : [d] "r"(d), "a"(static_cast<U64>(n)), "d"(static_cast<U64>(n >> 64)));
-  return q;
-#else
-  return static_cast<U64>(n / d);
-#endif
-}
-
-// n / d for any n and d: the top half first, then the rest with its remainder, two divider steps where the
-// library's 128-bit division takes a loop.
-inline U128 wideQuotient(U128 n, U64 d) {
-  const U64 high = static_cast<U64>(n >> 64);
-  const U64 low = narrowQuotient((U128(high % d) << 64) | static_cast<U64>(n), d);
-  return (U128(high / d) << 64) | low;
-}
+using narrow::quotient;
+using narrow::wideQuotient;
 
 // v / 10^25 for v whose quotient is below 2^64, by multiplication, which unlike the divider takes one a cycle:
 // C = floor((2^128 - 1) / 10^25) makes the top half of v's top half times C at most two short of the quotient
@@ -152,7 +137,7 @@ class GroupValue {
     inverseHundredths_ = wideQuotient(inverse, 100);
     inverseRest_ = static_cast<U64>(inverse - inverseHundredths_ * 100);
     constexpr U128 kScaled = U128(100000000000) << 77;  // 10^11 x 2^77
-    if (i > static_cast<U64>(kScaled >> 64)) scale_ = narrowQuotient(kScaled, i) - 1;
+    if (i > static_cast<U64>(kScaled >> 64)) scale_ = quotient(kScaled, i) - 1;
   }
 
   /// The cents of `groupAmount` (not negative, below 10^9) as F moves by `delta` (at most 10^8); none when the
@@ -198,13 +183,13 @@ struct Chain {
   Chain() = default;
   Chain(Rate rate, UDecimal<2, 2> rateDivisor) {
     // the quotients below fit 64 bits (i is at most 0.1 here, g - 10^8 below 10^8), so each is one divider step
-    i = narrowQuotient(U128(static_cast<U64>(rate.units())) * 1000000000000000000ULL,
-                       static_cast<U64>(rateDivisor.units()) * 100);
+    i = quotient(U128(static_cast<U64>(rate.units())) * 1000000000000000000ULL,
+                 static_cast<U64>(rateDivisor.units()) * 100);
     g = (k10e19 + i + k10e11 / 2) / k10e11;
     growthMax = (~U64{0} - k10e8 / 2) / g;
     // g is at most 1.1 (i at most 0.1): twelve steps multiply by at most 1.1^12 < 3.2 and add under a half each
     blockMax = growthMax / 4;
-    stepUp = narrowQuotient((U128(g - k10e8) << 64) + k10e8 - 1, k10e8);
+    stepUp = quotient((U128(g - k10e8) << 64) + k10e8 - 1, k10e8);
     growth = g;
     scaled = U128(growth) * stepUp + (U128(1) << 63);
     groupValue = GroupValue(i);
@@ -224,7 +209,7 @@ struct Chain {
     scaled += U128(increase) * stepUp;
   }
 
-  // Any step; a growth past 2^64 / g goes on in 128 bits: a product and its division by 10^8 in two halves.
+  // Any step; a growth past 2^64 / g goes on in 128 bits.
   bool multiplyAny() {
     if (narrow()) {
       multiply();
@@ -236,19 +221,16 @@ struct Chain {
       growthMax = 0;
     }
     if (wideGrowth > (~U128{0} - k10e8 / 2) / g) return false;
-    const U128 p = wideGrowth * g + k10e8 / 2;
-    const U64 high = static_cast<U64>(p >> 64);
-    const U64 low = narrowQuotient((U128(high % k10e8) << 64) | static_cast<U64>(p), k10e8);
-    wideGrowth = (U128(high / k10e8) << 64) | low;
+    wideGrowth = wideQuotient(wideGrowth * g + k10e8 / 2, k10e8);
     return true;
   }
 
   // 10^27 / growth, truncated; growth is at least 1, so the quotient is at most 10^19 and 10^27's top half is
   // below growth
   U64 reciprocal() const {
-    if (!wide) return narrowQuotient(k10e27, growth);
+    if (!wide) return quotient(k10e27, growth);
     if (wideGrowth > k10e27) return 0;
-    if ((wideGrowth >> 64) == 0) return narrowQuotient(k10e27, static_cast<U64>(wideGrowth));
+    if ((wideGrowth >> 64) == 0) return quotient(k10e27, static_cast<U64>(wideGrowth));
     return static_cast<U64>(k10e27 / wideGrowth);
   }
 

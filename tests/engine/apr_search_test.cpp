@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -14,8 +15,8 @@ namespace {
 
 using testing::Rng;
 
-// Every step in Work with the wide present value, each cut where the search names it.
-Rate referenceSearch(const AprSearch& s, const std::vector<PaymentGroup>& groups) {
+// Every step in Work on the exact present value of every trial, each cut where the search names it.
+Rate referenceSearch(const AprSearch& s, const std::vector<PaymentGroup>& groups, TrialForm form = TrialForm::Wide) {
   constexpr int kFine = 19;
   const Rate step = Rate::fromUnits(100);
   const Money tolerance = Money::fromUnits(500);
@@ -27,8 +28,8 @@ Rate referenceSearch(const AprSearch& s, const std::vector<PaymentGroup>& groups
     if (trial > 400) return Rate::fromUnits(99999);
     Rate up = rate;
     addTo(up, step);
-    const PresentValue atRate = presentValue(groups, rate, s.rateDivisor, s.oddDays, TrialForm::Wide);
-    const PresentValue atUp = presentValue(groups, up, s.rateDivisor, s.oddDays, TrialForm::Wide);
+    const PresentValue atRate = presentValue(groups, rate, s.rateDivisor, s.oddDays, form);
+    const PresentValue atUp = presentValue(groups, up, s.rateDivisor, s.oddDays, form);
     PresentValue gap;
     assign(gap, work(s.financed) - work(atRate));
     if (compare(gap, tolerance) == std::strong_ordering::less &&
@@ -71,6 +72,38 @@ TEST(AprSearch, GivesTheRateOfTheSearchInWork) {
     ASSERT_EQ(searchRate(s, groups), referenceSearch(s, groups))
         << "case " << n << ": note " << note << ", amount " << amount << ", financed " << s.financed.units() << ", "
         << groups.size() << " groups of " << payment << ", " << s.oddDays << " odd days";
+  }
+}
+
+// The search steps on estimates where their bounds settle a step, so the steps that come out within a few cents
+// of a decision matter most: an amount financed that puts the value at some rate near the tolerance's edge (or a
+// rounding of the next rate near a half), on schedules from a year to 700 periods, yearly groups or not.
+TEST(AprSearch, GivesTheSameRateWhereTheEstimatesSitOnAnEdge) {
+  Rng rng(2026);
+  for (int n = 0; n < 8000; ++n) {
+    const std::int64_t payment = rng.chance(10) ? rng.in(1, 99999999) : rng.in(5000, 500000);
+    const std::int64_t periods = rng.in(12, 700);
+    const bool yearly = rng.chance(70);
+    std::vector<PaymentGroup> groups;
+    std::int64_t amount = payment;
+    for (std::int64_t left = periods; left > 0 && groups.size() < 59;) {
+      const std::int64_t count = yearly ? std::min<std::int64_t>(12, left) : rng.in(1, left);
+      groups.push_back(PaymentGroup{Money::fromUnits(amount), count});
+      amount -= rng.in(0, amount / 500 + 1);
+      left -= count;
+    }
+    const UDecimal<2, 2> divisor = UDecimal<2, 2>::fromUnits(rng.chance(25) ? 2607 : 1200);
+    const std::int64_t oddDays = rng.chance(30) ? rng.in(1, 60) : 0;
+    const Rate at = Rate::fromUnits(rng.in(100, 25000));
+    const std::int64_t edge = rng.chance(50) ? rng.in(480, 520) : rng.in(-520, -480);
+    const std::int64_t financed =
+        std::max<std::int64_t>(1, presentValue(groups, at, divisor, oddDays).units() + (rng.chance(80) ? edge : 0));
+    const std::int64_t loan = rng.chance(50) ? financed : financed + rng.in(0, financed / 10);
+    const AprSearch s{Rate::fromUnits(at.units() + rng.in(-300, 300)), Money::fromUnits(loan),
+                      Money::fromUnits(financed), divisor, oddDays};
+    ASSERT_EQ(searchRate(s, groups), referenceSearch(s, groups, TrialForm::Fit))
+        << "case " << n << ": at " << at.units() << ", financed " << financed << ", loan " << loan << ", "
+        << groups.size() << " groups of " << payment << ", " << oddDays << " odd days";
   }
 }
 

@@ -1,5 +1,6 @@
 // The rate search's fast and wide forms are one set of steps; these tests hold them to the same figures.
 #include "fit_work.hpp"
+#include "rate_estimate.hpp"
 #include "rate_trial.hpp"
 
 #include "seeded_rng.hpp"
@@ -117,6 +118,66 @@ TEST(RateTrial, AGroupsCentsAreTheRoundedQuotientOnAndBesideEveryBoundary) {
     const auto delta = static_cast<std::uint64_t>(rng.chance(10) ? rng.in(0, 1000) : rng.in(0, 100000000));
     ASSERT_EQ(detail::groupCents(i, amount, delta), exact(i, amount, delta)) << i << " " << amount << " " << delta;
   }
+}
+
+// The search takes a trial as within the tolerance on the estimate alone when the bound allows, so the bound must
+// hold for every schedule: rates from a thousandth of a percent (where the growth drifts furthest from the powers)
+// to the top, amounts to ten million a period, up to 700 periods, with and without odd days.
+TEST(RateEstimate, TheTrialsValueIsWithinTheBoundOfTheEstimate) {
+  Rng rng(365);
+  for (int n = 0; n < 20000; ++n) {
+    std::vector<PaymentGroup> groups;
+    std::int64_t periods = 0;
+    const bool yearly = rng.chance(60);
+    const std::int64_t count = rng.in(1, 59);
+    const std::int64_t amount = rng.chance(10) ? rng.in(0, 999999999) : rng.in(1000, 999999);
+    for (std::int64_t k = 0; k < count && periods < 700; ++k) {
+      const std::int64_t p = yearly ? 12 : rng.chance(20) ? rng.in(0, 360) : rng.in(1, 12);
+      // a level payment, a premium that falls a little a year, or anything
+      const std::int64_t a = rng.chance(70) ? amount - k * rng.in(0, 100) : rng.in(0, 999999999);
+      groups.push_back(PaymentGroup{Money::fromUnits(a < 0 ? 0 : a), p});
+      periods += p;
+    }
+    const std::int64_t rateDraw = rng.in(1, 10);
+    const std::int64_t rate = rateDraw == 1   ? rng.in(1, 500)
+                              : rateDraw == 2 ? rng.in(30000, 99999)
+                                              : rng.in(500, 30000);
+    const UDecimal<2, 2> divisor = UDecimal<2, 2>::fromUnits(rng.chance(50) ? 1200 : 2607);
+    const std::int64_t oddDays = rng.chance(50) ? 0 : rng.in(1, rng.chance(10) ? 99999 : 60);
+    const auto estimate = estimatedValue(groups, Rate::fromUnits(rate), divisor, oddDays);
+    ASSERT_TRUE(estimate) << "case " << n;
+    const std::int64_t exact = presentValue(groups, Rate::fromUnits(rate), divisor, oddDays).units();
+    const std::int64_t off = exact > estimate->cents ? exact - estimate->cents : estimate->cents - exact;
+    ASSERT_LE(off, estimate->bound) << "case " << n << ": rate " << rate << ", " << groups.size() << " groups, "
+                                    << oddDays << " odd days, exact " << exact << ", estimate " << estimate->cents;
+  }
+}
+
+// The estimate is worth its cost only if it settles the usual loan's last trial: 30 years of 12 payments with a
+// falling premium, 100,000.00 at 10.5 %, is bound within a dollar, odd days or none.
+TEST(RateEstimate, TheUsualLoansBoundIsWithinADollar) {
+  std::vector<PaymentGroup> groups;
+  for (std::int64_t year = 0; year < 30; ++year)
+    groups.push_back(PaymentGroup{Money::fromUnits(93474 - 60 * year), 12});
+  for (const std::int64_t oddDays : {0, 45}) {
+    const auto estimate = estimatedValue(groups, Rate::fromUnits(10750), UDecimal<2, 2>::fromUnits(1200), oddDays);
+    ASSERT_TRUE(estimate);
+    EXPECT_LT(estimate->bound, 100) << oddDays << " odd days";
+    const std::int64_t exact =
+        presentValue(groups, Rate::fromUnits(10750), UDecimal<2, 2>::fromUnits(1200), oddDays).units();
+    EXPECT_LE(exact > estimate->cents ? exact - estimate->cents : estimate->cents - exact, estimate->bound);
+  }
+}
+
+// No bound is worked out where the trial is not the usual one: no interest, a negative payment, no groups.
+TEST(RateEstimate, GivesNoneWhereNoBoundIsWorkedOut) {
+  const std::vector<PaymentGroup> level{PaymentGroup{Money::fromUnits(91474), 360}};
+  const UDecimal<2, 2> monthly = UDecimal<2, 2>::fromUnits(1200);
+  EXPECT_FALSE(estimatedValue(level, Rate::fromUnits(0), monthly, 0));
+  EXPECT_FALSE(estimatedValue(level, Rate::fromUnits(-500), monthly, 0));
+  EXPECT_FALSE(estimatedValue({PaymentGroup{Money::fromUnits(-1), 12}}, Rate::fromUnits(10500), monthly, 0));
+  EXPECT_FALSE(estimatedValue({}, Rate::fromUnits(10500), monthly, 0));
+  EXPECT_TRUE(estimatedValue(level, Rate::fromUnits(10500), monthly, 0));
 }
 
 }  // namespace
