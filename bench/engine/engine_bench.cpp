@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -81,9 +82,19 @@ void baseline128(benchmark::State& state) {
   }
 }
 
+// The periods a computed record's schedule runs: the sum of its payment stream's counts.
+std::int64_t periodsOf(const Record& r) {
+  const kv::ConstBytes bytes(r);
+  const std::int64_t groups = read(bytes, rq::streamCount).units();
+  std::int64_t periods = 0;
+  for (std::size_t k = 1; k <= rq::paymentStream.count && static_cast<std::int64_t>(k) <= groups; ++k)
+    periods += read(bytes, rq::paymentStream.at(k, rq::stream_row::count)).units();
+  return periods;
+}
+
 // Before anything is timed: every kind computes a payment, and the same bytes at every offset. A kind
-// whose payment comes back zero would time a failed look-up rather than the loan.
-bool everyKindComputes(const std::vector<LoanKind>& kinds) {
+// whose payment comes back zero would time a failed look-up rather than the loan. Each kind's periods are kept.
+bool everyKindComputes(const std::vector<LoanKind>& kinds, std::map<std::string, std::int64_t>& periods) {
   const auto& module = engineModule();
   if (!module) {
     std::fprintf(stderr, "engine_bench: %s\n", module.error().c_str());
@@ -106,6 +117,7 @@ bool everyKindComputes(const std::vector<LoanKind>& kinds) {
         ok = false;
       }
     }
+    periods[std::string(kind.name)] = periodsOf(first);
     if (read(kv::ConstBytes(first), rq::payment).isZero()) {
       std::fprintf(stderr,
                    "engine_bench: %.*s computes a zero payment (is there a readable KORVALD.002 in the current "
@@ -126,8 +138,9 @@ struct Place {
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   // in colour on a terminal only, so that a saved run reads as plain text
-  explicit SummaryReporter(std::map<std::string, Place> places)
-      : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular), places_(std::move(places)) {}
+  SummaryReporter(std::map<std::string, Place> places, std::map<std::string, std::int64_t> periods)
+      : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular), places_(std::move(places)),
+        periods_(std::move(periods)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -151,13 +164,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
   }
 
-  /// One line a kind: its time at each offset and the multiple of "B" (the fixed loan) at that offset.
+  /// One line a kind: its time at each offset and the multiple of "B" (the fixed loan) at that offset; then the
+  /// periods it runs and its least time a period as a multiple of fixed-B's least time a period.
   void printSummary() const {
     if (order_.empty()) return;
     std::printf("\nmicroseconds a call through KORVALD1, and the multiple of fixed-B at the same offset\n");
     std::printf("%-22s", "kind \\ offset");
     for (std::size_t offset : kOffsets) std::printf("%20zu", offset);
-    std::printf("\n");
+    std::printf("%9s%14s\n", "periods", "a period (x)");
     for (const std::string& kind : order_) {
       std::printf("%-22s", kind.c_str());
       for (std::size_t offset : kOffsets) {
@@ -171,13 +185,29 @@ class SummaryReporter : public benchmark::ConsoleReporter {
           std::printf("%11.1f (%5.2fx)", t->second, t->second / b->second);
         }
       }
+      const auto periods = periods_.find(kind);
+      const auto bPeriods = periods_.find("fixed-B");
+      const double least = leastTime(kind), bLeast = leastTime("fixed-B");
+      if (periods != periods_.end() && bPeriods != periods_.end() && periods->second > 0 && least > 0 && bLeast > 0)
+        std::printf("%9lld%14.2f", static_cast<long long>(periods->second),
+                    (least / static_cast<double>(periods->second)) / (bLeast / static_cast<double>(bPeriods->second)));
       std::printf("\n");
     }
     if (baseline_ > 0) std::printf("%-22s%11.1f\n", "baseline128", baseline_);
   }
 
  private:
+  double leastTime(const std::string& kind) const {
+    double least = 0;
+    for (std::size_t offset : kOffsets) {
+      const auto t = times_.find({kind, offset});
+      if (t != times_.end() && (least == 0 || t->second < least)) least = t->second;
+    }
+    return least;
+  }
+
   std::map<std::string, Place> places_;
+  std::map<std::string, std::int64_t> periods_;
   std::map<std::pair<std::string, std::size_t>, double> times_;
   std::vector<std::string> order_;
   double baseline_ = 0;
@@ -190,7 +220,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
   static const std::vector<LoanKind> kinds = kv::bench::loanKinds();
-  if (!everyKindComputes(kinds)) return 1;
+  std::map<std::string, std::int64_t> periods;
+  if (!everyKindComputes(kinds, periods)) return 1;
 
   std::map<std::string, Place> places;
   benchmark::RegisterBenchmark("baseline128", baseline128)->Unit(benchmark::kMicrosecond);
@@ -209,7 +240,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("KORVALD1-loaded-per-call/fixed-B", loadedPerCall, kinds.front().record)
       ->Unit(benchmark::kMicrosecond);
 
-  SummaryReporter reporter(places);
+  SummaryReporter reporter(places, periods);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printSummary();
   benchmark::Shutdown();
