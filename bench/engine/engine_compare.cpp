@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   const int first = args.size() > 2 ? std::atoi(args[2]) : 0;
   const int count = args.size() > 3 ? std::atoi(args[3]) : 100000;
   int differ = 0;
-  std::map<std::string, int> kinds;
+  std::map<std::string, int> kinds, differing;
   for (int id = first; id < first + count; ++id) {
     Request r = makeRequest(before, id);
     if (highRates) {
@@ -69,9 +69,11 @@ int main(int argc, char** argv) {
     before.call(a);
     after.call(b);
     ++kinds[kKinds[id % kKindCount].name];
-    if (std::memcmp(a.bytes().data(), b.bytes().data(), a.bytes().size()) != 0 && ++differ <= 10)
-      nameDifference(id, a, b);
+    if (std::memcmp(a.bytes().data(), b.bytes().data(), a.bytes().size()) == 0) continue;
+    ++differing[kKinds[id % kKindCount].name];
+    if (++differ <= 10) nameDifference(id, a, b);
   }
   std::printf("%d requests (%zu kinds), %d differ\n", count, kinds.size(), differ);
+  for (const auto& [kind, n] : differing) std::printf("  %s: %d of %d\n", kind.c_str(), n, kinds[kind]);
   return differ == 0 ? 0 : 1;
 }
