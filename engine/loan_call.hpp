@@ -2,6 +2,7 @@
 /// The loan terms in force during one computation; rebuilt on every call, never kept.
 
 #include "graduated.hpp"
+#include "level_payment.hpp"
 #include "loan_request.hpp"
 #include "service_calls.hpp"
 
@@ -42,6 +43,9 @@ struct LoanCall {
   const std::vector<ScheduleRow>* paymentPlan = nullptr;  // plan code "S3" has shortened the term and grown the amount
 
   Money currentPayment;
+  // the powers of the discount factors the payment step and the step rows' changes form, kept: the note rate's
+  // comes again in a buydown's last step, and each change forms the next step's beside its own
+  PowerChain stepPowers;
   Money buydownPayment;
   Rate buydownRate;
   GraduatedState graduated;

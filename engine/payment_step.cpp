@@ -42,8 +42,14 @@ void paymentStep(LoanCall& call) {
       return;
     }
   }
+  // a loan of step rows changes to the first step's rate before its first period: its powers are formed beside
+  PowerChain* powers = nullptr;
+  if (usesStepRows(call.type) && call.type != LoanType::InterestThenStep) {
+    call.stepPowers.ahead = call.steps[0].rate;
+    powers = &call.stepPowers;
+  }
   call.payment = computePayment(PaymentAsk{call.type, call.noteRate, call.term, call.amount, call.altRate, call.payment,
-                                           !isBlankFlag(call.flag)});
+                                           !isBlankFlag(call.flag), powers});
   call.currentPayment = call.payment;
 }
 

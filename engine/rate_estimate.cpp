@@ -17,7 +17,7 @@ constexpr U64 k10e8 = 100000000;
 constexpr U64 k10e11 = 100000000000;
 constexpr U64 k10e19 = 10000000000000000000ULL;
 constexpr std::int64_t kMaxAmount = 1000000000000;  // cents; no schedule pays more a period
-constexpr std::int64_t kMaxSummedPeriods = 1400;  // twice the most periods a schedule has
+constexpr std::int64_t kMaxSummedPeriods = 1400;    // twice the most periods a schedule has
 constexpr std::size_t kMaxGroups = 1400;
 
 // Factors below 1 as binary fractions of 64 bits: a product is the top half, short by less than 2^-64.
@@ -98,7 +98,7 @@ std::array<std::optional<EstimatedValue>, N> estimates(const std::vector<Payment
   }
   if (!any || !usable(groups[0])) return out;
   U64 perPeriod[N], before[N], stepFactor[N];  // 1 / g; 1 / growth at the group before; 1 / g^steps
-  U128 weighted[N];                           // the sum of a x (F - F0), in 2^-64 of a cent
+  U128 weighted[N];                            // the sum of a x (F - F0), in 2^-64 of a cent
   // the trial's growth after max(c - 1, 1) steps from g, c the periods so far: g^max(c, 2); the first group
   // falls from F0 = 0, 1 / growth from 1
   std::int64_t periods = groups[0].periods;
@@ -146,7 +146,7 @@ std::array<std::optional<EstimatedValue>, N> estimates(const std::vector<Payment
 // to 8 decimals: after n - 1 steps G is g^n within b = 0.5 x 10^-8 x (g^(n-1) - 1) / (g - 1), which is at most
 // 0.5 x 10^-8 x (n - 1) and, over g^(2n), at most 0.5 x 10^-8 / (4 (g - 1)) ((x - 1) / x^2 is at most 1/4). Its
 // F, 1 - 1 / G at 19 decimals rounded to 8, is therefore within D = 0.5 x 10^-8 x (1 + w) + 10^-10 of 1 - g^-n,
-// w the smaller of the two factors above, and so is the estimate's (its powers lack less than 10^-15). A group
+// w the smaller of the two factors above, and so is the estimate's (its powers lack less than 10^-14). A group
 // adds amount a_k x (F_k - F_(k-1)) / i rounded to the cent (the truncations at 19 decimals are worth less than
 // 10^-15 of a cent), so the sums differ by at most half a cent a group plus D / i x (the sum of |a_k - a_(k+1)|
 // and the last amount): each F's difference from its estimate enters through two neighbouring groups. The

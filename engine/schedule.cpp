@@ -178,8 +178,9 @@ bool PeriodLoop::setUp() {
     call_.scheduleLength = cappedLength(first.rateMonths.units());
     if (type != LoanType::InterestThenStep) {
       run_.currentRate = first.rate;
-      call_.currentPayment =
-          levelPaymentFor(type, !isBlankFlag(call_.flag), run_.currentRate, as<Term>(first.amortMonths), run_.balance);
+      call_.stepPowers.ahead = call_.steps[1].rate;
+      call_.currentPayment = levelPaymentFor(type, !isBlankFlag(call_.flag), run_.currentRate,
+                                             as<Term>(first.amortMonths), run_.balance, &call_.stepPowers);
       if (type == LoanType::Buydown) buydownStep(buydown_, call_, run_);
     }
   }
@@ -456,7 +457,10 @@ bool PeriodLoop::continueWithNextStep() {
   call_.scheduleLength = cappedLength(call_.scheduleLength.units() + step.rateMonths.units());
   run_.currentRate = step.rate;
   const Money amount = step.basis == 'R' ? run_.balance : call_.savedAmount;
-  call_.currentPayment = levelPaymentFor(type, !isBlankFlag(call_.flag), step.rate, as<Term>(step.amortMonths), amount);
+  // the step after this one, while there is one, has its powers formed beside this one's
+  call_.stepPowers.ahead = next < kStepRows ? call_.steps[next].rate : Rate{};
+  call_.currentPayment =
+      levelPaymentFor(type, !isBlankFlag(call_.flag), step.rate, as<Term>(step.amortMonths), amount, &call_.stepPowers);
   if (type == LoanType::Buydown) buydownStep(buydown_, call_, run_);
   run_.stepRow = static_cast<std::uint16_t>(next);
   run_.nextStreamRow();
