@@ -160,9 +160,9 @@ class TrialValues {
 
   ValueRange exact(Rate rate, bool withStepUp) {
     if (const Known* k = find(rate)) return exactly(k->value);
+    if (!withStepUp) return remember(rate, presentValue(groups_, rate, s_.rateDivisor, s_.oddDays));
     Rate up = rate;
     addTo(up, kStep);
-    if (!withStepUp) return remember(rate, presentValue(groups_, rate, s_.rateDivisor, s_.oddDays));
     const std::array<PresentValue, 2> values = presentValues(groups_, {rate, up}, s_.rateDivisor, s_.oddDays);
     remember(up, values[1]);
     return remember(rate, values[0]);

@@ -42,7 +42,8 @@ void paymentStep(LoanCall& call) {
       return;
     }
   }
-  // a loan of step rows changes to the first step's rate before its first period: its powers are formed beside
+  // a loan of step rows changes to the first step's rate before its first period: that rate's powers are formed
+  // beside the note rate's, and kept for the step changes
   PowerChain* powers = nullptr;
   if (usesStepRows(call.type) && call.type != LoanType::InterestThenStep) {
     call.stepPowers.ahead = call.steps[0].rate;

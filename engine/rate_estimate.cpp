@@ -120,10 +120,8 @@ std::array<std::optional<EstimatedValue>, N> estimates(const std::vector<Payment
     if (e > exponent) {
       if (e - exponent != stepped) {
         stepped = e - exponent;
-#pragma GCC unroll 2
         for (std::size_t k = 0; k < N; ++k) stepFactor[k] = power(perPeriod[k], stepped);
       }
-#pragma GCC unroll 2
       for (std::size_t k = 0; k < N; ++k) {
         const U64 after = times(before[k], stepFactor[k]);
         weighted[k] += U128(amount) * (before[k] - after);
