@@ -1,5 +1,6 @@
 #include "computation.hpp"
 
+#include "extra_screen.hpp"
 #include "help.hpp"
 #include "loan_types.hpp"
 #include "request_fill.hpp"
@@ -8,6 +9,8 @@
 #include "korvald1.h"
 #include "loader/module_loader.hpp"
 #include "services/factor_file.hpp"
+
+#include <memory>
 
 namespace kv::worksheet {
 
@@ -61,6 +64,13 @@ PaymentChoice confirmPayment(Program& program) {
   }
 }
 
+// A line the engine repeats is kept once, two blanks after the lines before it.
+void keepConsoleLine(const char* line, void* kept) {
+  std::string& c = *static_cast<std::string*>(kept);
+  if (c.find(line) != std::string::npos) return;
+  c += (c.empty() ? "" : "  ") + std::string(line);
+}
+
 }  // namespace
 
 void callEngineModule(unsigned char* request) {
@@ -78,21 +88,45 @@ void callEngineModule(unsigned char* request, std::string& console) {
     module.call(request);  // an engine without the console entry still computes
     return;
   }
-  withConsole(
-      request,
-      [](const char* line, void* kept) {
-        std::string& c = *static_cast<std::string*>(kept);
-        if (c.find(line) != std::string::npos) return;
-        c += (c.empty() ? "" : "  ") + std::string(line);
-      },
-      &console);
+  withConsole(request, keepConsoleLine, &console);
   // released here, so the next computation starts from a freshly loaded engine
+}
+
+void callEngineModuleWithExtras(unsigned char* request, const std::vector<korvald1_extra>& extras, long long* rowExtras,
+                                std::string& console) {
+  const loader::Module module = loader::Module::load("KORVALD1", loader::programModuleDirs());
+  if (!module) throw ModuleLoadError(module.error());
+  using WithExtras = int (*)(unsigned char*, const korvald1_extra*, int, long long*, KORVALD1_CONSOLE, void*);
+  const auto withExtras = reinterpret_cast<WithExtras>(module.symbol("KORVALD1_WITH_EXTRAS"));
+  if (withExtras == nullptr) throw ModuleLoadError("KORVALD1 does not take extra payments (no KORVALD1_WITH_EXTRAS)");
+  withExtras(request, extras.data(), static_cast<int>(extras.size()), rowExtras, keepConsoleLine, &console);
+}
+
+EngineEntry engineWithExtras(const ExtrasEntry& withExtras, const EngineEntry& plain, ExtraOutcome& outcome) {
+  if (!outcome.any()) return plain;
+  return [withExtras, plain, &outcome](unsigned char* request) {
+    // the twin is sent exactly what the request is sent, and computed without the extras
+    auto twin = std::make_unique<std::array<unsigned char, rq::kSize>>();
+    std::copy(request, request + rq::kSize, twin->begin());
+    std::vector<long long> rows(static_cast<std::size_t>(KORVALD1_MAX_PERIODS), 0);
+    withExtras(request, engineExtras(outcome.extras), rows.data());
+    plain(twin->data());
+    outcome.rowExtras.assign(rows.begin(), rows.end());
+    takeLoanWithoutExtras(outcome, ConstBytes(*twin));
+  };
 }
 
 ComputeOutcome computeLoan(Program& program) {
   std::string console;
-  const ComputeOutcome outcome =
-      computeLoan(program, [&console](unsigned char* request) { callEngineModule(request, console); });
+  ExtraOutcome& extras = program.sheet.extraOutcome;
+  extras = ExtraOutcome{};
+  extras.extras = extraPaymentsOf(program.sheet);
+  const EngineEntry plain = [&console](unsigned char* request) { callEngineModule(request, console); };
+  const ExtrasEntry withExtras = [&console](unsigned char* request, const std::vector<korvald1_extra>& paid,
+                                            long long* rows) {
+    callEngineModuleWithExtras(request, paid, rows, console);
+  };
+  const ComputeOutcome outcome = computeLoan(program, engineWithExtras(withExtras, plain, extras));
   // shown once, on the message line of the screen after the computation
   program.sheet.engineConsole = outcome == ComputeOutcome::Computed ? console : std::string();
   return outcome;

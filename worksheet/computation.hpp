@@ -1,11 +1,13 @@
 #pragma once
 /// The engine call on F3 and F4: the request filled from the worksheet, the payment settled.
 
+#include "extra_outcome.hpp"
 #include "program.hpp"
 
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kv::worksheet {
 
@@ -52,5 +54,19 @@ void callEngineModule(unsigned char* request);
 /// The same call with the engine's console line kept for the screen: a line not yet in `console` is added
 /// to it (two blanks apart), so a line the engine repeats is kept once.
 void callEngineModule(unsigned char* request, std::string& console);
+
+/// KORVALD1's entry with extras, loaded and released as callEngineModule does; throws ModuleLoadError when the
+/// module cannot be loaded or has no such entry.
+void callEngineModuleWithExtras(unsigned char* request, const std::vector<korvald1_extra>& extras, long long* rowExtras,
+                                std::string& console);
+
+/// The engine's entry with extras: the request, the extras, and where each period's extra goes (700 values).
+using ExtrasEntry =
+    std::function<void(unsigned char* request, const std::vector<korvald1_extra>& extras, long long* rowExtras)>;
+
+/// An engine entry for settlePayment that makes every call twice: through `withExtras` on the request, and
+/// through `plain` on a copy of it as it was sent, without them; the last call's figures go into `outcome`
+/// (its extras are set by the caller). Without extras it is `plain` alone.
+EngineEntry engineWithExtras(const ExtrasEntry& withExtras, const EngineEntry& plain, ExtraOutcome& outcome);
 
 }  // namespace kv::worksheet

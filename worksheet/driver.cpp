@@ -2,6 +2,7 @@
 
 #include "computation.hpp"
 #include "entry.hpp"
+#include "extra_screen.hpp"
 #include "help.hpp"
 #include "file_window.hpp"
 #include "initialisation.hpp"
@@ -26,6 +27,7 @@ namespace key = screen::key;
 void computeAndShow(Program& program, screen::KeyCode pressed) {
   if (!validateEntry(program) || !acceptCombination(program)) return;
   showDueTermScreens(program, pressed);
+  if (!ensureExtraPaymentsValid(program)) return;
   if (computeLoan(program) != ComputeOutcome::Computed) return;
   if (pressed == key::kF3) {
     viewSchedule(program);
@@ -108,6 +110,9 @@ bool Driver::dispatch(screen::KeyCode pressed) {
       return true;
     case key::kF5:
       fileWindow(program_);
+      return true;
+    case key::kF7:
+      showExtraPayments(program_);
       return true;
     case key::kF2:
       initialiseWorksheet(sheet_, program_.settings);

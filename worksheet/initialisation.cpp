@@ -1,5 +1,6 @@
 #include "initialisation.hpp"
 
+#include "extra_screen.hpp"
 #include "term_screens.hpp"
 
 namespace kv::worksheet {
@@ -25,6 +26,8 @@ void initialiseWorksheet(Worksheet& sheet, const Settings& settings) {
   clearVariableTerms(sheet);
   clearAdjustableTerms(sheet);
   clearEqualTerms(sheet);
+  clearExtraPayments(sheet);
+  sheet.extraOutcome = ExtraOutcome{};
 }
 
 }  // namespace kv::worksheet

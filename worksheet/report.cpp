@@ -3,6 +3,7 @@
 #include "loan_types.hpp"
 #include "printer.hpp"
 #include "report_layout.hpp"
+#include "report_extras.hpp"
 #include "report_pdf.hpp"
 
 #include "screen/mask.hpp"
@@ -231,7 +232,7 @@ ReportClock readClock() {
 
 std::string reportBytes(const Worksheet& sheet, const Settings& settings, const std::string& date,
                         const std::string& time) {
-  return ReportWriter(sheet, settings, date, time).run();
+  return withExtraPayments(ReportWriter(sheet, settings, date, time).run(), sheet);
 }
 
 void printReport(Program& program, const ReportClock& clock) {

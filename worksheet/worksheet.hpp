@@ -1,11 +1,13 @@
 #pragma once
 /// The loan worksheet: everything the program keeps for the loan being worked on, for the whole run.
 
+#include "extra_outcome.hpp"
 #include "viewer_state.hpp"
 #include "screens/kva001.hpp"
 #include "screens/kva001a.hpp"
 #include "screens/kva001b.hpp"
 #include "screens/kva001j.hpp"
+#include "screens/kva001p.hpp"
 
 #include "request_layout.hpp"
 #include "screen/screen_control.hpp"
@@ -23,7 +25,7 @@ inline constexpr int kMaxPeriods = static_cast<int>(engine::request::schedule.co
 
 /// Which help page F1 or an error report shows.
 struct HelpContext {
-  char screenCode = '1';  ///< "1", "A", "B", "J", "N" or "X"
+  char screenCode = '1';  ///< "1", "A", "B", "J", "N", "P" or "X"
   int page = 0;           ///< the general page, for screen code "X"
 };
 
@@ -32,12 +34,13 @@ struct HelpContext {
 struct Worksheet {
   Worksheet()
       : entry(screens::kKva001), variableTerms(screens::kKva001a), adjustableTerms(screens::kKva001b),
-        equalTerms(screens::kKva001j) {}
+        equalTerms(screens::kKva001j), extraPayments(screens::kKva001p) {}
 
   screen::ScreenControl entry;
   screen::ScreenControl variableTerms;
   screen::ScreenControl adjustableTerms;
   screen::ScreenControl equalTerms;
+  screen::ScreenControl extraPayments;  ///< KVA001P's rows
 
   // terms-shown flags: "X" once the screen was shown since the last initialisation
   char variableTermsShown = ' ';
@@ -48,6 +51,8 @@ struct Worksheet {
   char piMark = ' ';  ///< the P&I confirmation mark of KVA001E
 
   std::array<unsigned char, engine::request::kSize> request{};
+  /// Beside the request: the extras the last computation paid and the loan without them.
+  ExtraOutcome extraOutcome;
   ViewerState viewer;
   /// The engine's console line of the last computation, until a screen has shown it.
   std::string engineConsole;

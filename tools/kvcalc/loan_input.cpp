@@ -300,17 +300,15 @@ std::optional<ExtraInput> extraOf(std::string_view text) {
 void readExtras(Reader& in, LoanInput& loan) {
   const auto& given = in.all("extra");
   if (in.error) return;
-  // a bi-weekly schedule runs in bi-weekly periods until paid, past the term in months
-  const std::int64_t periods = loan.boxes[worksheet::box::kBiweekly - 1] ? 700 : loan.term;
+  const worksheet::ExtraLimits limits{
+      loan.amount, worksheet::extraPaymentPeriods(loan.term, loan.boxes[worksheet::box::kBiweekly - 1])};
   for (const std::string& text : given) {
     const auto fail = [&](const std::string& what) { in.fail("extra", "'" + text + "' " + what); };
     const std::optional<ExtraInput> e = extraOf(text);
     if (!e) return fail("is not AMOUNT@FIRST[-LAST][/EVERY] (e.g. 200@13-, 10000@60 or 1000@12-/12)");
-    if (e->amount == 0) return fail("pays nothing: the amount must not be zero");
-    if (e->amount > loan.amount) return fail("is more than the loan amount");
-    if (e->first == 0) return fail("starts in period 0: periods count from 1");
-    if (e->first > periods) return fail("starts after the last period, " + std::to_string(periods));
-    if (e->last != 0 && e->last < e->first) return fail("ends before it starts");
+    if (const auto refused = worksheet::checkExtraPayment(*e, limits)) {
+      return fail(worksheet::extraFaultText(refused->fault, limits));
+    }
     if (text.find('/') != std::string::npos && e->every == 0) return fail("has a step of zero");
     loan.extras.push_back(*e);
   }

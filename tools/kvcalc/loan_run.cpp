@@ -68,21 +68,17 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   const worksheet::SettlementCodes codes{.compute = in.apr.asked ? 'A' : 'B', .keepEntered = in.apr.asked ? 'A' : '2'};
   // With extra payments every call goes to the engine twice: with them, and the same record without them for
   // the comparison (the last call's twin is the loan's).
-  std::vector<korvald1_extra> extras;
-  for (const ExtraInput& e : in.extras) extras.push_back(korvald1_extra{e.amount, e.first, e.last, e.every});
-  std::vector<unsigned char> twin;  // only for a loan with extras: a plain loan pays no 16 KB copy
-  std::vector<long long> rows(extras.empty() ? 0 : static_cast<std::size_t>(KORVALD1_MAX_PERIODS));
-  const auto engine = [&](unsigned char* request) {
-    if (extras.empty()) {
-      modules.callEngine(request);
-      return;
-    }
-    twin.assign(request, request + rq::kSize);
-    if (!modules.callEngine(request, extras, rows.data())) {
+  worksheet::ExtraOutcome& extras = sheet.extraOutcome;
+  extras = worksheet::ExtraOutcome{};
+  extras.extras = in.extras;
+  const worksheet::EngineEntry plain = [&](unsigned char* request) { modules.callEngine(request); };
+  const worksheet::ExtrasEntry withExtras = [&](unsigned char* request, const std::vector<korvald1_extra>& paid,
+                                                long long* rows) {
+    if (!modules.callEngine(request, paid, rows)) {
       throw ModuleError("the engine KORVALD1 does not take extra payments (no KORVALD1_WITH_EXTRAS)");
     }
-    modules.callEngine(twin.data());
   };
+  const worksheet::EngineEntry engine = worksheet::engineWithExtras(withExtras, plain, extras);
   if (worksheet::settlePayment(sheet, engine, choose, codes) == worksheet::ComputeOutcome::Refused) {
     // a factor file that is missing or damaged is the installation's fault, not the rate's
     const services::FactorFileCheck factors = services::checkFactorFile(modules.moduleDirectory());
@@ -93,11 +89,11 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
   }
   result.finalPeriod = finalPeriod(ConstBytes(sheet.request));
-  if (!extras.empty()) {
-    result.rowExtras.assign(rows.begin(), rows.end());
-    const std::int64_t paid = read(ConstBytes(twin), rq::totalPaid).units();
-    const std::int64_t amount = sheet.entry.units(worksheet::screens::kva001::kAmount);
-    result.withoutExtra = WithoutExtra{finalPeriod(ConstBytes(twin)), paid - amount, paid};
+  if (extras.any()) {
+    result.rowExtras = extras.rowExtras;
+    const worksheet::ExtraSummary summary = worksheet::extraSummaryOf(sheet);
+    result.withoutExtra =
+        WithoutExtra{summary.finalPeriodWithout, summary.totalInterestWithout, summary.totalPaidWithout};
   }
   result.warnings = modules.takeConsole();
   return result;
