@@ -80,7 +80,8 @@ std::optional<ExtraRowError> checkExtraPaymentRows(const Worksheet& sheet) {
 
 std::string extraRowErrorMessage(const Worksheet& sheet, const ExtraRowError& error) {
   std::string why = extraFaultText(error.refusal.fault, extraLimitsOf(sheet));
-  std::transform(why.begin(), why.end(), why.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(why.begin(), why.end(), why.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return "ROW " + std::to_string(error.row) + " " + std::string(fieldName(error.refusal.field)) + ": " + why;
 }
 

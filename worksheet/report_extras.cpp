@@ -47,8 +47,8 @@ std::string extraLines(const Worksheet& sheet, const ExtraSummary& s) {
   lines.push_back(row("", "with extras", "without", "saved"));
   lines.push_back(row("Final period: ", std::to_string(s.finalPeriod), std::to_string(s.finalPeriodWithout),
                       std::to_string(s.periodsSaved)));
-  lines.push_back(row("Total interest: ", grouped(s.totalInterest), grouped(s.totalInterestWithout),
-                      grouped(s.interestSaved)));
+  lines.push_back(
+      row("Total interest: ", grouped(s.totalInterest), grouped(s.totalInterestWithout), grouped(s.interestSaved)));
   lines.push_back(row("Total paid: ", grouped(s.totalPaid), grouped(s.totalPaidWithout), ""));
   std::string out;
   for (std::string& line : lines) {

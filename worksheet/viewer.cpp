@@ -7,7 +7,9 @@
 #include "screens/kva001h.hpp"
 #include "screens/kva001i.hpp"
 #include "screens/kva001k.hpp"
+#include "screens/kva001q.hpp"
 #include "screens/kva001t.hpp"
+#include "screens/kva001u.hpp"
 
 #include "screen/mask.hpp"
 
@@ -37,7 +39,11 @@ struct ViewerScreens {
   ScreenControl equal{screens::kKva001k};
   ScreenControl lines{screens::kKva001i};
   ScreenControl totals{screens::kKva001t};
+  ScreenControl extraLines{screens::kKva001q};
+  ScreenControl extraTotals{screens::kKva001u};
 };
+
+static_assert(screens::kva001q::kLines == screens::kva001i::kLines, "both schedule pages hold the same periods");
 
 void prepareTotals(const Worksheet& sheet, ScreenControl& totals) {
   using Total = SDecimal<9, 2>;
@@ -51,6 +57,29 @@ void prepareTotals(const Worksheet& sheet, ScreenControl& totals) {
   setDecimal(totals, kPrincipal, principal);
   setDecimal(totals, kInterest, interest);
   setDecimal(totals, kPayments, payments);
+}
+
+// KVA001T's totals, then the extras and the loan without them.
+void prepareExtraTotals(const Worksheet& sheet, const ScreenControl& totals, ScreenControl& shown) {
+  namespace t = screens::kva001t;
+  using namespace screens::kva001u;
+  using Total = SDecimal<9, 2>;
+  shown.setField(kPrincipal, totals.field(t::kPrincipal));
+  shown.setField(kInterest, totals.field(t::kInterest));
+  shown.setField(kPayments, totals.field(t::kPayments));
+  const ExtraSummary s = extraSummaryOf(sheet);
+  const auto money = [&shown](int field, std::int64_t cents) {
+    Total value;
+    assign(value, SDecimal<11, 2>::fromUnits(cents));  // the low eleven digits, as the totals are kept
+    setDecimal(shown, field, value);
+  };
+  money(kTotalExtra, s.totalExtra);
+  shown.setUnits(kFinalPeriod, s.finalPeriod);
+  shown.setUnits(kFinalPeriodWithout, s.finalPeriodWithout);
+  money(kInterestWithout, s.totalInterestWithout);
+  std::string saved = std::to_string(s.periodsSaved);
+  shown.setField(kPeriodsSaved, std::string(4 - std::min<std::size_t>(saved.size(), 4), ' ') + saved);
+  money(kInterestSaved, s.interestSaved);
 }
 
 void prepareHeader(const Worksheet& sheet, ScreenControl& header) {
@@ -127,6 +156,7 @@ class Viewer {
  public:
   explicit Viewer(Program& program) : program_(program), sheet_(program.sheet), final_(finalPeriod(program.sheet)) {
     prepareTotals(sheet_, s_.totals);
+    if (extras()) prepareExtraTotals(sheet_, s_.totals, s_.extraTotals);
     prepareHeader(sheet_, s_.header);
     if (sheet_.ticked(box::kAdjustable)) prepareAdjustable(sheet_.adjustableTerms, s_.adjustable);
     if (showsSteps()) prepareSteps(sheet_.variableTerms, s_.steps);
@@ -156,6 +186,10 @@ class Viewer {
 
  private:
   enum class Step { Showing, Forward, FirstPage, Print, Leave };
+
+  bool extras() const { return sheet_.extraOutcome.any(); }
+  const screen::ScreenDef& linesDef() const { return extras() ? screens::kKva001q : screens::kKva001i; }
+  ScreenControl& lines() { return extras() ? s_.extraLines : s_.lines; }
 
   bool showsSteps() const { return sheet_.ticked(box::kStepRate) || sheet_.ticked(box::kBuydown); }
 
@@ -231,7 +265,7 @@ class Viewer {
   Step showPages() {
     nextPage();
     for (;;) {
-      switch (show(screens::kKva001i, s_.lines)) {
+      switch (show(linesDef(), lines())) {
         case key::kPageDown:
           nextPage();
           break;
@@ -241,7 +275,7 @@ class Viewer {
           nextPage();
           break;
         case key::kEnter:
-          s_.lines.setMessage(kForwardMessage);
+          lines().setMessage(kForwardMessage);
           break;
         case key::kF10:
           showTotals();
@@ -252,7 +286,7 @@ class Viewer {
           sheet_.viewer.lastShownPeriod = 0;
           return Step::Leave;
         default:
-          s_.lines.setMessage(kPagingMessage);
+          lines().setMessage(kPagingMessage);
       }
     }
   }
@@ -266,6 +300,10 @@ class Viewer {
   }
 
   void fillLine(int j, int period) {
+    if (extras()) {
+      fillExtraLine(j, period);
+      return;
+    }
     using namespace screens::kva001i;
     ScreenControl& c = s_.lines;
     if (period > final_) {
@@ -287,7 +325,36 @@ class Viewer {
     c.setField(balanceField(j), amount(rq::schedule_row::balance));
   }
 
-  void showTotals() { show(screens::kKva001t, s_.totals); }
+  // The same line with the extra paid in the period, blank when none was.
+  void fillExtraLine(int j, int period) {
+    using namespace screens::kva001q;
+    ScreenControl& c = s_.extraLines;
+    if (period > final_) {
+      c.setUnits(periodField(j), 0);
+      for (int f :
+           {pointField(j), principalField(j), interestField(j), paymentField(j), extraField(j), balanceField(j)})
+        c.setField(f, "");
+      return;
+    }
+    const ConstBytes r(sheet_.request);
+    const auto row = static_cast<std::size_t>(period);
+    const auto amount = [&](auto field) {
+      return edited(FormId::SignedMoney72, read(r, rq::schedule.at(row, field)).units());
+    };
+    const std::int64_t extra = sheet_.extraOutcome.extraIn(period);
+    c.setUnits(periodField(j), period);
+    c.setField(pointField(j), ".");
+    c.setField(principalField(j), amount(rq::schedule_row::principal));
+    c.setField(interestField(j), amount(rq::schedule_row::interest));
+    c.setField(paymentField(j), amount(rq::schedule_row::payment));
+    c.setField(extraField(j), extra == 0 ? std::string() : edited(FormId::SignedMoney72, extra));
+    c.setField(balanceField(j), amount(rq::schedule_row::balance));
+  }
+
+  void showTotals() {
+    if (extras()) show(screens::kKva001u, s_.extraTotals);
+    else show(screens::kKva001t, s_.totals);
+  }
 
   Program& program_;
   Worksheet& sheet_;

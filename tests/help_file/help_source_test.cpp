@@ -85,6 +85,8 @@ std::set<std::tuple<int, char>> expectedPages() {
   // the refusals of rate terms past the term and of a first rate change after it
   pages.insert({49, 'A'});
   pages.insert({16, 'B'});
+  // the extra payments' fields, then a page for each refusal
+  for (int p = 1; p <= 53; ++p) pages.insert({p, 'P'});
   return pages;
 }
 

@@ -59,9 +59,17 @@ constexpr std::array<ScreenField, 48> extraPaymentFields() {
     for (int p = 0; p < 4; ++p) {
       const int no = 4 * r - 3 + p;
       const Part& part = kParts[p];
-      f[static_cast<std::size_t>(no - 1)] = ScreenField{
-          no, 10 + r, part.col, part.width, Colour::Field, part.kind, part.form, "", no == 48 ? 1 : no + 1,
-          no == 1 ? 48 : no - 1, false};
+      f[static_cast<std::size_t>(no - 1)] = ScreenField{no,
+                                                        10 + r,
+                                                        part.col,
+                                                        part.width,
+                                                        Colour::Field,
+                                                        part.kind,
+                                                        part.form,
+                                                        "",
+                                                        no == 48 ? 1 : no + 1,
+                                                        no == 1 ? 48 : no - 1,
+                                                        false};
     }
   }
   return f;
