@@ -17,7 +17,7 @@ namespace kv::worksheet {
 namespace {
 
 // Greys that stay apart on a black-and-white printer.
-constexpr double kBlack = 0.0, kDark = 0.25, kLight = 0.72, kWhite = 1.0, kGrid = 0.85, kArea = 0.9;
+constexpr double kBlack = 0.0, kDark = 0.25, kMiddle = 0.5, kLight = 0.72, kWhite = 1.0, kGrid = 0.85, kArea = 0.9;
 constexpr double kMargin = 40;
 constexpr double kTickFont = 7, kPanelFont = 9, kTitleFont = 14, kSubtitleFont = 9;
 constexpr double kLeftLabels = 64;  // room for "$9,999,999.99" at the tick font
@@ -144,7 +144,7 @@ Box plotIn(const Box& row) {
 }
 
 double yearsSpan(const ChartSeries& s) {
-  const auto periods = static_cast<int>(s.balances.size());
+  const int periods = chartPeriods(s);
   return std::max(1, (periods + s.periodsPerYear - 1) / s.periodsPerYear);
 }
 
@@ -152,15 +152,24 @@ double yearsAt(const ChartSeries& s, int period) { return static_cast<double>(pe
 
 void balancePanel(cairo_t* cr, const ChartSeries& s, const Box& row) {
   std::int64_t low = 0, high = s.loanAmount;
-  for (std::int64_t b : s.balances) {
-    low = std::min(low, b);
-    high = std::max(high, b);
+  for (const auto* balances : {&s.balances, &s.balancesWithout}) {
+    for (std::int64_t b : *balances) {
+      low = std::min(low, b);
+      high = std::max(high, b);
+    }
   }
   const Plot p{plotIn(row), yearsSpan(s), axisTicks(low, high, 6)};
-  heading(cr, p.box, "BALANCE", {{"BALANCE AT THE END OF THE PERIOD", [](cairo_t* c, double x, double y) {
-                                    filledSwatch(c, x, y, kArea);
-                                    lineSwatch(c, x, y, false);
-                                  }}});
+  const auto area = [](cairo_t* c, double x, double y) {
+    filledSwatch(c, x, y, kArea);
+    lineSwatch(c, x, y, false);
+  };
+  if (s.extras) {
+    heading(cr, p.box, "BALANCE",
+            {{"WITH THE EXTRA PAYMENTS", area},
+             {"WITHOUT THEM", [](cairo_t* c, double x, double y) { lineSwatch(c, x, y, true); }}});
+  } else {
+    heading(cr, p.box, "BALANCE", {{"BALANCE AT THE END OF THE PERIOD", area}});
+  }
   drawAxes(cr, p, moneyLabel);
   cairo_save(cr);
   cairo_rectangle(cr, p.box.x, p.box.y, p.box.w, p.box.h);
@@ -179,6 +188,14 @@ void balancePanel(cairo_t* cr, const ChartSeries& s, const Box& row) {
   path();
   lineStyle(cr, false);
   cairo_stroke(cr);
+  if (s.extras) {
+    cairo_move_to(cr, p.x(0), p.yOf(s.loanAmount));
+    for (std::size_t n = 0; n < s.balancesWithout.size(); ++n)
+      cairo_line_to(cr, p.x(yearsAt(s, static_cast<int>(n) + 1)), p.yOf(s.balancesWithout[n]));
+    lineStyle(cr, true);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
   cairo_restore(cr);
 }
 
@@ -197,25 +214,30 @@ void yearlyPanel(cairo_t* cr, const ChartSeries& s, const Box& row) {
   std::int64_t low = 0, high = 0;
   for (const YearSums& y : s.years) {
     low = std::min(low, y.principal);
-    high = std::max(high, std::max<std::int64_t>(y.principal, 0) + y.interest + y.insurance);
+    high = std::max(high, std::max<std::int64_t>(y.principal, 0) + y.extra + y.interest + y.insurance);
   }
   const Plot p{plotIn(row), yearsSpan(s), axisTicks(low, high, 6)};
-  std::vector<LegendItem> legend{{"PRINCIPAL", [](cairo_t* c, double x, double y) { filledSwatch(c, x, y, kDark); }},
-                                 {"INTEREST", [](cairo_t* c, double x, double y) { filledSwatch(c, x, y, kLight); }}};
+  std::vector<LegendItem> legend{{"PRINCIPAL", [](cairo_t* c, double x, double y) { filledSwatch(c, x, y, kDark); }}};
+  if (s.extras)
+    legend.push_back({"EXTRA PRINCIPAL", [](cairo_t* c, double x, double y) { filledSwatch(c, x, y, kMiddle); }});
+  legend.push_back({"INTEREST", [](cairo_t* c, double x, double y) { filledSwatch(c, x, y, kLight); }});
   if (s.insurance)
     legend.push_back({"INSURANCE", [](cairo_t* c, double x, double y) { filledSwatch(c, x, y, kWhite); }});
-  heading(
-      cr, p.box,
-      s.insurance ? "PAYMENTS BY YEAR: PRINCIPAL, INTEREST AND INSURANCE" : "PAYMENTS BY YEAR: PRINCIPAL AND INTEREST",
-      legend);
+  // with extras the legend names the parts: the heading leaves it the room
+  const std::string name = s.extras      ? "PAYMENTS BY YEAR"
+                           : s.insurance ? "PAYMENTS BY YEAR: PRINCIPAL, INTEREST AND INSURANCE"
+                                         : "PAYMENTS BY YEAR: PRINCIPAL AND INTEREST";
+  heading(cr, p.box, name, legend);
   drawAxes(cr, p, moneyLabel);
   for (const YearSums& y : s.years) {
     const double left = y.year - 0.85, right = y.year - 0.15;
     // a negative principal (the balance grew that year) hangs below zero; the rest stacks upward
     const std::int64_t base = std::max<std::int64_t>(y.principal, 0);
+    const std::int64_t paid = base + y.extra;
     bar(cr, p, left, right, 0, y.principal, kDark);
-    bar(cr, p, left, right, base, base + y.interest, kLight);
-    if (s.insurance) bar(cr, p, left, right, base + y.interest, base + y.interest + y.insurance, kWhite);
+    bar(cr, p, left, right, base, paid, kMiddle);
+    bar(cr, p, left, right, paid, paid + y.interest, kLight);
+    if (s.insurance) bar(cr, p, left, right, paid + y.interest, paid + y.interest + y.insurance, kWhite);
   }
 }
 
@@ -276,6 +298,14 @@ void ratePanel(cairo_t* cr, const ChartSeries& s, const Box& row) {
 
 std::string termText(int months) { return std::to_string(months) + " MONTHS"; }
 
+// What the extras save, under the loan's own line: two lines, so that the largest figures fit A4 too.
+std::vector<std::string> extrasSavingText(const ChartSeries& s) {
+  return {"EXTRA PAYMENTS " + moneyLabel(s.totalExtra) + ": PAID OFF IN PERIOD " + std::to_string(s.balances.size()) +
+              " INSTEAD OF " + std::to_string(s.balancesWithout.size()),
+          "SAVED: " + std::to_string(s.periodsSaved) + " PERIODS AND " + moneyLabel(s.interestSaved) +
+              " OF INTEREST"};
+}
+
 std::int64_t niceStep(std::int64_t span, int most) {
   std::int64_t power = 1;
   for (int digits = 0; digits < 17; ++digits, power *= 10) {
@@ -331,6 +361,12 @@ void drawChartPage(cairo_t* cr, const ChartSeries& s, PaperSize size, cairo_font
   text(cr, kTickFont + 1, kMargin, y,
        s.loanTypeName + "   " + moneyLabel(s.loanAmount) + " AT " + rateLabel(s.rate) + " FOR " +
            termText(s.termMonths) + "   PAYMENT " + moneyLabel(s.payment));
+  if (s.extras) {
+    for (const std::string& line : extrasSavingText(s)) {
+      y += kTickFont + 4;
+      text(cr, kTickFont + 1, kMargin, y, line);
+    }
+  }
   y += 10;
 
   const bool third = !s.payments.empty();

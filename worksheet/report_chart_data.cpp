@@ -77,8 +77,9 @@ ChartSeries chartSeriesOf(const Worksheet& sheet) {
     c.balances.push_back(read(request, rq::schedule.at(row, s::balance)).units());
     if (changes) c.payments.push_back(read(request, rq::schedule.at(row, s::payment)).units());
     const int year = (n - 1) / c.periodsPerYear + 1;
-    if (c.years.empty() || c.years.back().year != year) c.years.push_back(YearSums{year, 0, 0, 0});
+    if (c.years.empty() || c.years.back().year != year) c.years.push_back(YearSums{year, 0, 0, 0, 0});
     YearSums& y = c.years.back();
+    y.extra += sheet.extraOutcome.extraIn(n);
     y.principal += read(request, rq::schedule.at(row, s::principal)).units();
     y.interest += read(request, rq::schedule.at(row, s::interest)).units();
     const std::int64_t premium = read(request, rq::schedule.at(row, s::insurance)).units();
@@ -86,7 +87,19 @@ ChartSeries chartSeriesOf(const Worksheet& sheet) {
     if (premium != 0) c.insurance = true;
   }
   if (sheet.ticked(box::kAdjustable)) c.ratePath = ratePathOf(request, last);
+  if (sheet.extraOutcome.any()) {
+    const ExtraSummary summary = extraSummaryOf(sheet);
+    c.extras = true;
+    c.balancesWithout = sheet.extraOutcome.balancesWithout;
+    c.totalExtra = summary.totalExtra;
+    c.periodsSaved = summary.periodsSaved;
+    c.interestSaved = summary.interestSaved;
+  }
   return c;
+}
+
+int chartPeriods(const ChartSeries& series) {
+  return static_cast<int>(std::max(series.balances.size(), series.balancesWithout.size()));
 }
 
 }  // namespace kv::worksheet

@@ -2,6 +2,7 @@
 /// The series the chart page draws, read out of a computed request as exact figures (cents, thousandths of a
 /// percent): the drawing turns them into coordinates and nothing else.
 
+#include "extra_outcome.hpp"
 #include "worksheet.hpp"
 
 #include <cstdint>
@@ -10,10 +11,11 @@
 
 namespace kv::worksheet {
 
-/// One year of the loan: the sums of its periods' principal, interest and insurance premium.
+/// One year of the loan: the sums of its periods' principal, extra principal, interest and insurance premium.
 struct YearSums {
   int year = 0;  ///< 1 for the first year
   std::int64_t principal = 0, interest = 0, insurance = 0;
+  std::int64_t extra = 0;  ///< principal paid beyond the payments
 };
 
 /// A rate in force from one period to another, both included.
@@ -35,7 +37,14 @@ struct ChartSeries {
   bool insurance = false;              ///< a premium was charged: the yearly bars show it
   std::vector<std::int64_t> payments;  ///< periods 1 to the final period, for a kind whose payment changes
   std::vector<RateSegment> ratePath;   ///< an adjustable loan's rates, period 1 to the final period
+  bool extras = false;                 ///< computed with extra payments: the comparison below is drawn
+  std::vector<std::int64_t> balancesWithout;  ///< the loan without the extras, periods 1 to its final period
+  std::int64_t totalExtra = 0, interestSaved = 0;
+  int periodsSaved = 0;
 };
+
+/// The periods the chart's years axis spans: the loan's, or the longer loan without its extras.
+int chartPeriods(const ChartSeries& series);
 
 /// The first schedule row whose balance is not above zero (the last row when none is).
 int finalPeriodOf(const Worksheet& sheet);

@@ -52,11 +52,6 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
     err << "kvcalc: " << input.error().line() << '\n';
     return kExitBadInput;
   }
-  if (!input.value().extras.empty() && (options.format == Format::Pdf || !options.chartFile.empty())) {
-    // the PDF and its chart have no place for the extras yet; a schedule without them would mislead
-    err << "kvcalc: --extra: not with " << (options.chartFile.empty() ? "--format pdf" : "--chart") << '\n';
-    return kExitBadInput;
-  }
   const worksheet::Settings settings = worksheet::Settings::fromEnvironment();
   Checked<std::unique_ptr<LoanSheet>> sheet = buildLoanSheet(input.value(), settings.title);
   if (!sheet) {
