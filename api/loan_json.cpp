@@ -69,13 +69,11 @@ std::string kindName(const Json& v) {
 std::optional<InputError> addValue(const LoanOption& option, const Json& v, OptionValues& values) {
   const std::string name(option.name);
   const auto wrong = [&](const Json& what) {
-    const std::string hint = what.is_number_float()
-                                 ? ", which JSON readers take as binary floating point: give it as a string"
-                                 : "";
-    const std::string wanted = option.arity == Arity::Flag ? "true, false or a string yes or no"
-                               : option.arity == Arity::Many
-                                   ? "a string, an integer or an array of them"
-                                   : "a string or an integer";
+    const std::string hint =
+        what.is_number_float() ? ", which JSON readers take as binary floating point: give it as a string" : "";
+    const std::string wanted = option.arity == Arity::Flag   ? "true, false or a string yes or no"
+                               : option.arity == Arity::Many ? "a string, an integer or an array of them"
+                                                             : "a string or an integer";
     return InputError{"--" + name, "is " + kindName(what) + hint + "; give " + wanted};
   };
   const auto scalar = [](const Json& s) -> std::optional<std::string> {
@@ -120,9 +118,8 @@ std::optional<InputError> optionValues(std::string_view text, OptionValues& valu
   DuplicateName names;
   Json loan;
   try {
-    loan = Json::parse(text, [&](int depth, Json::parse_event_t event, Json& parsed) {
-      return names(depth, event, parsed);
-    });
+    loan = Json::parse(text,
+                       [&](int depth, Json::parse_event_t event, Json& parsed) { return names(depth, event, parsed); });
   } catch (const Json::parse_error& e) {
     // the parser's place and reason, without its exception's own tag "[json.exception.parse_error.101] "
     const std::string what = e.what();
@@ -131,7 +128,10 @@ std::optional<InputError> optionValues(std::string_view text, OptionValues& valu
     return std::nullopt;
   }
   if (!loan.is_object()) {
-    notJson = "the loan is " + (loan.is_string() ? std::string("a string") : loan.is_number() ? "a number" : kindName(loan)) +
+    notJson = "the loan is " +
+              (loan.is_string()   ? std::string("a string")
+               : loan.is_number() ? "a number"
+                                  : kindName(loan)) +
               ", not a JSON object of loan options";
     return std::nullopt;
   }

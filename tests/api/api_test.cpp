@@ -19,8 +19,8 @@
 namespace kv::api::testing {
 namespace {
 
-using nlohmann::json;
 using kvcalc::testing::runKvcalc;
+using nlohmann::json;
 
 std::string call(char* (*entry)(const char*), const std::string& loan) {
   const std::unique_ptr<char, void (*)(char*)> text(entry(loan.c_str()), korvald_free);
