@@ -78,6 +78,8 @@ std::optional<ExtraRowError> checkExtraPaymentRows(const Worksheet& sheet) {
   return std::nullopt;
 }
 
+std::string extraRowFieldName(ExtraField field) { return std::string(fieldName(field)); }
+
 std::string extraRowErrorMessage(const Worksheet& sheet, const ExtraRowError& error) {
   std::string why = extraFaultText(error.refusal.fault, extraLimitsOf(sheet));
   std::transform(why.begin(), why.end(), why.begin(),

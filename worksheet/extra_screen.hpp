@@ -31,6 +31,9 @@ std::optional<ExtraRowError> checkExtraPaymentRows(const Worksheet& sheet);
 /// The message line of a refusal: the row and the field named ("ROW 3 FIRST: STARTS AFTER THE LAST ...").
 std::string extraRowErrorMessage(const Worksheet& sheet, const ExtraRowError& error);
 
+/// A row's field as the screen heads it: "AMOUNT", "FIRST", "LAST", "EVERY".
+std::string extraRowFieldName(ExtraField field);
+
 /// Every row blank.
 void clearExtraPayments(Worksheet& sheet);
 

@@ -1,6 +1,7 @@
 #include "loan_file.hpp"
 
 #include "loan_file_layout.hpp"
+#include "extra_screen.hpp"
 #include "term_screens.hpp"
 #include "screens/kva001d.hpp"
 #include "screens/kva001n.hpp"
@@ -124,8 +125,72 @@ void applyDates(Worksheet& sheet, const LoanFileField* field) {
                });
 }
 
-const std::array<KnownField, 1> kKnownFields{{
+// KVA001P's rows that hold anything, in row order, each row's four fields in their stored forms.
+constexpr std::size_t kExtraRowSize = loan_file::storedSize(screens::kKva001p) / screens::kva001p::kRows;
+static_assert(kExtraRowSize * screens::kva001p::kRows == loan_file::storedSize(screens::kKva001p));
+
+// Calls f(field, offset, length) for each field of KVA001P's row r, offsets from the row's start.
+template <class F>
+void forEachExtraField(int r, F&& f) {
+  std::size_t at = 0;
+  for (int n = screens::kva001p::amountField(r); n <= screens::kva001p::everyField(r); ++n) {
+    const screen::ScreenField& field = screen::fieldOf(screens::kKva001p, n);
+    const auto length = static_cast<std::size_t>(screen::storedLength(field.form, field.width));
+    f(field, at, length);
+    at += length;
+  }
+}
+
+std::optional<std::string> writeExtras(const Worksheet& sheet) {
+  const screen::ScreenControl& c = sheet.extraPayments;
+  std::string data;
+  for (int r = 1; r <= screens::kva001p::kRows; ++r) {
+    bool any = false;
+    std::string row;
+    forEachExtraField(r, [&](const screen::ScreenField& field, std::size_t, std::size_t) {
+      any = any || c.units(field.number) != 0;
+      row += c.field(field.number);
+    });
+    if (any) data += row;
+  }
+  if (data.empty()) return std::nullopt;
+  return data;
+}
+
+LoanFileFault checkExtras(std::string_view data) {
+  const auto fault = [](int field) {
+    return LoanFileFault{.kind = LoanFileFault::Kind::Field, .screenCode = 'P', .field = field};
+  };
+  const std::size_t rows = data.size() / kExtraRowSize;
+  if (data.empty() || data.size() % kExtraRowSize != 0 || rows > screens::kva001p::kRows) return fault(0);
+  const auto bytes = std::span(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+  LoanFileFault found;
+  for (int r = 1; r <= static_cast<int>(rows); ++r) {
+    const std::size_t row = static_cast<std::size_t>(r - 1) * kExtraRowSize;
+    forEachExtraField(r, [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
+      if (found.kind == LoanFileFault::Kind::None && !fieldIsWellFormed(field, bytes.subspan(row + at, length))) {
+        found = fault(field.number);
+      }
+    });
+  }
+  return found;
+}
+
+void applyExtras(Worksheet& sheet, const LoanFileField* field) {
+  clearExtraPayments(sheet);
+  if (field == nullptr) return;
+  const std::string_view data = field->data;
+  for (int r = 1; static_cast<std::size_t>(r) * kExtraRowSize <= data.size(); ++r) {
+    const std::string_view row = data.substr(static_cast<std::size_t>(r - 1) * kExtraRowSize, kExtraRowSize);
+    forEachExtraField(r, [&](const screen::ScreenField& f, std::size_t at, std::size_t length) {
+      sheet.extraPayments.setField(f.number, row.substr(at, length));
+    });
+  }
+}
+
+const std::array<KnownField, 2> kKnownFields{{
     {kDatesTag, writeDates, checkDates, applyDates},
+    {kExtrasTag, writeExtras, checkExtras, applyExtras},
 }};
 
 }  // namespace

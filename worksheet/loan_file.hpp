@@ -26,6 +26,10 @@ inline constexpr std::uint32_t kFieldsVersion = 200;
 /// The tag of the loan's dates and prepaid finance charge: KVA001D's field data in its stored form.
 inline constexpr std::string_view kDatesTag = "DATE";
 
+/// The tag of the extra payments: KVA001P's rows that hold anything, in row order, each as its amount (9
+/// digits, cents), first period, last period and step (3 digits each).
+inline constexpr std::string_view kExtrasTag = "XTRA";
+
 /// A loan file: the record and, from version 2.00 on, its tagged fields in file order (the ones this
 /// program knows and any others alike).
 struct LoanFile {
@@ -37,7 +41,7 @@ struct LoanFile {
 std::array<unsigned char, kLoanFileSize> loanFileRecord(const Worksheet& sheet);
 
 /// The worksheet's loan as a file: the record and a field for each known part that holds something (the
-/// dates and charge once any of them is not zero).
+/// dates and charge once any of them is not zero, the extra payments once a row holds anything).
 LoanFile loanFileOf(const Worksheet& sheet);
 
 /// The file's bytes: the record alone as version 1.00 when there are no fields, so that a loan without
@@ -70,7 +74,8 @@ struct LoanFileFault {
   std::size_t size = 0;
   std::uint32_t version = 0;
   char screenCode = ' ';  ///< Field: "1" the entry data, "A" the variable terms, "B" the adjustable-rate terms,
-                          ///< "D" the dates and charge
+                          ///< "D" the dates and charge, "P" the extra payments (field 0: the XTRA field's
+                          ///< length is not whole rows, or more than twelve)
   int field = 0;          ///< Field: the field number on that screen
 };
 

@@ -302,8 +302,7 @@ std::string termText(int months) { return std::to_string(months) + " MONTHS"; }
 std::vector<std::string> extrasSavingText(const ChartSeries& s) {
   return {"EXTRA PAYMENTS " + moneyLabel(s.totalExtra) + ": PAID OFF IN PERIOD " + std::to_string(s.balances.size()) +
               " INSTEAD OF " + std::to_string(s.balancesWithout.size()),
-          "SAVED: " + std::to_string(s.periodsSaved) + " PERIODS AND " + moneyLabel(s.interestSaved) +
-              " OF INTEREST"};
+          "SAVED: " + std::to_string(s.periodsSaved) + " PERIODS AND " + moneyLabel(s.interestSaved) + " OF INTEREST"};
 }
 
 std::int64_t niceStep(std::int64_t span, int most) {

@@ -32,12 +32,12 @@ struct ChartSeries {
   std::int64_t payment = 0;        ///< the engine's payment
   std::int64_t rate = 0;           ///< the note rate as entered
   int termMonths = 0;
-  std::vector<std::int64_t> balances;  ///< periods 1 to the final period
-  std::vector<YearSums> years;         ///< every year that holds a period, the last one perhaps partial
-  bool insurance = false;              ///< a premium was charged: the yearly bars show it
-  std::vector<std::int64_t> payments;  ///< periods 1 to the final period, for a kind whose payment changes
-  std::vector<RateSegment> ratePath;   ///< an adjustable loan's rates, period 1 to the final period
-  bool extras = false;                 ///< computed with extra payments: the comparison below is drawn
+  std::vector<std::int64_t> balances;         ///< periods 1 to the final period
+  std::vector<YearSums> years;                ///< every year that holds a period, the last one perhaps partial
+  bool insurance = false;                     ///< a premium was charged: the yearly bars show it
+  std::vector<std::int64_t> payments;         ///< periods 1 to the final period, for a kind whose payment changes
+  std::vector<RateSegment> ratePath;          ///< an adjustable loan's rates, period 1 to the final period
+  bool extras = false;                        ///< computed with extra payments: the comparison below is drawn
   std::vector<std::int64_t> balancesWithout;  ///< the loan without the extras, periods 1 to its final period
   std::int64_t totalExtra = 0, interestSaved = 0;
   int periodsSaved = 0;

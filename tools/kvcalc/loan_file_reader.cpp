@@ -3,6 +3,7 @@
 #include "decimal_text.hpp"
 #include "field_options.hpp"
 
+#include "extra_screen.hpp"
 #include "loan_file.hpp"
 #include "loan_file_io.hpp"
 #include "screens/kva001n.hpp"
@@ -52,6 +53,11 @@ std::string faultText(const ws::LoanFileFault& fault) {
         return notALoanFile(row + " " + std::string(step.column) + " is not digits");
       }
       if (fault.screenCode == 'D' && fault.field == 0) return notALoanFile("its DATE field is not 21 bytes");
+      if (fault.screenCode == 'P') {
+        if (fault.field == 0) return notALoanFile("its XTRA field is not 1 to 12 rows of 18 bytes");
+        return notALoanFile("extra payments row " + std::to_string(ws::screens::kva001p::rowOf(fault.field)) +
+                            " is not digits");
+      }
       if (const auto option = fieldOption(fault.screenCode, fault.field)) {
         return notALoanFile(std::string(option->option) + " is not digits");
       }
@@ -110,6 +116,9 @@ void takeSheet(const ws::Worksheet& sheet, LoanInput& loan) {
   loan.apr.firstPayment = dateOf(d::kFirstPaymentDate);
   loan.apr.prepaidFinanceCharge = dates.units(d::kPrepaidCharge);
   loan.apr.asked = !loan.apr.firstPayment.empty();
+
+  // the extra payments of a 2.00 file, as F3 pays them; --extra adds to them
+  loan.extras = ws::extraPaymentsOf(sheet);
 }
 
 }  // namespace
@@ -138,6 +147,12 @@ std::optional<InputError> readLoanFile(const std::filesystem::path& path, const 
   ws::applyLoanFile(*sheet, file);
   loan.source = Source::LoanFile;
   loan.loanFile = fileName;
+  // the extras the program would refuse at F3, refused here by row and field
+  if (const auto refused = ws::checkExtraPaymentRows(*sheet)) {
+    return InputError{fileName + ": extra payments row " + std::to_string(refused->row),
+                      ws::extraRowFieldName(refused->refusal.field) + " " +
+                          ws::extraFaultText(refused->refusal.fault, ws::extraLimitsOf(*sheet))};
+  }
   takeSheet(*sheet, loan);
   return std::nullopt;
 }

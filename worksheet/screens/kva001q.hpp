@@ -28,10 +28,8 @@ inline constexpr std::array kKva001qAreas{ScreenArea{1, 1, 22, 80, Colour::Text}
 // Each heading ends over its column's last digit, as KVA001I's do.
 inline constexpr std::array kKva001qTexts{
     //         row col colour        text
-    ScreenText{1, 11, Colour::Text, "PRINCIPAL"},
-    ScreenText{1, 26, Colour::Text, "INTEREST"},
-    ScreenText{1, 41, Colour::Text, "PAYMENT"},
-    ScreenText{1, 57, Colour::Text, "EXTRA"},
+    ScreenText{1, 11, Colour::Text, "PRINCIPAL"}, ScreenText{1, 26, Colour::Text, "INTEREST"},
+    ScreenText{1, 41, Colour::Text, "PAYMENT"},   ScreenText{1, 57, Colour::Text, "EXTRA"},
     ScreenText{1, 70, Colour::Text, "BALANCE"},
 };
 

@@ -54,7 +54,7 @@ inline constexpr std::array kKva001uFields{
 };
 // clang-format on
 
-inline constexpr ScreenDef kKva001u{"KVA001U",       kKva001uAreas, kKva001uFrames, kKva001uTexts, kKva001uFields,
+inline constexpr ScreenDef kKva001u{"KVA001U",          kKva001uAreas, kKva001uFrames, kKva001uTexts, kKva001uFields,
                                     /*anyKeyEnds=*/true};
 static_assert(fitsOn80x25(kKva001u), "KVA001U does not fit");
 
