@@ -162,7 +162,8 @@ LoanFileFault checkExtras(std::string_view data) {
     return LoanFileFault{.kind = LoanFileFault::Kind::Field, .screenCode = 'P', .field = field};
   };
   const std::size_t rows = data.size() / kExtraRowSize;
-  if (data.empty() || data.size() % kExtraRowSize != 0 || rows > screens::kva001p::kRows) return fault(0);
+  // no rows at all is a loan without extras
+  if (data.size() % kExtraRowSize != 0 || rows > screens::kva001p::kRows) return fault(0);
   const auto bytes = std::span(reinterpret_cast<const unsigned char*>(data.data()), data.size());
   LoanFileFault found;
   for (int r = 1; r <= static_cast<int>(rows); ++r) {

@@ -1,9 +1,15 @@
 // kvcalc --extra: the borrower's question answered in every output, for every loan kind, and refused input.
 #include "kvcalc_runner.hpp"
 
+#include "report_pdf.hpp"
+#include "worksheet/pdf_tools.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace kv::kvcalc::testing {
 namespace {
@@ -93,15 +99,34 @@ TEST(KvcalcExtra, TheReportShowsThemInItsEightyColumns) {
                            "   163.         12.42           .11         12.53                               \r\n",
                            "           100,000.00     88,200.41    188,200.41    40,000.00                  \r\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line;
+}
 
-  for (const char* format : {"pdf", "chart"}) {
-    std::vector<std::string> args = loan({"--extra", "200@13-"});
-    if (std::string(format) == "pdf") args.insert(args.end(), {"--format", "pdf", "--output", "x.pdf"});
-    else args.insert(args.end(), {"--chart", "x.svg"});
-    const ToolRun refused = runKvcalc(args);
-    EXPECT_EQ(refused.status, 2) << format;
-    EXPECT_EQ(refused.err.rfind("kvcalc: --extra: not with ", 0), 0u) << refused.err;
-  }
+// The PDF holds the report with its extras, and its chart page says what they save; the chart alone takes them.
+TEST(KvcalcExtra, ThePdfAndTheChartShowThemToo) {
+  const services::testing::TempDir dir;
+  const std::filesystem::path pdf = dir.path() / "extra.pdf";
+  const ToolRun run = runKvcalc(loan({"--extra", "200@13-", "--format", "pdf", "--output", pdf.string()}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto geometry = worksheet::reportGeometry(worksheet::Paper::Letter);
+  ASSERT_TRUE(geometry.has_value());
+  const auto pages = worksheet::testing::pdfTextPages(pdf, geometry->pitch);
+  ASSERT_EQ(pages.size(), 6u) << "page 1, the chart page and the 187 periods on 4 pages";
+  const auto holds = [](const std::vector<std::string>& page, const std::string& text) {
+    return std::any_of(page.begin(), page.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
+  };
+  EXPECT_TRUE(holds(pages[0], "         Extra payments: 200.00 every period from 13 to payoff"));
+  EXPECT_TRUE(holds(pages[0], "           Final period:            187           360           173"));
+  EXPECT_TRUE(holds(pages[2], "            PRINCIPAL      INTEREST       PAYMENT        EXTRA        BALANCE"));
+  EXPECT_TRUE(holds(pages[2], "    13.         44.12        870.62        914.74       200.00      99,255.36"));
+  const std::string chart = worksheet::testing::pdfPageText(pdf, 2);
+  EXPECT_NE(chart.find("EXTRA PAYMENTS $34,800.00: PAID OFF IN PERIOD 187 INSTEAD OF 360"), std::string::npos) << chart;
+  EXPECT_NE(chart.find("SAVED: 173 PERIODS AND $124,000.21 OF INTEREST"), std::string::npos);
+  EXPECT_NE(chart.find("WITHOUT THEM"), std::string::npos);
+  EXPECT_NE(chart.find("EXTRA PRINCIPAL"), std::string::npos);
+
+  const ToolRun svg = runKvcalc(loan({"--extra", "200@13-", "--chart", (dir.path() / "chart.svg").string()}));
+  EXPECT_EQ(svg.status, 0) << svg.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "chart.svg"));
 }
 
 // Every kind takes extras; where the payments are fixed in advance the loan ends sooner.

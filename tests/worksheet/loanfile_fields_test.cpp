@@ -75,12 +75,12 @@ TEST(LoanFileFields, UnknownTagsArePassedOverAndKeptInTheList) {
   const std::string full = loanFileBytes(loanFileOf(datedLoan()));
   const std::string head = full.substr(0, kLoanFileSize);
   const std::string bytes = head + field("ZZZ9", "anything at all\n") + field("DATE", "010127031527000200000") +
-                            field("XTRA", "") + kEnd;
+                            field("NOTE", "") + kEnd;
   LoanFile file;
   ASSERT_EQ(parseLoanFile(span(bytes), &file).kind, LoanFileFault::Kind::None);
   ASSERT_EQ(file.fields.size(), 3u);
   EXPECT_EQ(file.fields[0], (LoanFileField{"ZZZ9", "anything at all\n"}));
-  EXPECT_EQ(file.fields[2], (LoanFileField{"XTRA", ""}));
+  EXPECT_EQ(file.fields[2], (LoanFileField{"NOTE", ""}));
   Worksheet back;
   applyLoanFile(back, file);
   EXPECT_EQ(back.dates.field(d::kFirstPaymentDate), "031527");
