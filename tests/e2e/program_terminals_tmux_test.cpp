@@ -206,6 +206,60 @@ TEST_F(KorvaldOnATerminal, TheReportSaysWhereItWentAndThatItIsGoing) {
   EXPECT_TRUE(std::filesystem::file_size(dir_ / "report.out") > 0);
 }
 
+// ---- extra payments ------------------------------------------------------------------------------------
+
+class ExtrasOnEveryTerminal : public KorvaldOnATerminal, public ::testing::WithParamInterface<const char*> {};
+
+// The extra payments screen by F7 (Esc 7 where the terminal has no F7), a refused row, F3 with the extras, the
+// EXTRA column and the totals box, then a save and a retrieve that brings the rows back.
+TEST_P(ExtrasOnEveryTerminal, TheScreenTheScheduleTheTotalsAndALoanFile) {
+  const bool escape = std::string(GetParam()) == "vt100";
+  startOn(GetParam());
+  enterLoan("10.5", "100000", "", 0);
+  if (escape) send({"Escape", "7"});
+  else send({"F7"});
+  ASSERT_TRUE(waitFor("EXTRA PRINCIPAL PAYMENTS"));
+  // row 1: 200 from period 13 every period; row 2: 10,000 in period 400, after the term
+  send({"200", "Tab", "13", "Tab", "Tab", "1", "Tab", "10000", "Tab", "400", "F3"});
+  ASSERT_TRUE(waitFor("HELP SCREEN"));
+  send({"End"});
+  ASSERT_TRUE(waitFor("ROW 2 FIRST: STARTS AFTER THE LAST PERIOD, 360"));
+  EXPECT_NE(screenRow(12).find("$   10,000.00          400 "), std::string::npos) << pane();
+  send({"60", "F3"});  // the cursor is on the refused field: a fresh entry replaces it
+  ASSERT_TRUE(waitFor("Calculation Type"));
+  send({"F3"});
+  ASSERT_TRUE(waitFor("914.74     Fixed Rate"));
+  send({"PgDn", "PgDn", "PgDn"});
+  ASSERT_TRUE(waitFor("    60. "));
+  EXPECT_EQ(screenRow(1), padded("          PRINCIPAL      INTEREST       PAYMENT         EXTRA        BALANCE"));
+  EXPECT_EQ(screenRow(22), padded("    60.      167.65        747.09        914.74     10,200.00      75,014.57"))
+      << pane();
+  send({"F10"});
+  ASSERT_TRUE(waitFor("WITHOUT THE EXTRA PAYMENTS"));
+  const std::string totals = pane();
+  EXPECT_NE(totals.find("Extra Payments :        40,000.00"), std::string::npos) << totals;
+  EXPECT_NE(totals.find("Final Period   :              163"), std::string::npos) << totals;
+  EXPECT_NE(totals.find("Periods Saved  :              197"), std::string::npos) << totals;
+  send({"Enter", "End"});
+  ASSERT_TRUE(waitFor("Calculation Type"));
+  send({"F5"});
+  ASSERT_TRUE(waitFor("RETRIEVE/SAVE"));
+  send({"EXTRAS", "Tab", "S", "Enter"});
+  ASSERT_TRUE(waitFor("RETRIEVE/SAVE", false));
+  send({"F2", "F5"});
+  ASSERT_TRUE(waitFor("RETRIEVE/SAVE"));
+  send({"EXTRAS", "Tab", "R", "Enter"});
+  ASSERT_TRUE(waitFor("$  100,000.00"));
+  send({"F7"});
+  ASSERT_TRUE(waitFor("EXTRA PRINCIPAL PAYMENTS"));
+  // the frame's characters take more than a byte each: the rows are found by their text
+  EXPECT_NE(screenRow(11).find("1.  $      200.00           13                        1 "), std::string::npos)
+      << pane();
+  EXPECT_NE(screenRow(12).find("2.  $   10,000.00           60 "), std::string::npos) << pane();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ExtrasOnEveryTerminal, ::testing::Values("xterm", "vt100", "linux"));
+
 // ---- the command line ----------------------------------------------------------------------------------
 
 TEST(KorvaldArguments, HelpAndVersionAnswerOnStandardOutputAndAnythingElseIsRefused) {

@@ -2,6 +2,7 @@
 // built help file, loan files in a directory of the test's own, the report to a file.
 #include "../fifo_guard.hpp"
 #include "driver.hpp"
+#include "../worksheet/pdf_tools.hpp"
 #include "loan_file_io.hpp"
 
 #include "screen/virtual_terminal.hpp"
@@ -144,6 +145,46 @@ TEST_F(WholeProgram, AnEqualLoanLeftIncompleteShowsItsTermsOnceMoreAtComputation
   EXPECT_EQ(shown, 2) << "KVA001J after F3 and once more at computation";
   // with no qualifying rate the payment is the level payment at the note rate
   EXPECT_EQ(driver.sheet().entry.units(screens::kva001::kPayment), 91474);
+}
+
+/// The number of the key read next once `typed` has been read.
+std::size_t nextKeyAfter(std::string_view typed) { return screen::parseKeyScript(typed).size() + 1; }
+
+TEST_F(WholeProgram, ExtraPaymentsTheLoanNoLongerTakesAreShownAgainAndNothingIsComputed) {
+  // 200 in period 13 is accepted on a loan of 100,000.00; then the amount becomes 100.00 and F3 refuses the row
+  const std::string keys =
+      "x<Enter><Enter><Enter>360<Enter><Enter>10.5<Enter>100000<Enter>"
+      "<F7>200<Tab>13<F3>"
+      "<BackTab>100<Enter><F3>";
+  vt.type(keys);
+  std::string helpPage, message;
+  vt.beforeKey(nextKeyAfter(keys), [&] { helpPage = vt.textAt(10, 1, screen::kCols); });
+  vt.beforeKey(nextKeyAfter(keys + "<End>"), [&] { message = vt.textAt(screen::kMessageRow, 1, 42); });
+  vt.type("<End><End><End>");
+  Driver driver(vt, settings, fs::path(KV_BIN_DIR) / "KORVALD.001");
+  EXPECT_EQ(driver.run().reason, EndReason::EndKey);
+  EXPECT_NE(helpPage.find("AN EXTRA PAYMENT ABOVE THE LOAN AMOUNT"), std::string::npos) << helpPage;
+  EXPECT_EQ(message, "ROW 1 AMOUNT: IS MORE THAN THE LOAN AMOUNT");
+  int shown = 0;
+  for (const std::string& t : vt.titlesAtEachKey()) shown += t.find("EXTRA PRINCIPAL PAYMENTS") != std::string::npos;
+  EXPECT_GE(shown, 2) << "on F7, and again at F3";
+  const Worksheet& sheet = driver.sheet();
+  EXPECT_EQ(sheet.entry.units(screens::kva001::kPayment), 0) << "nothing was computed";
+  EXPECT_FALSE(sheet.extraOutcome.any());
+  EXPECT_EQ(sheet.extraPayments.units(screens::kva001p::amountField(1)), 20000) << "the row as it was typed";
+  EXPECT_FALSE(fs::exists(dir.path() / "report.prn"));
+}
+
+TEST_F(WholeProgram, F4ToAPdfPrinterPrintsTheExtrasAndWhatTheySave) {
+  settings.printer = (dir.path() / "loan.pdf").string();
+  vt.type("xEXTRA LOAN<Enter><Enter><Enter>360<Enter><Enter>10.5<Enter>100000<Enter>");
+  vt.type("<F7>200<Tab>13<Tab><Tab>1<F3><F4><End>");
+  EXPECT_EQ(run().reason, EndReason::EndKey);
+  const std::string page1 = testing::pdfPageText(dir.path() / "loan.pdf", 1);
+  EXPECT_NE(page1.find("200.00 every period from 13 to payoff"), std::string::npos) << page1;
+  const std::string chart = testing::pdfPageText(dir.path() / "loan.pdf", 2);
+  EXPECT_NE(chart.find("EXTRA PAYMENTS $34,800.00: PAID OFF IN PERIOD 187 INSTEAD OF 360"), std::string::npos) << chart;
+  EXPECT_NE(chart.find("WITHOUT THEM"), std::string::npos);
 }
 
 TEST_F(WholeProgram, AMissingEngineModuleEndsTheProgramNamingIt) {
