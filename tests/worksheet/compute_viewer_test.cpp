@@ -137,6 +137,34 @@ TEST_F(ViewerTest, ThePageAfterTheFinalPeriodIsBlank) {
   EXPECT_EQ(periodOnLine(1), " 21.") << "page down on the last page stays";
 }
 
+// With extras: the EXTRA column between the payment and the balance, blank where none was paid, and the
+// totals box with the loan without them.
+TEST_F(ViewerTest, ALoanWithExtrasShowsThemOnItsPagesAndInItsTotals) {
+  enterLoan("360", kRate, kAmount);
+  namespace p = screens::kva001p;
+  sheet.extraPayments.setUnits(p::amountField(1), 20000);
+  sheet.extraPayments.setUnits(p::firstField(1), 13);
+  sheet.extraPayments.setUnits(p::everyField(1), 1);
+  sheet.extraPayments.setUnits(p::amountField(2), 1000000);
+  sheet.extraPayments.setUnits(p::firstField(2), 60);
+  ASSERT_EQ(computeLoan(program), ComputeOutcome::Computed);
+  EXPECT_FALSE(view("<PageDown><PageDown><PageDown>"));
+  EXPECT_TRUE(screen::matchesGoldenScreen(vt, "KVA001Q"));
+  EXPECT_EQ(row(1), "          PRINCIPAL      INTEREST       PAYMENT         EXTRA        BALANCE");
+  EXPECT_EQ(row(22), "    60.      167.65        747.09        914.74     10,200.00      75,014.57");
+  EXPECT_FALSE(view("<PageDown><F10>"));
+  EXPECT_TRUE(screen::matchesGoldenScreen(vt, "KVA001U"));
+  EXPECT_EQ(vt.textAt(12, 42, 15), "     40,000.00 ");
+  EXPECT_EQ(vt.textAt(13, 53, 3), "163");
+  EXPECT_EQ(vt.textAt(16, 53, 3), "360");
+  EXPECT_EQ(vt.textAt(17, 42, 15), "    229,306.40 ");
+  EXPECT_EQ(vt.textAt(18, 52, 4), " 197");
+  EXPECT_EQ(vt.textAt(19, 42, 15), "    141,105.99 ");
+  // the totals are the engine's, extras included
+  const std::int64_t paid = read(ConstBytes(sheet.request), rq::totalPaid).units();
+  EXPECT_EQ(vt.textAt(10, 42, 15), screen::editMask("ZZZ,ZZZ,ZZZ.99-", paid));
+}
+
 TEST_F(ViewerTest, TotalsBoxOverAPageThenThePageUnchanged) {
   enterLoan("360", kRate, kAmount);
   EXPECT_FALSE(computeAndView("<PageDown><PageDown><F10>"));

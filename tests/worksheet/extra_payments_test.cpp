@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExtraRows, ::testing::ValuesIn(kRowCases),
 TEST(ExtraRowsRead, ABlankStepIsOnceAndWithALastPeriodEveryPeriod) {
   Worksheet sheet = loanOnTheEntryScreen(360, 10000000);
   enterExtras(sheet, {{1, {20000, 13, 0, 0}}, {3, {5000, 13, 48, 0}}, {4, {100000, 12, 0, 12}}});
-  EXPECT_EQ(extraPaymentsOf(sheet), (std::vector<ExtraPayment>{{20000, 13, 0, 0}, {5000, 13, 48, 1}, {100000, 12, 0, 12}}));
+  EXPECT_EQ(extraPaymentsOf(sheet),
+            (std::vector<ExtraPayment>{{20000, 13, 0, 0}, {5000, 13, 48, 1}, {100000, 12, 0, 12}}));
 }
 
 class ExtraComputation : public ComputeFixture {
@@ -165,12 +166,12 @@ TEST_F(ExtraComputation, TheChartDrawsBothLoansAndTheExtraPrincipalOfEachYear) {
 TEST_F(ExtraComputation, TheReportNamesTheExtrasAndPrintsTheirColumn) {
   computeWithExtras();
   const std::string bytes = reportBytes(sheet, program.settings, "01/01/27", "10:00:00");
-  for (const char* line : {"         Extra payments: 200.00 in period 13",
-                           "                         10,000.00 in period 60",
-                           "           Final period:            263           360            97",
-                           "         Total interest:     150,025.83    229,306.40     79,280.57",
-                           "            PRINCIPAL      INTEREST       PAYMENT        EXTRA        BALANCE   \r\n",
-                           "    13.         44.12        870.62        914.74       200.00      99,255.36   \r\n"})
+  for (const char* line :
+       {"         Extra payments: 200.00 in period 13", "                         10,000.00 in period 60",
+        "           Final period:            263           360            97",
+        "         Total interest:     150,025.83    229,306.40     79,280.57",
+        "            PRINCIPAL      INTEREST       PAYMENT        EXTRA        BALANCE   \r\n",
+        "    13.         44.12        870.62        914.74       200.00      99,255.36   \r\n"})
     EXPECT_NE(bytes.find(line), std::string::npos) << line;
 
   clearExtraPayments(sheet);
@@ -186,7 +187,9 @@ TEST(ExtraLoanFile, TheRowsGoIntoXtraAndComeBackWhereTheyWere) {
   const LoanFile file = loanFileOf(sheet);
   ASSERT_EQ(file.fields.size(), 1u);
   EXPECT_EQ(file.fields[0].tag, kExtrasTag);
-  EXPECT_EQ(file.fields[0].data, "000020000013000001" "001000000060000000");
+  EXPECT_EQ(file.fields[0].data,
+            "000020000013000001"
+            "001000000060000000");
   const std::string bytes = loanFileBytes(file);
   EXPECT_EQ(bytes.substr(0, 4), std::string("\xC8\0\0\0", 4)) << "version 2.00";
 
@@ -220,7 +223,10 @@ TEST(ExtraLoanFile, ADamagedXtraFieldIsRefusedAsADamagedFile) {
       {"notWholeRows", "00002000001300000", 0},
       {"thirteenRows", std::string(13 * 18, '0'), 0},
       {"amountNotDigits", "00002000x013000001", p::amountField(1)},
-      {"secondRowsStep", "000020000013000001" "00002000001300000 ", p::everyField(2)},
+      {"secondRowsStep",
+       "000020000013000001"
+       "00002000001300000 ",
+       p::everyField(2)},
   };
   for (const Case& c : cases) {
     file.fields[0].data = c.data;

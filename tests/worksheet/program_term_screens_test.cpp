@@ -3,6 +3,7 @@
 
 #include "program_fixture.hpp"
 
+#include "extra_screen.hpp"
 #include "term_screens.hpp"
 
 #include "screen/golden_screen.hpp"
@@ -206,6 +207,8 @@ TEST_F(ProgramTermScreens, ScreensArePaintedFromTheirDefinitions) {
   EXPECT_TRUE(matchesGoldenScreen(vt, "program_KVA001B"));
   EXPECT_THROW(showEqualTerms(program, true), screen::InputClosed);
   EXPECT_TRUE(matchesGoldenScreen(vt, "program_KVA001J"));
+  EXPECT_THROW(showExtraPayments(program), screen::InputClosed);
+  EXPECT_TRUE(matchesGoldenScreen(vt, "program_KVA001P"));
 }
 
 TEST_F(ProgramTermScreens, AdjustableF3AppliesTheDefaultsAndLeaves) {
