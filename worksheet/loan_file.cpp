@@ -125,7 +125,7 @@ void applyDates(Worksheet& sheet, const LoanFileField* field) {
                });
 }
 
-// KVA001P's rows that hold anything, in row order, each row's four fields in their stored forms.
+// KVA001P's rows in row order, each row's four fields in their stored forms.
 constexpr std::size_t kExtraRowSize = loan_file::storedSize(screens::kKva001p) / screens::kva001p::kRows;
 static_assert(kExtraRowSize * screens::kva001p::kRows == loan_file::storedSize(screens::kKva001p));
 
@@ -141,9 +141,10 @@ void forEachExtraField(int r, F&& f) {
   }
 }
 
+// Rows 1 to the last that holds anything, so that each row comes back where it was typed.
 std::optional<std::string> writeExtras(const Worksheet& sheet) {
   const screen::ScreenControl& c = sheet.extraPayments;
-  std::string data;
+  std::string data, held;
   for (int r = 1; r <= screens::kva001p::kRows; ++r) {
     bool any = false;
     std::string row;
@@ -151,7 +152,8 @@ std::optional<std::string> writeExtras(const Worksheet& sheet) {
       any = any || c.units(field.number) != 0;
       row += c.field(field.number);
     });
-    if (any) data += row;
+    held += row;
+    if (any) data = held;
   }
   if (data.empty()) return std::nullopt;
   return data;

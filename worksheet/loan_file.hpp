@@ -26,8 +26,8 @@ inline constexpr std::uint32_t kFieldsVersion = 200;
 /// The tag of the loan's dates and prepaid finance charge: KVA001D's field data in its stored form.
 inline constexpr std::string_view kDatesTag = "DATE";
 
-/// The tag of the extra payments: KVA001P's rows that hold anything (at most twelve), in row order, each as its
-/// amount (9 digits, cents), first period, last period and step (3 digits each).
+/// The tag of the extra payments: KVA001P's rows 1 to the last that holds anything (at most twelve), each as
+/// its amount (9 digits, cents), first period, last period and step (3 digits each).
 inline constexpr std::string_view kExtrasTag = "XTRA";
 
 /// A loan file: the record and, from version 2.00 on, its tagged fields in file order (the ones this

@@ -1,6 +1,7 @@
 // kvcalc --extra: the borrower's question answered in every output, for every loan kind, and refused input.
 #include "kvcalc_runner.hpp"
 
+#include "loan_file.hpp"
 #include "report_pdf.hpp"
 #include "worksheet/pdf_tools.hpp"
 
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 namespace kv::kvcalc::testing {
 namespace {
@@ -176,6 +179,41 @@ TEST(KvcalcExtra, EveryLoanKindTakesThem) {
     EXPECT_NE(interestSaved.front(), '-') << k.name;
     EXPECT_NE(interestSaved, "0.00") << k.name;
   }
+}
+
+// A loan file's XTRA rows, as the program saves them, computed by --loan; a row the program would refuse at F3
+// is refused by its row and field.
+TEST(KvcalcExtra, ALoanFilesExtrasAreComputedAndItsBadRowsRefused) {
+  const services::testing::TempDir dir;
+  namespace e = worksheet::screens::kva001;
+  namespace p = worksheet::screens::kva001p;
+  const auto save = [&](const std::string& name, std::int64_t firstPeriod) {
+    auto sheet = std::make_unique<worksheet::Worksheet>();
+    sheet->entry.setUnits(e::kTerm, 360);
+    sheet->entry.setUnits(e::kRate, 10500);
+    sheet->entry.setUnits(e::kAmount, 10000000);
+    for (int k = 1; k <= worksheet::box::kCount; ++k) sheet->entry.setField(e::boxField(k), " ");
+    for (int r = 1; r <= worksheet::screens::kva001a::kRows; ++r)
+      sheet->variableTerms.setField(worksheet::screens::kva001a::basisField(r), r == 1 ? "O" : " ");
+    sheet->extraPayments.setUnits(p::amountField(2), 1000000);
+    sheet->extraPayments.setUnits(p::firstField(2), firstPeriod);
+    const std::filesystem::path path = dir.path() / name;
+    std::ofstream(path, std::ios::binary) << worksheet::loanFileBytes(worksheet::loanFileOf(*sheet));
+    return path.string();
+  };
+  const Json j = jsonOf({"--loan", save("LOAN1.KV$", 60), "--insurance", "none"});
+  EXPECT_EQ(j["results"]["finalPeriod"], 265);
+  EXPECT_EQ(j["results"]["totalExtra"], "10000.00");
+  EXPECT_EQ(j["withoutExtra"]["interestSaved"], "77705.37");
+  // --extra beside the file's rows adds to them
+  EXPECT_EQ(j["schedule"][59]["extra"], "10000.00");
+  const Json both = jsonOf({"--loan", save("LOAN1.KV$", 60), "--insurance", "none", "--extra", "200@13-"});
+  EXPECT_EQ(both["results"]["finalPeriod"], 163);
+
+  const std::string bad = save("LOAN2.KV$", 361);
+  const ToolRun run = runKvcalc({"--loan", bad});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "kvcalc: " + bad + ": extra payments row 2: FIRST starts after the last period, 360\n");
 }
 
 TEST(KvcalcExtra, ABatchColumnHoldsSeveral) {

@@ -187,9 +187,8 @@ TEST(ExtraLoanFile, TheRowsGoIntoXtraAndComeBackWhereTheyWere) {
   const LoanFile file = loanFileOf(sheet);
   ASSERT_EQ(file.fields.size(), 1u);
   EXPECT_EQ(file.fields[0].tag, kExtrasTag);
-  EXPECT_EQ(file.fields[0].data,
-            "000020000013000001"
-            "001000000060000000");
+  EXPECT_EQ(file.fields[0].data, "000020000013000001" + std::string(36, '0') + "001000000060000000")
+      << "rows 1 to 4, the blank ones between kept";
   const std::string bytes = loanFileBytes(file);
   EXPECT_EQ(bytes.substr(0, 4), std::string("\xC8\0\0\0", 4)) << "version 2.00";
 
@@ -200,7 +199,7 @@ TEST(ExtraLoanFile, TheRowsGoIntoXtraAndComeBackWhereTheyWere) {
   enterExtras(back, {{9, {500, 1, 0, 0}}});  // what the worksheet held before the retrieve goes
   applyLoanFile(back, read);
   EXPECT_EQ(extraPaymentsOf(back), (std::vector<ExtraPayment>{{20000, 13, 0, 1}, {1000000, 60, 0, 0}}));
-  EXPECT_EQ(back.extraPayments.units(p::amountField(2)), 1000000) << "rows close up in row order";
+  EXPECT_EQ(back.extraPayments.units(p::amountField(4)), 1000000) << "each row where it was typed";
   EXPECT_EQ(back.extraPayments.units(p::amountField(9)), 0);
 
   // a loan without rows writes no field: a 1.00 file, which clears the rows of the worksheet it is read into
