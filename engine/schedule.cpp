@@ -114,10 +114,15 @@ class PeriodLoop {
   void followPaymentPlan(std::int64_t k);
   bool continueWithNextStep();
   void endOfSchedule();
-  void closeStream(std::int64_t k, Money added);
+  // the residue added to the last row and the row's payment with it, in cents: more than its field may hold
+  struct LastPayment {
+    Money added;
+    std::int64_t paid = 0;
+  };
+  void closeStream(std::int64_t k, LastPayment lastPayment);
   void writeTotals();
   void residueShift(std::int64_t k);
-  Money addToLastRow(std::int64_t k);
+  LastPayment addToLastRow(std::int64_t k);
   ScheduleRow& row(std::int64_t n) {
     const auto size = static_cast<std::int64_t>(out_.rows.size());
     if (size == n - 1) out_.rows.emplace_back();
@@ -188,7 +193,7 @@ bool PeriodLoop::setUp() {
 
   isAdjustable_ = isAdjustable(call_.flag);
   if (isAdjustable_) adjustableSetUp(adjustable_, call_);
-  fast_ = kKernels && (extras_ == nullptr || extras_->empty()) && call_.paymentPlan == nullptr &&
+  fast_ = kKernels && (extras_ == nullptr || extras_->empty()) && call_.paymentPlan == nullptr && !call_.recordsPlan &&
           type != LoanType::AddOn;
   plain_ = !isEqual_ && !isGrowingEquity_ && !isAdjustable_ && !isGraduated_ && type != LoanType::Buydown &&
            type != LoanType::Biweekly;
@@ -221,14 +226,21 @@ bool PeriodLoop::period() {
     // has begun since pays its own)
     interestOnlyRecast_ = false;
     if (call_.type == LoanType::InterestOnly || (call_.type == LoanType::InterestThenStep && run_.stepRow == 1)) {
-      call_.currentPayment = interestOnlyPayment(run_.balance, run_.currentRate);
-      run_.nextStreamRow();
+      // a stream row starts where the payment changes, not where it stays
+      const Money lower = interestOnlyPayment(run_.balance, run_.currentRate);
+      if (lower != call_.currentPayment) run_.nextStreamRow();
+      call_.currentPayment = lower;
     }
   }
 
   if (isEqual_) {
-    if (call_.paymentPlan != nullptr && extras_ != nullptr) followPaymentPlan(k);
-    else equalPaymentChange(equal_, call_, run_);
+    if (call_.paymentPlan != nullptr && extras_ != nullptr) {
+      followPaymentPlan(k);
+    } else {
+      const Months row = run_.streamCount;
+      equalPaymentChange(equal_, call_, run_);
+      if (call_.recordsPlan) out_.plan.push_back({call_.currentPayment, run_.streamCount != row});
+    }
   }
   if (isGrowingEquity_) growingEquityIncrease(growingEquity_, call_, run_);
   if (isAdjustable_) adjustableChanges(adjustable_, call_, run_);
@@ -259,8 +271,9 @@ bool PeriodLoop::settle() {
   run_.totalPaid += call_.currentPayment.units();
 
   subtractFrom(run_.balance, run_.periodPrincipal);
-  const Money extra = payExtra();
+  // the balance the scheduled payment leaves: an extra paid after it does not undo what was owed
   if (run_.balance > out_.highestBalance) out_.highestBalance = run_.balance;
+  const Money extra = payExtra();
 
   ScheduleRow written{run_.periodPrincipal, run_.periodInterest,  run_.premium,
                       run_.balance,         call_.currentPayment, extra};
@@ -421,13 +434,14 @@ void PeriodLoop::fastPeriods() {
   intoRun();
 }
 
-// The payment the plan has for period k; a change starts a stream row as the plan's own change did.
+// The payment the plan has for period k, and a stream row where the plan's own change started one; the end of the
+// plan's schedule is its own, not the plan's.
 void PeriodLoop::followPaymentPlan(std::int64_t k) {
-  const std::vector<ScheduleRow>& plan = *call_.paymentPlan;
+  const std::vector<PlannedPayment>& plan = *call_.paymentPlan;
   if (k > static_cast<std::int64_t>(plan.size())) return;
-  const Money planned = plan[static_cast<std::size_t>(k - 1)].payment;
-  if (k > 1 && planned != call_.currentPayment) run_.nextStreamRow();
-  call_.currentPayment = planned;
+  const PlannedPayment& planned = plan[static_cast<std::size_t>(k - 1)];
+  if (planned.startsStreamRow) run_.nextStreamRow();
+  call_.currentPayment = planned.payment;
 }
 
 // The period's extra payments, after its scheduled principal and cut to the balance left.
@@ -498,16 +512,17 @@ void PeriodLoop::run() {
   writeTotals();
 }
 
-// The residue goes onto row k's payment; returns what was added.
-Money PeriodLoop::addToLastRow(std::int64_t k) {
+// The residue goes onto row k's payment.
+PeriodLoop::LastPayment PeriodLoop::addToLastRow(std::int64_t k) {
   const Money added = run_.balance;
   ScheduleRow& r = row(k);
+  const std::int64_t paid = r.payment.units() + added.units();
   addTo(r.principal, run_.balance);
   addTo(r.payment, run_.balance);
   run_.totalPaid += run_.balance.units();
   run_.balance = Money{};
   r.balance = run_.balance;
-  return added;
+  return {added, paid};
 }
 
 void PeriodLoop::residueShift(std::int64_t k) {
@@ -518,17 +533,17 @@ void PeriodLoop::residueShift(std::int64_t k) {
   r.balance = run_.balance;
 }
 
-void PeriodLoop::closeStream(std::int64_t k, Money added) {
+void PeriodLoop::closeStream(std::int64_t k, LastPayment lastPayment) {
   // with twelve rows in use there is no row left: the final payment stays counted in row 12
   const std::int64_t last = run_.streamCount.units();
   if (last >= static_cast<std::int64_t>(kStreamRows)) {
-    run_.addToStream(last, 0, added.units());
+    run_.addToStream(last, 0, lastPayment.added.units());
     return;
   }
   run_.addToStream(last, -1, -(run_.premium.units() + call_.currentPayment.units()));
   run_.nextStreamRow();
-  const ScheduleRow r = row(k);
-  run_.addToStream(last + 1, 1, r.insurance.units() + r.payment.units());
+  // the payment as paid: the stream's field holds what the row's may not
+  run_.addToStream(last + 1, 1, row(k).insurance.units() + lastPayment.paid);
 }
 
 void PeriodLoop::endOfSchedule() {
@@ -539,10 +554,10 @@ void PeriodLoop::endOfSchedule() {
   const bool biweekly = isBiweekly(call_.type);
   std::int64_t k = run_.period.units();
 
-  // paid off early by extra payments, the last scheduled payment is cut to what was owed: the overshoot is
-  // not interest
-  if (totalExtra_ > 0 && run_.balance.isNegative()) {
-    closeStream(k, addToLastRow(k));
+  // paid off by extra payments in period k, that period is the last: its scheduled payment is cut to what was owed
+  // (the overshoot is not interest), and no earlier row takes a residue, even past the term
+  if (totalExtra_ > 0 && run_.balance.units() <= 0) {
+    if (run_.balance.isNegative()) closeStream(k, addToLastRow(k));
     return;
   }
 

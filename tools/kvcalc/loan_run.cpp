@@ -9,13 +9,27 @@
 #include "viewer.hpp"
 #include "worksheet/request_fill.hpp"
 
+#include "figure_line.hpp"
 #include "services/factor_file.hpp"
+
+#include <cctype>
 
 namespace kv::kvcalc {
 
 namespace {
 
 namespace rq = engine::request;
+
+// The engine gave no result because a figure has more digits than its field: out of the settlement, which would
+// otherwise take the cleared payment for the engine's own.
+struct FigureRefused {
+  engine::FigurePastItsField figure;
+};
+
+void stopOnFigurePastItsField(const EngineModules& modules) {
+  for (const std::string& line : modules.console())
+    if (auto figure = engine::figurePastItsField(line)) throw FigureRefused{std::move(*figure)};
+}
 
 std::int64_t paymentOf(const worksheet::Worksheet& sheet) {
   return read(ConstBytes(sheet.request), rq::payment).units();
@@ -75,6 +89,7 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   const auto engine = [&](unsigned char* request) {
     if (extras.empty()) {
       modules.callEngine(request);
+      stopOnFigurePastItsField(modules);
       return;
     }
     twin.assign(request, request + rq::kSize);
@@ -82,8 +97,20 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
       throw ModuleError("the engine KORVALD1 does not take extra payments (no KORVALD1_WITH_EXTRAS)");
     }
     modules.callEngine(twin.data());
+    stopOnFigurePastItsField(modules);
   };
-  if (worksheet::settlePayment(sheet, engine, choose, codes) == worksheet::ComputeOutcome::Refused) {
+  worksheet::ComputeOutcome outcome;
+  try {
+    outcome = worksheet::settlePayment(sheet, engine, choose, codes);
+  } catch (const FigureRefused& refused) {
+    modules.takeConsole();  // told as the error, not again as a warning
+    std::string name = refused.figure.name;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return InputError{in.where("amount"), "the " + name + " " + refused.figure.value +
+                                              " does not fit its field (at most 9999999.99): the loan is too large "
+                                              "for its rate and term"};
+  }
+  if (outcome == worksheet::ComputeOutcome::Refused) {
     // a factor file that is missing or damaged is the installation's fault, not the rate's
     const services::FactorFileCheck factors = services::checkFactorFile(modules.moduleDirectory());
     if (factors.state != services::FactorFileState::Usable) {
