@@ -35,7 +35,8 @@ inline std::optional<FigurePastItsField> figurePastItsField(std::string_view con
     if (stop == std::string_view::npos || stop == 0) continue;
     const std::size_t space = rest.rfind(' ', stop - 1);
     if (space == std::string_view::npos || space == 0) continue;
-    return FigurePastItsField{std::string(rest.substr(0, space)), std::string(rest.substr(space + 1, stop - space - 1))};
+    return FigurePastItsField{std::string(rest.substr(0, space)),
+                              std::string(rest.substr(space + 1, stop - space - 1))};
   }
   return std::nullopt;
 }

@@ -105,8 +105,7 @@ class PeriodLoop {
  private:
   bool setUp();
   bool period();
-  template <bool Plain>
-  void fastPeriods();
+  bool quietStretch();
   std::int64_t quietUntil(std::int64_t k, std::int64_t length) const;
   bool settle();
   void computeInterest();
@@ -150,8 +149,7 @@ class PeriodLoop {
   SDecimal<9, 8> addOnFactor_;
   // what stays the same for the whole run, looked up once
   bool isEqual_ = false, isGrowingEquity_ = false, isAdjustable_ = false, isGraduated_ = false;
-  bool fast_ = false;   // the periods run in fastPeriods()
-  bool plain_ = false;  // ... and nothing changes in them
+  bool quiet_ = false;  // quiet stretches of periods are handed to the kernel
 };
 
 bool PeriodLoop::setUp() {
@@ -193,10 +191,8 @@ bool PeriodLoop::setUp() {
 
   isAdjustable_ = isAdjustable(call_.flag);
   if (isAdjustable_) adjustableSetUp(adjustable_, call_);
-  fast_ = kKernels && (extras_ == nullptr || extras_->empty()) && call_.paymentPlan == nullptr && !call_.recordsPlan &&
-          type != LoanType::AddOn;
-  plain_ = !isEqual_ && !isGrowingEquity_ && !isAdjustable_ && !isGraduated_ && type != LoanType::Buydown &&
-           type != LoanType::Biweekly;
+  quiet_ = kKernels && (extras_ == nullptr || extras_->empty()) && call_.paymentPlan == nullptr && !call_.recordsPlan &&
+           type != LoanType::AddOn;
   return true;
 }
 
@@ -285,153 +281,61 @@ bool PeriodLoop::settle() {
   return run_.balance.units() > 0;
 }
 
-// What period() and settle() do, from the next period until the loop ends, for every loan without extra
-// payments or add-on interest, in 64-bit cents. Balance, payment, interest and principal are money fields, below
-// 10^9 cents in magnitude, so the new balance is below 3 x 10^9 and the interest and premium products below
-// 10^14: every sum and product is exact in 64 bits, and the 11-digit balance the general period forms holds the
-// same value. The changes of payment and rate that equal, growing-equity, adjustable and graduated loans make
-// come at periods known in advance: at those the run takes the loop's values and the same functions as in
-// period() run in the same order. A period whose balance would pass the ceiling (negative amortization) or fall
-// below the nines' negative goes to settle() whole. Between those the balance and the sums run in locals: the
-// rows' stores would otherwise make every period read them back from the run. Sums commute, so the paid and
-// insured cents and the stream row's share go into the run before anything else reads them or moves the row.
-// The last period after k that can run in a quiet stretch: before the next change of payment or rate, and within
-// the insurance rate row.
+// The last period after k that can run in a quiet stretch: before the next change of payment or rate that each
+// special loan states, and within the insurance rate row.
 std::int64_t PeriodLoop::quietUntil(std::int64_t k, std::int64_t length) const {
   std::int64_t stop = std::min(length, insurance_.rowEnd());
   const auto before = [&](std::int64_t change) {
     if (change > k) stop = std::min(stop, change - 1);
   };
-  if (isEqual_) before(equal_.change.units());
-  if (isGrowingEquity_) stop = std::min<std::int64_t>(stop, growingEquity_.limit);
-  if (isAdjustable_) {
-    before(adjustable_.nextRateChange.units());
-    before(adjustable_.nextPaymentChange.units());
-  }
-  if (isGraduated_) before(k < 12 ? 13 : k + 12 - (k - 1) % 12);
+  if (isEqual_) before(nextChange(equal_, k));
+  if (isGrowingEquity_) before(nextChange(growingEquity_, k));
+  if (isAdjustable_) before(nextChange(adjustable_, k));
+  if (isGraduated_) before(graduatedNextChange(k));
   return stop;
 }
 
-template <bool Plain>
-void PeriodLoop::fastPeriods() {
-  // a plain loan (fixed, interest only, step) makes no changes and has neither bi-weekly interest nor a subsidy:
-  // its own copy of the loop leaves those out
-  const bool biweekly = !Plain && call_.type == LoanType::Biweekly;
-  const bool buydown = !Plain && call_.type == LoanType::Buydown;
-  Money payment, balance, highest, ceiling;
-  Rate rate;
-  Premium premium;
-  std::int64_t length = 0, k = 0;
-  // what the changes and the general period may have moved: payment, rate, ceiling, stream row, even the length
-  const auto fromRun = [&] {
-    payment = call_.currentPayment;
-    rate = run_.currentRate;
-    length = call_.scheduleLength.units();
-    k = run_.period.units();
-    balance = run_.balance;
-    premium = run_.premium;
-    highest = out_.highestBalance;
-    ceiling = adjustable_.maxBalance;
-    // room for every row the run can reach, so that appending never moves them
-    out_.rows.reserve(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)));
-  };
-  fromRun();
-  // the periods and premiums since the run last took them: the payment is the same through all of them
-  std::int64_t periods = 0, insured = 0;
-  const auto intoRun = [&] {
-    run_.period = Months::fromUnits(k);
-    run_.balance = balance;
-    run_.premium = premium;
-    out_.highestBalance = highest;
-    run_.totalPaid += periods * payment.units();
-    run_.totalInsurance += insured;
-    run_.addToStream(run_.streamCount.units(), periods, insured + periods * payment.units());
-    periods = insured = 0;
-  };
-
-  for (;;) {
-    if (insurance_.onBalance() && balance.units() > 0 && rate.units() > 0 &&
-        (biweekly || static_cast<std::uint64_t>(rate.units()) < kFoldedRateLimit) && payment.units() >= 0 &&
-        !insurance_.rate().isNegative() && static_cast<std::int64_t>(out_.rows.size()) == k) {
-      const std::int64_t stop = quietUntil(k, length);
-      const InsuranceRate insuranceRate = insurance_.rate();
-      std::vector<ScheduleRow>& rows = out_.rows;
-      const QuietStretch ran =
-          stop <= k  ? QuietStretch{}  // a change comes with the next period
-          : biweekly ? runQuietStretch<true>(k, stop, payment, rate, insuranceRate, ceiling, balance, highest, rows)
-                     : runQuietStretch<false>(k, stop, payment, rate, insuranceRate, ceiling, balance, highest, rows);
-      if (ran.periods > 0) {
-        const std::int64_t first = k;
-        k += ran.periods;
-        periods += ran.periods;
-        insured += ran.insured;
-        // the subsidy comes off the rows as shown; the loop's values are those before it
-        if (buydown)
-          for (std::int64_t j = first; j < k; ++j)
-            buydownPeriod(buydown_, rows[static_cast<std::size_t>(j)], out_.subsidyTotal);
-        // the years the stretch filled are levelled in order: a premium on the balance does not follow the level
-        // one, and the levelling's totals are sums, so the stretch runs through the years' ends
-        for (std::int64_t done = first; done < k;) {
-          const std::int64_t count = std::min(k - done, insurance_.periodsToYearEnd());
-          const ScheduleRow* const from = rows.data() + done;
-          done += count;
-          if (insurance_.recordPeriods(run_.streamCount, from, count)) insurance_.levelPremiums(run_, rows, done);
-        }
-        premium = rows.back().insurance;
-        run_.lastStreamCount = run_.streamCount;
-        if (ran.paidOff) break;
-        continue;
-      }
-    }
-    ++k;
-    if (k > length) break;
-    const bool equalChange = isEqual_ && k == equal_.change.units();
-    const bool growingChange = isGrowingEquity_ && k > growingEquity_.limit;
-    const bool adjustableChange =
-        isAdjustable_ && (k == adjustable_.nextRateChange.units() || k == adjustable_.nextPaymentChange.units());
-    if (!Plain && (equalChange || growingChange || adjustableChange)) {
-      intoRun();
-      if (isEqual_) equalPaymentChange(equal_, call_, run_);
-      if (isGrowingEquity_) growingEquityIncrease(growingEquity_, call_, run_);
-      if (isAdjustable_) adjustableChanges(adjustable_, call_, run_);
-      fromRun();
-    }
-    if (insurance_.rowEnds(k)) {
-      intoRun();  // the next rate row may start a stream row
-      insurance_.nextRow(run_);
-    }
-    premium = insurance_.premiumFor(balance, premium);
-    if (!Plain && isGraduated_ && k >= 13 && (k - 1) % 12 == 0) {
-      intoRun();
-      graduatedYearChange(call_, run_);
-      fromRun();
-    }
-
-    const Money interest = biweekly ? biweeklyInterest(balance, rate) : monthlyInterest(balance, rate);
-    const Money principal = Money::fromUnits(payment.units() - interest.units());
-    const std::int64_t newBalance = balance.units() - principal.units();
-    if (newBalance > ceiling.units() || newBalance < -kAllNines.units()) {
-      intoRun();
-      if (!settle()) return;
-      fromRun();
-      continue;
-    }
-    insured += premium.units();
-    ++periods;
-    balance = Money::fromUnits(newBalance);
-    if (balance > highest) highest = balance;
-
-    ScheduleRow& row = writeRow(k, {principal, interest, premium, balance, payment, Money{}});
-    if (buydown) buydownPeriod(buydown_, row, out_.subsidyTotal);
-    if (insurance_.recordPeriod(run_.streamCount, premium)) {
-      intoRun();
-      insurance_.levelPremiums(run_, out_.rows, k);
-      premium = run_.premium;
-    }
-    run_.lastStreamCount = run_.streamCount;
-    if (newBalance <= 0) break;
+// The periods from the next one up to the next change, when nothing changes in them and the kernel's domain holds
+// (a premium on the balance, a positive balance, rate and payment): run by runQuietStretch(), the subsidy, the
+// years' levelling and the sums then taken as period() takes them. True when the loan was paid off in it.
+bool PeriodLoop::quietStretch() {
+  const std::int64_t k = run_.period.units();
+  const Money payment = call_.currentPayment;
+  const Rate rate = run_.currentRate;
+  const bool biweekly = call_.type == LoanType::Biweekly;
+  std::vector<ScheduleRow>& rows = out_.rows;
+  if (!insurance_.onBalance() || run_.balance.units() <= 0 || rate.units() <= 0 ||
+      (!biweekly && static_cast<std::uint64_t>(rate.units()) >= kFoldedRateLimit) || payment.isNegative() ||
+      insurance_.rate().isNegative() || static_cast<std::int64_t>(rows.size()) != k)
+    return false;
+  const std::int64_t stop = quietUntil(k, call_.scheduleLength.units());
+  if (stop <= k) return false;
+  const QuietStretch ran =
+      biweekly ? runQuietStretch<true>(k, stop, payment, rate, insurance_.rate(), adjustable_.maxBalance, run_.balance,
+                                       out_.highestBalance, rows)
+               : runQuietStretch<false>(k, stop, payment, rate, insurance_.rate(), adjustable_.maxBalance, run_.balance,
+                                        out_.highestBalance, rows);
+  if (ran.periods == 0) return false;
+  const std::int64_t end = k + ran.periods;
+  run_.period = Months::fromUnits(end);
+  run_.totalPaid += ran.periods * payment.units();
+  run_.totalInsurance += ran.insured;
+  run_.addToStream(run_.streamCount.units(), ran.periods, ran.insured + ran.periods * payment.units());
+  // the subsidy comes off the rows as shown
+  if (call_.type == LoanType::Buydown)
+    for (std::int64_t j = k; j < end; ++j)
+      buydownPeriod(buydown_, rows[static_cast<std::size_t>(j)], out_.subsidyTotal);
+  // the years the stretch filled are levelled in order: the levelling's totals are sums, so the stretch runs
+  // through the years' ends
+  for (std::int64_t done = k; done < end;) {
+    const std::int64_t count = std::min(end - done, insurance_.periodsToYearEnd());
+    const ScheduleRow* const from = rows.data() + done;
+    done += count;
+    if (insurance_.recordPeriods(run_.streamCount, from, count)) insurance_.levelPremiums(run_, rows, done);
   }
-  intoRun();
+  run_.premium = rows.back().insurance;
+  run_.lastStreamCount = run_.streamCount;
+  return ran.paidOff;
 }
 
 // The payment the plan has for period k, and a stream row where the plan's own change started one; the end of the
@@ -497,13 +401,10 @@ void PeriodLoop::writeTotals() {
 void PeriodLoop::run() {
   if (setUp()) {
     for (;;) {
-      if (fast_ && plain_) {
-        fastPeriods<true>();
-      } else if (fast_) {
-        fastPeriods<false>();
-      } else {
-        while (period()) {
-        }
+      // the reference loop, each quiet stretch it comes to handed to the kernel
+      for (;;) {
+        if (quiet_ && quietStretch()) break;
+        if (!period()) break;
       }
       if (!continueWithNextStep()) break;
     }
