@@ -1,8 +1,9 @@
 #pragma once
 /// A loan's terms as every front holds them: the entry data, the calculation types, the three term sets,
-/// and the inputs the program itself never sends (insurance, extra payments, the APR's dates and charge).
+/// the dates and charge of the annual percentage rate, and the inputs the program itself never sends (insurance, extra payments).
 
 #include "loan/calculation_types.hpp"
+#include "loan/loan_dates.hpp"
 
 #include "decimal/decimal.hpp"
 
@@ -77,13 +78,6 @@ struct ExtraPayment {
   int first = 0, last = 0, every = 0;
 };
 
-/// The inputs of the annual percentage rate.
-struct AprTerms {
-  std::string loanDate;      ///< MMDDYY, or empty
-  std::string firstPayment;  ///< MMDDYY, or empty
-  Money prepaidFinanceCharge;
-};
-
 /// Everything one loan is computed from.
 struct LoanTerms {
   std::array<std::string, 3> description;  ///< 40 characters a line at most
@@ -96,7 +90,8 @@ struct LoanTerms {
   AdjustableTerms adjustable;
   EqualTerms equal;
   std::optional<Insurance> insurance;  ///< none: the record's insurance fields are left as they are
-  std::optional<AprTerms> apr;         ///< asked for the annual percentage rate
+  LoanDates dates;                     ///< the loan date, the first payment date, the prepaid finance charge
+  bool aprAsked = false;               ///< the annual percentage rate is computed too
   std::vector<ExtraPayment> extras;
 };
 

@@ -8,6 +8,7 @@ namespace e = screens::kva001;
 namespace a = screens::kva001a;
 namespace b = screens::kva001b;
 namespace j = screens::kva001j;
+namespace d = screens::kva001d;
 using screen::decimalAt;
 using screen::ScreenControl;
 using screen::setDecimal;
@@ -54,6 +55,12 @@ loan::EqualTerms equalTermsOf(const ScreenControl& c) {
   return loan::EqualTerms{decimalAt<loan::Rate>(c, j::kQualifyingRate), decimalAt<loan::Months>(c, j::kPaymentChange)};
 }
 
+loan::LoanDates loanDatesOf(const Worksheet& sheet) {
+  const ScreenControl& c = sheet.dates;
+  return loan::LoanDates{std::string(c.field(d::kLoanDate)), std::string(c.field(d::kFirstPaymentDate)),
+                         c.units(d::kPrepaidCharge)};
+}
+
 loan::LoanTerms loanTermsOf(const Worksheet& sheet) {
   const ScreenControl& c = sheet.entry;
   loan::LoanTerms t;
@@ -68,6 +75,8 @@ loan::LoanTerms loanTermsOf(const Worksheet& sheet) {
   t.steps = stepRowsOf(sheet.variableTerms);
   t.adjustable = adjustableTermsOf(sheet.adjustableTerms);
   t.equal = equalTermsOf(sheet.equalTerms);
+  t.dates = loanDatesOf(sheet);
+  t.aprAsked = t.dates.firstPaymentDate != "000000";
   return t;
 }
 
@@ -114,6 +123,12 @@ void putAdjustableTerms(ScreenControl& c, const loan::AdjustableTerms& t) {
 void putEqualTerms(ScreenControl& c, const loan::EqualTerms& t) {
   setDecimal(c, j::kQualifyingRate, t.qualifyingRate);
   setDecimal(c, j::kPaymentChange, t.paymentChange);
+}
+
+void putLoanDates(ScreenControl& c, const loan::LoanDates& t) {
+  c.setField(d::kLoanDate, t.loanDate);
+  c.setField(d::kFirstPaymentDate, t.firstPaymentDate);
+  c.setUnits(d::kPrepaidCharge, t.prepaidFinanceCharge);
 }
 
 TermField fieldOf(loan::Term term, int row) {

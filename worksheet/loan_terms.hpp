@@ -11,18 +11,22 @@ namespace kv::worksheet {
 
 loan::CalculationTypes calculationTypesOf(const Worksheet& sheet);
 
-/// The entry data, the calculation types and the three term sets as the screens hold them.
+/// The entry data, the calculation types, the three term sets and the dates as the screens hold them; the
+/// annual percentage rate is asked for by a first payment date.
 loan::LoanTerms loanTermsOf(const Worksheet& sheet);
 
 loan::StepRows stepRowsOf(const screen::ScreenControl& variableTerms);
 loan::AdjustableTerms adjustableTermsOf(const screen::ScreenControl& adjustableTerms);
 loan::EqualTerms equalTermsOf(const screen::ScreenControl& equalTerms);
+/// KVA001D's dates and charge as values.
+loan::LoanDates loanDatesOf(const Worksheet& sheet);
 
 /// The entry data and calculation types onto KVA001; the title, version and key legend are left alone.
 void putEntry(screen::ScreenControl& entry, const loan::LoanTerms& loan);
 void putStepRows(screen::ScreenControl& variableTerms, const loan::StepRows& steps);
 void putAdjustableTerms(screen::ScreenControl& adjustableTerms, const loan::AdjustableTerms& adjustable);
 void putEqualTerms(screen::ScreenControl& equalTerms, const loan::EqualTerms& equal);
+void putLoanDates(screen::ScreenControl& dates, const loan::LoanDates& loanDates);
 
 /// Where a term is on the screens: the screen's code ("1", "A", "B" or "J") and the field.
 struct TermField {

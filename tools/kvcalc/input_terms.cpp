@@ -50,7 +50,9 @@ loan::LoanTerms loanTermsOf(const LoanInput& in) {
     insurance.rows.push_back(loan::InsuranceRow{loan::PremiumRate::fromUnits(row.rate), months(row.months)});
   }
   t.insurance = std::move(insurance);
-  if (in.apr.asked) t.apr = loan::AprTerms{in.apr.loanDate, in.apr.firstPayment, money(in.apr.prepaidFinanceCharge)};
+  const auto date = [](const std::string& given) { return given.empty() ? std::string("000000") : given; };
+  t.dates = loan::LoanDates{date(in.apr.loanDate), date(in.apr.firstPayment), in.apr.prepaidFinanceCharge};
+  t.aprAsked = in.apr.asked;
   for (const ExtraInput& e : in.extras)
     t.extras.push_back(loan::ExtraPayment{money(e.amount), e.first, e.last, e.every});
   return t;

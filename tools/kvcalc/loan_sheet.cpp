@@ -84,13 +84,27 @@ std::optional<InputError> indexDateCheck(const LoanInput& loan) {
   return std::nullopt;
 }
 
+// The dates' and charge's checks, told by the options (or the loan file's fields) that name them.
+std::optional<InputError> loanDatesCheck(const LoanInput& loan, const loan::LoanTerms& terms) {
+  const auto fault = loan::checkLoanDates(terms.dates, terms.loanAmount.units());
+  if (!fault) return std::nullopt;
+  switch (*fault) {
+    case loan::LoanDatesFault::LoanDate:
+      return at(loan, "loan-date", "'" + loan.apr.loanDate + "' is not a valid date MMDDYY");
+    case loan::LoanDatesFault::FirstPaymentDate:
+      return at(loan, "first-payment", "'" + loan.apr.firstPayment + "' is not a valid date MMDDYY");
+    case loan::LoanDatesFault::FirstPaymentTooEarly:
+      return at(loan, "first-payment", "is before the loan date");
+    case loan::LoanDatesFault::Charge:
+      break;
+  }
+  return at(loan, "prepaid-finance-charge", "must be less than the loan amount");
+}
+
 // The checks in the worksheet's order: entry, combination, then the term sets variable, EQUAL, adjustable.
 std::optional<InputError> checkTerms(const LoanInput& loan, loan::LoanTerms& terms) {
   if (const auto e = loan::checkEntry(terms)) return refused(loan, *e);
-  // the amount financed is divided by, so it has to stay above zero
-  if (loan.apr.asked && loan.apr.prepaidFinanceCharge >= loan.amount) {
-    return InputError{"--prepaid-finance-charge", "must be less than the loan amount"};
-  }
+  if (auto e = loanDatesCheck(loan, terms)) return *e;
   if (loan::checkCombination(terms.types)) {
     return at(loan, "type",
               "this combination is not accepted (the pairs allowed are biweekly+adjustable, "
@@ -128,6 +142,7 @@ void fillSheet(ws::Worksheet& sheet, const loan::LoanTerms& terms, const std::st
   if (loan::usesVariableTerms(terms.types)) ws::putStepRows(sheet.variableTerms, terms.steps);
   if (terms.types.ticked(box::kEqual)) ws::putEqualTerms(sheet.equalTerms, terms.equal);
   if (terms.types.ticked(box::kAdjustable)) ws::putAdjustableTerms(sheet.adjustableTerms, terms.adjustable);
+  ws::putLoanDates(sheet.dates, terms.dates);
 }
 
 }  // namespace
