@@ -34,10 +34,11 @@ InputError refused(const LoanInput& loan, const loan::TermError& error) {
   return at(loan, option->option, std::string(option->refusal));
 }
 
-// Terms typed for a type that does not use them would be cleared by the worksheet without a word.
+// Terms typed for a type that does not use them would be cleared by the worksheet without a word; a loan file's
+// own are kept as the program keeps them.
 std::optional<InputError> unusedTerms(const LoanInput& loan) {
-  if (loan.source != Source::Options) return std::nullopt;
-  if (loan.stepsGiven > 0 && !ticked(loan, box::kStepRate) && !ticked(loan, box::kBuydown)) {
+  if (loan.fromOptions("step") && loan.stepsGiven > 0 && !ticked(loan, box::kStepRate) &&
+      !ticked(loan, box::kBuydown)) {
     return InputError{"--step", "only for step, buydown and interest-only+step loans"};
   }
   if (!loan.equalOption.empty() && !ticked(loan, box::kEqual)) {
@@ -53,7 +54,7 @@ std::optional<InputError> unusedTerms(const LoanInput& loan) {
 InputError refusedStep(const LoanInput& loan, const loan::TermError& error) {
   using loan::Refusal;
   using loan::Term;
-  const bool options = loan.source == Source::Options;
+  const bool options = loan.fromOptions("step");
   const std::string number = std::to_string(error.row);
   const std::string row = loan.where("step") + " " + number;
   if (error.why == Refusal::PastTerm) {
