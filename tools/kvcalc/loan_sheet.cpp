@@ -132,8 +132,8 @@ std::optional<InputError> checkTerms(const LoanInput& loan, loan::LoanTerms& ter
   return std::nullopt;
 }
 
-// The worksheet as the program holds such a loan, for its engine call and its report: the term sets the
-// types use, the others as a fresh worksheet has them.
+// The worksheet as the program holds such a loan: the term sets the types use, the others as a fresh worksheet
+// has them.
 void fillSheet(ws::Worksheet& sheet, const loan::LoanTerms& terms, const std::string& title) {
   screen::ScreenControl& e = sheet.entry;
   e.setField(kva001::kTitle, title);

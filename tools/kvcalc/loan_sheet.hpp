@@ -1,5 +1,6 @@
 #pragma once
-/// A loan checked and defaulted by the loan model, and put on the worksheet as the program would hold it.
+/// A loan checked and defaulted by the loan model, and the worksheet the program would hold it on, which carries
+/// its engine request and feeds the report, the PDF, the chart and a loan file.
 
 #include "input_error.hpp"
 #include "loan_input.hpp"
@@ -13,7 +14,9 @@
 namespace kv::kvcalc {
 
 struct LoanSheet {
-  worksheet::Worksheet sheet;  ///< entry data and term sets in their stored forms; `request` filled later
+  /// the terms put on the screens' records, `request` filled and computed by computeLoan, Payment Amount the
+  /// payment used
+  worksheet::Worksheet sheet;
   LoanInput input;
   loan::LoanTerms terms;  ///< after the checks and defaults
 };
