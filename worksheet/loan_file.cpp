@@ -88,6 +88,17 @@ void applyLoanFileRecord(Worksheet& sheet, const Record& record) {
   }
 }
 
+void markLoanSaved(Worksheet& sheet) {
+  const Record record = loanFileRecord(sheet);
+  sheet.savedLoan.assign(record.begin(), record.end());
+}
+
+bool hasUnsavedLoan(const Worksheet& sheet) {
+  if (sheet.savedLoan.empty()) return false;
+  const Record record = loanFileRecord(sheet);
+  return !std::equal(record.begin(), record.end(), sheet.savedLoan.begin(), sheet.savedLoan.end());
+}
+
 LoanFileFault loanFileFault(std::span<const unsigned char> bytes) {
   using Kind = LoanFileFault::Kind;
   if (bytes.size() != kLoanFileSize) return LoanFileFault{.kind = Kind::Size, .size = bytes.size()};
