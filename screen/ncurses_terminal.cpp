@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -291,8 +292,9 @@ std::optional<Key> NcursesTerminal::next(int waitMs) {
       pollfd waits[2] = {{fileno(stdin), POLLIN, 0}, {signalWakeDescriptor(), POLLIN, 0}};
       const int ready = ::poll(waits, signalWakeDescriptor() >= 0 ? 2 : 1, left);
       if (ready > 0 && (waits[1].revents & POLLIN) != 0) drainSignalWake();
-      // the keyboard ready yet no key read, again and again: the terminal has gone
-      if (ready > 0 && waits[0].revents != 0 && ++errors >= kMaxReadErrors) throw InputClosed();
+      // the keyboard ready yet no key read, again and again: the terminal has gone, a hang-up whether or not
+      // its SIGHUP has come yet
+      if (ready > 0 && waits[0].revents != 0 && ++errors >= kMaxReadErrors) throw StopRequested(SIGHUP);
       continue;
     }
     errors = 0;

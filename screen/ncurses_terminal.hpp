@@ -18,7 +18,8 @@ class NcursesTerminal final : public Terminal {
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
   void present() override;
-  /// Throws StopRequested once a stop signal came; a Ctrl-C is the key KeyKind::Interrupt.
+  /// Throws StopRequested once a stop signal came, or SIGHUP's when the terminal has gone; a Ctrl-C is the
+  /// key KeyKind::Interrupt.
   Key readKey() override;
   std::optional<Key> readKeyWithin(std::chrono::milliseconds wait) override;
 

@@ -23,9 +23,8 @@ std::vector<std::string> listLoanFiles(const std::filesystem::path& folder, std:
     if (typeError) continue;
     found.emplace_back(modified, base);
   }
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first > b.first : a.second < b.second;
-  });
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
   std::vector<std::string> names;
   for (std::size_t i = 0; i < found.size() && i < most; ++i) names.push_back(found[i].second);
   return names;
