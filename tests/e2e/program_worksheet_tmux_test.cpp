@@ -127,8 +127,9 @@ class WorksheetInTmux : public ::testing::Test, protected TmuxSession {
     for (const char* mode : {"icanon", "echo", "icrnl", "onlcr", "isig"}) {
       EXPECT_NE(std::find(on.begin(), on.end(), mode), on.end()) << mode << " is not on:\n" << modes;
     }
-    const std::string flags = commandOutput(tmux("display-message -p -t korvald '#{alternate_on} #{keypad_flag} "
-                                                 "#{keypad_cursor_flag}'"));
+    const std::string flags =
+        commandOutput(tmux("display-message -p -t korvald '#{alternate_on} #{keypad_flag} "
+                           "#{keypad_cursor_flag}'"));
     EXPECT_EQ(flags, "0 0 0\n") << "alternate screen, keypad and cursor-key modes must be off";
   }
 
