@@ -26,6 +26,7 @@ void initialiseWorksheet(Worksheet& sheet, const Settings& settings) {
   clearVariableTerms(sheet);
   clearAdjustableTerms(sheet);
   clearEqualTerms(sheet);
+  clearLoanDates(sheet);
   markLoanSaved(sheet);
 }
 

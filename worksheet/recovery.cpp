@@ -47,7 +47,7 @@ std::string recoveryFileName(int n) {
 }
 
 std::optional<std::string> saveRecoveryLoan(const Worksheet& sheet) {
-  const auto record = loanFileRecord(sheet);
+  const LoanFile file = loanFileOf(sheet);
   for (int n = 0; n < kMostFiles; ++n) {
     const std::string name = recoveryFileName(n);
     if (loanFileExists(name)) continue;
@@ -55,7 +55,7 @@ std::optional<std::string> saveRecoveryLoan(const Worksheet& sheet) {
       if (errno == EEXIST) continue;
       return std::nullopt;
     }
-    if (!saveLoanFile(name, record)) {
+    if (!saveLoanFile(name, file)) {
       ::unlink(name.c_str());
       return std::nullopt;
     }
