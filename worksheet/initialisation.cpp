@@ -1,5 +1,6 @@
 #include "initialisation.hpp"
 
+#include "loan_file.hpp"
 #include "term_screens.hpp"
 
 namespace kv::worksheet {
@@ -25,6 +26,8 @@ void initialiseWorksheet(Worksheet& sheet, const Settings& settings) {
   clearVariableTerms(sheet);
   clearAdjustableTerms(sheet);
   clearEqualTerms(sheet);
+  clearLoanDates(sheet);
+  markLoanSaved(sheet);
 }
 
 }  // namespace kv::worksheet

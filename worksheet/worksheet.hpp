@@ -5,8 +5,10 @@
 #include "screens/kva001.hpp"
 #include "screens/kva001a.hpp"
 #include "screens/kva001b.hpp"
+#include "screens/kva001d.hpp"
 #include "screens/kva001j.hpp"
 
+#include "loan/calculation_types.hpp"
 #include "request_layout.hpp"
 #include "screen/screen_control.hpp"
 
@@ -28,21 +30,24 @@ struct HelpContext {
 };
 
 /// The entered data lives in the screens' own control records, in their stored forms: KVA001's fields
-/// are the entry data, KVA001A/B/J's fields the three term sets.
+/// are the entry data, KVA001A/B/J's fields the three term sets, KVA001D's the dates and charge.
 struct Worksheet {
   Worksheet()
       : entry(screens::kKva001), variableTerms(screens::kKva001a), adjustableTerms(screens::kKva001b),
-        equalTerms(screens::kKva001j) {}
+        equalTerms(screens::kKva001j), dates(screens::kKva001d) {}
 
   screen::ScreenControl entry;
   screen::ScreenControl variableTerms;
   screen::ScreenControl adjustableTerms;
   screen::ScreenControl equalTerms;
+  /// KVA001D: the loan date, the first payment date and the prepaid finance charge.
+  screen::ScreenControl dates;
 
   // terms-shown flags: "X" once the screen was shown since the last initialisation
   char variableTermsShown = ' ';
   char adjustableTermsShown = ' ';
   char equalTermsShown = ' ';
+  char datesShown = ' ';
 
   HelpContext help;
   char piMark = ' ';  ///< the P&I confirmation mark of KVA001E
@@ -51,17 +56,15 @@ struct Worksheet {
   ViewerState viewer;
   /// The engine's console line of the last computation, until a screen has shown it.
   std::string engineConsole;
+  /// The loan file record of the loan as it was last saved, retrieved or cleared; empty before the
+  /// first initialisation.
+  std::string savedLoan;
 
   /// Box k (1..12, in the fixed box order) holds "X".
   bool ticked(int k) const { return entry.field(screens::kva001::boxField(k)) == "X"; }
 };
 
-/// The boxes in their fixed order, 1 to 12.
-namespace box {
-inline constexpr int kBiweekly = 1, kGem = 2, kBuydown = 3, kGpm1 = 4, kEqual = 5, kGpm2 = 6, kAdjustable = 7;
-inline constexpr int kGpm3 = 8, kInterestOnly = 9, kGpm4 = 10, kStepRate = 11, kGpm5 = 12, kCount = 12;
-/// Plan n (1..5) is this box.
-constexpr int gpm(int n) { return n == 1 ? kGpm1 : n == 2 ? kGpm2 : n == 3 ? kGpm3 : n == 4 ? kGpm4 : kGpm5; }
-}  // namespace box
+/// The boxes in their fixed order, 1 to 12: the loan's calculation types.
+namespace box = loan::box;
 
 }  // namespace kv::worksheet

@@ -110,12 +110,14 @@ TEST_F(KorvaldInTmux, UnderAFileSizeLimitASaveAndAReportFailAndTheProgramGoesOn)
   send({"F4"});
   EXPECT_TRUE(waitFor("REPORT COULD NOT BE PRINTED TO KORVALD.PRN"));
   send({"End"});
+  ASSERT_TRUE(waitFor("LOAN NOT SAVED: PRESS END AGAIN TO LEAVE")) << "the failed save kept nothing";
+  send({"End"});
   ASSERT_TRUE(waitForExit());
   EXPECT_EQ(exitStatus(), "0") << "the program ended by End, not by a signal";
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(dir_)) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"KORVALD.PRN", "status"})) << "no loan file and no scratch file";
+  EXPECT_EQ(left, std::vector<std::string>{"status"}) << "no loan file, no empty report and no scratch file";
 }
 
 }  // namespace

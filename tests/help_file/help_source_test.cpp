@@ -78,13 +78,16 @@ std::string readFile(const std::string& path) {
 
 // Every field a user can ask about, and the general pages.
 std::set<std::tuple<int, char>> expectedPages() {
-  std::set<std::tuple<int, char>> pages{{3, '1'}, {1, 'J'}, {2, 'J'}, {1, 'N'}, {2, 'N'}, {1, 'X'}, {2, 'X'}};
+  std::set<std::tuple<int, char>> pages{{3, '1'}, {1, 'J'}, {2, 'J'}, {1, 'N'},
+                                        {2, 'N'}, {1, 'X'}, {2, 'X'}, {10, 'X'}};
   for (int p = 6; p <= 22; ++p) pages.insert({p, '1'});
   for (int p = 1; p <= 48; ++p) pages.insert({p, 'A'});
   for (int p = 1; p <= 15; ++p) pages.insert({p, 'B'});
   // the refusals of rate terms past the term and of a first rate change after it
   pages.insert({49, 'A'});
   pages.insert({16, 'B'});
+  // the dates screen's three fields, and its refusals of a first payment too early and a charge too large
+  for (int p = 1; p <= 5; ++p) pages.insert({p, 'D'});
   return pages;
 }
 
