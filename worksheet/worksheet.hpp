@@ -56,6 +56,9 @@ struct Worksheet {
   ViewerState viewer;
   /// The engine's console line of the last computation, until a screen has shown it.
   std::string engineConsole;
+  /// The loan file record of the loan as it was last saved, retrieved or cleared; empty before the
+  /// first initialisation.
+  std::string savedLoan;
 
   /// Box k (1..12, in the fixed box order) holds "X".
   bool ticked(int k) const { return entry.field(screens::kva001::boxField(k)) == "X"; }
