@@ -41,11 +41,11 @@ int fieldOf(ExtraField field, int row) {
 }
 
 ExtraPayment rowOf(const screen::ScreenControl& c, int r) {
-  return ExtraPayment{c.units(p::amountField(r)), static_cast<int>(c.units(p::firstField(r))),
+  return ExtraPayment{loan::Money::fromUnits(c.units(p::amountField(r))), static_cast<int>(c.units(p::firstField(r))),
                       static_cast<int>(c.units(p::lastField(r))), static_cast<int>(c.units(p::everyField(r)))};
 }
 
-bool isBlank(const ExtraPayment& e) { return e == ExtraPayment{}; }
+bool isBlank(const ExtraPayment& e) { return e.amount.units() == 0 && e.first == 0 && e.last == 0 && e.every == 0; }
 
 // A blank step is once; with a last period it is every period, as "200@13-48" is.
 ExtraPayment asPaid(ExtraPayment e) {

@@ -1,7 +1,7 @@
 #pragma once
 /// The extra payments screen KVA001P: its rows read as extra payments, its checks, and the screen itself.
 
-#include "extra_payments.hpp"
+#include "extra_outcome.hpp"
 #include "program.hpp"
 
 #include <optional>

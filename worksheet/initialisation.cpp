@@ -1,5 +1,6 @@
 #include "initialisation.hpp"
 
+#include "loan_file.hpp"
 #include "extra_screen.hpp"
 #include "term_screens.hpp"
 
@@ -29,6 +30,7 @@ void initialiseWorksheet(Worksheet& sheet, const Settings& settings) {
   clearLoanDates(sheet);
   clearExtraPayments(sheet);
   sheet.extraOutcome = ExtraOutcome{};
+  markLoanSaved(sheet);
 }
 
 }  // namespace kv::worksheet

@@ -1,5 +1,6 @@
 #include "viewer.hpp"
 
+#include "help.hpp"
 #include "loan_types.hpp"
 #include "report.hpp"
 #include "screens/kva001f.hpp"
@@ -25,6 +26,8 @@ using screen::ScreenControl;
 
 constexpr std::string_view kForwardMessage = "USE PAGE-DOWN KEY TO MOVE FORWARD";
 constexpr std::string_view kPagingMessage = "USE PAGE UP/PAGE DOWN TO MOVE";
+/// The viewer's help page: its keys, the period to go to and the Esc keys.
+constexpr int kViewerHelpPage = 10;
 
 std::int64_t magnitude(std::int64_t units) { return units < 0 ? -units : units; }
 
@@ -45,7 +48,7 @@ struct ViewerScreens {
 
 static_assert(screens::kva001q::kLines == screens::kva001i::kLines, "both schedule pages hold the same periods");
 
-void prepareTotals(const Worksheet& sheet, ScreenControl& totals) {
+void prepareTotals(const Worksheet& sheet, int final, ScreenControl& totals) {
   using Total = SDecimal<9, 2>;
   const auto amount = SDecimal<7, 2>::fromUnits(sheet.entry.units(screens::kva001::kAmount));
   const rq::LongMoney paid = read(ConstBytes(sheet.request), rq::totalPaid);
@@ -57,6 +60,13 @@ void prepareTotals(const Worksheet& sheet, ScreenControl& totals) {
   setDecimal(totals, kPrincipal, principal);
   setDecimal(totals, kInterest, interest);
   setDecimal(totals, kPayments, payments);
+  const ConstBytes r(sheet.request);
+  int made = 0;
+  for (int n = 1; n <= final; ++n) {
+    if (read(r, rq::schedule.at(static_cast<std::size_t>(n), rq::schedule_row::payment)).units() != 0) ++made;
+  }
+  totals.setUnits(kPaymentCount, made);
+  totals.setUnits(kFinalPeriod, final);
 }
 
 // KVA001T's totals, then the extras and the loan without them.
@@ -67,6 +77,8 @@ void prepareExtraTotals(const Worksheet& sheet, const ScreenControl& totals, Scr
   shown.setField(kPrincipal, totals.field(t::kPrincipal));
   shown.setField(kInterest, totals.field(t::kInterest));
   shown.setField(kPayments, totals.field(t::kPayments));
+  shown.setField(kPaymentCount, totals.field(t::kPaymentCount));
+  shown.setField(kFinalPeriod, totals.field(t::kFinalPeriod));
   const ExtraSummary s = extraSummaryOf(sheet);
   const auto money = [&shown](int field, std::int64_t cents) {
     Total value;
@@ -74,10 +86,9 @@ void prepareExtraTotals(const Worksheet& sheet, const ScreenControl& totals, Scr
     setDecimal(shown, field, value);
   };
   money(kTotalExtra, s.totalExtra);
-  shown.setUnits(kFinalPeriod, s.finalPeriod);
   shown.setUnits(kFinalPeriodWithout, s.finalPeriodWithout);
   money(kInterestWithout, s.totalInterestWithout);
-  std::string saved = std::to_string(s.periodsSaved);
+  const std::string saved = std::to_string(s.periodsSaved);
   shown.setField(kPeriodsSaved, std::string(4 - std::min<std::size_t>(saved.size(), 4), ' ') + saved);
   money(kInterestSaved, s.interestSaved);
 }
@@ -155,7 +166,7 @@ void prepareEqual(const ScreenControl& terms, ScreenControl& shown) {
 class Viewer {
  public:
   explicit Viewer(Program& program) : program_(program), sheet_(program.sheet), final_(finalPeriod(program.sheet)) {
-    prepareTotals(sheet_, s_.totals);
+    prepareTotals(sheet_, final_, s_.totals);
     if (extras()) prepareExtraTotals(sheet_, s_.totals, s_.extraTotals);
     prepareHeader(sheet_, s_.header);
     if (sheet_.ticked(box::kAdjustable)) prepareAdjustable(sheet_.adjustableTerms, s_.adjustable);
@@ -174,6 +185,10 @@ class Viewer {
           sheet_.viewer.lastShownPeriod = 0;
           step = showPages();
           break;
+        case Step::LastPage:
+          sheet_.viewer.lastShownPeriod = pageStart(final_) - 1;
+          step = showPages();
+          break;
         case Step::Print:
           printReport(program_);
           return;
@@ -185,11 +200,16 @@ class Viewer {
   }
 
  private:
-  enum class Step { Showing, Forward, FirstPage, Print, Leave };
+  enum class Step { Showing, Forward, FirstPage, LastPage, Print, Leave };
 
+  // The first period of the page that holds `period`.
   bool extras() const { return sheet_.extraOutcome.any(); }
+  // a loan with extras pages through the schedule with their column
   const screen::ScreenDef& linesDef() const { return extras() ? screens::kKva001q : screens::kKva001i; }
   ScreenControl& lines() { return extras() ? s_.extraLines : s_.lines; }
+  int goToField() const { return extras() ? screens::kva001q::kGoToPeriod : screens::kva001i::kGoToPeriod; }
+
+  static int pageStart(int period) { return (period - 1) / screens::kva001i::kLines * screens::kva001i::kLines + 1; }
 
   bool showsSteps() const { return sheet_.ticked(box::kStepRate) || sheet_.ticked(box::kBuydown); }
 
@@ -233,6 +253,13 @@ class Viewer {
           return Step::Print;
         case key::kEnd:
           return Step::Leave;
+        case key::kHome:
+          return Step::FirstPage;
+        case key::kCtrlEnd:
+          return Step::LastPage;
+        case key::kF1:
+          showHelpPage(program_, 'X', kViewerHelpPage);
+          break;
         default:
           control.messageCode = screen::message::kUnsupportedKey;
       }
@@ -256,6 +283,13 @@ class Viewer {
           return Step::Print;
         case key::kEnd:
           return Step::Leave;
+        case key::kHome:
+          return Step::FirstPage;
+        case key::kCtrlEnd:
+          return Step::LastPage;
+        case key::kF1:
+          showHelpPage(program_, 'X', kViewerHelpPage);
+          break;
         default:
           s_.header.messageCode = screen::message::kUnsupportedKey;
       }
@@ -265,9 +299,22 @@ class Viewer {
   Step showPages() {
     nextPage();
     for (;;) {
-      switch (show(linesDef(), lines())) {
+      const KeyCode pressed = show(linesDef(), lines());
+      // a period typed below the page counts for the Enter that follows it only
+      const int typed = static_cast<int>(lines().units(goToField()));
+      lines().setUnits(goToField(), 0);
+      switch (pressed) {
         case key::kPageDown:
           nextPage();
+          break;
+        case key::kHome:
+          goToPage(1);
+          break;
+        case key::kCtrlEnd:
+          goToPage(final_);
+          break;
+        case key::kF1:
+          showHelpPage(program_, 'X', kViewerHelpPage);
           break;
         case key::kPageUp:
           sheet_.viewer.lastShownPeriod -= 2 * screens::kva001i::kLines;
@@ -275,7 +322,14 @@ class Viewer {
           nextPage();
           break;
         case key::kEnter:
-          lines().setMessage(kForwardMessage);
+          if (typed == 0) {
+            lines().setMessage(kForwardMessage);
+          } else if (typed > final_) {
+            lines().setMessage("PERIOD " + std::to_string(typed) + " IS PAST THE FINAL PERIOD " +
+                               std::to_string(final_));
+          } else {
+            goToPage(typed);
+          }
           break;
         case key::kF10:
           showTotals();
@@ -289,6 +343,11 @@ class Viewer {
           lines().setMessage(kPagingMessage);
       }
     }
+  }
+
+  void goToPage(int period) {
+    sheet_.viewer.lastShownPeriod = pageStart(period) - 1;
+    nextPage();
   }
 
   // The page after the last shown period; past the final period the page shown stays.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <numeric>
 
 namespace kv::worksheet {
@@ -20,6 +21,14 @@ struct Row {
   std::int64_t amount;
   int first, last, every;
 };
+
+// The extras as plain figures: amount in cents, first, last, every.
+std::vector<std::array<std::int64_t, 4>> figuresOf(const std::vector<ExtraPayment>& extras) {
+  std::vector<std::array<std::int64_t, 4>> out;
+  for (const ExtraPayment& e : extras) out.push_back({e.amount.units(), e.first, e.last, e.every});
+  return out;
+}
+using Figures = std::vector<std::array<std::int64_t, 4>>;
 
 void enterExtras(Worksheet& sheet, std::initializer_list<std::pair<int, Row>> rows) {
   clearExtraPayments(sheet);
@@ -93,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExtraRows, ::testing::ValuesIn(kRowCases),
 TEST(ExtraRowsRead, ABlankStepIsOnceAndWithALastPeriodEveryPeriod) {
   Worksheet sheet = loanOnTheEntryScreen(360, 10000000);
   enterExtras(sheet, {{1, {20000, 13, 0, 0}}, {3, {5000, 13, 48, 0}}, {4, {100000, 12, 0, 12}}});
-  EXPECT_EQ(extraPaymentsOf(sheet),
-            (std::vector<ExtraPayment>{{20000, 13, 0, 0}, {5000, 13, 48, 1}, {100000, 12, 0, 12}}));
+  EXPECT_EQ(figuresOf(extraPaymentsOf(sheet)), (Figures{{20000, 13, 0, 0}, {5000, 13, 48, 1}, {100000, 12, 0, 12}}));
 }
 
 class ExtraComputation : public ComputeFixture {
@@ -198,7 +206,7 @@ TEST(ExtraLoanFile, TheRowsGoIntoXtraAndComeBackWhereTheyWere) {
   Worksheet back = loanOnTheEntryScreen(360, 10000000);
   enterExtras(back, {{9, {500, 1, 0, 0}}});  // what the worksheet held before the retrieve goes
   applyLoanFile(back, read);
-  EXPECT_EQ(extraPaymentsOf(back), (std::vector<ExtraPayment>{{20000, 13, 0, 1}, {1000000, 60, 0, 0}}));
+  EXPECT_EQ(figuresOf(extraPaymentsOf(back)), (Figures{{20000, 13, 0, 1}, {1000000, 60, 0, 0}}));
   EXPECT_EQ(back.extraPayments.units(p::amountField(4)), 1000000) << "each row where it was typed";
   EXPECT_EQ(back.extraPayments.units(p::amountField(9)), 0);
 

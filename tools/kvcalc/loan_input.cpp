@@ -4,7 +4,8 @@
 #include "loan_file_reader.hpp"
 
 #include "screens/kva001j.hpp"
-#include "worksheet.hpp"
+#include "loan/calculation_types.hpp"
+#include "loan/extra_payments.hpp"
 
 #include "screen/allowed.hpp"
 
@@ -304,17 +305,18 @@ std::optional<ExtraText> extraOf(std::string_view text) {
 void readExtras(Reader& in, LoanInput& loan) {
   const auto& given = in.all("extra");
   if (in.error) return;
-  const worksheet::ExtraLimits limits{
-      loan.amount, worksheet::extraPaymentPeriods(loan.term, loan.boxes[worksheet::box::kBiweekly - 1])};
+  const loan::ExtraLimits limits{loan.amount,
+                                 loan::extraPaymentPeriods(loan.term, loan.boxes[loan::box::kBiweekly - 1])};
   for (const std::string& text : given) {
     const auto fail = [&](const std::string& what) { in.fail("extra", "'" + text + "' " + what); };
     const std::optional<ExtraText> written = extraOf(text);
     if (!written) return fail("is not AMOUNT@FIRST[-[LAST][/EVERY]] (e.g. 200@13-, 10000@60 or 1000@12-/12)");
     const ExtraInput& e = written->extra;
-    if (const auto refused = worksheet::checkExtraPayment(e, limits)) {
-      return fail(worksheet::extraFaultText(refused->fault, limits));
+    // the worksheet's checks of its rows, then the text forms' own
+    const loan::ExtraPayment paid{loan::Money::fromUnits(e.amount), e.first, e.last, e.every};
+    if (const auto refused = loan::checkExtraPayment(paid, limits)) {
+      return fail(loan::extraFaultText(refused->fault, limits));
     }
-    // the text forms' own: a last period or a step written as zero
     if (written->lastGiven && e.last < e.first) return fail("ends before it starts");
     if (written->everyGiven && e.every == 0) return fail("has a step of zero");
     loan.extras.push_back(e);

@@ -4,8 +4,6 @@
 #include "input_error.hpp"
 #include "loan_options.hpp"
 
-#include "extra_payments.hpp"
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -47,8 +45,12 @@ struct InsuranceInput {
   std::vector<InsuranceRow> rows;  ///< up to 12; none leaves the engine's default row
 };
 
-/// An extra principal payment, checked as the worksheet checks its rows.
-using ExtraInput = worksheet::ExtraPayment;
+/// An extra principal payment: cents, in period `first`, then every `every` periods up to `last`
+/// (0: to payoff); `every` 0 is once.
+struct ExtraInput {
+  std::int64_t amount = 0;
+  int first = 0, last = 0, every = 0;
+};
 
 struct AprInput {
   bool asked = false;

@@ -1,15 +1,18 @@
 #include "loan_run.hpp"
 
 #include "final_period.hpp"
-#include "request_fill.hpp"
+
+#include "loan/extra_outcome.hpp"
+#include "loan/request_fill.hpp"
+#include "loan/settlement.hpp"
 
 #include <algorithm>
 #include <vector>
 
-#include "viewer.hpp"
-#include "worksheet/request_fill.hpp"
-
+#include "figure_line.hpp"
 #include "services/factor_file.hpp"
+
+#include <cctype>
 
 namespace kv::kvcalc {
 
@@ -17,9 +20,18 @@ namespace {
 
 namespace rq = engine::request;
 
-std::int64_t paymentOf(const worksheet::Worksheet& sheet) {
-  return read(ConstBytes(sheet.request), rq::payment).units();
+// The engine gave no result because a figure has more digits than its field: out of the settlement, which would
+// otherwise take the cleared payment for the engine's own.
+struct FigureRefused {
+  engine::FigurePastItsField figure;
+};
+
+void stopOnFigurePastItsField(const EngineModules& modules) {
+  for (const std::string& line : modules.console())
+    if (auto figure = engine::figurePastItsField(line)) throw FigureRefused{std::move(*figure)};
 }
+
+std::int64_t paymentOf(ConstBytes request) { return read(request, rq::payment).units(); }
 
 // The odd days the engine will find, so that they can be shown with the rate; both dates checked first.
 Checked<std::int64_t> oddDaysOf(const LoanInput& loan, EngineModules& modules) {
@@ -44,8 +56,8 @@ Checked<std::int64_t> oddDaysOf(const LoanInput& loan, EngineModules& modules) {
 }  // namespace
 
 Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
-  worksheet::Worksheet& sheet = loan.sheet;
   const LoanInput& in = loan.input;
+  const loan::LoanTerms& terms = loan.terms;
   LoanResult result;
   modules.takeConsole();  // a line left by the loan before is not this loan's
   if (in.apr.asked) {
@@ -54,31 +66,49 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     result.oddDays = odd.value();
   }
 
-  worksheet::fillRequest(sheet);
-  fillInsurance(sheet, in.insurance);
+  loan::fillRequest(terms, loan.sheet.request);
   result.enteredPayment = in.payment;
   result.calculatedPayment = in.payment;  // unless the engine's own differs
   // as on KVA001E, with --use-calculated in place of the user's choice
   const auto choose = [&] {
-    result.calculatedPayment = paymentOf(sheet);
+    result.calculatedPayment = paymentOf(loan.sheet.request);
     result.enteredPaymentUsed = !in.useCalculated;
-    return in.useCalculated ? worksheet::PaymentChoice::Calculated : worksheet::PaymentChoice::Entered;
+    return in.useCalculated ? loan::PaymentChoice::Calculated : loan::PaymentChoice::Entered;
   };
-  const worksheet::SettlementCodes codes{.compute = in.apr.asked ? 'A' : 'B', .keepEntered = in.apr.asked ? 'A' : '2'};
   // With extra payments every call goes to the engine twice: with them, and the same record without them for
   // the comparison (the last call's twin is the loan's).
-  worksheet::ExtraOutcome& extras = sheet.extraOutcome;
-  extras = worksheet::ExtraOutcome{};
-  extras.extras = in.extras;
-  const worksheet::EngineEntry plain = [&](unsigned char* request) { modules.callEngine(request); };
-  const worksheet::ExtrasEntry withExtras = [&](unsigned char* request, const std::vector<korvald1_extra>& paid,
-                                                long long* rows) {
+  // The outcome stays on the worksheet, where the report, the PDF and the chart find it as the program's do.
+  loan::ExtraOutcome& extras = loan.sheet.extraOutcome;
+  extras = loan::ExtraOutcome{};
+  extras.extras = terms.extras;
+  const loan::EngineEntry plain = [&](unsigned char* request) {
+    modules.callEngine(request);
+    stopOnFigurePastItsField(modules);
+  };
+  const loan::ExtrasEntry withExtras = [&](unsigned char* request, const std::vector<korvald1_extra>& paid,
+                                           long long* rows) {
     if (!modules.callEngine(request, paid, rows)) {
       throw ModuleError("the engine KORVALD1 does not take extra payments (no KORVALD1_WITH_EXTRAS)");
     }
   };
-  const worksheet::EngineEntry engine = worksheet::engineWithExtras(withExtras, plain, extras);
-  if (worksheet::settlePayment(sheet, engine, choose, codes) == worksheet::ComputeOutcome::Refused) {
+  const loan::EngineEntry engine = loan::engineWithExtras(withExtras, plain, extras);
+  loan::Money paymentAmount = terms.payment;
+  loan::ComputeOutcome outcome;
+  try {
+    outcome = loan::settlePayment(loan.sheet.request, loan::loanTypeFields(terms.types).type(),
+                                  loan::PaymentState{paymentAmount, loan.sheet.piMark}, engine, choose,
+                                  loan::settlementCodes(terms));
+  } catch (const FigureRefused& refused) {
+    modules.takeConsole();  // told as the error, not again as a warning
+    std::string name = refused.figure.name;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return InputError{in.where("amount"), "the " + name + " " + refused.figure.value +
+                                              " does not fit its field (at most 9999999.99): the loan is too large "
+                                              "for its rate and term"};
+  }
+  // the report shows the payment used as the program's Payment Amount does
+  screen::setDecimal(loan.sheet.entry, worksheet::screens::kva001::kPayment, paymentAmount);
+  if (outcome == loan::ComputeOutcome::Refused) {
     // a factor file that is missing or damaged is the installation's fault, not the rate's
     const services::FactorFileCheck factors = services::checkFactorFile(modules.moduleDirectory());
     if (factors.state != services::FactorFileState::Usable) {
@@ -87,10 +117,11 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     }
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
   }
-  result.finalPeriod = finalPeriod(ConstBytes(sheet.request));
+  result.finalPeriod = finalPeriod(ConstBytes(loan.sheet.request));
   if (extras.any()) {
     result.rowExtras = extras.rowExtras;
-    const worksheet::ExtraSummary summary = worksheet::extraSummaryOf(sheet);
+    const loan::ExtraSummary summary =
+        loan::extraSummaryOf(ConstBytes(loan.sheet.request), terms.loanAmount.units(), extras);
     result.withoutExtra =
         WithoutExtra{summary.finalPeriodWithout, summary.totalInterestWithout, summary.totalPaidWithout};
   }

@@ -11,13 +11,14 @@ namespace kv::worksheet::screens {
 using namespace kv::screen;
 
 namespace kva001u {
-inline constexpr int kPrincipal = 1, kInterest = 2, kPayments = 3, kTotalExtra = 4, kFinalPeriod = 5;
-inline constexpr int kFinalPeriodWithout = 6, kInterestWithout = 7, kInterestSaved = 9;
+inline constexpr int kPrincipal = 1, kInterest = 2, kPayments = 3, kPaymentCount = 4, kFinalPeriod = 5;
+inline constexpr int kTotalExtra = 6, kFinalPeriodWithout = 7, kInterestWithout = 8, kInterestSaved = 10;
 /// Text, right-aligned: a loan whose payment is recast may run longer with extras, so it may be negative.
-inline constexpr int kPeriodsSaved = 8;
+inline constexpr int kPeriodsSaved = 9;
 }  // namespace kva001u
 
-inline constexpr std::array kKva001uAreas{ScreenArea{4, 16, 22, 65, Colour::Text}};
+// As KVA001T's, the margin covers the whole of the principal and balance columns of KVA001Q on its rows.
+inline constexpr std::array kKva001uAreas{ScreenArea{4, 8, 22, 77, Colour::Text}};
 
 inline constexpr std::array kKva001uFrames{
     ScreenFrame{4, 17, 22, 64, FrameStyle::Double, Colour::Text},
@@ -30,8 +31,9 @@ inline constexpr std::array kKva001uTexts{
     ScreenText{8, 23, Colour::Text, "Total Interest :"},
     ScreenText{9, 41, Colour::Text, "═════════════════"},
     ScreenText{10, 23, Colour::Text, "Total Payments :"},
-    ScreenText{12, 23, Colour::Text, "Extra Payments :"},
-    ScreenText{13, 23, Colour::Text, "Final Period   :"},
+    ScreenText{11, 23, Colour::Text, "Payments:"},
+    ScreenText{11, 39, Colour::Text, "Final Period:"},
+    ScreenText{13, 23, Colour::Text, "Extra Payments :"},
     ScreenText{15, 23, Colour::Heading, "WITHOUT THE EXTRA PAYMENTS"},
     ScreenText{16, 23, Colour::Text, "Final Period   :"},
     ScreenText{17, 23, Colour::Text, "Total Interest :"},
@@ -45,12 +47,13 @@ inline constexpr std::array kKva001uFields{
     ScreenField{1,  7, 42, 15, Colour::Field, Kind::Display, FormId::SignedMoney92, "", 0, 0, false},
     ScreenField{2,  8, 42, 15, Colour::Field, Kind::Display, FormId::SignedMoney92, "", 0, 0, false},
     ScreenField{3, 10, 42, 15, Colour::Field, Kind::Display, FormId::SignedMoney92, "", 0, 0, false},
-    ScreenField{4, 12, 42, 15, Colour::Field, Kind::Display, FormId::SignedMoney92, "", 0, 0, false},
-    ScreenField{5, 13, 53,  3, Colour::Field, Kind::Display, FormId::Whole30,       "", 0, 0, false},
-    ScreenField{6, 16, 53,  3, Colour::Field, Kind::Display, FormId::Whole30,       "", 0, 0, false},
-    ScreenField{7, 17, 42, 15, Colour::Field, Kind::Display, FormId::SignedMoney92, "", 0, 0, false},
-    ScreenField{8, 18, 52,  4, Colour::Field, Kind::Display, FormId::AsStored,      "", 0, 0, false},
-    ScreenField{9, 19, 42, 15, Colour::Field, Kind::Display, FormId::SignedMoney92, "", 0, 0, false},
+    ScreenField{4, 11, 33,  3, Colour::Field, Kind::Display, FormId::Whole30,       "", 0, 0, false},
+    ScreenField{5, 11, 53,  3, Colour::Field, Kind::Display, FormId::Whole30,       "", 0, 0, false},
+    ScreenField{6, 13, 42, 15, Colour::Field, Kind::Display, FormId::SignedMoney92, "", 0, 0, false},
+    ScreenField{7, 16, 53,  3, Colour::Field, Kind::Display, FormId::Whole30,       "", 0, 0, false},
+    ScreenField{8, 17, 42, 15, Colour::Field, Kind::Display, FormId::SignedMoney92, "", 0, 0, false},
+    ScreenField{9, 18, 52,  4, Colour::Field, Kind::Display, FormId::AsStored,      "", 0, 0, false},
+    ScreenField{10, 19, 42, 15, Colour::Field, Kind::Display, FormId::SignedMoney92, "", 0, 0, false},
 };
 // clang-format on
 

@@ -1,6 +1,8 @@
 #pragma once
-/// Extra principal payments as every front takes them: the rows, their checks against the loan, and the
-/// words of each refusal. Shared by the worksheet's KVA001P and kvcalc's --extra; text forms are the caller's.
+/// Extra principal payments as every front takes them: their checks against the loan and the words of each
+/// refusal, shared by the worksheet's KVA001P and kvcalc's --extra; text forms are the caller's.
+
+#include "loan/terms.hpp"
 
 #include "korvald1.h"
 
@@ -9,16 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace kv::worksheet {
-
-struct Worksheet;
-
-/// Cents in period `first`, then every `every` periods up to `last` (0: to payoff); `every` 0 is once.
-struct ExtraPayment {
-  std::int64_t amount = 0;
-  int first = 0, last = 0, every = 0;
-  friend constexpr bool operator==(const ExtraPayment&, const ExtraPayment&) = default;
-};
+namespace kv::loan {
 
 /// The part of an extra payment a refusal is about.
 enum class ExtraField { Amount, First, Last, Every };
@@ -43,12 +36,12 @@ struct ExtraLimits {
   int lastPeriod = 0;
 };
 
-/// The most periods an extra may start in: the term in months, or the whole schedule for a bi-weekly loan,
-/// which runs in bi-weekly periods until paid.
+/// The most periods an extra may start in: the term in months, or the whole schedule (700 periods) for a
+/// bi-weekly loan, which runs in bi-weekly periods until paid.
 int extraPaymentPeriods(std::int64_t termMonths, bool biweekly);
 
-/// The limits of the loan entered on the worksheet's entry screen.
-ExtraLimits extraLimitsOf(const Worksheet& sheet);
+/// The limits of a loan's terms.
+ExtraLimits extraLimitsOf(const LoanTerms& terms);
 
 /// The first check an extra payment fails, or nothing.
 std::optional<ExtraRefusal> checkExtraPayment(const ExtraPayment& extra, const ExtraLimits& limits);
@@ -59,4 +52,4 @@ std::string extraFaultText(ExtraFault fault, const ExtraLimits& limits);
 /// The engine's form of the extras, for KORVALD1_WITH_EXTRAS.
 std::vector<korvald1_extra> engineExtras(const std::vector<ExtraPayment>& extras);
 
-}  // namespace kv::worksheet
+}  // namespace kv::loan

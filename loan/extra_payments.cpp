@@ -1,23 +1,25 @@
-#include "extra_payments.hpp"
+#include "loan/extra_payments.hpp"
 
-#include "worksheet.hpp"
+#include "request_layout.hpp"
 
 #include <algorithm>
 
-namespace kv::worksheet {
+namespace kv::loan {
 
 int extraPaymentPeriods(std::int64_t termMonths, bool biweekly) {
-  return biweekly ? kMaxPeriods : static_cast<int>(std::clamp<std::int64_t>(termMonths, 0, kMaxPeriods));
+  constexpr auto kPeriods = static_cast<std::int64_t>(engine::request::schedule.count);
+  return static_cast<int>(biweekly ? kPeriods : std::clamp<std::int64_t>(termMonths, 0, kPeriods));
 }
 
-ExtraLimits extraLimitsOf(const Worksheet& sheet) {
-  return ExtraLimits{sheet.entry.units(screens::kva001::kAmount),
-                     extraPaymentPeriods(sheet.entry.units(screens::kva001::kTerm), sheet.ticked(box::kBiweekly))};
+ExtraLimits extraLimitsOf(const LoanTerms& terms) {
+  return ExtraLimits{terms.loanAmount.units(),
+                     extraPaymentPeriods(terms.termMonths.units(), terms.types.ticked(box::kBiweekly))};
 }
 
 std::optional<ExtraRefusal> checkExtraPayment(const ExtraPayment& extra, const ExtraLimits& limits) {
-  if (extra.amount <= 0) return ExtraRefusal{ExtraFault::NoAmount, ExtraField::Amount};
-  if (extra.amount > limits.loanAmount) return ExtraRefusal{ExtraFault::AboveLoanAmount, ExtraField::Amount};
+  const std::int64_t amount = extra.amount.units();
+  if (amount <= 0) return ExtraRefusal{ExtraFault::NoAmount, ExtraField::Amount};
+  if (amount > limits.loanAmount) return ExtraRefusal{ExtraFault::AboveLoanAmount, ExtraField::Amount};
   if (extra.first <= 0) return ExtraRefusal{ExtraFault::FirstPeriodZero, ExtraField::First};
   if (extra.first > limits.lastPeriod) return ExtraRefusal{ExtraFault::StartsAfterLastPeriod, ExtraField::First};
   if (extra.last != 0 && extra.last < extra.first) return ExtraRefusal{ExtraFault::EndsBeforeStart, ExtraField::Last};
@@ -43,8 +45,8 @@ std::string extraFaultText(ExtraFault fault, const ExtraLimits& limits) {
 std::vector<korvald1_extra> engineExtras(const std::vector<ExtraPayment>& extras) {
   std::vector<korvald1_extra> out;
   out.reserve(extras.size());
-  for (const ExtraPayment& e : extras) out.push_back(korvald1_extra{e.amount, e.first, e.last, e.every});
+  for (const ExtraPayment& e : extras) out.push_back(korvald1_extra{e.amount.units(), e.first, e.last, e.every});
   return out;
 }
 
-}  // namespace kv::worksheet
+}  // namespace kv::loan

@@ -1,0 +1,75 @@
+#include "loan/extra_outcome.hpp"
+
+#include "loan/extra_payments.hpp"
+
+#include "request_layout.hpp"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace kv::loan {
+
+namespace {
+
+namespace rq = engine::request;
+constexpr int kPeriods = static_cast<int>(rq::schedule.count);
+
+std::int64_t balanceOf(ConstBytes request, int period) {
+  return read(request, rq::schedule.at(static_cast<std::size_t>(period), rq::schedule_row::balance)).units();
+}
+
+// The loan without the extras out of its computed request: its balances and what it paid.
+void takeLoanWithoutExtras(ExtraOutcome& outcome, ConstBytes without) {
+  outcome.balancesWithout.clear();
+  for (int n = 1; n <= kPeriods; ++n) {
+    const std::int64_t balance = balanceOf(without, n);
+    outcome.balancesWithout.push_back(balance);
+    if (balance <= 0) break;
+  }
+  outcome.totalPaidWithout = read(without, rq::totalPaid).units();
+}
+
+}  // namespace
+
+std::int64_t ExtraOutcome::extraIn(int period) const {
+  if (period < 1 || static_cast<std::size_t>(period) > rowExtras.size()) return 0;
+  return rowExtras[static_cast<std::size_t>(period - 1)];
+}
+
+ExtraSummary extraSummaryOf(ConstBytes request, std::int64_t loanAmount, const ExtraOutcome& x) {
+  ExtraSummary s;
+  s.finalPeriod = kPeriods;
+  for (int n = 1; n <= kPeriods; ++n) {
+    if (balanceOf(request, n) <= 0) {
+      s.finalPeriod = n;
+      break;
+    }
+  }
+  for (int n = 1; n <= s.finalPeriod; ++n) s.totalExtra += x.extraIn(n);
+  // as the viewer totals them: the interest is what was paid beyond the loan amount
+  s.totalPaid = read(request, rq::totalPaid).units();
+  s.totalInterest = s.totalPaid - loanAmount;
+  s.totalPaidWithout = x.totalPaidWithout;
+  s.totalInterestWithout = x.totalPaidWithout - loanAmount;
+  s.finalPeriodWithout = static_cast<int>(x.balancesWithout.size());
+  s.periodsSaved = s.finalPeriodWithout - s.finalPeriod;
+  s.interestSaved = s.totalInterestWithout - s.totalInterest;
+  return s;
+}
+
+EngineEntry engineWithExtras(const ExtrasEntry& withExtras, const EngineEntry& plain, ExtraOutcome& outcome) {
+  if (!outcome.any()) return plain;
+  return [withExtras, plain, &outcome](unsigned char* request) {
+    // the twin is sent exactly what the request is sent, and computed without the extras
+    auto twin = std::make_unique<std::array<unsigned char, rq::kSize>>();
+    std::copy(request, request + rq::kSize, twin->begin());
+    std::vector<long long> rows(static_cast<std::size_t>(KORVALD1_MAX_PERIODS), 0);
+    withExtras(request, engineExtras(outcome.extras), rows.data());
+    plain(twin->data());
+    outcome.rowExtras.assign(rows.begin(), rows.end());
+    takeLoanWithoutExtras(outcome, ConstBytes(*twin));
+  };
+}
+
+}  // namespace kv::loan
