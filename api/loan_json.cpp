@@ -221,6 +221,19 @@ std::string loanFileJson(const std::filesystem::path& path) {
     j["max-balance"] = a.maxBalance;
     j["projected-rate"] = formatRate(a.projectedRate);
   }
+  // the file's extra payments in --extra's forms: AMOUNT@FIRST once, AMOUNT@FIRST-[LAST][/EVERY] repeated
+  if (!loan.extras.empty()) {
+    Json extras = Json::array();
+    for (const ExtraInput& e : loan.extras) {
+      std::string form = formatMoney(e.amount) + '@' + std::to_string(e.first);
+      if (e.every != 0) {
+        form += '-' + (e.last == 0 ? std::string() : std::to_string(e.last));
+        if (e.every != 1) form += '/' + std::to_string(e.every);
+      }
+      extras.push_back(form);
+    }
+    j["extra"] = extras;
+  }
   return j.dump(2) + "\n";
 }
 

@@ -13,6 +13,7 @@
 
 #include <dlfcn.h>
 
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -182,6 +183,37 @@ TEST(KorvaldReadLoanFile, GivesTermsThatComputeAsTheFile) {
   EXPECT_EQ(missing["error"]["kind"], "loan");
   EXPECT_EQ(missing["error"]["option"], (dir.path() / "NONE.KV$").string());
   EXPECT_EQ(missing["error"]["message"], "cannot be read (No such file or directory)");
+}
+
+// A file's extra payments come back in --extra's forms and compute as the file does.
+TEST(KorvaldReadLoanFile, GivesTheExtraPaymentsOfTheFile) {
+  const services::testing::TempDir dir;
+  auto sheet = std::make_unique<worksheet::Worksheet>();
+  namespace e = worksheet::screens::kva001;
+  namespace p = worksheet::screens::kva001p;
+  sheet->entry.setUnits(e::kTerm, 360);
+  sheet->entry.setUnits(e::kRate, 10500);
+  sheet->entry.setUnits(e::kAmount, 10000000);
+  for (int k = 1; k <= worksheet::box::kCount; ++k) sheet->entry.setField(e::boxField(k), " ");
+  for (int r = 1; r <= worksheet::screens::kva001a::kRows; ++r)
+    sheet->variableTerms.setField(worksheet::screens::kva001a::basisField(r), r == 1 ? "O" : " ");
+  const int rows[][4] = {{20000, 13, 0, 1}, {1000000, 60, 0, 0}, {50000, 12, 48, 12}, {10000, 2, 30, 1}};
+  for (int r = 1; r <= 4; ++r) {
+    sheet->extraPayments.setUnits(p::amountField(r), rows[r - 1][0]);
+    sheet->extraPayments.setUnits(p::firstField(r), rows[r - 1][1]);
+    sheet->extraPayments.setUnits(p::lastField(r), rows[r - 1][2]);
+    sheet->extraPayments.setUnits(p::everyField(r), rows[r - 1][3]);
+  }
+  const auto path = dir.path() / "EXTRAS.KV$";
+  std::ofstream(path, std::ios::binary) << worksheet::loanFileBytes(worksheet::loanFileOf(*sheet));
+  const json terms = json::parse(call(korvald_read_loan_file, path.string()));
+  ASSERT_FALSE(terms.contains("error")) << terms.dump();
+  EXPECT_EQ(terms["extra"], (json{"200.00@13-", "10000.00@60", "500.00@12-48/12", "100.00@2-30"}));
+  const json fromTerms = json::parse(computed(terms));
+  const json fromFile = json::parse(computed({{"loan", path.string()}}));
+  EXPECT_EQ(fromTerms["results"], fromFile["results"]);
+  EXPECT_EQ(fromTerms["withoutExtra"], fromFile["withoutExtra"]);
+  EXPECT_TRUE(fromFile.contains("withoutExtra"));
 }
 
 // A copy of the library in a folder of its own: the engine comes from KORVALD_MODULE_PATH or beside it, and
