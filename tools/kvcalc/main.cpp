@@ -78,7 +78,11 @@ int run(int argc, char** argv) {
   std::string batchFile;
   unsigned jobs = 0;
   std::string reportDate, reportTime;
-  std::string outputFile, chartFile;
+  std::string outputFile, chartFile, saveLoan;
+  bool summaryOnly = false;
+  app.add_flag("--summary", summaryOnly,
+               "print the borrower's summary alone: annual percentage rate, finance charge, amount financed, "
+               "total of payments, the payment schedule and the payoff date");
   singleValued.push_back(
       app.add_option("--format", format,
                      "output: table (default), csv (the schedule), json (inputs, results, stream, "
@@ -92,6 +96,10 @@ int run(int argc, char** argv) {
                      "write the chart page alone to this file, SVG or PNG by its ending, and nothing "
                      "to standard output")
           ->type_name("FILE.svg|FILE.png"));
+  singleValued.push_back(app.add_option("--save-loan", saveLoan,
+                                        "also save the loan as a loan file the program retrieves (F5), "
+                                        "version 2.00 when it has dates or a prepaid finance charge")
+                             ->type_name("FILE.KV$"));
   singleValued.push_back(app.add_option("--batch", batchFile,
                                         "compute one loan per line of a CSV file (- for standard input) on every core")
                              ->type_name("FILE.csv"));
@@ -149,7 +157,7 @@ int run(int argc, char** argv) {
         return kExitBadInput;
       }
     }
-    for (const char* option : {"--output", "--chart"}) {
+    for (const char* option : {"--output", "--chart", "--save-loan", "--summary"}) {
       if (app.count(option) > 0) {
         std::cerr << "kvcalc: " << option << ": not with --batch\n";
         return kExitBadInput;
@@ -185,6 +193,13 @@ int run(int argc, char** argv) {
                    : format == "report" ? Format::Report
                                         : Format::Table;
   if (format == "pdf") options.format = Format::Pdf;
+  if (summaryOnly) {
+    if (app.count("--format") > 0 || app.count("--chart") > 0) {
+      std::cerr << "kvcalc: --summary: not with " << (app.count("--format") > 0 ? "--format" : "--chart") << "\n";
+      return kExitBadInput;
+    }
+    options.format = Format::Summary;
+  }
   const bool printed = options.format == Format::Report || options.format == Format::Pdf;
   if (!printed && (app.count("--report-date") > 0 || app.count("--report-time") > 0)) {
     std::cerr << "kvcalc: " << (app.count("--report-date") > 0 ? "--report-date" : "--report-time")
@@ -211,6 +226,7 @@ int run(int argc, char** argv) {
   }
   options.outputFile = outputFile;
   options.chartFile = chartFile;
+  options.saveLoan = saveLoan;
   if (!reportDate.empty() && !isClockText(reportDate, '/')) {
     std::cerr << "kvcalc: --report-date: '" << reportDate << "' is not MM/DD/YY\n";
     return kExitBadInput;

@@ -10,9 +10,12 @@
 
 namespace kv::kvcalc {
 
-enum class Format { Table, Csv, Json, Report, Pdf };
+enum class Format { Table, Csv, Json, Report, Pdf, Summary };
 
-/// The payment, the totals, the annual percentage rate when asked, and the schedule in columns.
+/// The borrower's summary alone: the four figures, the payment schedule, the payoff.
+std::string summaryOutput(const LoanFigures& figures);
+
+/// The summary, then the payment, the totals, the annual percentage rate when asked, and the schedule in columns.
 std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& figures);
 
 /// One row per period: period, principal, interest, insurance, payment, balance, after a header row.

@@ -19,8 +19,15 @@ void item(std::ostringstream& out, std::string_view label, const std::string& va
 
 }  // namespace
 
+std::string summaryOutput(const LoanFigures& f) {
+  std::string out;
+  for (const std::string& line : worksheet::disclosureLines(f.disclosure)) out += line + '\n';
+  return out;
+}
+
 std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& f) {
   std::ostringstream out;
+  out << summaryOutput(f) << '\n';
   item(out, "Loan type", f.loanTypeName);
   item(out, "Term in months", std::to_string(f.termMonths) + "   balloon term " + std::to_string(f.balloonMonths));
   item(out, "Note interest rate", formatRate(f.rate) + " %");
@@ -40,6 +47,7 @@ std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const L
   item(out, "Total insurance", formatMoney(f.totalInsurance));
   if (f.hasExtras) item(out, "Total extra payments", formatMoney(f.totalExtra));
   item(out, "Final period", std::to_string(result.finalPeriod));
+  if (f.disclosure.payoffDate) item(out, "Payoff date", worksheet::isoDate(*f.disclosure.payoffDate));
   if (loan.input.apr.asked) {
     item(out, "Annual percentage rate", formatRate(f.annualPercentageRate) + " %");
     item(out, "Odd days", std::to_string(result.oddDays.value_or(0)));

@@ -4,6 +4,7 @@
 #include "loan_run.hpp"
 
 #include "file_replace.hpp"
+#include "loan_file_io.hpp"
 #include "report_paper.hpp"
 
 #include <ostream>
@@ -63,6 +64,12 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
     err << "kvcalc: " << sheet.error().line() << '\n';
     return kExitBadInput;
   }
+  // saved as the worksheet saves it once its checks passed: the same bytes, through the same code
+  if (!options.saveLoan.empty() &&
+      !worksheet::saveLoanFile(options.saveLoan, worksheet::loanFileOf(sheet.value()->sheet))) {
+    err << "kvcalc: --save-loan: " << options.saveLoan << " could not be written\n";
+    return kExitFailure;
+  }
   std::string loadError;
   std::optional<EngineModules> modules = EngineModules::load(loadError);
   if (!modules) {
@@ -99,6 +106,9 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
       break;
     case Format::Report:
       out << reportOutput(loan, figures, settings, options.reportTime.value_or(clockNow()));
+      break;
+    case Format::Summary:
+      out << summaryOutput(figures);
       break;
     case Format::Pdf:
       break;
