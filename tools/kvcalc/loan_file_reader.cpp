@@ -6,6 +6,7 @@
 #include "loan_file.hpp"
 #include "loan_file_io.hpp"
 #include "screens/kva001n.hpp"
+#include "services/file_access.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -117,11 +118,15 @@ std::optional<InputError> readLoanFile(const std::filesystem::path& path, const 
   ws::LoanFileFault fault;
   errno = 0;
   switch (ws::readLoanFile(path, file, &fault)) {
-    case ws::LoanFileRead::NotFound: {
+    case ws::LoanFileRead::NotFound:
+    case ws::LoanFileRead::Unreadable: {
       const int error = errno;
       return InputError{fileName, error != 0 ? "cannot be read (" + std::string(std::strerror(error)) + ")"
                                              : std::string("cannot be read")};
     }
+    case ws::LoanFileRead::NotRegular:
+      return InputError{fileName,
+                        "is " + std::string(services::kindName(services::fileKindOf(path))) + ", not a regular file"};
     case ws::LoanFileRead::InvalidData:
       return InputError{fileName, faultText(fault)};
     case ws::LoanFileRead::Ok:
