@@ -17,7 +17,9 @@ std::string padRight(std::string s, std::size_t n) {
   return s;
 }
 
-std::string padLeft(const std::string& s, std::size_t n) { return s.size() < n ? std::string(n - s.size(), ' ') + s : s; }
+std::string padLeft(const std::string& s, std::size_t n) {
+  return s.size() < n ? std::string(n - s.size(), ' ') + s : s;
+}
 
 std::string longDate(CalendarDate d) {
   char out[16];
@@ -86,27 +88,38 @@ DisclosureInput disclosureInputOf(ConstBytes r, std::int64_t loanAmount, const L
   return in;
 }
 
-std::vector<std::string> disclosureLines(const Disclosure& d) {
+std::vector<std::string> disclosureLines(const Disclosure& d, std::size_t maxLines) {
   std::vector<std::string> lines;
-  lines.push_back(figureLine("ANNUAL PERCENTAGE RATE",
-                             d.annualPercentageRate ? rateText(*d.annualPercentageRate) + " %" : "not figured",
-                             d.annualPercentageRate ? "the cost of the credit, a yearly rate"
-                                                    : "it needs a first payment date"));
+  lines.push_back(figureLine(
+      "ANNUAL PERCENTAGE RATE", d.annualPercentageRate ? rateText(*d.annualPercentageRate) + " %" : "not figured",
+      d.annualPercentageRate ? "the yearly cost of the credit" : "it needs a first payment date"));
   lines.push_back(figureLine("FINANCE CHARGE", moneyText(d.financeCharge), "the dollars the credit will cost"));
   lines.push_back(figureLine("AMOUNT FINANCED", moneyText(d.amountFinanced), "the credit provided to you"));
   lines.push_back(figureLine("TOTAL OF PAYMENTS", moneyText(d.totalOfPayments), "paid when all payments are made"));
   lines.emplace_back();
   lines.emplace_back("PAYMENT SCHEDULE");
   const char* every = d.interval == PaymentInterval::Biweekly ? "every 14 days" : "monthly";
-  for (const ScheduleLine& s : d.schedule) {
+  // the lines after the schedule: premiums (two), a blank line, the payoff
+  const std::size_t after = (d.totalInsurance != 0 ? 2 : 0) + 2;
+  std::size_t shown = d.schedule.size();
+  if (maxLines != 0 && lines.size() + shown + after > maxLines) {
+    shown = maxLines > lines.size() + after + 1 ? maxLines - lines.size() - after - 1 : 0;
+  }
+  for (std::size_t k = 0; k < d.schedule.size(); ++k) {
+    if (k == shown) {
+      lines.push_back("  and " + std::to_string(d.schedule.size() - shown) + " more payment groups");
+      break;
+    }
+    const ScheduleLine& s = d.schedule[k];
     std::string line = padLeft(std::to_string(s.count), 5) + (s.count == 1 ? " payment  of " : " payments of ") +
                        padLeft(moneyText(s.payment), 12);
     if (s.firstDue) {
-      line += s.count == 1 ? "  due " + longDate(*s.firstDue) : std::string("  ") + every + " from " + longDate(*s.firstDue);
+      line += s.count == 1 ? "  due " + longDate(*s.firstDue)
+                           : std::string("  ") + every + " from " + longDate(*s.firstDue);
     } else {
-      line += s.count == 1 ? "  in period " + std::to_string(s.firstPeriod)
-                           : "  periods " + std::to_string(s.firstPeriod) + " to " +
-                                 std::to_string(s.firstPeriod + s.count - 1);
+      line += s.count == 1
+                  ? "  in period " + std::to_string(s.firstPeriod)
+                  : "  periods " + std::to_string(s.firstPeriod) + " to " + std::to_string(s.firstPeriod + s.count - 1);
     }
     lines.push_back(line);
   }

@@ -58,15 +58,15 @@ Disclosure disclosureOf(const DisclosureInput& input);
 
 /// The input from a computed request: the stream, the premiums, the rate when the request code is "A", the
 /// interval by the loan type ("B" bi-weekly); the caller gives the loan amount, the dates and the final period.
-DisclosureInput disclosureInputOf(ConstBytes request, std::int64_t loanAmount, const LoanDates& dates,
-                                  int finalPeriod);
+DisclosureInput disclosureInputOf(ConstBytes request, std::int64_t loanAmount, const LoanDates& dates, int finalPeriod);
 
 /// The widest line of disclosureLines.
 inline constexpr std::size_t kDisclosureWidth = 70;
 
 /// The summary as lines of at most kDisclosureWidth characters: the four figures with what each means, a
-/// blank line, the payment schedule, the premiums, the payoff.
-std::vector<std::string> disclosureLines(const Disclosure& disclosure);
+/// blank line, the payment schedule, the premiums, the payoff. With `maxLines`, a schedule too long for it
+/// ends early in a line that counts the payment groups left out.
+std::vector<std::string> disclosureLines(const Disclosure& disclosure, std::size_t maxLines = 0);
 
 /// A money figure with thousands separators, "236,765.92"; a rate "10.844".
 std::string moneyText(std::int64_t cents);

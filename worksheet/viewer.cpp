@@ -1,12 +1,15 @@
 #include "viewer.hpp"
 
+#include "disclosure.hpp"
 #include "loan_types.hpp"
 #include "report.hpp"
+#include "term_screens.hpp"
 #include "screens/kva001f.hpp"
 #include "screens/kva001g.hpp"
 #include "screens/kva001h.hpp"
 #include "screens/kva001i.hpp"
 #include "screens/kva001k.hpp"
+#include "screens/kva001s.hpp"
 #include "screens/kva001t.hpp"
 
 #include "screen/mask.hpp"
@@ -36,8 +39,21 @@ struct ViewerScreens {
   ScreenControl steps{screens::kKva001h};
   ScreenControl equal{screens::kKva001k};
   ScreenControl lines{screens::kKva001i};
+  ScreenControl datedLines{screens::kKva001iDated};
   ScreenControl totals{screens::kKva001t};
+  ScreenControl summary{screens::kKva001s};
 };
+
+void prepareSummary(const Worksheet& sheet, int finalPeriod, ScreenControl& summary) {
+  const std::vector<std::string> lines = disclosureLines(
+      disclosureOf(disclosureInputOf(ConstBytes(sheet.request), sheet.entry.units(screens::kva001::kAmount),
+                                     loanDatesOf(sheet), finalPeriod)),
+      screens::kva001s::kLines);
+  for (int k = 1; k <= screens::kva001s::kLines; ++k) {
+    const auto at = static_cast<std::size_t>(k - 1);
+    summary.setField(screens::kva001s::lineField(k), at < lines.size() ? lines[at] : std::string());
+  }
+}
 
 void prepareTotals(const Worksheet& sheet, ScreenControl& totals) {
   using Total = SDecimal<9, 2>;
@@ -125,8 +141,11 @@ void prepareEqual(const ScreenControl& terms, ScreenControl& shown) {
 /// One visit of the viewer, from its header to END or F4.
 class Viewer {
  public:
-  explicit Viewer(Program& program) : program_(program), sheet_(program.sheet), final_(finalPeriod(program.sheet)) {
+  explicit Viewer(Program& program)
+      : program_(program), sheet_(program.sheet), final_(finalPeriod(program.sheet)),
+        firstPayment_(calendarDate(loanDatesOf(program.sheet).firstPaymentDate)) {
     prepareTotals(sheet_, s_.totals);
+    prepareSummary(sheet_, final_, s_.summary);
     prepareHeader(sheet_, s_.header);
     if (sheet_.ticked(box::kAdjustable)) prepareAdjustable(sheet_.adjustableTerms, s_.adjustable);
     if (showsSteps()) prepareSteps(sheet_.variableTerms, s_.steps);
@@ -231,7 +250,7 @@ class Viewer {
   Step showPages() {
     nextPage();
     for (;;) {
-      switch (show(screens::kKva001i, s_.lines)) {
+      switch (show(linesDef(), lines())) {
         case key::kPageDown:
           nextPage();
           break;
@@ -241,7 +260,7 @@ class Viewer {
           nextPage();
           break;
         case key::kEnter:
-          s_.lines.setMessage(kForwardMessage);
+          lines().setMessage(kForwardMessage);
           break;
         case key::kF10:
           showTotals();
@@ -252,7 +271,7 @@ class Viewer {
           sheet_.viewer.lastShownPeriod = 0;
           return Step::Leave;
         default:
-          s_.lines.setMessage(kPagingMessage);
+          lines().setMessage(kPagingMessage);
       }
     }
   }
@@ -267,13 +286,15 @@ class Viewer {
 
   void fillLine(int j, int period) {
     using namespace screens::kva001i;
-    ScreenControl& c = s_.lines;
+    ScreenControl& c = lines();
     if (period > final_) {
       c.setUnits(periodField(j), 0);
       for (int f : {pointField(j), principalField(j), interestField(j), paymentField(j), balanceField(j)})
         c.setField(f, "");
+      if (firstPayment_) c.setField(dueDateField(j), "");
       return;
     }
+    if (firstPayment_) c.setField(dueDateField(j), shortDate(dueDate(*firstPayment_, period, interval())));
     const ConstBytes r(sheet_.request);
     const auto row = static_cast<std::size_t>(period);
     const auto amount = [&](auto field) {
@@ -287,11 +308,25 @@ class Viewer {
     c.setField(balanceField(j), amount(rq::schedule_row::balance));
   }
 
-  void showTotals() { show(screens::kKva001t, s_.totals); }
+  // The borrower's summary follows the totals box of a loan with dates or a charge; on any loan F10 pressed
+  // again on the box opens it. Any key closes each.
+  void showTotals() {
+    const KeyCode closing = show(screens::kKva001t, s_.totals);
+    if (loanDatesOf(sheet_).any() || closing == key::kF10) show(screens::kKva001s, s_.summary);
+  }
+
+  // a loan with a first payment date shows its due dates on the pages
+  const screen::ScreenDef& linesDef() const { return firstPayment_ ? screens::kKva001iDated : screens::kKva001i; }
+  ScreenControl& lines() { return firstPayment_ ? s_.datedLines : s_.lines; }
+  PaymentInterval interval() const {
+    return readChar(ConstBytes(sheet_.request), rq::loanType) == 'B' ? PaymentInterval::Biweekly
+                                                                     : PaymentInterval::Monthly;
+  }
 
   Program& program_;
   Worksheet& sheet_;
   const int final_;
+  const std::optional<CalendarDate> firstPayment_;
   ViewerScreens s_;
 };
 

@@ -41,8 +41,9 @@ std::string reportOutput(const LoanSheet& loan, const LoanFigures& figures, cons
                          const ReportTime& when);
 
 /// The report as a PDF with its chart page; nothing when it could not be made, `failure` then saying why.
-std::optional<std::string> pdfOutput(const LoanSheet& loan, const worksheet::Settings& settings, const ReportTime& when,
-                                     std::string& failure);
+/// Its first page is the borrower's summary, its report pages hold what reportOutput prints.
+std::optional<std::string> pdfOutput(const LoanSheet& loan, const LoanFigures& figures,
+                                     const worksheet::Settings& settings, const ReportTime& when, std::string& failure);
 
 /// The chart page alone as SVG or PNG, by the file name's ending; as pdfOutput on failure.
 std::optional<std::string> chartOutput(const LoanSheet& loan, const worksheet::Settings& settings,

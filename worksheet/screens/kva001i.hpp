@@ -19,6 +19,8 @@ constexpr int principalField(int j) { return kFieldsPerLine * (j - 1) + 3; }
 constexpr int interestField(int j) { return kFieldsPerLine * (j - 1) + 4; }
 constexpr int paymentField(int j) { return kFieldsPerLine * (j - 1) + 5; }
 constexpr int balanceField(int j) { return kFieldsPerLine * (j - 1) + 6; }
+/// KVA001I with due dates: the same fields, the balance three columns to the left, then line j's due date.
+constexpr int dueDateField(int j) { return kLines * kFieldsPerLine + j; }
 }  // namespace kva001i
 
 inline constexpr std::array kKva001iAreas{ScreenArea{1, 1, 22, 80, Colour::Text}};
@@ -31,8 +33,17 @@ inline constexpr std::array kKva001iTexts{
     ScreenText{1, 66, Colour::Text, "BALANCE"},
 };
 
+// A loan with a first payment date shows each period's due date, MM/DD/YY, in columns 72 to 79.
+inline constexpr std::array kKva001iDatedTexts{
+    //         row col colour        text
+    ScreenText{1, 14, Colour::Text, "PRINCIPAL"}, ScreenText{1, 31, Colour::Text, "INTEREST"},
+    ScreenText{1, 48, Colour::Text, "PAYMENT"},   ScreenText{1, 63, Colour::Text, "BALANCE"},
+    ScreenText{1, 72, Colour::Text, "DUE DATE"},
+};
+
 namespace detail {
-constexpr std::array<ScreenField, kva001i::kLines * kva001i::kFieldsPerLine> scheduleLineFields() {
+template <bool Dated>
+constexpr auto scheduleLineFields() {
   struct Part {
     int col, width;
     Colour colour;
@@ -42,10 +53,11 @@ constexpr std::array<ScreenField, kva001i::kLines * kva001i::kFieldsPerLine> sch
   constexpr Part kParts[kva001i::kFieldsPerLine] = {
       {4, 3, Colour::Text, FormId::Period30},   {7, 1, Colour::Text, FormId::AsStored},
       {11, 13, Colour::Field, FormId::AsStored}, {27, 13, Colour::Field, FormId::AsStored},
-      {43, 13, Colour::Field, FormId::AsStored}, {61, 13, Colour::Field, FormId::AsStored},
+      {43, 13, Colour::Field, FormId::AsStored}, {Dated ? 58 : 61, 13, Colour::Field, FormId::AsStored},
   };
   // clang-format on
-  std::array<ScreenField, kva001i::kLines * kva001i::kFieldsPerLine> f{};
+  constexpr std::size_t kCount = kva001i::kLines * (kva001i::kFieldsPerLine + (Dated ? 1 : 0));
+  std::array<ScreenField, kCount> f{};
   for (int j = 1; j <= kva001i::kLines; ++j) {
     for (int p = 0; p < kva001i::kFieldsPerLine; ++p) {
       const int no = kva001i::periodField(j) + p;
@@ -53,14 +65,22 @@ constexpr std::array<ScreenField, kva001i::kLines * kva001i::kFieldsPerLine> sch
       f[static_cast<std::size_t>(no - 1)] =
           ScreenField{no, 2 + j, part.col, part.width, part.colour, Kind::Display, part.form, "", 0, 0, false};
     }
+    if constexpr (Dated) {
+      const int no = kva001i::dueDateField(j);
+      f[static_cast<std::size_t>(no - 1)] =
+          ScreenField{no, 2 + j, 72, 8, Colour::Field, Kind::Display, FormId::AsStored, "", 0, 0, false};
+    }
   }
   return f;
 }
 }  // namespace detail
 
-inline constexpr std::array kKva001iFields = detail::scheduleLineFields();
+inline constexpr std::array kKva001iFields = detail::scheduleLineFields<false>();
+inline constexpr std::array kKva001iDatedFields = detail::scheduleLineFields<true>();
 
 inline constexpr ScreenDef kKva001i{"KVA001I", kKva001iAreas, {}, kKva001iTexts, kKva001iFields};
 static_assert(fitsOn80x25(kKva001i), "KVA001I does not fit");
+inline constexpr ScreenDef kKva001iDated{"KVA001I", kKva001iAreas, {}, kKva001iDatedTexts, kKva001iDatedFields};
+static_assert(fitsOn80x25(kKva001iDated), "KVA001I with due dates does not fit");
 
 }  // namespace kv::worksheet::screens
