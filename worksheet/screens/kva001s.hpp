@@ -29,8 +29,8 @@ namespace detail {
 constexpr std::array<ScreenField, kva001s::kLines> summaryLineFields() {
   std::array<ScreenField, kva001s::kLines> f{};
   for (int k = 1; k <= kva001s::kLines; ++k) {
-    f[static_cast<std::size_t>(k - 1)] = ScreenField{
-        k, 3 + k, 6, kva001s::kWidth, Colour::Field, Kind::Display, FormId::AsStored, "", 0, 0, false};
+    f[static_cast<std::size_t>(k - 1)] =
+        ScreenField{k, 3 + k, 6, kva001s::kWidth, Colour::Field, Kind::Display, FormId::AsStored, "", 0, 0, false};
   }
   return f;
 }
@@ -38,7 +38,7 @@ constexpr std::array<ScreenField, kva001s::kLines> summaryLineFields() {
 
 inline constexpr std::array kKva001sFields = detail::summaryLineFields();
 
-inline constexpr ScreenDef kKva001s{"KVA001S",      kKva001sAreas, kKva001sFrames, kKva001sTexts, kKva001sFields,
+inline constexpr ScreenDef kKva001s{"KVA001S",          kKva001sAreas, kKva001sFrames, kKva001sTexts, kKva001sFields,
                                     /*anyKeyEnds=*/true};
 static_assert(fitsOn80x25(kKva001s), "KVA001S does not fit");
 
