@@ -16,12 +16,12 @@ namespace d = worksheet::screens::kva001d;
 using Json = nlohmann::json;
 
 // 100,000.00 at 10.5 % over 360 months, a prepaid charge of 2,000.00 and 73 days to the first payment.
-const std::vector<std::string> kFixed{"--amount",     "100000", "--rate",      "10.5",  "--term",
-                                      "360",          "--prepaid-finance-charge", "2000", "--loan-date",
-                                      "010127",       "--first-payment",          "031527"};
+const std::vector<std::string> kFixed{
+    "--amount",    "100000", "--rate",          "10.5",  "--term", "360", "--prepaid-finance-charge", "2000",
+    "--loan-date", "010127", "--first-payment", "031527"};
 // A step loan whose payments come in three groups: 12 at 8 %, 12 at 9 %, then the note rate.
-const std::vector<std::string> kStep{"--amount", "100000",     "--rate", "10.5",       "--term",
-                                     "360",      "--type",     "step",   "--step",     "8:12:360:O",
+const std::vector<std::string> kStep{"--amount", "100000",     "--rate", "10.5",           "--term",
+                                     "360",      "--type",     "step",   "--step",         "8:12:360:O",
                                      "--step",   "9:12:360:O", "--step", "10.5:336:360:O", "--first-payment",
                                      "013127"};
 
@@ -55,13 +55,13 @@ TEST(KvcalcDates, TheFixedLoansSummaryByHand) {
   EXPECT_EQ(s.at("totalOfPayments"), "334765.92");
   EXPECT_EQ(cents(s.at("totalOfPayments")), 360 * 91474 + 545952);
   EXPECT_EQ(cents(s.at("totalOfPayments")), streamSum(j)) << "the payment stream's sum";
-  EXPECT_EQ(s.at("amountFinanced"), "98000.00");   // 100,000.00 - 2,000.00
-  EXPECT_EQ(s.at("financeCharge"), "236765.92");   // 334,765.92 - 98,000.00
+  EXPECT_EQ(s.at("amountFinanced"), "98000.00");  // 100,000.00 - 2,000.00
+  EXPECT_EQ(s.at("financeCharge"), "236765.92");  // 334,765.92 - 98,000.00
   EXPECT_EQ(s.at("annualPercentageRate"), j.at("results").at("annualPercentageRate"));
   EXPECT_GT(std::stod(s.at("annualPercentageRate").get<std::string>()), 10.5) << "the charge raises it";
   ASSERT_EQ(s.at("schedule").size(), 1u);
-  EXPECT_EQ(s.at("schedule")[0], (Json{{"count", 360}, {"payment", "914.74"}, {"firstPeriod", 1},
-                                       {"firstDate", "2027-03-15"}}));
+  EXPECT_EQ(s.at("schedule")[0],
+            (Json{{"count", 360}, {"payment", "914.74"}, {"firstPeriod", 1}, {"firstDate", "2027-03-15"}}));
   EXPECT_EQ(s.at("payoffDate"), "2057-02-15");
   EXPECT_EQ(j.at("results").at("oddDays"), 43) << "73 days, 30 of them a regular period";
 }
@@ -111,18 +111,18 @@ TEST(KvcalcDates, TheDateColumnComesWithAFirstPaymentDateOnly) {
   EXPECT_EQ(third.substr(third.rfind(',') + 1), "2028-01-25");
 }
 
-TEST(KvcalcDates, TheTableOpensWithTheSummaryAndSummaryPrintsItAlone) {
+TEST(KvcalcDates, TheTableOpensWithTheBorrowersSummaryAndSummaryLeavesTheRowsOut) {
   const ToolRun table = runKvcalc(kFixed);
   ASSERT_EQ(table.status, 0) << table.err;
   EXPECT_EQ(table.out.rfind("ANNUAL PERCENTAGE RATE", 0), 0u) << table.out.substr(0, 400);
   EXPECT_NE(table.out.find("\nPayoff date               2057-02-15\n"), std::string::npos);
+  // --summary is the table without its schedule rows: the borrower's summary and the totals
   const ToolRun summary = runKvcalc(with(kFixed, {"--summary"}));
   ASSERT_EQ(summary.status, 0) << summary.err;
   EXPECT_EQ(table.out.substr(0, summary.out.size()), summary.out);
-  EXPECT_EQ(summary.out.find("Loan type"), std::string::npos);
+  EXPECT_EQ(summary.out.find("principal"), std::string::npos) << summary.out;
   EXPECT_NE(summary.out.find("  360 payments of       914.74  monthly from 03/15/2027\n"), std::string::npos);
   EXPECT_NE(summary.out.find("PAYOFF DATE              02/15/2057"), std::string::npos);
-  EXPECT_EQ(runKvcalc(with(kFixed, {"--summary", "--format", "csv"})).err, "kvcalc: --summary: not with --format\n");
 }
 
 TEST(KvcalcDates, ALoanWithDatesIsSavedAsVersionTwoAndReadBackByBothPrograms) {
@@ -160,10 +160,10 @@ TEST(KvcalcDates, ALoanWithDatesIsSavedAsVersionTwoAndReadBackByBothPrograms) {
 
   // without dates the file is the 483-byte record of version 1.00, as it always was
   const auto plain = dir.path() / "PLAIN.KV$";
-  ASSERT_EQ(runKvcalc({"--amount", "100000", "--rate", "10.5", "--term", "360", "--save-loan", plain.string(),
-                       "--summary"})
-                .status,
-            0);
+  ASSERT_EQ(
+      runKvcalc({"--amount", "100000", "--rate", "10.5", "--term", "360", "--save-loan", plain.string(), "--summary"})
+          .status,
+      0);
   EXPECT_EQ(slurp(plain).size(), 483u);
   EXPECT_EQ(slurp(plain).substr(0, 4), std::string("\x64\0\0\0", 4));
 }

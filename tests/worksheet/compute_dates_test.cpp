@@ -79,10 +79,10 @@ TEST_F(DatedLoanTest, ThePagesShowEachDueDateAndTheSummaryFollowsTheTotals) {
 
   EXPECT_FALSE(view("<PageDown><F10>x"));
   const std::string summary = summaryShown();
-  for (const char* text : {"ANNUAL PERCENTAGE RATE", "AMOUNT FINANCED           98,000.00",
-                           "TOTAL OF PAYMENTS        334,765.92", "FINANCE CHARGE           236,765.92",
-                           "360 payments of       914.74  monthly from 01/31/2027",
-                           "PAYOFF DATE              12/31/2056"}) {
+  for (const char* text :
+       {"ANNUAL PERCENTAGE RATE", "AMOUNT FINANCED           98,000.00", "TOTAL OF PAYMENTS        334,765.92",
+        "FINANCE CHARGE           236,765.92", "360 payments of       914.74  monthly from 01/31/2027",
+        "PAYOFF DATE              12/31/2056"}) {
     EXPECT_NE(summary.find(text), std::string::npos) << text << " in\n" << summary;
   }
   EXPECT_EQ(vt.textAt(2, 30, 19), "SUMMARY OF THE LOAN");

@@ -10,13 +10,11 @@
 
 namespace kv::kvcalc {
 
-enum class Format { Table, Csv, Json, Report, Pdf, Summary };
+enum class Format { Table, Csv, Json, Report, Pdf };
 
-/// The borrower's summary alone: the four figures, the payment schedule, the payoff.
-std::string summaryOutput(const LoanFigures& figures);
-
-/// The summary, then the payment, the totals, the annual percentage rate when asked, and the schedule in columns.
-std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& figures);
+/// The borrower's summary, then the payment, the totals, the annual percentage rate when asked, and (with
+/// `schedule`) the schedule in columns.
+std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& figures, bool schedule);
 
 /// One row per period: period, principal, interest, insurance, payment, balance, after a header row.
 std::string csvOutput(const LoanFigures& figures);

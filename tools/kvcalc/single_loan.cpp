@@ -100,7 +100,7 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
     return writeFileOutput(loan, figures, settings, options, out, err);
   switch (options.format) {
     case Format::Table:
-      out << tableOutput(loan, result.value(), figures);
+      out << tableOutput(loan, result.value(), figures, !options.summary);
       break;
     case Format::Csv:
       out << csvOutput(figures);
@@ -110,9 +110,6 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
       break;
     case Format::Report:
       out << reportOutput(loan, figures, settings, options.reportTime.value_or(clockNow()));
-      break;
-    case Format::Summary:
-      out << summaryOutput(figures);
       break;
     case Format::Pdf:
       break;
