@@ -120,7 +120,7 @@ TEST(KvcalcDates, TheTableOpensWithTheBorrowersSummaryAndSummaryLeavesTheRowsOut
   const ToolRun summary = runKvcalc(with(kFixed, {"--summary"}));
   ASSERT_EQ(summary.status, 0) << summary.err;
   EXPECT_EQ(table.out.substr(0, summary.out.size()), summary.out);
-  EXPECT_EQ(summary.out.find("principal"), std::string::npos) << summary.out;
+  EXPECT_EQ(summary.out.find("balance\n"), std::string::npos) << "no schedule heading:\n" << summary.out;
   EXPECT_NE(summary.out.find("  360 payments of       914.74  monthly from 03/15/2027\n"), std::string::npos);
   EXPECT_NE(summary.out.find("PAYOFF DATE              02/15/2057"), std::string::npos);
 }
