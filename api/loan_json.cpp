@@ -221,6 +221,10 @@ std::string loanFileJson(const std::filesystem::path& path) {
     j["max-balance"] = a.maxBalance;
     j["projected-rate"] = formatRate(a.projectedRate);
   }
+  // the dates and charge of a version 2.00 file
+  if (!loan.apr.loanDate.empty()) j["loan-date"] = loan.apr.loanDate;
+  if (!loan.apr.firstPayment.empty()) j["first-payment"] = loan.apr.firstPayment;
+  if (loan.apr.prepaidFinanceCharge != 0) j["prepaid-finance-charge"] = formatMoney(loan.apr.prepaidFinanceCharge);
   return j.dump(2) + "\n";
 }
 

@@ -184,6 +184,30 @@ TEST(KorvaldReadLoanFile, GivesTermsThatComputeAsTheFile) {
   EXPECT_EQ(missing["error"]["message"], "cannot be read (No such file or directory)");
 }
 
+// A dated loan file (version 2.00): its terms carry the dates and the charge, and compute as the file does.
+TEST(KorvaldReadLoanFile, KeepsTheDatesAndTheChargeOfAVersionTwoFile) {
+  const services::testing::TempDir dir;
+  kvcalc::OptionValues values{{"amount", {"100000"}},
+                              {"rate", {"10.5"}},
+                              {"term", {"360"}},
+                              {"loan-date", {"010127"}},
+                              {"first-payment", {"031527"}},
+                              {"prepaid-finance-charge", {"2000"}}};
+  const auto input = kvcalc::parseLoanInput(values, kvcalc::LoanFileNames::AnyPath);
+  ASSERT_TRUE(input.ok()) << input.error().line();
+  auto sheet = kvcalc::buildLoanSheet(input.value(), "");
+  ASSERT_TRUE(sheet.ok()) << sheet.error().line();
+  const auto path = dir.path() / "DATED.KV$";
+  ASSERT_TRUE(worksheet::saveLoanFile(path, worksheet::loanFileOf(sheet.value()->sheet)));
+  const json terms = json::parse(call(korvald_read_loan_file, path.string()));
+  EXPECT_EQ(terms.value("loan-date", ""), "010127");
+  EXPECT_EQ(terms.value("first-payment", ""), "031527");
+  EXPECT_EQ(terms.value("prepaid-finance-charge", ""), "2000.00");
+  const json fromTerms = json::parse(computed(terms));
+  EXPECT_EQ(fromTerms["disclosure"], json::parse(computed({{"loan", path.string()}}))["disclosure"]);
+  EXPECT_EQ(fromTerms["disclosure"]["payoffDate"], "2057-02-15");
+}
+
 // A copy of the library in a folder of its own: the engine comes from KORVALD_MODULE_PATH or beside it, and
 // without either the call says so instead of failing.
 TEST(KorvaldModules, AreFoundBesideTheLibraryOrThroughTheSetting) {
