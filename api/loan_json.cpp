@@ -221,6 +221,11 @@ std::string loanFileJson(const std::filesystem::path& path) {
     j["max-balance"] = a.maxBalance;
     j["projected-rate"] = formatRate(a.projectedRate);
   }
+  // a 2.00 file's dates and charge; its first payment date asks for the rate
+  if (!loan.apr.loanDate.empty()) j["loan-date"] = loan.apr.loanDate;
+  if (!loan.apr.firstPayment.empty()) j["first-payment"] = loan.apr.firstPayment;
+  if (loan.apr.prepaidFinanceCharge != 0) j["prepaid-finance-charge"] = formatMoney(loan.apr.prepaidFinanceCharge);
+  if (loan.apr.asked) j["apr"] = true;
   return j.dump(2) + "\n";
 }
 

@@ -155,19 +155,21 @@ TEST(KorvaldCompute, ComputesFromManyThreadsAtOnce) {
 // A loan saved by the worksheet: its terms read back are a loan that computes as the file does.
 TEST(KorvaldReadLoanFile, GivesTermsThatComputeAsTheFile) {
   const services::testing::TempDir dir;
-  for (std::size_t k : {0u, 3u, 4u, 6u}) {
+  for (std::size_t k : {0u, 2u, 3u, 4u, 6u}) {
     const json& loan = kLoans[k];
     kvcalc::OptionValues values;
-    for (std::size_t a = 0, n = argsOf(loan).size(); a < n; a += 2) {
-      const auto args = argsOf(loan);
-      values[args[a].substr(2)].push_back(args[a + 1]);
+    for (const auto& [name, value] : loan.items()) {
+      std::vector<std::string>& into = values[name];
+      if (value.is_boolean()) into.emplace_back();
+      for (const json& v : value.is_array() ? value : value.is_boolean() ? json::array() : json::array({value}))
+        into.push_back(v.is_string() ? v.get<std::string>() : v.dump());
     }
     const auto input = kvcalc::parseLoanInput(values, kvcalc::LoanFileNames::AnyPath);
     ASSERT_TRUE(input.ok()) << input.error().line();
     auto sheet = kvcalc::buildLoanSheet(input.value(), "");
     ASSERT_TRUE(sheet.ok()) << sheet.error().line();
     const auto path = dir.path() / ("LOAN" + std::to_string(k) + ".KV$");
-    ASSERT_TRUE(worksheet::saveLoanFile(path, worksheet::loanFileRecord(sheet.value()->sheet)));
+    ASSERT_TRUE(worksheet::saveLoanFile(path, worksheet::loanFileOf(sheet.value()->sheet)));
 
     const json terms = json::parse(call(korvald_read_loan_file, path.string()));
     ASSERT_FALSE(terms.contains("error")) << terms.dump();
