@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadInput{"noTerm", {"--amount", "1000", "--rate", "10"}, "--term: is required (or --loan FILE)"},
                       BadInput{"noAmount", {"--rate", "10", "--term", "36"}, "--amount: is required (or --loan FILE)"},
                       BadInput{"valueMissing", {"--amount", "1000", "--rate", "10", "--term"}, "--term: 1 required MONTHS missing"},
-                      BadInput{"unknownOption", loan({"--colour", "red"}), "The following arguments were not expected: red --colour"},
+                      BadInput{"unknownOption", loan({"--colour", "red"}), "unknown option --colour (kvcalc --help lists them)"},
                       BadInput{"rateGivenTwice", loan({"--rate", "9"}), "--rate: given twice"},
                       BadInput{"formatGivenTwice", loan({"--format", "csv", "--format", "json"}), "--format: given twice"},
                       BadInput{"twoValuesForOneOption", loan({"--type", "gem", "gpm1"}),
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "--first-payment: '023090' is not a valid date MMDDYY"},
         BadInput{"descriptionTooLong", loan({"--description", std::string(41, 'x')}),
                  "--description: line 1 is longer than 40 characters"},
-        BadInput{"formatUnknown", loan({"--format", "xml"}), "--format: xml not in {table,csv,json,report,pdf}"}),
+        BadInput{"formatUnknown", loan({"--format", "xml"}), "--format: 'xml' is not a format (table, csv, json, report or pdf)"}),
     [](const auto& i) { return std::string(i.param.id); });
 // clang-format on
 
@@ -122,8 +122,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"equalTermsForAFixedLoan", loan({"--payment-change", "25"}), "--payment-change: only for equal loans"},
                       BadInput{"loanDateWithoutFirstPayment", loan({"--loan-date", "010190"}),
                                "--loan-date: needs --first-payment as well"},
-                      BadInput{"loanOptionsWithALoanFile", {"--loan", "LOAN1.KV$", "--rate", "9"},
-                               "--rate: cannot be given with --loan"},
                       BadInput{"batchWithALoanOption", {"--batch", "loans.csv", "--term", "360"},
                                "--term: cannot be given with --batch (put it in a column of the file)"}),
     [](const auto& i) { return std::string(i.param.id); });

@@ -6,7 +6,10 @@
 #include "loan_file.hpp"
 #include "loan_file_io.hpp"
 #include "screens/kva001n.hpp"
+#include "services/file_access.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -117,11 +120,15 @@ std::optional<InputError> readLoanFile(const std::filesystem::path& path, const 
   ws::LoanFileFault fault;
   errno = 0;
   switch (ws::readLoanFile(path, file, &fault)) {
-    case ws::LoanFileRead::NotFound: {
+    case ws::LoanFileRead::NotFound:
+    case ws::LoanFileRead::Unreadable: {
       const int error = errno;
       return InputError{fileName, error != 0 ? "cannot be read (" + std::string(std::strerror(error)) + ")"
                                              : std::string("cannot be read")};
     }
+    case ws::LoanFileRead::NotRegular:
+      return InputError{fileName,
+                        "is " + std::string(services::kindName(services::fileKindOf(path))) + ", not a regular file"};
     case ws::LoanFileRead::InvalidData:
       return InputError{fileName, faultText(fault)};
     case ws::LoanFileRead::Ok:
@@ -137,7 +144,11 @@ std::optional<InputError> readLoanFile(const std::filesystem::path& path, const 
 
 std::optional<std::string> loanFileNameOf(std::string_view name) {
   constexpr std::string_view kExtension = ".KV$";
-  if (name.size() > kExtension.size() && name.substr(name.size() - kExtension.size()) == kExtension) {
+  const auto isExtension = [&](std::string_view end) {
+    return std::equal(end.begin(), end.end(), kExtension.begin(), kExtension.end(),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+  };
+  if (name.size() > kExtension.size() && isExtension(name.substr(name.size() - kExtension.size()))) {
     name.remove_suffix(kExtension.size());
   }
   // the window's name field is eight columns and ends at a blank; a name given here has no such field
@@ -145,6 +156,18 @@ std::optional<std::string> loanFileNameOf(std::string_view name) {
     return std::nullopt;
   }
   return ws::loanFileName(name);
+}
+
+std::optional<std::filesystem::path> loanFilePath(std::string_view given, LoanFileNames names) {
+  const std::optional<std::string> name = loanFileNameOf(given);
+  if (names == LoanFileNames::NameOnly) return name ? std::optional(std::filesystem::path(*name)) : std::nullopt;
+  if (!name) return std::filesystem::path(std::string(given));
+  // a name is the program's file NAME.KV$, unless only a file of the name as typed is there
+  std::error_code error;
+  if (std::filesystem::exists(*name, error) || !std::filesystem::exists(std::string(given), error)) {
+    return std::filesystem::path(*name);
+  }
+  return std::filesystem::path(std::string(given));
 }
 
 }  // namespace kv::kvcalc

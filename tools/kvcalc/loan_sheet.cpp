@@ -34,10 +34,11 @@ InputError refused(const LoanInput& loan, char screenCode, int field) {
   return at(loan, option->option, std::string(option->refusal));
 }
 
-// Terms typed for a type that does not use them would be cleared by the worksheet without a word.
+// Terms typed for a type that does not use them would be cleared by the worksheet without a word; a loan file's
+// own are kept as the program keeps them.
 std::optional<InputError> unusedTerms(const LoanInput& loan) {
-  if (loan.source != Source::Options) return std::nullopt;
-  if (loan.stepsGiven > 0 && !ticked(loan, box::kStepRate) && !ticked(loan, box::kBuydown)) {
+  if (loan.fromOptions("step") && loan.stepsGiven > 0 && !ticked(loan, box::kStepRate) &&
+      !ticked(loan, box::kBuydown)) {
     return InputError{"--step", "only for step, buydown and interest-only+step loans"};
   }
   if (!loan.equalOption.empty() && !ticked(loan, box::kEqual)) {
@@ -56,8 +57,8 @@ InputError refusedStep(const LoanInput& loan, const ws::TermError& error) {
   const auto r = static_cast<std::size_t>(step.row);
   if (error.field == kva001a::rateField(step.row)) {
     if (loan.steps[r - 1].rate == 0) {
-      return loan.source == Source::Options ? InputError{"--step", "a step or buydown loan needs at least one row"}
-                                            : InputError{row, "the rate must not be zero"};
+      return loan.fromOptions("step") ? InputError{"--step", "a step or buydown loan needs at least one row"}
+                                      : InputError{row, "the rate must not be zero"};
     }
     return InputError{row, "the last row's rate must equal the note interest rate (" + loan.where("rate") + ")"};
   }
@@ -171,7 +172,7 @@ std::optional<InputError> putOnSheet(LoanSheet& loanSheet, const std::string& ti
       // the rate terms passing the term get their own words: no single row is wrong
       if (e != ws::checkRateTermsWithinTerm(sheet)) return refusedStep(loan, *e);
       const int row = (e->field + 2) / 4;
-      return InputError{loan.where("step") + (loan.source == Source::Options ? "" : " " + std::to_string(row)),
+      return InputError{loan.where("step") + (loan.fromOptions("step") ? "" : " " + std::to_string(row)),
                         "the rate terms must not add up past the term of " + std::to_string(loan.term) +
                             " months (they pass it at row " + std::to_string(row) + ")"};
     }
