@@ -16,7 +16,7 @@ sys.path[:0] = [str(HERE.parent / "python"), str(HERE.parent / "python" / "tests
 
 import pandas  # noqa: E402
 from dask import dataframe as dd  # noqa: E402
-from distributed import Client, LocalCluster, wait  # noqa: E402
+from distributed import Client, LocalCluster, futures_of, wait  # noqa: E402
 
 import korvald.dask  # noqa: E402
 from loans import batch_csv, mixed_loans  # noqa: E402
@@ -53,10 +53,17 @@ def main():
             portfolio = []
             for _ in range(args.rounds):
                 start = time.perf_counter()
-                # every result row made on the workers; only the count comes back
-                computed = int(korvald.dask.compute_portfolio(frame).map_partitions(len).compute().sum())
+                result = client.persist(korvald.dask.compute_portfolio(frame))
+                futures = futures_of(result)
+                wait(futures)
                 portfolio.append(time.perf_counter() - start)
-                assert computed == args.loans, computed
+                assert all(f.status == "finished" for f in futures)
+                # the next round computes anew: nothing of this one left on the workers to be taken again
+                names = {f.key[0] for f in futures}
+                client.cancel(futures)
+                del result, futures
+                while client.run_on_scheduler(lambda dask_scheduler: sum(k[0] in names for k in dask_scheduler.tasks)):
+                    time.sleep(0.05)
 
     best_batch, best_portfolio = min(batch), min(portfolio)
     print(f"{args.loans} mixed loans, {args.workers} workers / jobs, best of {args.rounds}")

@@ -13,6 +13,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -73,12 +74,59 @@ TEST(KorvaldCompute, PrintsWhatKvcalcPrintsByteForByte) {
   }
 }
 
-TEST(KorvaldCompute, SummaryIsTheSameObjectWithoutTheSchedule) {
-  for (const json& loan : kLoans) {
-    json full = json::parse(computed(loan));
-    full.erase("schedule");
-    EXPECT_EQ(json::parse(call(korvald_compute_summary, loan.dump())), full) << loan.dump();
+// The batch file of the same loans: a repeated option's values joined by ";", a flag "yes".
+std::string batchFileOf(const std::vector<json>& loans) {
+  std::vector<std::string> columns;
+  for (const json& loan : loans)
+    for (const auto& [name, value] : loan.items())
+      if (std::find(columns.begin(), columns.end(), name) == columns.end()) columns.push_back(name);
+  std::string text;
+  for (const std::string& c : columns) text += (text.empty() ? "" : ",") + c;
+  for (const json& loan : loans) {
+    text += '\n';
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      if (k > 0) text += ',';
+      if (!loan.contains(columns[k])) continue;
+      const json& v = loan[columns[k]];
+      std::string cell;
+      for (const json& item : v.is_array() ? v : json::array({v}))
+        cell += (cell.empty() ? "" : ";") + (item.is_boolean()  ? std::string("yes")
+                                             : item.is_string() ? item.get<std::string>()
+                                                                : item.dump());
+      text += cell.find(',') == std::string::npos ? cell : '"' + cell + '"';
+    }
   }
+  return text + '\n';
+}
+
+TEST(KorvaldComputeSummary, GivesTheBatchLinesFiguresWithTheTotalPaid) {
+  const auto run = runKvcalc({"--batch", "-", "--format", "json"}, {.input = batchFileOf(kLoans)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json lines = json::parse(run.out);
+  const json summaries = json::parse(call(korvald_compute_summary, json(kLoans).dump()));
+  ASSERT_EQ(summaries.size(), kLoans.size());
+  for (std::size_t k = 0; k < kLoans.size(); ++k) {
+    json line = lines[k], summary = summaries[k];
+    EXPECT_EQ(summary, json::parse(call(korvald_compute_summary, kLoans[k].dump()))) << k;
+    EXPECT_EQ(summary["totalPaid"], json::parse(computed(kLoans[k]))["results"]["totalPaid"]) << k;
+    line.erase("line");
+    summary.erase("totalPaid");
+    EXPECT_EQ(summary, line) << k;
+  }
+}
+
+TEST(KorvaldComputeSummary, AnswersEachLoanOfAnArrayInItsPlace) {
+  const std::string loans =
+      R"j([{"amount": "1000", "rate": "5", "term": 12}, {"amount": "1000", "rate": "0", "term": 12},
+    [1], {"amount": "1000", "rate": "5", "rate": "5", "term": 12}, {"amount": "1000", "rate": "6", "term": 12}])j";
+  const json out = json::parse(call(korvald_compute_summary, loans));
+  ASSERT_EQ(out.size(), 5u) << out.dump();
+  EXPECT_EQ(out[0]["payment"], "85.61");
+  EXPECT_EQ(out[1]["error"]["option"], "--rate");
+  EXPECT_EQ(out[2]["error"]["message"], "the loan is an array, not a JSON object of loan options");
+  EXPECT_EQ(out[3]["error"]["message"], "given twice");
+  EXPECT_EQ(out[4]["payment"], "86.07");
+  EXPECT_EQ(json::parse(call(korvald_compute_summary, "[]")), json::array());
 }
 
 TEST(KorvaldCompute, TakesAStringAsTheBatchFilesCell) {
@@ -121,6 +169,7 @@ TEST(KorvaldCompute, RefusesBadInputWithAnErrorObject) {
   // clang-format on
   for (const BadLoan& c : cases) {
     for (auto entry : {korvald_compute, korvald_compute_summary}) {
+      if (entry == korvald_compute_summary && std::string_view(c.id) == "array") continue;  // loans, each refused
       const std::string text = call(entry, c.text);
       const json j = json::parse(text, nullptr, false);
       ASSERT_FALSE(j.is_discarded()) << c.id << ": " << text;
