@@ -1,6 +1,6 @@
 """Loans a second of korvald.dask.compute_portfolio on a LocalCluster of this machine against kvcalc --batch on the
 same loans, and what a million loans cost in core-seconds.
-   python3 bench/portfolio_bench.py [--loans N] [--workers W]   (scripts/bench.sh portfolio runs it)"""
+   python3 bench/portfolio/portfolio_bench.py [--loans N] [--workers W]   (scripts/bench.sh portfolio runs it)"""
 
 import argparse
 import logging
@@ -11,7 +11,7 @@ import tempfile
 import time
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
+HERE = Path(__file__).resolve().parent.parent
 sys.path[:0] = [str(HERE.parent / "python"), str(HERE.parent / "python" / "tests")]
 
 import pandas  # noqa: E402
