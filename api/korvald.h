@@ -27,7 +27,8 @@ KORVALD_API char* korvald_compute(const char* loan_json);
 /* The loan's figures as `kvcalc --batch --format json` gives them for its line, with its total paid:
    {"payment":"914.74","totalInterest":"229306.40","totalPaid":"329306.40","finalPeriod":360,"warnings":[]}
    (with "annualPercentageRate" and "oddDays" when the rate is asked), or the error object of korvald_compute.
-   Given a JSON array of loans, returns an array of those in the same order: a portfolio's loans in one call. */
+   Given a JSON array of loans, returns an array of those in the same order: a portfolio's loans in one call.
+   As in a batch file, "loan" names a loan file NAME.KV$ in the current directory by NAME alone. */
 KORVALD_API char* korvald_compute_summary(const char* loans_json);
 
 /* The terms of a saved loan file NAME.KV$ as the JSON object korvald_compute takes, or an error object as above

@@ -153,7 +153,9 @@ std::optional<InputError> optionValues(const Json& loan, OptionValues& values, s
               ", not a JSON object of loan options";
     return std::nullopt;
   }
-  if (loan.contains(kTwice)) return InputError{"--" + loan[kTwice].get<std::string>(), "given twice"};
+  if (const auto twice = loan.find(kTwice); twice != loan.end() && twice->is_string()) {
+    return InputError{"--" + twice->get<std::string>(), "given twice"};
+  }
   for (const auto& [name, value] : loan.items()) {
     const LoanOption* option = findLoanOption(name);
     if (option == nullptr) return InputError{"--" + name, "not a loan option"};
@@ -175,13 +177,14 @@ ThreadState& threadState() {
   return state;
 }
 
-// The loan computed on the thread's sheet as kvcalc computes one: its result, or the error object.
-std::variant<LoanResult, Json> run(const Json& loanValue, ThreadState& state) {
+// The loan computed on the thread's sheet as kvcalc computes one: its result, or the error object. `names` is how
+// a loan file is named: a path, as on the command line, or a batch file's name in the current directory.
+std::variant<LoanResult, Json> run(const Json& loanValue, ThreadState& state, LoanFileNames names) {
   OptionValues values;
   std::string notLoan;
   if (auto e = optionValues(loanValue, values, notLoan)) return loanError(*e);
   if (!notLoan.empty()) return errorObject("loan", std::nullopt, notLoan);
-  Checked<LoanInput> input = parseLoanInput(values, LoanFileNames::AnyPath);
+  Checked<LoanInput> input = parseLoanInput(values, names);
   if (!input) return loanError(input.error());
   LoanSheet& loan = state.loan;
   loan.sheet = state.blank;
@@ -201,9 +204,9 @@ std::variant<LoanResult, Json> run(const Json& loanValue, ThreadState& state) {
   }
 }
 
-// The batch line's figures, with the total paid beside the interest.
+// The batch line's figures, with the total paid beside the interest; a loan file is named as in a batch file.
 Json summaryOf(const Json& loanValue, ThreadState& state) {
-  std::variant<LoanResult, Json> outcome = run(loanValue, state);
+  std::variant<LoanResult, Json> outcome = run(loanValue, state, LoanFileNames::NameOnly);
   if (const Json* error = std::get_if<Json>(&outcome)) return *error;
   const BatchFigures f = batchFiguresOf(state.loan, std::get<LoanResult>(outcome));
   Json j;
@@ -228,7 +231,7 @@ std::string computeLoanJson(std::string_view loanJson) {
   const std::optional<Json> loan = parsed(loanJson, notJson);
   if (!loan) return dumped(errorObject("loan", std::nullopt, notJson));
   ThreadState& state = threadState();
-  std::variant<LoanResult, Json> outcome = run(*loan, state);
+  std::variant<LoanResult, Json> outcome = run(*loan, state, LoanFileNames::AnyPath);
   if (const Json* error = std::get_if<Json>(&outcome)) return dumped(*error);
   const LoanResult& result = std::get<LoanResult>(outcome);
   return jsonOutput(state.loan, result, figuresOf(state.loan, result));

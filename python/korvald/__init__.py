@@ -79,7 +79,10 @@ class Result:
         self._schedule = None
 
     def __getattr__(self, name):
-        results = self.__dict__["json"]["results"]
+        data = self.__dict__.get("json")
+        if data is None:  # not yet made (unpickling)
+            raise AttributeError(name)
+        results = data["results"]
         key = _camel(name)
         if key not in results:
             raise AttributeError(name)

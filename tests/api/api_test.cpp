@@ -129,6 +129,15 @@ TEST(KorvaldComputeSummary, AnswersEachLoanOfAnArrayInItsPlace) {
   EXPECT_EQ(json::parse(call(korvald_compute_summary, "[]")), json::array());
 }
 
+// A loan file is named as a batch file names it: NAME in the current directory, never a path from the data.
+TEST(KorvaldComputeSummary, NamesALoanFileAsABatchFileDoes) {
+  const json summary = json::parse(call(korvald_compute_summary, R"j({"loan": "/etc/passwd"})j"));
+  EXPECT_EQ(summary["error"]["option"], "--loan");
+  EXPECT_EQ(summary["error"]["message"], "'/etc/passwd' is not a loan name of 1 to 8 letters or digits");
+  const json full = json::parse(computed({{"loan", "/etc/passwd"}}));
+  EXPECT_EQ(full["error"]["option"], "/etc/passwd") << full.dump();
+}
+
 TEST(KorvaldCompute, TakesAStringAsTheBatchFilesCell) {
   const json asArrays = json::parse(computed(kLoans[3]));
   json asCells = kLoans[3];
