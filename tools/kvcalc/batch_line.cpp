@@ -125,7 +125,7 @@ BatchFigures batchFiguresOf(const LoanSheet& loan, const LoanResult& result) {
   figures.aprAsked = loan.input.apr.asked;
   figures.payment = read(request, rq::payment).units();
   figures.totalPaid = read(request, rq::totalPaid).units();
-  figures.totalInterest = figures.totalPaid - loan.sheet.entry.units(worksheet::screens::kva001::kAmount);
+  figures.totalInterest = figures.totalPaid - loan.terms.loanAmount.units();
   figures.finalPeriod = result.finalPeriod;
   figures.annualPercentageRate = read(request, rq::annualPercentageRate).units();
   figures.oddDays = result.oddDays.value_or(0);
