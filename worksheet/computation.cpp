@@ -5,7 +5,7 @@
 #include "request_fill.hpp"
 #include "screens/kva001e.hpp"
 
-#include "korvald1.h"
+#include "figure_line.hpp"
 #include "loader/module_loader.hpp"
 #include "services/factor_file.hpp"
 
@@ -20,11 +20,6 @@ namespace key = screen::key;
 std::int64_t magnitude(std::int64_t units) { return units < 0 ? -units : units; }
 
 std::int64_t paymentAmount(const Worksheet& sheet) { return sheet.entry.units(screens::kva001::kPayment); }
-
-void setPaymentAmount(Worksheet& sheet, std::int64_t cents) {
-  // the entry field is unsigned: a payment the engine gives with a sign is shown as its size
-  sheet.entry.setUnits(screens::kva001::kPayment, magnitude(cents));
-}
 
 std::int64_t calculatedPayment(const Worksheet& sheet) { return read(ConstBytes(sheet.request), rq::payment).units(); }
 
@@ -61,38 +56,34 @@ PaymentChoice confirmPayment(Program& program) {
   }
 }
 
+// The engine gave no result because a figure has more digits than its field: out of the settlement, which would
+// otherwise take the cleared payment for the engine's own.
+struct FigureRefused {
+  engine::FigurePastItsField figure;
+};
+
 }  // namespace
-
-void callEngineModule(unsigned char* request) {
-  std::string console;
-  callEngineModule(request, console);
-}
-
-void callEngineModule(unsigned char* request, std::string& console) {
-  const loader::Module module = loader::Module::load("KORVALD1", loader::programModuleDirs());
-  if (!module) throw ModuleLoadError(module.error());
-  // the terminal is the screen's: the engine's line comes back here instead of going to standard error
-  using WithConsole = void (*)(unsigned char*, KORVALD1_CONSOLE, void*);
-  const auto withConsole = reinterpret_cast<WithConsole>(module.symbol("KORVALD1_WITH_CONSOLE"));
-  if (withConsole == nullptr) {
-    module.call(request);  // an engine without the console entry still computes
-    return;
-  }
-  withConsole(
-      request,
-      [](const char* line, void* kept) {
-        std::string& c = *static_cast<std::string*>(kept);
-        if (c.find(line) != std::string::npos) return;
-        c += (c.empty() ? "" : "  ") + std::string(line);
-      },
-      &console);
-  // released here, so the next computation starts from a freshly loaded engine
-}
 
 ComputeOutcome computeLoan(Program& program) {
   std::string console;
-  const ComputeOutcome outcome =
-      computeLoan(program, [&console](unsigned char* request) { callEngineModule(request, console); });
+  Worksheet& sheet = program.sheet;
+  const loan::Money entered = screen::decimalAt<loan::Money>(sheet.entry, screens::kva001::kPayment);
+  ComputeOutcome outcome;
+  try {
+    outcome = computeLoan(program, [&console](unsigned char* request) {
+      callEngineModule(request, console);
+      if (auto figure = engine::figurePastItsField(console)) throw FigureRefused{std::move(*figure)};
+    });
+  } catch (const FigureRefused& refused) {
+    // the loan stays as it was entered, the cursor on its amount
+    screen::setDecimal(sheet.entry, screens::kva001::kPayment, entered);
+    sheet.piMark = ' ';
+    sheet.entry.setMessage("THE " + refused.figure.name + " " + refused.figure.value + " DOES NOT FIT ITS FIELD");
+    sheet.entry.currentField = screens::kva001::kAmount;
+    sheet.entry.setCursorMark(screens::kva001::kAmount);
+    sheet.engineConsole.clear();
+    return ComputeOutcome::Refused;
+  }
   // shown once, on the message line of the screen after the computation
   program.sheet.engineConsole = outcome == ComputeOutcome::Computed ? console : std::string();
   return outcome;
@@ -117,42 +108,16 @@ ComputeOutcome computeLoan(Program& program, const EngineEntry& engine) {
 
 ComputeOutcome settlePayment(Worksheet& sheet, const EngineEntry& engine, const PaymentChooser& choose,
                              SettlementCodes codes) {
-  const Bytes r(sheet.request);
-
-  // A repeated call sends the record as the previous call left it; only the request code, and the
-  // payment for "2", are set anew.
-  for (;;) {
-    const std::int64_t entered = paymentAmount(sheet);
-    if (entered == 0) {
-      if (sheet.piMark == 'X') {
-        writeChar(r, rq::requestCode, codes.keepEntered);
-        sheet.piMark = ' ';
-      } else {
-        writeChar(r, rq::requestCode, codes.compute);
-      }
-    } else {
-      write(r, rq::payment, rq::Money{});
-      writeChar(r, rq::requestCode, '1');
-    }
-
-    engine(sheet.request.data());
-
-    const std::int64_t calculated = calculatedPayment(sheet);
-    if (entered == 0) {
-      if (calculated == 0 && isGraduated(loanTypeFields(sheet).type())) return ComputeOutcome::Refused;
-      setPaymentAmount(sheet, calculated);
-      return ComputeOutcome::Computed;
-    }
-
-    if (calculated == entered || choose() == PaymentChoice::Calculated) {
-      setPaymentAmount(sheet, 0);
-      continue;
-    }
-    // the entered payment goes to the engine with request "2" and comes back as Payment Amount
-    sheet.piMark = 'X';
-    write(r, rq::payment, rq::Money::fromUnits(entered));
-    setPaymentAmount(sheet, 0);
-  }
+  ScreenControl& entry = sheet.entry;
+  loan::Money amount = screen::decimalAt<loan::Money>(entry, screens::kva001::kPayment);
+  // Payment Amount as the settlement left it, also when a call throws
+  struct WriteBack {
+    ScreenControl& entry;
+    const loan::Money& amount;
+    ~WriteBack() { screen::setDecimal(entry, screens::kva001::kPayment, amount); }
+  } writeBack{entry, amount};
+  return loan::settlePayment(Bytes(sheet.request), loanTypeFields(sheet).type(),
+                             loan::PaymentState{amount, sheet.piMark}, engine, choose, codes);
 }
 
 }  // namespace kv::worksheet

@@ -1,7 +1,7 @@
 #include "report_pdf.hpp"
 
 #include "cairo_output.hpp"
-#include "disclosure.hpp"
+#include "loan/disclosure.hpp"
 #include "file_replace.hpp"
 #include "report_chart.hpp"
 #include "report_font.hpp"
@@ -81,7 +81,7 @@ std::vector<std::vector<std::string>> reportPages(std::string_view bytes) {
 }
 
 std::vector<std::string> worksheetSummary(const Worksheet& sheet) {
-  return disclosureLines(disclosureOf(disclosureInputOf(
+  return loan::disclosureLines(loan::disclosureOf(loan::disclosureInputOf(
       ConstBytes(sheet.request), sheet.entry.units(screens::kva001::kAmount), loanDatesOf(sheet), finalPeriod(sheet))));
 }
 

@@ -1,6 +1,7 @@
 #include "viewer.hpp"
 
-#include "disclosure.hpp"
+#include "loan/disclosure.hpp"
+#include "help.hpp"
 #include "loan_types.hpp"
 #include "report.hpp"
 #include "term_screens.hpp"
@@ -26,6 +27,8 @@ using screen::ScreenControl;
 
 constexpr std::string_view kForwardMessage = "USE PAGE-DOWN KEY TO MOVE FORWARD";
 constexpr std::string_view kPagingMessage = "USE PAGE UP/PAGE DOWN TO MOVE";
+/// The viewer's help page: its keys, the period to go to and the Esc keys.
+constexpr int kViewerHelpPage = 10;
 
 std::int64_t magnitude(std::int64_t units) { return units < 0 ? -units : units; }
 
@@ -45,9 +48,9 @@ struct ViewerScreens {
 };
 
 void prepareSummary(const Worksheet& sheet, int finalPeriod, ScreenControl& summary) {
-  const std::vector<std::string> lines = disclosureLines(
-      disclosureOf(disclosureInputOf(ConstBytes(sheet.request), sheet.entry.units(screens::kva001::kAmount),
-                                     loanDatesOf(sheet), finalPeriod)),
+  const std::vector<std::string> lines = loan::disclosureLines(
+      loan::disclosureOf(loan::disclosureInputOf(ConstBytes(sheet.request), sheet.entry.units(screens::kva001::kAmount),
+                                                 loanDatesOf(sheet), finalPeriod)),
       screens::kva001s::kLines);
   for (int k = 1; k <= screens::kva001s::kLines; ++k) {
     const auto at = static_cast<std::size_t>(k - 1);
@@ -55,7 +58,7 @@ void prepareSummary(const Worksheet& sheet, int finalPeriod, ScreenControl& summ
   }
 }
 
-void prepareTotals(const Worksheet& sheet, ScreenControl& totals) {
+void prepareTotals(const Worksheet& sheet, int final, ScreenControl& totals) {
   using Total = SDecimal<9, 2>;
   const auto amount = SDecimal<7, 2>::fromUnits(sheet.entry.units(screens::kva001::kAmount));
   const rq::LongMoney paid = read(ConstBytes(sheet.request), rq::totalPaid);
@@ -67,6 +70,13 @@ void prepareTotals(const Worksheet& sheet, ScreenControl& totals) {
   setDecimal(totals, kPrincipal, principal);
   setDecimal(totals, kInterest, interest);
   setDecimal(totals, kPayments, payments);
+  const ConstBytes r(sheet.request);
+  int made = 0;
+  for (int n = 1; n <= final; ++n) {
+    if (read(r, rq::schedule.at(static_cast<std::size_t>(n), rq::schedule_row::payment)).units() != 0) ++made;
+  }
+  totals.setUnits(kPaymentCount, made);
+  totals.setUnits(kFinalPeriod, final);
 }
 
 void prepareHeader(const Worksheet& sheet, ScreenControl& header) {
@@ -143,8 +153,8 @@ class Viewer {
  public:
   explicit Viewer(Program& program)
       : program_(program), sheet_(program.sheet), final_(finalPeriod(program.sheet)),
-        firstPayment_(calendarDate(loanDatesOf(program.sheet).firstPaymentDate)) {
-    prepareTotals(sheet_, s_.totals);
+        firstPayment_(loan::calendarDate(loanDatesOf(program.sheet).firstPaymentDate)) {
+    prepareTotals(sheet_, final_, s_.totals);
     prepareSummary(sheet_, final_, s_.summary);
     prepareHeader(sheet_, s_.header);
     if (sheet_.ticked(box::kAdjustable)) prepareAdjustable(sheet_.adjustableTerms, s_.adjustable);
@@ -163,6 +173,10 @@ class Viewer {
           sheet_.viewer.lastShownPeriod = 0;
           step = showPages();
           break;
+        case Step::LastPage:
+          sheet_.viewer.lastShownPeriod = pageStart(final_) - 1;
+          step = showPages();
+          break;
         case Step::Print:
           printReport(program_);
           return;
@@ -174,7 +188,10 @@ class Viewer {
   }
 
  private:
-  enum class Step { Showing, Forward, FirstPage, Print, Leave };
+  enum class Step { Showing, Forward, FirstPage, LastPage, Print, Leave };
+
+  // The first period of the page that holds `period`.
+  static int pageStart(int period) { return (period - 1) / screens::kva001i::kLines * screens::kva001i::kLines + 1; }
 
   bool showsSteps() const { return sheet_.ticked(box::kStepRate) || sheet_.ticked(box::kBuydown); }
 
@@ -218,6 +235,13 @@ class Viewer {
           return Step::Print;
         case key::kEnd:
           return Step::Leave;
+        case key::kHome:
+          return Step::FirstPage;
+        case key::kCtrlEnd:
+          return Step::LastPage;
+        case key::kF1:
+          showHelpPage(program_, 'X', kViewerHelpPage);
+          break;
         default:
           control.messageCode = screen::message::kUnsupportedKey;
       }
@@ -241,6 +265,13 @@ class Viewer {
           return Step::Print;
         case key::kEnd:
           return Step::Leave;
+        case key::kHome:
+          return Step::FirstPage;
+        case key::kCtrlEnd:
+          return Step::LastPage;
+        case key::kF1:
+          showHelpPage(program_, 'X', kViewerHelpPage);
+          break;
         default:
           s_.header.messageCode = screen::message::kUnsupportedKey;
       }
@@ -248,11 +279,25 @@ class Viewer {
   }
 
   Step showPages() {
+    namespace i = screens::kva001i;
     nextPage();
     for (;;) {
-      switch (show(linesDef(), lines())) {
+      const KeyCode pressed = show(linesDef(), lines());
+      // a period typed below the page counts for the Enter that follows it only
+      const int typed = static_cast<int>(lines().units(i::kGoToPeriod));
+      lines().setUnits(i::kGoToPeriod, 0);
+      switch (pressed) {
         case key::kPageDown:
           nextPage();
+          break;
+        case key::kHome:
+          goToPage(1);
+          break;
+        case key::kCtrlEnd:
+          goToPage(final_);
+          break;
+        case key::kF1:
+          showHelpPage(program_, 'X', kViewerHelpPage);
           break;
         case key::kPageUp:
           sheet_.viewer.lastShownPeriod -= 2 * screens::kva001i::kLines;
@@ -260,7 +305,14 @@ class Viewer {
           nextPage();
           break;
         case key::kEnter:
-          lines().setMessage(kForwardMessage);
+          if (typed == 0) {
+            lines().setMessage(kForwardMessage);
+          } else if (typed > final_) {
+            lines().setMessage("PERIOD " + std::to_string(typed) + " IS PAST THE FINAL PERIOD " +
+                               std::to_string(final_));
+          } else {
+            goToPage(typed);
+          }
           break;
         case key::kF10:
           showTotals();
@@ -274,6 +326,11 @@ class Viewer {
           lines().setMessage(kPagingMessage);
       }
     }
+  }
+
+  void goToPage(int period) {
+    sheet_.viewer.lastShownPeriod = pageStart(period) - 1;
+    nextPage();
   }
 
   // The page after the last shown period; past the final period the page shown stays.
@@ -294,7 +351,7 @@ class Viewer {
       if (firstPayment_) c.setField(dueDateField(j), "");
       return;
     }
-    if (firstPayment_) c.setField(dueDateField(j), shortDate(dueDate(*firstPayment_, period, interval())));
+    if (firstPayment_) c.setField(dueDateField(j), loan::shortDate(loan::dueDate(*firstPayment_, period, interval())));
     const ConstBytes r(sheet_.request);
     const auto row = static_cast<std::size_t>(period);
     const auto amount = [&](auto field) {
@@ -318,15 +375,15 @@ class Viewer {
   // a loan with a first payment date shows its due dates on the pages
   const screen::ScreenDef& linesDef() const { return firstPayment_ ? screens::kKva001iDated : screens::kKva001i; }
   ScreenControl& lines() { return firstPayment_ ? s_.datedLines : s_.lines; }
-  PaymentInterval interval() const {
-    return readChar(ConstBytes(sheet_.request), rq::loanType) == 'B' ? PaymentInterval::Biweekly
-                                                                     : PaymentInterval::Monthly;
+  loan::PaymentInterval interval() const {
+    return readChar(ConstBytes(sheet_.request), rq::loanType) == 'B' ? loan::PaymentInterval::Biweekly
+                                                                     : loan::PaymentInterval::Monthly;
   }
 
   Program& program_;
   Worksheet& sheet_;
   const int final_;
-  const std::optional<CalendarDate> firstPayment_;
+  const std::optional<loan::CalendarDate> firstPayment_;
   ViewerScreens s_;
 };
 

@@ -46,7 +46,7 @@ LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result) {
   const ConstBytes r(loan.sheet.request);
   const auto units = [&](const auto& field) { return read(r, field).units(); };
   LoanFigures f;
-  f.loanTypeName = trimmed(worksheet::loanTypeName(loan.sheet));
+  f.loanTypeName = trimmed(loan::loanTypeName(loan.terms.types));
   f.typeNames = typeNamesOf(loan.input.boxes);
   f.loanType = readChar(r, rq::loanType);
   f.adjustableFlag = readChar(r, rq::adjustableFlag);
@@ -57,7 +57,7 @@ LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result) {
   f.payment = units(rq::payment);
   f.totalPaid = units(rq::totalPaid);
   // as the viewer totals them: the principal is the loan amount, the interest the rest of what was paid
-  f.totalPrincipal = loan.sheet.entry.units(worksheet::screens::kva001::kAmount);
+  f.totalPrincipal = loan.terms.loanAmount.units();
   f.totalInterest = f.totalPaid - f.totalPrincipal;
   f.totalInsurance = units(rq::totalInsurance);
   f.highestBalance = units(rq::highestBalance);
@@ -99,10 +99,10 @@ LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result) {
     f.hasExtras = true;
     f.withoutExtra = *result.withoutExtra;
   }
-  const worksheet::LoanDates dates = worksheet::loanDatesOf(loan.sheet);
-  f.disclosure = worksheet::disclosureOf(worksheet::disclosureInputOf(r, f.amount, dates, result.finalPeriod));
-  if (const auto first = worksheet::calendarDate(dates.firstPaymentDate)) {
-    for (ScheduleLine& l : f.schedule) l.due = worksheet::dueDate(*first, l.period, f.disclosure.interval);
+  const loan::LoanDates dates = worksheet::loanDatesOf(loan.sheet);
+  f.disclosure = loan::disclosureOf(loan::disclosureInputOf(r, f.amount, dates, result.finalPeriod));
+  if (const auto first = loan::calendarDate(dates.firstPaymentDate)) {
+    for (ScheduleLine& l : f.schedule) l.due = loan::dueDate(*first, l.period, f.disclosure.interval);
   }
   return f;
 }

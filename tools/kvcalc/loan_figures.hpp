@@ -4,7 +4,7 @@
 #include "loan_run.hpp"
 #include "loan_sheet.hpp"
 
-#include "disclosure.hpp"
+#include "loan/disclosure.hpp"
 
 #include <cstdint>
 #include <string>
@@ -15,8 +15,8 @@ namespace kv::kvcalc {
 struct ScheduleLine {
   int period = 0;
   std::int64_t principal = 0, interest = 0, insurance = 0, payment = 0, balance = 0;  // cents
-  std::int64_t extra = 0;                      // cents: the extra principal paid after the payment
-  std::optional<worksheet::CalendarDate> due;  ///< with a first payment date
+  std::int64_t extra = 0;                 // cents: the extra principal paid after the payment
+  std::optional<loan::CalendarDate> due;  ///< with a first payment date
 };
 
 struct StreamGroup {
@@ -53,7 +53,7 @@ struct LoanFigures {
   bool hasExtras = false;                     ///< --extra given: the extra column and the comparison are shown
   std::int64_t totalExtra = 0;                ///< also counted in totalPaid
   WithoutExtra withoutExtra;                  ///< the same loan without the extras, with hasExtras
-  worksheet::Disclosure disclosure;           ///< the borrower's summary
+  loan::Disclosure disclosure;                ///< the borrower's summary
 };
 
 LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result);

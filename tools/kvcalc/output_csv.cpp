@@ -16,7 +16,7 @@ std::string csvOutput(const LoanFigures& f) {
     out << l.period << ',' << formatMoney(l.principal) << ',' << formatMoney(l.interest) << ','
         << formatMoney(l.insurance) << ',' << formatMoney(l.payment) << ',' << formatMoney(l.balance);
     if (f.hasExtras) out << ',' << formatMoney(l.extra);
-    if (l.due) out << ',' << worksheet::isoDate(*l.due);
+    if (l.due) out << ',' << loan::isoDate(*l.due);
     out << '\n';
   }
   return out.str();

@@ -1,7 +1,7 @@
 #pragma once
 /// KVA001I: one page of the schedule, twenty periods; the header's key line stays below it.
 
-#include "screen/screen_def.hpp"
+#include "viewer_common.hpp"
 
 #include <array>
 
@@ -19,11 +19,13 @@ constexpr int principalField(int j) { return kFieldsPerLine * (j - 1) + 3; }
 constexpr int interestField(int j) { return kFieldsPerLine * (j - 1) + 4; }
 constexpr int paymentField(int j) { return kFieldsPerLine * (j - 1) + 5; }
 constexpr int balanceField(int j) { return kFieldsPerLine * (j - 1) + 6; }
+/// The period to go to: typed below the page, then Enter.
+inline constexpr int kGoToPeriod = kLines * kFieldsPerLine + 1;
 /// KVA001I with due dates: the same fields, the balance three columns to the left, then line j's due date.
-constexpr int dueDateField(int j) { return kLines * kFieldsPerLine + j; }
+constexpr int dueDateField(int j) { return kGoToPeriod + j; }
 }  // namespace kva001i
 
-inline constexpr std::array kKva001iAreas{ScreenArea{1, 1, 22, 80, Colour::Text}};
+inline constexpr std::array kKva001iAreas{ScreenArea{1, 1, 23, 80, Colour::Text}};
 
 inline constexpr std::array kKva001iTexts{
     //         row col colour        text
@@ -31,14 +33,20 @@ inline constexpr std::array kKva001iTexts{
     ScreenText{1, 31, Colour::Text, "INTEREST"},
     ScreenText{1, 48, Colour::Text, "PAYMENT"},
     ScreenText{1, 66, Colour::Text, "BALANCE"},
+    ScreenText{23, 2, Colour::Text, "GO TO PERIOD"},
+    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST PAGE  CTRL-END (ESC L)=LAST PAGE  F1=HELP"},
 };
 
 // A loan with a first payment date shows each period's due date, MM/DD/YY, in columns 72 to 79.
 inline constexpr std::array kKva001iDatedTexts{
     //         row col colour        text
-    ScreenText{1, 14, Colour::Text, "PRINCIPAL"}, ScreenText{1, 31, Colour::Text, "INTEREST"},
-    ScreenText{1, 48, Colour::Text, "PAYMENT"},   ScreenText{1, 63, Colour::Text, "BALANCE"},
+    ScreenText{1, 14, Colour::Text, "PRINCIPAL"},
+    ScreenText{1, 31, Colour::Text, "INTEREST"},
+    ScreenText{1, 48, Colour::Text, "PAYMENT"},
+    ScreenText{1, 63, Colour::Text, "BALANCE"},
     ScreenText{1, 72, Colour::Text, "DUE DATE"},
+    ScreenText{23, 2, Colour::Text, "GO TO PERIOD"},
+    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST PAGE  CTRL-END (ESC L)=LAST PAGE  F1=HELP"},
 };
 
 namespace detail {
@@ -56,7 +64,7 @@ constexpr auto scheduleLineFields() {
       {43, 13, Colour::Field, FormId::AsStored}, {Dated ? 58 : 61, 13, Colour::Field, FormId::AsStored},
   };
   // clang-format on
-  constexpr std::size_t kCount = kva001i::kLines * (kva001i::kFieldsPerLine + (Dated ? 1 : 0));
+  constexpr std::size_t kCount = static_cast<std::size_t>(kva001i::kGoToPeriod + (Dated ? kva001i::kLines : 0));
   std::array<ScreenField, kCount> f{};
   for (int j = 1; j <= kva001i::kLines; ++j) {
     for (int p = 0; p < kva001i::kFieldsPerLine; ++p) {
@@ -71,6 +79,8 @@ constexpr auto scheduleLineFields() {
           ScreenField{no, 2 + j, 72, 8, Colour::Field, Kind::Display, FormId::AsStored, "", 0, 0, false};
     }
   }
+  constexpr int kGo = kva001i::kGoToPeriod;
+  f[kGo - 1] = ScreenField{kGo, 23, 15, 3, Colour::Field, Kind::Whole, FormId::Whole30, "", kGo, kGo, false};
   return f;
 }
 }  // namespace detail
@@ -78,9 +88,17 @@ constexpr auto scheduleLineFields() {
 inline constexpr std::array kKva001iFields = detail::scheduleLineFields<false>();
 inline constexpr std::array kKva001iDatedFields = detail::scheduleLineFields<true>();
 
-inline constexpr ScreenDef kKva001i{"KVA001I", kKva001iAreas, {}, kKva001iTexts, kKva001iFields};
+inline constexpr ScreenDef kKva001i{.name = "KVA001I",
+                                    .areas = kKva001iAreas,
+                                    .texts = kKva001iTexts,
+                                    .fields = kKva001iFields,
+                                    .ownKeys = kViewerKeys};
 static_assert(fitsOn80x25(kKva001i), "KVA001I does not fit");
-inline constexpr ScreenDef kKva001iDated{"KVA001I", kKva001iAreas, {}, kKva001iDatedTexts, kKva001iDatedFields};
+inline constexpr ScreenDef kKva001iDated{.name = "KVA001I",
+                                         .areas = kKva001iAreas,
+                                         .texts = kKva001iDatedTexts,
+                                         .fields = kKva001iDatedFields,
+                                         .ownKeys = kViewerKeys};
 static_assert(fitsOn80x25(kKva001iDated), "KVA001I with due dates does not fit");
 
 }  // namespace kv::worksheet::screens

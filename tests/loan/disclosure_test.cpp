@@ -1,10 +1,10 @@
 // The borrower's summary from the engine's figures: the four figures, the schedule's groups with their first
 // due dates, the payoff, and the lines every front shows.
-#include "disclosure.hpp"
+#include "loan/disclosure.hpp"
 
 #include <gtest/gtest.h>
 
-namespace kv::worksheet {
+namespace kv::loan {
 namespace {
 
 // 100,000.00 at 10.5 % over 360 months as the engine figures it with its default premium: 360 payments of
@@ -100,4 +100,4 @@ TEST(Disclosure, ABiweeklyLoansLastPaymentIsDatedFourteenDaysOn) {
 }
 
 }  // namespace
-}  // namespace kv::worksheet
+}  // namespace kv::loan

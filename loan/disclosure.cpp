@@ -1,12 +1,10 @@
-#include "disclosure.hpp"
+#include "loan/disclosure.hpp"
 
 #include "request_layout.hpp"
 
-#include "screen/mask.hpp"
-
 #include <cstdio>
 
-namespace kv::worksheet {
+namespace kv::loan {
 
 namespace {
 
@@ -35,14 +33,19 @@ std::string figureLine(std::string_view label, const std::string& figure, std::s
 }  // namespace
 
 std::string moneyText(std::int64_t cents) {
-  const std::string text = screen::editMask("Z,ZZZ,ZZZ,ZZ9.99", cents < 0 ? -cents : cents);
-  const std::size_t first = text.find_first_not_of(' ');
-  return (cents < 0 ? "-" : "") + text.substr(first);
+  const std::uint64_t size = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+  std::string whole = std::to_string(size / 100);
+  for (std::size_t at = whole.size(); at > 3; at -= 3) whole.insert(at - 3, ",");
+  char fraction[4];
+  std::snprintf(fraction, sizeof fraction, ".%02u", static_cast<unsigned>(size % 100));
+  return (cents < 0 ? "-" : "") + whole + fraction;
 }
 
 std::string rateText(std::int64_t thousandths) {
-  const std::string text = screen::editMask("Z9.999", thousandths);
-  return text.substr(text.find_first_not_of(' '));
+  char out[24];
+  std::snprintf(out, sizeof out, "%lld.%03lld", static_cast<long long>(thousandths / 1000),
+                static_cast<long long>(thousandths % 1000 < 0 ? -(thousandths % 1000) : thousandths % 1000));
+  return out;
 }
 
 Disclosure disclosureOf(const DisclosureInput& in) {
@@ -135,4 +138,4 @@ std::vector<std::string> disclosureLines(const Disclosure& d, std::size_t maxLin
   return lines;
 }
 
-}  // namespace kv::worksheet
+}  // namespace kv::loan

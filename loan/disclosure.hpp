@@ -3,7 +3,7 @@
 /// rate, finance charge, amount financed, total of payments, the payment schedule and the payoff date.
 /// Values only, nothing of screens, so every front shows the same figures in the same words.
 
-#include "loan_dates.hpp"
+#include "loan/loan_dates.hpp"
 
 #include "decimal/codec.hpp"
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace kv::worksheet {
+namespace kv::loan {
 
 /// One run of the payment stream: its periods, its total (payments and premiums), the payment of its first
 /// period and where it starts.
@@ -72,4 +72,4 @@ std::vector<std::string> disclosureLines(const Disclosure& disclosure, std::size
 std::string moneyText(std::int64_t cents);
 std::string rateText(std::int64_t thousandths);
 
-}  // namespace kv::worksheet
+}  // namespace kv::loan

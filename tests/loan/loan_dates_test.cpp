@@ -1,10 +1,10 @@
 // Dates on the calendar: six-digit dates read in the date service's window, each period's due date, and the
 // checks of the dates screen.
-#include "loan_dates.hpp"
+#include "loan/loan_dates.hpp"
 
 #include <gtest/gtest.h>
 
-namespace kv::worksheet {
+namespace kv::loan {
 namespace {
 
 using namespace std::chrono;
@@ -92,4 +92,4 @@ TEST(LoanDates, TheChecksNameTheFirstFieldInError) {
 }
 
 }  // namespace
-}  // namespace kv::worksheet
+}  // namespace kv::loan
