@@ -78,7 +78,7 @@ def test_schedule_frame():
     [
         ({"amount": "100000", "rate": "0", "term": 360}, "--rate", "must not be zero"),
         ({"amount": "100000", "rate": 10.5, "term": 360}, "--rate",
-         "is a number with a point, which JSON readers take as binary floating point: give it as a string; "
+         "is a number that is not an integer, which JSON readers take as binary floating point: give it as a string; "
          "give a string or an integer"),
         ({"amount": "100000", "rate": "10", "term": 360, "colour": "red"}, "--colour", "not a loan option"),
         ({"amount": "100000", "rate": "10", "term": 360, "apr": "maybe"}, "--apr", "'maybe' is neither yes nor no"),
