@@ -2,6 +2,7 @@
 on a cluster. Money and rates are decimal.Decimal, never binary floating point."""
 
 import json
+import numbers
 import os
 from concurrent.futures import ThreadPoolExecutor
 from decimal import Decimal
@@ -151,6 +152,10 @@ def _value(value):
         return format(value, "f")
     if isinstance(value, (list, tuple)):
         return [_value(v) for v in value]
+    if isinstance(value, numbers.Integral) and not isinstance(value, bool):
+        return int(value)  # numpy's and pandas' integers too
+    if isinstance(value, os.PathLike):
+        return os.fspath(value)
     return value
 
 

@@ -94,6 +94,14 @@ def test_a_refused_loan_is_a_loan_error(options, option, message):
     assert str(raised.value) == f"{option}: {message}"
 
 
+def test_integers_and_paths_of_any_kind(tmp_path):
+    numpy = pytest.importorskip("numpy")
+    assert korvald.compute(amount=numpy.int64(1000), rate="5", term=numpy.int32(12)).payment == Decimal("85.61")
+    with pytest.raises(korvald.LoanError) as raised:
+        korvald.compute(loan=tmp_path / "NONE.KV$")
+    assert raised.value.option == str(tmp_path / "NONE.KV$")
+
+
 def test_keywords_take_underscores_for_dashes():
     a = korvald.compute(amount="10000", rate="9", term=60, apr=True, prepaid_finance_charge="200",
                         loan_date="010190", first_payment="031590")
