@@ -31,6 +31,9 @@ class LoanError(ValueError):
         self.option = option
         self.message = message
 
+    def __reduce__(self):  # pickled whole, as a worker's result travels
+        return (LoanError, (self.option, self.message))
+
 
 class EngineError(RuntimeError):
     """The engine, its services or its factor file could not be used: the installation's fault, not the loan's."""

@@ -1,5 +1,6 @@
 import json
 import os
+import pickle
 import shutil
 import subprocess
 import sys
@@ -92,6 +93,8 @@ def test_a_refused_loan_is_a_loan_error(options, option, message):
         korvald.compute(options)
     assert (raised.value.option, raised.value.message) == (option, message)
     assert str(raised.value) == f"{option}: {message}"
+    again = pickle.loads(pickle.dumps(raised.value))
+    assert (again.option, again.message, str(again)) == (option, message, str(raised.value))
 
 
 def test_integers_and_paths_of_any_kind(tmp_path):
