@@ -1,5 +1,6 @@
 #include "loan/extra_outcome.hpp"
 
+#include "loan/disclosure.hpp"
 #include "loan/extra_payments.hpp"
 
 #include "request_layout.hpp"
@@ -56,6 +57,17 @@ ExtraSummary extraSummaryOf(ConstBytes request, std::int64_t loanAmount, const E
   s.periodsSaved = s.finalPeriodWithout - s.finalPeriod;
   s.interestSaved = s.totalInterestWithout - s.totalInterest;
   return s;
+}
+
+std::vector<std::string> extraDisclosureLines(const ExtraSummary& s) {
+  const auto line = [](std::string label, const std::string& figure, const std::string& meaning) {
+    label.resize(23, ' ');
+    return label + std::string(figure.size() < 12 ? 12 - figure.size() : 0, ' ') + figure + "  " + meaning;
+  };
+  return {line("EXTRA PAYMENTS", moneyText(s.totalExtra), "paid off in period " + std::to_string(s.finalPeriod)),
+          line("INTEREST WITHOUT THEM", moneyText(s.totalInterestWithout),
+               "paid off in period " + std::to_string(s.finalPeriodWithout)),
+          line("INTEREST SAVED", moneyText(s.interestSaved), "and " + std::to_string(s.periodsSaved) + " periods")};
 }
 
 EngineEntry engineWithExtras(const ExtrasEntry& withExtras, const EngineEntry& plain, ExtraOutcome& outcome) {

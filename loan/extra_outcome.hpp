@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kv::loan {
@@ -35,6 +36,11 @@ struct ExtraSummary {
 
 /// The summary of a computed request of a loan of `loanAmount` cents, its extras' outcome beside it.
 ExtraSummary extraSummaryOf(ConstBytes request, std::int64_t loanAmount, const ExtraOutcome& outcome);
+
+/// What the extras save, as lines of the borrower's summary (the disclosure's figure lines' layout): the total
+/// of the extra payments and the period they pay the loan off in, the interest without them, and the interest
+/// and periods saved.
+std::vector<std::string> extraDisclosureLines(const ExtraSummary& summary);
 
 /// The engine's entry with extras: the request, the extras, and where each period's extra goes (700 values).
 using ExtrasEntry =

@@ -14,4 +14,11 @@ ExtraSummary extraSummaryOf(const Worksheet& sheet) {
                               sheet.extraOutcome);
 }
 
+std::vector<std::string> withExtraSummary(std::vector<std::string> lines, const Worksheet& sheet) {
+  if (!sheet.extraOutcome.any()) return lines;
+  lines.emplace_back();
+  for (std::string& line : loan::extraDisclosureLines(extraSummaryOf(sheet))) lines.push_back(std::move(line));
+  return lines;
+}
+
 }  // namespace kv::worksheet

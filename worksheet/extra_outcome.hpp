@@ -4,6 +4,9 @@
 #include "loan/extra_outcome.hpp"
 #include "loan/extra_payments.hpp"
 
+#include <string>
+#include <vector>
+
 namespace kv::worksheet {
 
 struct Worksheet;
@@ -27,5 +30,8 @@ ExtraLimits extraLimitsOf(const Worksheet& sheet);
 
 /// The summary of the loan in the worksheet, computed with `sheet.extraOutcome`'s extras.
 ExtraSummary extraSummaryOf(const Worksheet& sheet);
+
+/// The borrower's summary `lines` with, for a loan with extras, a blank line and what the extras save.
+std::vector<std::string> withExtraSummary(std::vector<std::string> lines, const Worksheet& sheet);
 
 }  // namespace kv::worksheet

@@ -191,6 +191,8 @@ void applyExtras(Worksheet& sheet, const LoanFileField* field) {
   }
 }
 
+// The parts of the loan kept in tagged fields: a new part adds its entry here (its tag, and how it is written,
+// checked and put back), and older programs pass its field over.
 const std::array<KnownField, 2> kKnownFields{{
     {kDatesTag, writeDates, checkDates, applyDates},
     {kExtrasTag, writeExtras, checkExtras, applyExtras},

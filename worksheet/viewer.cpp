@@ -1,14 +1,17 @@
 #include "viewer.hpp"
 
+#include "loan/disclosure.hpp"
 #include "help.hpp"
 #include "loan_types.hpp"
 #include "report.hpp"
+#include "term_screens.hpp"
 #include "screens/kva001f.hpp"
 #include "screens/kva001g.hpp"
 #include "screens/kva001h.hpp"
 #include "screens/kva001i.hpp"
 #include "screens/kva001k.hpp"
 #include "screens/kva001q.hpp"
+#include "screens/kva001s.hpp"
 #include "screens/kva001t.hpp"
 #include "screens/kva001u.hpp"
 
@@ -41,12 +44,35 @@ struct ViewerScreens {
   ScreenControl steps{screens::kKva001h};
   ScreenControl equal{screens::kKva001k};
   ScreenControl lines{screens::kKva001i};
+  ScreenControl datedLines{screens::kKva001iDated};
   ScreenControl totals{screens::kKva001t};
+  ScreenControl summary{screens::kKva001s};
   ScreenControl extraLines{screens::kKva001q};
+  ScreenControl datedExtraLines{screens::kKva001qDated};
   ScreenControl extraTotals{screens::kKva001u};
 };
 
 static_assert(screens::kva001q::kLines == screens::kva001i::kLines, "both schedule pages hold the same periods");
+
+void prepareSummary(const Worksheet& sheet, int finalPeriod, ScreenControl& summary) {
+  // the extras and what they save close the summary, which keeps the room they take
+  const std::vector<std::string> extras = sheet.extraOutcome.any() ? loan::extraDisclosureLines(extraSummaryOf(sheet))
+                                                                   : std::vector<std::string>{};
+  const std::size_t room = screens::kva001s::kLines - (extras.empty() ? 0 : extras.size() + 1);
+  loan::DisclosureInput input = loan::disclosureInputOf(
+      ConstBytes(sheet.request), sheet.entry.units(screens::kva001::kAmount), loanDatesOf(sheet), finalPeriod);
+  if (sheet.extraOutcome.any()) input.extraPayments = extraSummaryOf(sheet).totalExtra;
+  std::vector<std::string> lines = loan::disclosureLines(loan::disclosureOf(input), room);
+  if (!extras.empty()) {
+    lines.resize(std::min(lines.size(), room));
+    lines.emplace_back();
+    lines.insert(lines.end(), extras.begin(), extras.end());
+  }
+  for (int k = 1; k <= screens::kva001s::kLines; ++k) {
+    const auto at = static_cast<std::size_t>(k - 1);
+    summary.setField(screens::kva001s::lineField(k), at < lines.size() ? lines[at] : std::string());
+  }
+}
 
 void prepareTotals(const Worksheet& sheet, int final, ScreenControl& totals) {
   using Total = SDecimal<9, 2>;
@@ -165,9 +191,12 @@ void prepareEqual(const ScreenControl& terms, ScreenControl& shown) {
 /// One visit of the viewer, from its header to END or F4.
 class Viewer {
  public:
-  explicit Viewer(Program& program) : program_(program), sheet_(program.sheet), final_(finalPeriod(program.sheet)) {
+  explicit Viewer(Program& program)
+      : program_(program), sheet_(program.sheet), final_(finalPeriod(program.sheet)),
+        firstPayment_(loan::calendarDate(loanDatesOf(program.sheet).firstPaymentDate)) {
     prepareTotals(sheet_, final_, s_.totals);
     if (extras()) prepareExtraTotals(sheet_, s_.totals, s_.extraTotals);
+    prepareSummary(sheet_, final_, s_.summary);
     prepareHeader(sheet_, s_.header);
     if (sheet_.ticked(box::kAdjustable)) prepareAdjustable(sheet_.adjustableTerms, s_.adjustable);
     if (showsSteps()) prepareSteps(sheet_.variableTerms, s_.steps);
@@ -203,12 +232,6 @@ class Viewer {
   enum class Step { Showing, Forward, FirstPage, LastPage, Print, Leave };
 
   // The first period of the page that holds `period`.
-  bool extras() const { return sheet_.extraOutcome.any(); }
-  // a loan with extras pages through the schedule with their column
-  const screen::ScreenDef& linesDef() const { return extras() ? screens::kKva001q : screens::kKva001i; }
-  ScreenControl& lines() { return extras() ? s_.extraLines : s_.lines; }
-  int goToField() const { return extras() ? screens::kva001q::kGoToPeriod : screens::kva001i::kGoToPeriod; }
-
   static int pageStart(int period) { return (period - 1) / screens::kva001i::kLines * screens::kva001i::kLines + 1; }
 
   bool showsSteps() const { return sheet_.ticked(box::kStepRate) || sheet_.ticked(box::kBuydown); }
@@ -364,13 +387,15 @@ class Viewer {
       return;
     }
     using namespace screens::kva001i;
-    ScreenControl& c = s_.lines;
+    ScreenControl& c = lines();
     if (period > final_) {
       c.setUnits(periodField(j), 0);
       for (int f : {pointField(j), principalField(j), interestField(j), paymentField(j), balanceField(j)})
         c.setField(f, "");
+      if (firstPayment_) c.setField(dueDateField(j), "");
       return;
     }
+    if (firstPayment_) c.setField(dueDateField(j), loan::shortDate(loan::dueDate(*firstPayment_, period, interval())));
     const ConstBytes r(sheet_.request);
     const auto row = static_cast<std::size_t>(period);
     const auto amount = [&](auto field) {
@@ -384,17 +409,21 @@ class Viewer {
     c.setField(balanceField(j), amount(rq::schedule_row::balance));
   }
 
-  // The same line with the extra paid in the period, blank when none was.
+  // The borrower's summary follows the totals box of a loan with dates or a charge; on any loan F10 pressed
+  // again on the box opens it. Any key closes each.
+  // The same line with the extra paid in the period, blank when none was, and its due date on a dated loan.
   void fillExtraLine(int j, int period) {
     using namespace screens::kva001q;
-    ScreenControl& c = s_.extraLines;
+    ScreenControl& c = lines();
     if (period > final_) {
       c.setUnits(periodField(j), 0);
       for (int f :
            {pointField(j), principalField(j), interestField(j), paymentField(j), extraField(j), balanceField(j)})
         c.setField(f, "");
+      if (firstPayment_) c.setField(dueDateField(j), "");
       return;
     }
+    if (firstPayment_) c.setField(dueDateField(j), loan::shortDate(loan::dueDate(*firstPayment_, period, interval())));
     const ConstBytes r(sheet_.request);
     const auto row = static_cast<std::size_t>(period);
     const auto amount = [&](auto field) {
@@ -411,13 +440,31 @@ class Viewer {
   }
 
   void showTotals() {
-    if (extras()) show(screens::kKva001u, s_.extraTotals);
-    else show(screens::kKva001t, s_.totals);
+    const KeyCode closing = extras() ? show(screens::kKva001u, s_.extraTotals) : show(screens::kKva001t, s_.totals);
+    if (loanDatesOf(sheet_).any() || closing == key::kF10) show(screens::kKva001s, s_.summary);
+  }
+
+  // a loan with a first payment date shows its due dates on the pages
+  // and a loan with extras their column
+  bool extras() const { return sheet_.extraOutcome.any(); }
+  const screen::ScreenDef& linesDef() const {
+    if (extras()) return firstPayment_ ? screens::kKva001qDated : screens::kKva001q;
+    return firstPayment_ ? screens::kKva001iDated : screens::kKva001i;
+  }
+  ScreenControl& lines() {
+    if (extras()) return firstPayment_ ? s_.datedExtraLines : s_.extraLines;
+    return firstPayment_ ? s_.datedLines : s_.lines;
+  }
+  int goToField() const { return extras() ? screens::kva001q::kGoToPeriod : screens::kva001i::kGoToPeriod; }
+  loan::PaymentInterval interval() const {
+    return readChar(ConstBytes(sheet_.request), rq::loanType) == 'B' ? loan::PaymentInterval::Biweekly
+                                                                     : loan::PaymentInterval::Monthly;
   }
 
   Program& program_;
   Worksheet& sheet_;
   const int final_;
+  const std::optional<loan::CalendarDate> firstPayment_;
   ViewerScreens s_;
 };
 

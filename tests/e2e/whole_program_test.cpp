@@ -181,9 +181,12 @@ TEST_F(WholeProgram, F4ToAPdfPrinterPrintsTheExtrasAndWhatTheySave) {
   vt.type("xEXTRA LOAN<Enter><Enter><Enter>360<Enter><Enter>10.5<Enter>100000<Enter>");
   vt.type("<F7>200<Tab>13<Tab><Tab>1<F3><F4><End><End>");
   EXPECT_EQ(run().reason, EndReason::EndKey);
-  const std::string page1 = testing::pdfPageText(dir.path() / "loan.pdf", 1);
+  const std::string summary = testing::pdfPageText(dir.path() / "loan.pdf", 1);
+  EXPECT_NE(summary.find("EXTRA PAYMENTS"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("34,800.00"), std::string::npos) << summary;
+  const std::string page1 = testing::pdfPageText(dir.path() / "loan.pdf", 2);
   EXPECT_NE(page1.find("200.00 every period from 13 to payoff"), std::string::npos) << page1;
-  const std::string chart = testing::pdfPageText(dir.path() / "loan.pdf", 2);
+  const std::string chart = testing::pdfPageText(dir.path() / "loan.pdf", 3);
   EXPECT_NE(chart.find("EXTRA PAYMENTS $34,800.00: PAID OFF IN PERIOD 187 INSTEAD OF 360"), std::string::npos) << chart;
   EXPECT_NE(chart.find("WITHOUT THEM"), std::string::npos);
 }

@@ -113,15 +113,29 @@ TEST(KvcalcExtra, ThePdfAndTheChartShowThemToo) {
   const auto geometry = worksheet::reportGeometry(worksheet::Paper::Letter);
   ASSERT_TRUE(geometry.has_value());
   const auto pages = worksheet::testing::pdfTextPages(pdf, geometry->pitch);
-  ASSERT_EQ(pages.size(), 6u) << "page 1, the chart page and the 187 periods on 4 pages";
+  ASSERT_EQ(pages.size(), 7u) << "the summary, page 1, the chart page and the 187 periods on 4 pages";
   const auto holds = [](const std::vector<std::string>& page, const std::string& text) {
     return std::any_of(page.begin(), page.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
   };
-  EXPECT_TRUE(holds(pages[0], "         Extra payments: 200.00 every period from 13 to payoff"));
-  EXPECT_TRUE(holds(pages[0], "           Final period:            187           360           173"));
-  EXPECT_TRUE(holds(pages[2], "            PRINCIPAL      INTEREST       PAYMENT        EXTRA        BALANCE"));
-  EXPECT_TRUE(holds(pages[2], "    13.         44.12        870.62        914.74       200.00      99,255.36"));
-  const std::string chart = worksheet::testing::pdfPageText(pdf, 2);
+  // the summary counts the extras in what the borrower pays: the finance charge is the interest
+  const auto words = [](std::string s) {
+    std::string out;
+    for (char c : s)
+      if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    return out;
+  };
+  std::string summary;
+  for (const std::string& line : pages[0]) summary += words(line) + "\n";
+  for (const char* line :
+       {"FINANCE CHARGE 105,306.19 the dollars", "TOTAL OF PAYMENTS 205,306.19 paid",
+        "EXTRA PAYMENTS 34,800.00 paid off in period 187", "INTEREST WITHOUT THEM 229,306.40 paid off in period 360",
+        "INTEREST SAVED 124,000.21 and 173 periods"})
+    EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+  EXPECT_TRUE(holds(pages[1], "         Extra payments: 200.00 every period from 13 to payoff"));
+  EXPECT_TRUE(holds(pages[1], "           Final period:            187           360           173"));
+  EXPECT_TRUE(holds(pages[3], "            PRINCIPAL      INTEREST       PAYMENT        EXTRA        BALANCE"));
+  EXPECT_TRUE(holds(pages[3], "    13.         44.12        870.62        914.74       200.00      99,255.36"));
+  const std::string chart = worksheet::testing::pdfPageText(pdf, 3);
   EXPECT_NE(chart.find("EXTRA PAYMENTS $34,800.00: PAID OFF IN PERIOD 187 INSTEAD OF 360"), std::string::npos) << chart;
   EXPECT_NE(chart.find("SAVED: 173 PERIODS AND $124,000.21 OF INTEREST"), std::string::npos);
   EXPECT_NE(chart.find("WITHOUT THEM"), std::string::npos);

@@ -176,6 +176,17 @@ TEST_F(ViewerTest, ALoanWithExtrasShowsThemOnItsPagesAndInItsTotals) {
   // the totals are the engine's, extras included
   const std::int64_t paid = read(ConstBytes(sheet.request), rq::totalPaid).units();
   EXPECT_EQ(vt.textAt(10, 42, 15), screen::editMask("ZZZ,ZZZ,ZZZ.99-", paid));
+
+  // F10 again on the box: the borrower's summary, the extras in its total of payments and closing it
+  EXPECT_FALSE(view("<PageDown><F10><F10>"));
+  std::string summary;
+  for (int r = 1; r <= 25; ++r) summary += row(r) + "\n";
+  // the premiums (2,100.09) are in the total of payments too
+  for (const char* line : {"FINANCE CHARGE            90,300.50", "TOTAL OF PAYMENTS        190,300.50",
+                           "EXTRA PAYMENTS            40,000.00  paid off in period 163",
+                           "INTEREST WITHOUT THEM    229,306.40  paid off in period 360",
+                           "INTEREST SAVED           141,105.99  and 197 periods"})
+    EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
 }
 
 TEST_F(ViewerTest, TotalsBoxOverAPageThenThePageUnchanged) {
