@@ -34,7 +34,9 @@ void reportFactorFile(Worksheet& sheet) {
   const services::FactorFileCheck check = services::checkFactorFile(engine.parent_path());
   if (check.state == services::FactorFileState::Usable) return;
   const std::string_view lead = "FACTOR FILE ";
-  const std::string_view why = check.state == services::FactorFileState::Damaged ? " IS DAMAGED" : " IS MISSING";
+  const std::string_view why = check.state == services::FactorFileState::Damaged      ? " IS DAMAGED"
+                               : check.state == services::FactorFileState::Unreadable ? " CANNOT BE READ"
+                                                                                      : " IS MISSING";
   std::string file = check.path.string();
   const std::size_t room = screen::kMessageLength - lead.size() - why.size();
   if (file.size() > room) file = "..." + file.substr(file.size() - (room - 3));

@@ -87,8 +87,10 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     // a factor file that is missing or damaged is the installation's fault, not the rate's
     const services::FactorFileCheck factors = services::checkFactorFile(modules.moduleDirectory());
     if (factors.state != services::FactorFileState::Usable) {
-      throw ModuleError("the factor file " + factors.path.string() +
-                        (factors.state == services::FactorFileState::Damaged ? " is damaged" : " is missing"));
+      const char* why = factors.state == services::FactorFileState::Damaged      ? " is damaged"
+                        : factors.state == services::FactorFileState::Unreadable ? " cannot be read"
+                                                                                 : " is missing";
+      throw ModuleError("the factor file " + factors.path.string() + why);
     }
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
   }
