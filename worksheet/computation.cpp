@@ -17,6 +17,9 @@ namespace rq = engine::request;
 using screen::ScreenControl;
 namespace key = screen::key;
 
+// The help page that says why a loan whose payment rounds to 0.00 has no schedule.
+constexpr int kNoPaymentPage = 20;
+
 std::int64_t magnitude(std::int64_t units) { return units < 0 ? -units : units; }
 
 std::int64_t paymentAmount(const Worksheet& sheet) { return sheet.entry.units(screens::kva001::kPayment); }
@@ -100,11 +103,22 @@ ComputeOutcome computeLoan(Program& program) {
   return outcome;
 }
 
+bool paymentRoundsToZero(const Worksheet& sheet) {
+  return calculatedPayment(sheet) == 0 && sheet.entry.units(screens::kva001::kAmount) != 0;
+}
+
 ComputeOutcome computeLoan(Program& program, const EngineEntry& engine) {
   Worksheet& sheet = program.sheet;
   fillRequest(program);
-  if (settlePayment(sheet, engine, [&program] { return confirmPayment(program); }) == ComputeOutcome::Computed) {
-    return ComputeOutcome::Computed;
+  const ComputeOutcome settled = settlePayment(sheet, engine, [&program] { return confirmPayment(program); });
+  if (settled == ComputeOutcome::Computed) return ComputeOutcome::Computed;
+  if (settled == ComputeOutcome::NoPayment) {
+    // as an entry error of the amount: its help page, then the cursor on it
+    sheet.help = HelpContext{'X', kNoPaymentPage};
+    showHelpPage(program, 'X', kNoPaymentPage);
+    sheet.entry.currentField = screens::kva001::kAmount;
+    sheet.entry.setCursorMark(screens::kva001::kAmount);
+    return ComputeOutcome::NoPayment;
   }
   sheet.help = HelpContext{'X', 1};
   showHelpPage(program, 'X', 1);
@@ -118,6 +132,7 @@ ComputeOutcome computeLoan(Program& program, const EngineEntry& engine) {
 ComputeOutcome settlePayment(Worksheet& sheet, const EngineEntry& engine, const PaymentChooser& choose,
                              SettlementCodes codes) {
   const Bytes r(sheet.request);
+  const std::int64_t enteredFirst = paymentAmount(sheet);
 
   // A repeated call sends the record as the previous call left it; only the request code, and the
   // payment for "2", are set anew.
@@ -140,6 +155,10 @@ ComputeOutcome settlePayment(Worksheet& sheet, const EngineEntry& engine, const 
     const std::int64_t calculated = calculatedPayment(sheet);
     if (entered == 0) {
       if (calculated == 0 && isGraduated(loanTypeFields(sheet).type())) return ComputeOutcome::Refused;
+      if (paymentRoundsToZero(sheet)) {
+        setPaymentAmount(sheet, enteredFirst);  // the loan stays as the user entered it
+        return ComputeOutcome::NoPayment;
+      }
       setPaymentAmount(sheet, calculated);
       return ComputeOutcome::Computed;
     }

@@ -10,9 +10,15 @@
 namespace kv::worksheet {
 
 enum class ComputeOutcome {
-  Computed,  ///< the request holds the results: show or print them
-  Refused,   ///< no schedule (a graduated plan without a payment); the entry screen is shown again
+  Computed,   ///< the request holds the results: show or print them
+  Refused,    ///< no schedule (a graduated plan without a payment); the entry screen is shown again
+  NoPayment,  ///< no schedule: the payment rounds to 0.00 (see paymentRoundsToZero); the loan is kept
 };
+
+/// True when the engine has computed a payment of 0.00 for a loan whose amount is not zero: a loan too small
+/// to be paid in cents at its rate and term, whose schedule of zero payments would never pay it back. Every
+/// front refuses it instead of showing that schedule.
+bool paymentRoundsToZero(const Worksheet& sheet);
 
 /// The engine module could not be loaded: the program ends with this message, which names the module.
 class ModuleLoadError : public std::runtime_error {
@@ -42,7 +48,8 @@ struct SettlementCodes {
 
 /// The payment settled on a filled request: one engine call for a payment to compute, or "1" first and
 /// then the payment `choose` picks when the two differ; Payment Amount ends as the payment used. Refused,
-/// with nothing shown, for a graduated plan that has no payment.
+/// with nothing shown, for a graduated plan that has no payment; NoPayment, with nothing shown and Payment
+/// Amount as it was, for a computed payment that rounds to 0.00.
 ComputeOutcome settlePayment(Worksheet& sheet, const EngineEntry& engine, const PaymentChooser& choose,
                              SettlementCodes codes = {});
 

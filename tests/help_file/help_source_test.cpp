@@ -85,6 +85,8 @@ std::set<std::tuple<int, char>> expectedPages() {
   // the refusals of rate terms past the term and of a first rate change after it
   pages.insert({49, 'A'});
   pages.insert({16, 'B'});
+  // a loan whose payment rounds to 0.00
+  pages.insert({20, 'X'});
   return pages;
 }
 

@@ -83,7 +83,13 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     }
     modules.callEngine(twin.data());
   };
-  if (worksheet::settlePayment(sheet, engine, choose, codes) == worksheet::ComputeOutcome::Refused) {
+  const worksheet::ComputeOutcome settled = worksheet::settlePayment(sheet, engine, choose, codes);
+  if (settled == worksheet::ComputeOutcome::NoPayment) {
+    return InputError{in.where("amount"),
+                      "the payment rounds to 0.00: too small an amount to be paid in cents at "
+                      "this rate and term"};
+  }
+  if (settled == worksheet::ComputeOutcome::Refused) {
     // a factor file that is missing or damaged is the installation's fault, not the rate's
     const services::FactorFileCheck factors = services::checkFactorFile(modules.moduleDirectory());
     if (factors.state != services::FactorFileState::Usable) {
