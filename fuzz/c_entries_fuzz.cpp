@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!refused && !nullExtras) {
     for (const korvald1_extra& e : extras) refused = refused || !validExtra(e);
   }
-  const int rc = KORVALD1_WITH_EXTRAS(nullRecord ? nullptr : record.data(), nullExtras ? nullptr : extras.data(),
-                                      count, nullRows ? nullptr : rows.data(), noConsole ? nullptr : console, &lines);
+  const int rc = KORVALD1_WITH_EXTRAS(nullRecord ? nullptr : record.data(), nullExtras ? nullptr : extras.data(), count,
+                                      nullRows ? nullptr : rows.data(), noConsole ? nullptr : console, &lines);
   check(rc == (refused ? -1 : 0));
   if (refused) {
     check(record == sentRecord);

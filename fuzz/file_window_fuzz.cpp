@@ -22,8 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <set>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -32,7 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace ws = kv::worksheet;
 using namespace kv::screen;
-using Record = std::array<unsigned char, ws::kLoanFileSize>;
 
 constexpr std::array kExitKeys{key::kF1,  key::kF2,     key::kF3,  key::kF4,      key::kF5,
                                key::kF10, key::kPageUp, key::kEnd, key::kPageDown};
@@ -51,8 +49,6 @@ enum class Standing { Nothing, Bytes, GoodRecord, LinkToBytes, DanglingLink, Fif
 void check(bool ok) {
   if (!ok) std::abort();
 }
-
-std::string asText(const Record& r) { return {reinterpret_cast<const char*>(r.data()), r.size()}; }
 
 std::string contentsOf(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -96,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path dir = folder();
 
   const ws::Worksheet before = startingSheet();
-  const std::string saved = asText(ws::loanFileRecord(before));
-  std::string good = saved;  // a well-formed record: the loan of another worksheet
+  const std::string saved = ws::loanFileBytes(ws::loanFileOf(before));
+  std::string good = saved;  // a well-formed file: the loan of another worksheet
   good.replace(49, 9, "GOOD LOAN");
   const std::string initial = standing == Standing::GoodRecord ? good : bytes;
   fs::create_directory(dir / "away");
@@ -144,21 +140,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the keys ran out with the window still open
   }
 
-  // the worksheet is the one it was, or holds the one good record that was there to retrieve
-  const std::string now = asText(ws::loanFileRecord(sheet));
-  const bool retrievable = standing == Standing::GoodRecord || (standing == Standing::LinkToBytes && [&] {
-                             Record r{};
-                             if (initial.size() != r.size()) return false;
-                             std::copy(initial.begin(), initial.end(), r.begin());
-                             return ws::isWellFormedLoanFile(r);
-                           }()) || (standing == Standing::Bytes && initial.size() == ws::kLoanFileSize && [&] {
-                             Record r{};
-                             std::copy(initial.begin(), initial.end(), r.begin());
-                             return ws::isWellFormedLoanFile(r);
-                           }());
+  // the worksheet is the one it was, or holds the one good file that was there to retrieve
+  const std::string now = ws::loanFileBytes(ws::loanFileOf(sheet));
   if (now != saved) {
-    check(retrievable);
-    check(now.compare(4, 213, initial, 4, 213) == 0);
+    const bool there = standing == Standing::Bytes || standing == Standing::GoodRecord ||
+                       standing == Standing::LinkToBytes;
+    check(there);
+    ws::LoanFile file;
+    const auto* b = reinterpret_cast<const unsigned char*>(initial.data());
+    check(ws::parseLoanFile(std::span(b, initial.size()), &file).kind == ws::LoanFileFault::Kind::None);
+    ws::Worksheet expected = before;
+    ws::applyLoanFile(expected, file);
+    check(ws::loanFileBytes(ws::loanFileOf(expected)) == now);
   }
 
   // what stands at LOAN1.KV$ is what was there, or a saved record where a file may be replaced or made
@@ -166,7 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto savedOrNow = [&](const std::string& got) { return got == saved || got == now; };
   switch (standing) {
     case Standing::Nothing:
-      check(type == fs::file_type::not_found || (type == fs::file_type::regular && savedOrNow(contentsOf(dir / "LOAN1.KV$"))));
+      check(type == fs::file_type::not_found ||
+            (type == fs::file_type::regular && savedOrNow(contentsOf(dir / "LOAN1.KV$"))));
       break;
     case Standing::Bytes:
     case Standing::GoodRecord: {

@@ -110,7 +110,8 @@ bool paymentRoundsToZero(const Worksheet& sheet) {
 ComputeOutcome computeLoan(Program& program, const EngineEntry& engine) {
   Worksheet& sheet = program.sheet;
   fillRequest(program);
-  const ComputeOutcome settled = settlePayment(sheet, engine, [&program] { return confirmPayment(program); });
+  const ComputeOutcome settled = settlePayment(
+      sheet, engine, [&program] { return confirmPayment(program); }, settlementCodes(sheet));
   if (settled == ComputeOutcome::Computed) return ComputeOutcome::Computed;
   if (settled == ComputeOutcome::NoPayment) {
     // as an entry error of the amount: its help page, then the cursor on it

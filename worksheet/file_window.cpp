@@ -91,8 +91,8 @@ class FileWindow {
   }
 
   bool retrieve() {
-    std::array<unsigned char, kLoanFileSize> record{};
-    switch (readLoanFile(fileName_, record)) {
+    LoanFile file;
+    switch (readLoanFile(fileName_, file)) {
       case LoanFileRead::NotFound:
         say(kNotFound);
         return false;
@@ -108,12 +108,12 @@ class FileWindow {
       case LoanFileRead::Ok:
         break;
     }
-    applyLoanFileRecord(program_.sheet, record);
+    applyLoanFile(program_.sheet, file);
     return true;
   }
 
   bool save() {
-    if (saveLoanFile(fileName_, loanFileRecord(program_.sheet))) return true;
+    if (saveLoanFile(fileName_, loanFileOf(program_.sheet))) return true;
     const std::string why = notAFile(fileName_);
     say(kCannotCreate, kNotSaved, why.empty() ? why : fileName_ + " " + why);
     return false;

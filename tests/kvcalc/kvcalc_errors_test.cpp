@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadInput{"noTerm", {"--amount", "1000", "--rate", "10"}, "--term: is required (or --loan FILE)"},
                       BadInput{"noAmount", {"--rate", "10", "--term", "36"}, "--amount: is required (or --loan FILE)"},
                       BadInput{"valueMissing", {"--amount", "1000", "--rate", "10", "--term"}, "--term: 1 required MONTHS missing"},
-                      BadInput{"unknownOption", loan({"--colour", "red"}), "The following arguments were not expected: red --colour"},
+                      BadInput{"unknownOption", loan({"--colour", "red"}), "unknown option --colour (kvcalc --help lists them)"},
                       BadInput{"rateGivenTwice", loan({"--rate", "9"}), "--rate: given twice"},
                       BadInput{"formatGivenTwice", loan({"--format", "csv", "--format", "json"}), "--format: given twice"},
                       BadInput{"twoValuesForOneOption", loan({"--type", "gem", "gpm1"}),
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "--first-payment: '023090' is not a valid date MMDDYY"},
         BadInput{"descriptionTooLong", loan({"--description", std::string(41, 'x')}),
                  "--description: line 1 is longer than 40 characters"},
-        BadInput{"formatUnknown", loan({"--format", "xml"}), "--format: xml not in {table,csv,json,report,pdf}"}),
+        BadInput{"formatUnknown", loan({"--format", "xml"}), "--format: 'xml' is not a format (table, csv, json, report or pdf)"}),
     [](const auto& i) { return std::string(i.param.id); });
 // clang-format on
 
@@ -120,10 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "--step: only for step, buydown and interest-only+step loans"},
                       BadInput{"adjustableTermsForAFixedLoan", loan({"--margin", "2"}), "--margin: only for adjustable loans"},
                       BadInput{"equalTermsForAFixedLoan", loan({"--payment-change", "25"}), "--payment-change: only for equal loans"},
-                      BadInput{"aprOptionWithoutApr", loan({"--prepaid-finance-charge", "100"}),
-                               "--prepaid-finance-charge: only with --apr"},
-                      BadInput{"loanOptionsWithALoanFile", {"--loan", "LOAN1.KV$", "--rate", "9"},
-                               "--rate: cannot be given with --loan"},
+                      BadInput{"loanDateWithoutFirstPayment", loan({"--loan-date", "010190"}),
+                               "--loan-date: needs --first-payment as well"},
                       BadInput{"batchWithALoanOption", {"--batch", "loans.csv", "--term", "360"},
                                "--term: cannot be given with --batch (put it in a column of the file)"}),
     [](const auto& i) { return std::string(i.param.id); });
@@ -156,6 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "--payment-change: must be 13 (Take One) or 25 (Take Two)"},
         BadInput{"prepaidChargeIsTheAmount", loan({"--apr", "--prepaid-finance-charge", "100000"}),
                  "--prepaid-finance-charge: must be less than the loan amount"},
+        BadInput{"prepaidChargeAboveTheAmountWithoutApr", loan({"--prepaid-finance-charge", "100000.01"}),
+                 "--prepaid-finance-charge: must be less than the loan amount"},
+        BadInput{"firstPaymentNoLeapDay", loan({"--first-payment", "022923"}),
+                 "--first-payment: '022923' is not a valid date MMDDYY"},
         BadInput{"firstPaymentBeforeTheLoan", loan({"--apr", "--loan-date", "030190", "--first-payment", "020190"}),
                  "--first-payment: is before the loan date"},
         BadInput{"indexDateNoSuchDay", loan({"--type", "adjustable", "--index", "5", "--margin", "2", "--first-rate-change",

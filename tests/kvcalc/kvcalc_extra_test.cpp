@@ -193,20 +193,24 @@ TEST_P(KvcalcBadExtra, IsOneLineNamingTheOptionAndStatusTwo) {
   EXPECT_TRUE(run.out.empty()) << c.id;
 }
 
-constexpr const char* kShape = "is not AMOUNT@FIRST[-LAST][/EVERY] (e.g. 200@13-, 10000@60 or 1000@12-/12)";
+constexpr const char* kShape = "is not AMOUNT@FIRST[-[LAST][/EVERY]] (e.g. 200@13-, 10000@60 or 1000@12-/12)";
 
-INSTANTIATE_TEST_SUITE_P(Values, KvcalcBadExtra,
-                         ::testing::Values(BadExtra{"zero", "0@13-", "pays nothing: the amount must not be zero"},
-                                           BadExtra{"moreThanTheLoan", "100000.01@1", "is more than the loan amount"},
-                                           BadExtra{"pastTheTerm", "200@361", "starts after the last period, 360"},
-                                           BadExtra{"periodZero", "200@0-", "starts in period 0: periods count from 1"},
-                                           BadExtra{"stepZero", "200@13-/0", "has a step of zero"},
-                                           BadExtra{"endsBeforeItStarts", "200@20-10", "ends before it starts"},
-                                           BadExtra{"noPeriod", "200", kShape}, BadExtra{"negative", "-200@13", kShape},
-                                           BadExtra{"letters", "200@x", kShape},
-                                           BadExtra{"threeDecimals", "200.001@13", kShape},
-                                           BadExtra{"badStep", "200@13-/x", kShape}),
-                         [](const auto& param) { return std::string(param.param.id); });
+INSTANTIATE_TEST_SUITE_P(
+    Values, KvcalcBadExtra,
+    ::testing::Values(BadExtra{"zero", "0@13-", "pays nothing: the amount must not be zero"},
+                      BadExtra{"moreThanTheLoan", "100000.01@1", "is more than the loan amount"},
+                      BadExtra{"pastTheTerm", "200@361", "starts after the last period, 360"},
+                      BadExtra{"periodZero", "200@0-", "starts in period 0: periods count from 1"},
+                      BadExtra{"stepZero", "200@13-/0", "has a step of zero"},
+                      BadExtra{"endsBeforeItStarts", "200@20-10", "ends before it starts"},
+                      BadExtra{"noPeriod", "200", kShape}, BadExtra{"negative", "-200@13", kShape},
+                      BadExtra{"letters", "200@x", kShape}, BadExtra{"threeDecimals", "200.001@13", kShape},
+                      BadExtra{"badStep", "200@13-/x", kShape},
+                      // a last period of 0 is no "to payoff", and a step needs the dash
+                      BadExtra{"lastPeriodZero", "1@5-0", "ends before it starts"},
+                      BadExtra{"stepWithoutDash", "1@1/12", kShape}, BadExtra{"emptyStep", "200@13-/", kShape},
+                      BadExtra{"twoRanges", "200@13-20-30", kShape}, BadExtra{"noFirstPeriod", "200@-20", kShape}),
+    [](const auto& param) { return std::string(param.param.id); });
 
 }  // namespace
 }  // namespace kv::kvcalc::testing

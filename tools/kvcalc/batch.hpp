@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace kv::kvcalc {
 
@@ -13,8 +14,17 @@ struct BatchOptions {
   unsigned jobs = 0;  ///< worker threads; 0 means one per core
   bool apr = false;   ///< every line asks for the annual percentage rate
   BatchFormat format = BatchFormat::Csv;
-  bool progress = false;  ///< draw a progress bar on the error stream
+  bool progress = false;    ///< draw a progress bar on the error stream
+  bool keepInputs = false;  ///< each result begins with its input line's cells
 };
+
+/// The longest batch line, in bytes without its line end: a longer one is refused as its own result (its cells
+/// unread) and the lines after it go on, so that no line can take more memory than this on every job.
+inline constexpr std::size_t kMostBatchLineBytes = 16384;
+
+/// The result columns, in their order.
+inline constexpr std::string_view kBatchResultColumns =
+    "line,payment,total-interest,final-period,apr,odd-days,error,total-paid,total-of-payments,interest-saved";
 
 /// The loan lines read ahead of the last one written, at most: memory stays bounded by the jobs, not the file.
 std::size_t batchWindow(unsigned jobs);

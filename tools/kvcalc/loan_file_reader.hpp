@@ -14,8 +14,13 @@ namespace kv::kvcalc {
 /// worksheet would not retrieve is the error, saying why.
 std::optional<InputError> readLoanFile(const std::filesystem::path& path, const std::string& fileName, LoanInput& loan);
 
-/// NAME or NAME.KV$ with NAME 1 to 8 letters or digits: the file name "NAME.KV$" (letters as capitals), by the
-/// retrieve window's own check of a name.
+/// NAME or NAME.KV$ (the extension in any case) with NAME 1 to 8 letters or digits: the file name "NAME.KV$"
+/// (letters as capitals), by the retrieve window's own check of a name.
 std::optional<std::string> loanFileNameOf(std::string_view name);
+
+/// The file a value of --loan names: a loan name's file NAME.KV$ in the current directory; on the command line
+/// (AnyPath) anything else, or a name whose NAME.KV$ is not there while a file of the name as typed is, is a path.
+/// Nothing for a batch cell that is no loan name.
+std::optional<std::filesystem::path> loanFilePath(std::string_view given, LoanFileNames names);
 
 }  // namespace kv::kvcalc

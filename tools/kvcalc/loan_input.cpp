@@ -262,36 +262,40 @@ std::optional<int> periodOf(std::string_view text) {
   return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
 }
 
-// AMOUNT@FIRST, AMOUNT@FIRST-[LAST] and either with /EVERY; a step or a dash repeats the payment.
-std::optional<ExtraInput> extraOf(std::string_view text) {
+// An --extra as written: AMOUNT@FIRST once, or AMOUNT@FIRST-[LAST][/EVERY] every EVERY-th period (every period
+// without it) from FIRST to LAST, or to payoff without LAST.
+struct ExtraText {
+  ExtraInput extra;
+  bool lastGiven = false, everyGiven = false;
+};
+
+std::optional<ExtraText> extraOf(std::string_view text) {
   const std::size_t at = text.find('@');
   if (at == std::string_view::npos) return std::nullopt;
   const auto amountText = withoutThousandsSeparators(text.substr(0, at));
   const auto amount = amountText ? parseDecimal(*amountText, 7, 2) : std::nullopt;
   if (!amount) return std::nullopt;
-  ExtraInput e{*amount, 0, 0, 0};
-  std::string_view periods = text.substr(at + 1);
-  const std::size_t slash = periods.find('/');
-  if (slash != std::string_view::npos) {
-    const auto every = periodOf(periods.substr(slash + 1));
-    if (!every) return std::nullopt;
-    e.every = *every;
-    periods = periods.substr(0, slash);
-  }
+  const std::string_view periods = text.substr(at + 1);
   const std::size_t dash = periods.find('-');
   const auto first = periodOf(periods.substr(0, dash));
   if (!first) return std::nullopt;
-  e.first = *first;
-  if (dash != std::string_view::npos) {
-    if (slash == std::string_view::npos) e.every = 1;
-    const std::string_view last = periods.substr(dash + 1);
-    if (!last.empty()) {
-      const auto n = periodOf(last);
-      if (!n) return std::nullopt;
-      e.last = *n;
-    }
-  } else if (slash == std::string_view::npos) {
-    e.every = 0;
+  ExtraText e{ExtraInput{*amount, *first, 0, 0}};
+  if (dash == std::string_view::npos) return e;
+  const std::string_view rest = periods.substr(dash + 1);
+  const std::size_t slash = rest.find('/');
+  e.extra.every = 1;
+  if (slash != std::string_view::npos) {
+    const auto every = periodOf(rest.substr(slash + 1));
+    if (!every) return std::nullopt;
+    e.extra.every = *every;
+    e.everyGiven = true;
+  }
+  const std::string_view last = rest.substr(0, slash);
+  if (!last.empty()) {
+    const auto n = periodOf(last);
+    if (!n) return std::nullopt;
+    e.extra.last = *n;
+    e.lastGiven = true;
   }
   return e;
 }
@@ -304,31 +308,29 @@ void readExtras(Reader& in, LoanInput& loan) {
   const std::int64_t periods = loan.boxes[worksheet::box::kBiweekly - 1] ? 700 : loan.term;
   for (const std::string& text : given) {
     const auto fail = [&](const std::string& what) { in.fail("extra", "'" + text + "' " + what); };
-    const std::optional<ExtraInput> e = extraOf(text);
-    if (!e) return fail("is not AMOUNT@FIRST[-LAST][/EVERY] (e.g. 200@13-, 10000@60 or 1000@12-/12)");
-    if (e->amount == 0) return fail("pays nothing: the amount must not be zero");
-    if (e->amount > loan.amount) return fail("is more than the loan amount");
-    if (e->first == 0) return fail("starts in period 0: periods count from 1");
-    if (e->first > periods) return fail("starts after the last period, " + std::to_string(periods));
-    if (e->last != 0 && e->last < e->first) return fail("ends before it starts");
-    if (text.find('/') != std::string::npos && e->every == 0) return fail("has a step of zero");
-    loan.extras.push_back(*e);
+    const std::optional<ExtraText> written = extraOf(text);
+    if (!written) return fail("is not AMOUNT@FIRST[-[LAST][/EVERY]] (e.g. 200@13-, 10000@60 or 1000@12-/12)");
+    const ExtraInput& e = written->extra;
+    if (e.amount == 0) return fail("pays nothing: the amount must not be zero");
+    if (e.amount > loan.amount) return fail("is more than the loan amount");
+    if (e.first == 0) return fail("starts in period 0: periods count from 1");
+    if (e.first > periods) return fail("starts after the last period, " + std::to_string(periods));
+    if (written->lastGiven && e.last < e.first) return fail("ends before it starts");
+    if (written->everyGiven && e.every == 0) return fail("has a step of zero");
+    loan.extras.push_back(e);
   }
 }
 
+// The options take the place of a loan file's dates and charge; a first payment date asks for the rate, as
+// it does on the worksheet, and gives each period its due date.
 void readApr(Reader& in, LoanInput& loan) {
   AprInput& apr = loan.apr;
-  apr.asked = in.flag("apr");
   in.date("loan-date", apr.loanDate);
   in.date("first-payment", apr.firstPayment);
   in.money("prepaid-finance-charge", apr.prepaidFinanceCharge);
+  apr.asked = apr.asked || in.flag("apr") || !apr.firstPayment.empty();
   if (in.error || apr.asked) return;
-  for (std::string_view name : {"loan-date", "first-payment", "prepaid-finance-charge"}) {
-    if (in.has(name)) {
-      in.fail(name, "only with --apr");
-      return;
-    }
-  }
+  if (in.has("loan-date")) in.fail("loan-date", "needs --first-payment as well");
 }
 
 }  // namespace
@@ -338,10 +340,14 @@ int boxOfTypeName(std::string_view name) {
   return it == kTypeNames.end() ? -1 : static_cast<int>(it - kTypeNames.begin());
 }
 
+bool LoanInput::fromOptions(std::string_view option) const {
+  return source == Source::Options ||
+         std::find(kFileSupplied.begin(), kFileSupplied.end(), option) == kFileSupplied.end() ||
+         std::find(changed.begin(), changed.end(), option) != changed.end();
+}
+
 std::string LoanInput::where(std::string_view option) const {
-  const bool fromFile = source == Source::LoanFile &&
-                        std::find(kFileSupplied.begin(), kFileSupplied.end(), option) != kFileSupplied.end();
-  return fromFile ? loanFile + ": " + std::string(option) : "--" + std::string(option);
+  return fromOptions(option) ? "--" + std::string(option) : loanFile + ": " + std::string(option);
 }
 
 Checked<LoanInput> parseLoanInput(const OptionValues& values, LoanFileNames names) {
@@ -352,30 +358,29 @@ Checked<LoanInput> parseLoanInput(const OptionValues& values, LoanFileNames name
   LoanInput loan;
 
   if (const auto file = in.one("loan")) {
+    const auto path = loanFilePath(*file, names);
+    if (!path) return InputError{"--loan", "'" + *file + "' is not a loan name of 1 to 8 letters or digits"};
+    if (auto error = readLoanFile(*path, path->string(), loan)) return *error;
+    // options given with the file change its terms: a list option replaces all of the file's
     for (std::string_view name : kFileSupplied) {
-      if (in.has(name)) return InputError{"--" + std::string(name), "cannot be given with --loan"};
+      if (in.has(name)) loan.changed.emplace_back(name);
     }
-    std::filesystem::path path = *file;
-    std::string shown = *file;
-    if (names == LoanFileNames::NameOnly) {
-      const auto fileName = loanFileNameOf(*file);
-      if (!fileName) return InputError{"--loan", "'" + *file + "' is not a loan name of 1 to 8 letters or digits"};
-      path = *fileName;
-      shown = *fileName;
-    }
-    if (auto error = readLoanFile(path, shown, loan)) return *error;
-  } else {
-    readDescription(in, loan);
-    in.months("term", loan.term);
-    in.months("balloon", loan.balloon);
-    in.rate("rate", loan.rate);
-    in.money("amount", loan.amount);
-    in.money("payment", loan.payment);
-    readTypes(in, loan);
-    readSteps(in, loan);
-    readAdjustable(in, loan);
-    for (std::string_view required : {"term", "rate", "amount"}) {
-      if (!in.error && !in.has(required)) in.fail(required, "is required (or --loan FILE)");
+    if (in.has("description")) loan.description = {};
+    if (in.has("type")) loan.boxes = {};
+    if (in.has("step")) loan.steps = LoanInput{}.steps;
+  }
+  readDescription(in, loan);
+  in.months("term", loan.term);
+  in.months("balloon", loan.balloon);
+  in.rate("rate", loan.rate);
+  in.money("amount", loan.amount);
+  in.money("payment", loan.payment);
+  readTypes(in, loan);
+  if (loan.source == Source::Options || in.has("step")) readSteps(in, loan);
+  readAdjustable(in, loan);
+  for (std::string_view required : {"term", "rate", "amount"}) {
+    if (!in.error && loan.source == Source::Options && !in.has(required)) {
+      in.fail(required, "is required (or --loan FILE)");
     }
   }
   readEqual(in, loan);

@@ -80,14 +80,19 @@ struct LoanInput {
   AprInput apr;
   std::vector<ExtraInput> extras;
 
+  std::vector<std::string> changed;  ///< the loan file's terms the options given with it change
+
+  /// The value of `option` came from the options (given alone or changing the loan file's), not from the file.
+  bool fromOptions(std::string_view option) const;
   /// How a message names the place of `option`: "--term", or "LOAN1.KV$: term" for data read from a loan file.
   std::string where(std::string_view option) const;
 };
 
 /// How the value of "loan" is taken.
 enum class LoanFileNames {
-  AnyPath,   ///< the command line: the path the user typed
-  NameOnly,  ///< a batch file: 1 to 8 letters or digits, the file NAME.KV$ in the current directory
+  AnyPath,   ///< the command line: a loan name as in NameOnly, or else a path
+  NameOnly,  ///< a batch file: NAME or NAME.KV$ (any case), NAME 1 to 8 letters or digits, the file NAME.KV$ in the
+             ///< current directory
 };
 
 /// The loan the option values describe; the first malformed value or impossible combination is the error.

@@ -61,17 +61,18 @@ inline constexpr std::array kLoanOptions{
                                                                     "sends), L on the loan amount, A on the balance once a year, or none"},
     LoanOption{"insurance-rate",           "RATE:MONTHS", Arity::Many, "a premium row, up to 12: percent a year with up to 4 decimals and the periods "
                                                                     "it applies, e.g. 0.5000:120 (default one row of 0.2500 for 360 periods)"},
-    LoanOption{"extra",                    "AMOUNT@FIRST[-LAST][/EVERY]", Arity::Many,
+    LoanOption{"extra",                    "AMOUNT@FIRST[-[LAST][/EVERY]]", Arity::Many,
                                                                     "an extra principal payment after the scheduled one: AMOUNT in period FIRST only "
                                                                     "(10000@60), every period to payoff (200@13-) or to LAST (200@13-48), every EVERY-th "
-                                                                    "period (1000@12-/12); the table and report compare the loan without them"},
+                                                                    "period to payoff or to LAST (1000@12-/12, 1000@12-120/12); the table and report "
+                                                                    "compare the loan without them"},
     LoanOption{"apr",                      "",         Arity::Flag, "also compute the annual percentage rate (request A) and the odd days"},
     LoanOption{"loan-date",                "MMDDYY",   Arity::One,  "with --apr: the loan date, start of the first period"},
     LoanOption{"first-payment",            "MMDDYY",   Arity::One,  "with --apr: the first payment date; beyond 30 days the extra days are odd days"},
     LoanOption{"prepaid-finance-charge",   "AMOUNT",   Arity::One,  "with --apr: charge subtracted from the amount to give the amount financed"},
-    LoanOption{"loan",                     "FILE",     Arity::One,  "a saved loan file NAME.KV$ instead of the loan options (the EQUAL terms, the insurance, "
-                                                                    "--apr and its options, and --use-calculated may still be given); in a batch file a name of 1 to "
-                                                                    "8 letters or digits in the current directory"},
+    LoanOption{"loan",                     "NAME|FILE", Arity::One, "a saved loan: NAME or NAME.KV$ for the file NAME.KV$ in the current directory, or "
+                                                                    "a path; the loan options given with it change those terms of it; in a batch file "
+                                                                    "a name only"},
 };
 // clang-format on
 

@@ -18,6 +18,7 @@ namespace box = worksheet::box;
 namespace kva001 = worksheet::screens::kva001;
 namespace kva001a = worksheet::screens::kva001a;
 namespace kva001b = worksheet::screens::kva001b;
+namespace kva001d = worksheet::screens::kva001d;
 namespace kva001j = worksheet::screens::kva001j;
 
 bool ticked(const LoanInput& loan, int k) { return loan.boxes[static_cast<std::size_t>(k - 1)]; }
@@ -33,10 +34,11 @@ InputError refused(const LoanInput& loan, char screenCode, int field) {
   return at(loan, option->option, std::string(option->refusal));
 }
 
-// Terms typed for a type that does not use them would be cleared by the worksheet without a word.
+// Terms typed for a type that does not use them would be cleared by the worksheet without a word; a loan file's
+// own are kept as the program keeps them.
 std::optional<InputError> unusedTerms(const LoanInput& loan) {
-  if (loan.source != Source::Options) return std::nullopt;
-  if (loan.stepsGiven > 0 && !ticked(loan, box::kStepRate) && !ticked(loan, box::kBuydown)) {
+  if (loan.fromOptions("step") && loan.stepsGiven > 0 && !ticked(loan, box::kStepRate) &&
+      !ticked(loan, box::kBuydown)) {
     return InputError{"--step", "only for step, buydown and interest-only+step loans"};
   }
   if (!loan.equalOption.empty() && !ticked(loan, box::kEqual)) {
@@ -55,8 +57,8 @@ InputError refusedStep(const LoanInput& loan, const ws::TermError& error) {
   const auto r = static_cast<std::size_t>(step.row);
   if (error.field == kva001a::rateField(step.row)) {
     if (loan.steps[r - 1].rate == 0) {
-      return loan.source == Source::Options ? InputError{"--step", "a step or buydown loan needs at least one row"}
-                                            : InputError{row, "the rate must not be zero"};
+      return loan.fromOptions("step") ? InputError{"--step", "a step or buydown loan needs at least one row"}
+                                      : InputError{row, "the rate must not be zero"};
     }
     return InputError{row, "the last row's rate must equal the note interest rate (" + loan.where("rate") + ")"};
   }
@@ -90,6 +92,27 @@ void fillEntry(ws::Worksheet& sheet, const LoanInput& loan, const std::string& t
   e.setUnits(kva001::kPayment, loan.payment);
   for (int k = 1; k <= box::kCount; ++k) e.setField(kva001::boxField(k), ticked(loan, k) ? "X" : " ");
   e.setField(kva001::kKeyLegend, "F5=FILE");
+  screen::ScreenControl& d = sheet.dates;
+  d.setField(kva001d::kLoanDate, loan.apr.loanDate.empty() ? "000000" : loan.apr.loanDate);
+  d.setField(kva001d::kFirstPaymentDate, loan.apr.firstPayment.empty() ? "000000" : loan.apr.firstPayment);
+  d.setUnits(kva001d::kPrepaidCharge, loan.apr.prepaidFinanceCharge);
+}
+
+// KVA001D's checks, told by the options (or the loan file's fields) that name them.
+std::optional<InputError> loanDatesCheck(const LoanInput& loan, const ws::Worksheet& sheet) {
+  const auto fault = ws::checkLoanDates(ws::loanDatesOf(sheet), loan.amount);
+  if (!fault) return std::nullopt;
+  switch (*fault) {
+    case ws::LoanDatesFault::LoanDate:
+      return at(loan, "loan-date", "'" + loan.apr.loanDate + "' is not a valid date MMDDYY");
+    case ws::LoanDatesFault::FirstPaymentDate:
+      return at(loan, "first-payment", "'" + loan.apr.firstPayment + "' is not a valid date MMDDYY");
+    case ws::LoanDatesFault::FirstPaymentTooEarly:
+      return at(loan, "first-payment", "is before the loan date");
+    case ws::LoanDatesFault::Charge:
+      break;
+  }
+  return at(loan, "prepaid-finance-charge", "must be less than the loan amount");
 }
 
 void fillVariableTerms(screen::ScreenControl& terms, const LoanInput& loan) {
@@ -134,10 +157,7 @@ std::optional<InputError> putOnSheet(LoanSheet& loanSheet, const std::string& ti
   ws::Worksheet& sheet = loanSheet.sheet;
   fillEntry(sheet, loan, title);
   if (const auto field = ws::firstEntryError(sheet)) return refused(loan, '1', *field);
-  // the amount financed is divided by, so it has to stay above zero
-  if (loan.apr.asked && loan.apr.prepaidFinanceCharge >= loan.amount) {
-    return InputError{"--prepaid-finance-charge", "must be less than the loan amount"};
-  }
+  if (auto e = loanDatesCheck(loan, sheet)) return *e;
   if (!ws::isAcceptedCombination(sheet)) {
     return at(loan, "type",
               "this combination is not accepted (the pairs allowed are biweekly+adjustable, "
@@ -152,7 +172,7 @@ std::optional<InputError> putOnSheet(LoanSheet& loanSheet, const std::string& ti
       // the rate terms passing the term get their own words: no single row is wrong
       if (e != ws::checkRateTermsWithinTerm(sheet)) return refusedStep(loan, *e);
       const int row = (e->field + 2) / 4;
-      return InputError{loan.where("step") + (loan.source == Source::Options ? "" : " " + std::to_string(row)),
+      return InputError{loan.where("step") + (loan.fromOptions("step") ? "" : " " + std::to_string(row)),
                         "the rate terms must not add up past the term of " + std::to_string(loan.term) +
                             " months (they pass it at row " + std::to_string(row) + ")"};
     }

@@ -12,14 +12,16 @@ namespace kv::kvcalc {
 
 enum class Format { Table, Csv, Json, Report, Pdf };
 
-/// The payment, the totals, the annual percentage rate when asked, and the schedule in columns.
-std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& figures);
+/// The payment, the totals, the annual percentage rate when asked, and (with `schedule`) the schedule in columns.
+std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& figures, bool schedule);
 
 /// One row per period: period, principal, interest, insurance, payment, balance, after a header row.
 std::string csvOutput(const LoanFigures& figures);
 
-/// The inputs, the results, the payment stream and the schedule as one JSON object; amounts are strings.
-std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& figures);
+/// The inputs, the results, the payment stream and the schedule (unless left out) as one JSON object; amounts are
+/// strings.
+std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& figures,
+                       bool withSchedule = true);
 
 /// The date ("MM/DD/YY") and time of day ("hh:mm:ss") a report shows.
 struct ReportTime {

@@ -1,6 +1,8 @@
 #include "decimal_text.hpp"
 #include "output.hpp"
 
+#include "screens/kva001.hpp"
+
 #include <sstream>
 
 namespace kv::kvcalc {
@@ -19,10 +21,13 @@ void item(std::ostringstream& out, std::string_view label, const std::string& va
 
 }  // namespace
 
-std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& f) {
+std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& f, bool schedule) {
   std::ostringstream out;
   item(out, "Loan type", f.loanTypeName);
-  item(out, "Term in months", std::to_string(f.termMonths) + "   balloon term " + std::to_string(f.balloonMonths));
+  // the engine returns the term as the balloon term of a loan without one
+  const bool balloon = loan.sheet.entry.units(worksheet::screens::kva001::kBalloon) != 0;
+  item(out, "Term in months",
+       std::to_string(f.termMonths) + (balloon ? "   balloon term " + std::to_string(f.balloonMonths) : ""));
   item(out, "Note interest rate", formatRate(f.rate) + " %");
   item(out, "Loan amount", formatMoney(f.amount));
   item(out, "Payment", formatMoney(f.payment));
@@ -53,6 +58,7 @@ std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const L
     item(out, "  Periods saved", std::to_string(w.finalPeriod - result.finalPeriod));
     item(out, "  Interest saved", formatMoney(w.totalInterest - f.totalInterest));
   }
+  if (!schedule) return out.str();
   out << '\n'
       << right("period", 6) << right("principal", 14) << right("interest", 14) << right("insurance", 11)
       << right("payment", 14);

@@ -93,7 +93,7 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
   const LoanFigures figures = figuresOf(loan, result.value());
   switch (options.format) {
     case Format::Table:
-      out << tableOutput(loan, result.value(), figures);
+      out << tableOutput(loan, result.value(), figures, !options.summary);
       break;
     case Format::Csv:
       out << csvOutput(figures);

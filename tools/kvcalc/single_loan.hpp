@@ -15,6 +15,7 @@ struct SingleOptions {
   std::optional<ReportTime> reportTime;  ///< instead of the clock, for the report
   std::string outputFile;                ///< --output: the PDF goes there instead of to standard output
   std::string chartFile;                 ///< --chart: the chart page alone goes there, nothing to standard output
+  bool summary = false;                  ///< --summary: the table without the schedule rows
 };
 
 /// Computes the loan the values describe and writes it in the chosen format; returns the exit status.
