@@ -25,6 +25,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -66,16 +67,31 @@ ws::Worksheet startingSheet() {
   return sheet;
 }
 
-// A folder of its own for the whole run, emptied for each input.
+// A folder of its own for the whole run, emptied for each input and removed when the run ends.
 const fs::path& folder() {
-  static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("kv-file-window-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    fs::current_path(d);
-    return d;
-  }();
-  return dir;
+  struct Folder {
+    fs::path path = fs::temp_directory_path() / ("kv-file-window-fuzz-" + std::to_string(::getpid()));
+    Folder() { fs::create_directories(path); }
+    ~Folder() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  };
+  static const Folder dir;
+  return dir.path;
 }
+
+// The window works in the current directory; the fuzzer's own paths are relative to where it was started.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
+  ~InFolder() { fs::current_path(previous_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  fs::path previous_;
+};
 
 void emptyFolder() {
   for (const auto& entry : fs::directory_iterator(folder())) fs::remove_all(entry.path());
@@ -90,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data + 2), length);
   emptyFolder();
   const fs::path dir = folder();
+  const InFolder here(dir);
 
   const ws::Worksheet before = startingSheet();
   const std::string saved = ws::loanFileBytes(ws::loanFileOf(before));
