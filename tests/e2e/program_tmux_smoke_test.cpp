@@ -110,6 +110,8 @@ TEST_F(KorvaldInTmux, UnderAFileSizeLimitASaveAndAReportFailAndTheProgramGoesOn)
   send({"F4"});
   EXPECT_TRUE(waitFor("REPORT COULD NOT BE PRINTED TO KORVALD.PRN"));
   send({"End"});
+  ASSERT_TRUE(waitFor("LOAN NOT SAVED: PRESS END AGAIN TO LEAVE")) << "the failed save kept nothing";
+  send({"End"});
   ASSERT_TRUE(waitForExit());
   EXPECT_EQ(exitStatus(), "0") << "the program ended by End, not by a signal";
   std::vector<std::string> left;
@@ -147,10 +149,14 @@ TEST_F(KorvaldInTmux, ATerminalThatCannotShowTheScreensIsRefusedAsAnUnknownOneIs
 TEST_F(KorvaldInTmux, CtrlSDoesNotFreezeTheScreen) {
   ASSERT_TRUE(launch());
   ASSERT_TRUE(waitFor("Press any key to continue"));
+  send({"x"});
+  ASSERT_TRUE(waitFor("Description/Comments:"));
   // with flow control on, Ctrl-S would hold every later output until Ctrl-Q
-  send({"C-s", "x"});
-  EXPECT_TRUE(waitFor("Description/Comments:")) << "the screen stopped at Ctrl-S";
+  send({"C-s", "F", "L", "O", "W"});
+  EXPECT_TRUE(waitFor("FLOW")) << "the screen stopped at Ctrl-S";
   send({"C-q", "End"});
+  ASSERT_TRUE(waitFor("PRESS END AGAIN TO LEAVE"));
+  send({"End"});
   ASSERT_TRUE(waitForExit());
   EXPECT_EQ(exitStatus(), "0");
 }

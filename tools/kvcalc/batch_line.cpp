@@ -151,8 +151,7 @@ std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, Figures& 
   const ConstBytes request(loan_.sheet.request);
   figures.aprAsked = loan_.input.apr.asked;
   figures.payment = read(request, rq::payment).units();
-  figures.totalInterest = read(request, rq::totalPaid).units() -
-                          loan_.sheet.entry.units(worksheet::screens::kva001::kAmount);
+  figures.totalInterest = read(request, rq::totalPaid).units() - loan_.terms.loanAmount.units();
   figures.finalPeriod = result.value().finalPeriod;
   figures.annualPercentageRate = read(request, rq::annualPercentageRate).units();
   figures.oddDays = result.value().oddDays.value_or(0);
