@@ -67,6 +67,7 @@ ChartSeries chartSeriesOf(const Worksheet& sheet) {
   c.periodsPerYear = sheet.ticked(box::kBiweekly) ? kBiweeklyPeriodsPerYear : 12;
   c.loanAmount = sheet.entry.units(e::kAmount);
   c.payment = read(request, rq::payment).units();
+  c.firstPayment = read(request, rq::schedule.at(1, s::payment)).units();
   c.rate = sheet.entry.units(e::kRate);
   c.termMonths = static_cast<int>(sheet.entry.units(e::kTerm));
 
