@@ -2,6 +2,7 @@
 
 #include "loan/disclosure.hpp"
 #include "loan/extra_payments.hpp"
+#include "loan/results.hpp"
 
 #include "request_layout.hpp"
 
@@ -14,7 +15,6 @@ namespace kv::loan {
 namespace {
 
 namespace rq = engine::request;
-constexpr int kPeriods = static_cast<int>(rq::schedule.count);
 
 std::int64_t balanceOf(ConstBytes request, int period) {
   return read(request, rq::schedule.at(static_cast<std::size_t>(period), rq::schedule_row::balance)).units();
@@ -23,11 +23,7 @@ std::int64_t balanceOf(ConstBytes request, int period) {
 // The loan without the extras out of its computed request: its balances and what it paid.
 void takeLoanWithoutExtras(ExtraOutcome& outcome, ConstBytes without) {
   outcome.balancesWithout.clear();
-  for (int n = 1; n <= kPeriods; ++n) {
-    const std::int64_t balance = balanceOf(without, n);
-    outcome.balancesWithout.push_back(balance);
-    if (balance <= 0) break;
-  }
+  for (int n = 1, last = finalPeriod(without); n <= last; ++n) outcome.balancesWithout.push_back(balanceOf(without, n));
   outcome.totalPaidWithout = read(without, rq::totalPaid).units();
 }
 
@@ -40,13 +36,7 @@ std::int64_t ExtraOutcome::extraIn(int period) const {
 
 ExtraSummary extraSummaryOf(ConstBytes request, std::int64_t loanAmount, const ExtraOutcome& x) {
   ExtraSummary s;
-  s.finalPeriod = kPeriods;
-  for (int n = 1; n <= kPeriods; ++n) {
-    if (balanceOf(request, n) <= 0) {
-      s.finalPeriod = n;
-      break;
-    }
-  }
+  s.finalPeriod = finalPeriod(request);
   for (int n = 1; n <= s.finalPeriod; ++n) s.totalExtra += x.extraIn(n);
   // as the viewer totals them: the interest is what was paid beyond the loan amount
   s.totalPaid = read(request, rq::totalPaid).units();

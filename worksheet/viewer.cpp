@@ -16,6 +16,7 @@
 #include "screens/kva001u.hpp"
 
 #include "screen/mask.hpp"
+#include "loan/results.hpp"
 
 namespace kv::worksheet {
 
@@ -470,13 +471,7 @@ class Viewer {
 
 }  // namespace
 
-int finalPeriod(const Worksheet& sheet) {
-  const ConstBytes r(sheet.request);
-  for (int n = 1; n <= kMaxPeriods; ++n) {
-    if (read(r, rq::schedule.at(static_cast<std::size_t>(n), rq::schedule_row::balance)).units() <= 0) return n;
-  }
-  return kMaxPeriods;
-}
+int finalPeriod(const Worksheet& sheet) { return loan::finalPeriod(ConstBytes(sheet.request)); }
 
 void viewSchedule(Program& program) { Viewer(program).run(); }
 

@@ -207,6 +207,8 @@ TEST_F(ProgramTermScreens, ScreensArePaintedFromTheirDefinitions) {
   EXPECT_TRUE(matchesGoldenScreen(vt, "program_KVA001B"));
   EXPECT_THROW(showEqualTerms(program, true), screen::InputClosed);
   EXPECT_TRUE(matchesGoldenScreen(vt, "program_KVA001J"));
+  EXPECT_THROW(showLoanDates(program, true), screen::InputClosed);
+  EXPECT_TRUE(matchesGoldenScreen(vt, "program_KVA001D"));
   EXPECT_THROW(showExtraPayments(program), screen::InputClosed);
   EXPECT_TRUE(matchesGoldenScreen(vt, "program_KVA001P"));
 }
