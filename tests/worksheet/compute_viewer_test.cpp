@@ -1,4 +1,5 @@
 #include "compute_fixture.hpp"
+#include "screens/kva001d.hpp"
 
 #include "screen/golden_screen.hpp"
 #include "screen/mask.hpp"
@@ -187,6 +188,23 @@ TEST_F(ViewerTest, ALoanWithExtrasShowsThemOnItsPagesAndInItsTotals) {
                            "INTEREST WITHOUT THEM    229,306.40  paid off in period 360",
                            "INTEREST SAVED           141,105.99  and 197 periods"})
     EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+}
+
+// A dated loan with extras: the EXTRA column and the due dates on one page, the amounts moved left.
+TEST_F(ViewerTest, ADatedLoanWithExtrasShowsBothOnItsPages) {
+  enterLoan("360", kRate, kAmount);
+  namespace p = screens::kva001p;
+  sheet.extraPayments.setUnits(p::amountField(1), 1000000);
+  sheet.extraPayments.setUnits(p::firstField(1), 3);
+  sheet.dates.setField(screens::kva001d::kLoanDate, "010127");
+  sheet.dates.setField(screens::kva001d::kFirstPaymentDate, "013127");
+  ASSERT_EQ(computeLoan(program), ComputeOutcome::Computed);
+  EXPECT_FALSE(view("<PageDown>"));
+  EXPECT_EQ(row(1), "       PRINCIPAL     INTEREST      PAYMENT        EXTRA      BALANCE   DUE DATE");
+  EXPECT_EQ(row(4).substr(0, 4), "  2.");
+  EXPECT_EQ(row(4).substr(71), "02/28/27") << "a day past the month's end falls on its last day";
+  EXPECT_EQ(row(5).substr(43, 13), "   10,000.00 ");
+  EXPECT_EQ(row(6).substr(43, 13), "             ") << "the extra is paid once";
 }
 
 TEST_F(ViewerTest, TotalsBoxOverAPageThenThePageUnchanged) {
