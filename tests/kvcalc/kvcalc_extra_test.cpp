@@ -169,9 +169,11 @@ TEST(KvcalcExtra, ABatchColumnHoldsSeveral) {
   std::getline(lines, two);
   std::getline(lines, none);
   std::getline(lines, bad);
-  EXPECT_EQ(header, "line,payment,total-interest,final-period,apr,odd-days,error");
-  EXPECT_EQ(one.substr(0, one.find(",,")), "2,914.74,105306.19,187");
-  EXPECT_EQ(none.substr(0, none.find(",,")), "4,914.74,229306.40,360");
+  EXPECT_EQ(header,
+            "line,payment,total-interest,final-period,apr,odd-days,error,total-paid,total-of-payments,interest-saved");
+  // without a premium the total of payments is the total paid; the interest saved against the loan without extras
+  EXPECT_EQ(one, "2,914.74,105306.19,187,,,,205306.19,205306.19,124000.21");
+  EXPECT_EQ(none, "4,914.74,229306.40,360,,,,329306.40,329306.40,");
   EXPECT_EQ(two.substr(0, 2), "3,");
   EXPECT_NE(two.find(",914.74,"), std::string::npos);
   EXPECT_NE(bad.find("--extra: '200@400' starts after the last period, 360"), std::string::npos) << bad;
@@ -195,24 +197,22 @@ TEST_P(KvcalcBadExtra, IsOneLineNamingTheOptionAndStatusTwo) {
 
 constexpr const char* kShape = "is not AMOUNT@FIRST[-[LAST][/EVERY]] (e.g. 200@13-, 10000@60 or 1000@12-/12)";
 
-INSTANTIATE_TEST_SUITE_P(Values, KvcalcBadExtra,
-                         ::testing::Values(BadExtra{"zero", "0@13-", "pays nothing: the amount must not be zero"},
-                                           BadExtra{"moreThanTheLoan", "100000.01@1", "is more than the loan amount"},
-                                           BadExtra{"pastTheTerm", "200@361", "starts after the last period, 360"},
-                                           BadExtra{"periodZero", "200@0-", "starts in period 0: periods count from 1"},
-                                           BadExtra{"stepZero", "200@13-/0", "has a step of zero"},
-                                           BadExtra{"endsBeforeItStarts", "200@20-10", "ends before it starts"},
-                                           BadExtra{"noPeriod", "200", kShape}, BadExtra{"negative", "-200@13", kShape},
-                                           BadExtra{"letters", "200@x", kShape},
-                                           BadExtra{"threeDecimals", "200.001@13", kShape},
-                                           BadExtra{"badStep", "200@13-/x", kShape},
-                                           // a last period of 0 is no "to payoff", and a step needs the dash
-                                           BadExtra{"lastPeriodZero", "1@5-0", "ends before it starts"},
-                                           BadExtra{"stepWithoutDash", "1@1/12", kShape},
-                                           BadExtra{"emptyStep", "200@13-/", kShape},
-                                           BadExtra{"twoRanges", "200@13-20-30", kShape},
-                                           BadExtra{"noFirstPeriod", "200@-20", kShape}),
-                         [](const auto& param) { return std::string(param.param.id); });
+INSTANTIATE_TEST_SUITE_P(
+    Values, KvcalcBadExtra,
+    ::testing::Values(BadExtra{"zero", "0@13-", "pays nothing: the amount must not be zero"},
+                      BadExtra{"moreThanTheLoan", "100000.01@1", "is more than the loan amount"},
+                      BadExtra{"pastTheTerm", "200@361", "starts after the last period, 360"},
+                      BadExtra{"periodZero", "200@0-", "starts in period 0: periods count from 1"},
+                      BadExtra{"stepZero", "200@13-/0", "has a step of zero"},
+                      BadExtra{"endsBeforeItStarts", "200@20-10", "ends before it starts"},
+                      BadExtra{"noPeriod", "200", kShape}, BadExtra{"negative", "-200@13", kShape},
+                      BadExtra{"letters", "200@x", kShape}, BadExtra{"threeDecimals", "200.001@13", kShape},
+                      BadExtra{"badStep", "200@13-/x", kShape},
+                      // a last period of 0 is no "to payoff", and a step needs the dash
+                      BadExtra{"lastPeriodZero", "1@5-0", "ends before it starts"},
+                      BadExtra{"stepWithoutDash", "1@1/12", kShape}, BadExtra{"emptyStep", "200@13-/", kShape},
+                      BadExtra{"twoRanges", "200@13-20-30", kShape}, BadExtra{"noFirstPeriod", "200@-20", kShape}),
+    [](const auto& param) { return std::string(param.param.id); });
 
 }  // namespace
 }  // namespace kv::kvcalc::testing

@@ -29,7 +29,7 @@ TEST(KvcalcFiles, ALoanFileThatIsNotARegularFileIsOneThatIsNotThere) {
   std::ofstream(dir.path() / "loans.csv") << "loan\nPIPE\n";
   const ToolRun batch = runKvcalc({"--batch", "loans.csv"}, RunOptions{.directory = dir.path()});
   EXPECT_EQ(batch.status, 2);
-  EXPECT_EQ(linesOf(batch.out).back(), "2,,,,,,PIPE.KV$: cannot be read (No such file or directory)");
+  EXPECT_EQ(linesOf(batch.out).back(), "2,,,,,,PIPE.KV$: cannot be read (No such file or directory),,,");
   EXPECT_FALSE(fifo.hadToUnblock()) << "kvcalc waited for a writer of the FIFO";
 }
 

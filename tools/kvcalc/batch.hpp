@@ -14,7 +14,7 @@ struct BatchOptions {
   unsigned jobs = 0;  ///< worker threads; 0 means one per core
   bool apr = false;   ///< every line asks for the annual percentage rate
   BatchFormat format = BatchFormat::Csv;
-  bool progress = false;  ///< draw a progress bar on the error stream
+  bool progress = false;    ///< draw a progress bar on the error stream
   bool keepInputs = false;  ///< each result begins with its input line's cells
 };
 

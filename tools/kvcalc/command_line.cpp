@@ -33,8 +33,8 @@ std::vector<std::string_view> optionNames() {
 
 bool takesValue(std::string_view name) {
   if (const LoanOption* o = findLoanOption(name)) return o->arity != Arity::Flag;
-  const auto tool = std::find_if(kToolOptions.begin(), kToolOptions.end(),
-                                 [&](const ToolOption& o) { return o.name == name; });
+  const auto tool =
+      std::find_if(kToolOptions.begin(), kToolOptions.end(), [&](const ToolOption& o) { return o.name == name; });
   return tool != kToolOptions.end() && !tool->valueName.empty();
 }
 
@@ -187,8 +187,8 @@ Checked<CommandLine> parseCommandLine(const std::vector<std::string>& args, bool
   const std::string format = app.count("--format") > 0 ? tool["format"] : "table";
   if (std::find(kFormats.begin(), kFormats.end(), format) == kFormats.end()) {
     const std::string near = didYouMean(format, {kFormats.begin(), kFormats.end()});
-    return InputError{"--format",
-                      "'" + format + "' is not a format" + (near.empty() ? " (table, csv, json, report or pdf)" : near)};
+    return InputError{
+        "--format", "'" + format + "' is not a format" + (near.empty() ? " (table, csv, json, report or pdf)" : near)};
   }
   c.reportDate = tool["report-date"];
   c.reportTime = tool["report-time"];

@@ -19,10 +19,10 @@ struct CommandLine {
     Help,   ///< --help
   };
   Action action = Action::Run;
-  OptionValues values;    ///< the loan options given
-  std::string batchFile;  ///< empty: one loan from the options; "-" standard input
-  BatchOptions batch;     ///< with batchFile (its progress bar is the caller's to decide)
-  SingleOptions single;   ///< without batchFile (its reportTime is left to the caller)
+  OptionValues values;                 ///< the loan options given
+  std::string batchFile;               ///< empty: one loan from the options; "-" standard input
+  BatchOptions batch;                  ///< with batchFile (its progress bar is the caller's to decide)
+  SingleOptions single;                ///< without batchFile (its reportTime is left to the caller)
   std::string reportDate, reportTime;  ///< as given, checked: "MM/DD/YY" and "hh:mm:ss", or empty
 };
 

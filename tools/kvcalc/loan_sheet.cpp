@@ -36,7 +36,8 @@ InputError refused(const LoanInput& loan, char screenCode, int field) {
 // Terms typed for a type that does not use them would be cleared by the worksheet without a word; a loan file's
 // own are kept as the program keeps them.
 std::optional<InputError> unusedTerms(const LoanInput& loan) {
-  if (loan.fromOptions("step") && loan.stepsGiven > 0 && !ticked(loan, box::kStepRate) && !ticked(loan, box::kBuydown)) {
+  if (loan.fromOptions("step") && loan.stepsGiven > 0 && !ticked(loan, box::kStepRate) &&
+      !ticked(loan, box::kBuydown)) {
     return InputError{"--step", "only for step, buydown and interest-only+step loans"};
   }
   if (!loan.equalOption.empty() && !ticked(loan, box::kEqual)) {
@@ -56,7 +57,7 @@ InputError refusedStep(const LoanInput& loan, const ws::TermError& error) {
   if (error.field == kva001a::rateField(step.row)) {
     if (loan.steps[r - 1].rate == 0) {
       return loan.fromOptions("step") ? InputError{"--step", "a step or buydown loan needs at least one row"}
-                                            : InputError{row, "the rate must not be zero"};
+                                      : InputError{row, "the rate must not be zero"};
     }
     return InputError{row, "the last row's rate must equal the note interest rate (" + loan.where("rate") + ")"};
   }
