@@ -23,12 +23,16 @@ TEST(KvcalcBatchForms, SemicolonsTabsAndCapitalsAreTheSameFile) {
     const char* id;
     std::string csv;
   } forms[] = {
-      {"capitals", "AMOUNT,Rate,term,--Type,STEP,Extra\n100000,10.5,360,,,\n100000,10,360,step,8:12:360:O;10:348:360:R,\n"
-                   "100000,10.5,360,,,200@13-;10000@60\n1000,0,36,,,\n"},
-      {"semicolons", "amount;rate;term;type;step;extra\r\n100000;10.5;360;;;\r\n100000;10;360;step;\"8:12:360:O;10:348:360:R\";\r\n"
-                     "100000;10.5;360;;;\"200@13-;10000@60\"\r\n1000;0;36;;;\r\n"},
-      {"tabs", "amount\trate\tterm\ttype\tstep\textra\n100000\t10.5\t360\t\t\t\n100000\t10\t360\tstep\t8:12:360:O;10:348:360:R\t\n"
-               "100000\t10.5\t360\t\t\t200@13-;10000@60\n1000\t0\t36\t\t\t\n"},
+      {"capitals",
+       "AMOUNT,Rate,term,--Type,STEP,Extra\n100000,10.5,360,,,\n100000,10,360,step,8:12:360:O;10:348:360:R,\n"
+       "100000,10.5,360,,,200@13-;10000@60\n1000,0,36,,,\n"},
+      {"semicolons",
+       "amount;rate;term;type;step;extra\r\n100000;10.5;360;;;\r\n100000;10;360;step;\"8:12:360:O;10:348:360:R\";\r\n"
+       "100000;10.5;360;;;\"200@13-;10000@60\"\r\n1000;0;36;;;\r\n"},
+      {"tabs",
+       "amount\trate\tterm\ttype\tstep\textra\n100000\t10.5\t360\t\t\t\n100000\t10\t360\tstep\t8:12:360:O;10:348:360:"
+       "R\t\n"
+       "100000\t10.5\t360\t\t\t200@13-;10000@60\n1000\t0\t36\t\t\t\n"},
   };
   for (const auto& f : forms) {
     const ToolRun run = batch(f.csv);
@@ -60,14 +64,15 @@ TEST(KvcalcBatchForms, KeepInputsPutsEachLinesCellsFirst) {
   const ToolRun json = batch(csv, {"--keep-inputs", "--format", "json"});
   const nlohmann::json j = nlohmann::json::parse(json.out);
   ASSERT_EQ(j.size(), 3u);
-  EXPECT_EQ(j[0].at("inputs"), (nlohmann::json{{"Amount", "100000"}, {"rate", "10.5"}, {"term", "360"},
-                                               {"extra", "200@13-;10000@60"}}));
+  EXPECT_EQ(j[0].at("inputs"),
+            (nlohmann::json{{"Amount", "100000"}, {"rate", "10.5"}, {"term", "360"}, {"extra", "200@13-;10000@60"}}));
   EXPECT_EQ(j[0].at("interestSaved"), "141105.99");
   EXPECT_EQ(j[1].at("inputs").at("extra"), "");
 }
 
 TEST(KvcalcBatchForms, TheNewColumnsComeAfterTheOldOnes) {
-  const ToolRun run = batch("amount,rate,term,extra\n100000,10.5,360,\n100000,10.5,360,200@13-\n", {"--format", "json"});
+  const ToolRun run =
+      batch("amount,rate,term,extra\n100000,10.5,360,\n100000,10.5,360,200@13-\n", {"--format", "json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::ordered_json j = nlohmann::ordered_json::parse(run.out);
   std::vector<std::string> keys;
@@ -87,7 +92,8 @@ TEST(KvcalcBatchForms, ALineLongerThanTheLongestIsRefusedAndTheRestGoOn) {
   const auto lineOf = [&](std::size_t length) { return head + std::string(length - head.size(), 'd'); };
   const std::string csv = "amount,rate,term,description\n" + lineOf(kMostBatchLineBytes) + "\n" +
                           lineOf(kMostBatchLineBytes) + "\r\n" + lineOf(kMostBatchLineBytes + 1) + "\n" +
-                          std::string(5 * kMostBatchLineBytes, ',') + "\n1000,10,36,\n" + lineOf(kMostBatchLineBytes + 1);
+                          std::string(5 * kMostBatchLineBytes, ',') + "\n1000,10,36,\n" +
+                          lineOf(kMostBatchLineBytes + 1);
   const ToolRun run = batch(csv);
   EXPECT_EQ(run.status, 2);
   const auto lines = linesOf(run.out);

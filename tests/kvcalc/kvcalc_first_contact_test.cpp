@@ -23,8 +23,9 @@ TEST(KvcalcUsage, NoArgumentsGiveAShortUsageAndStatusTwo) {
   const auto lines = linesOf(run.err);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front().rfind("kvcalc: exact loan figures", 0), 0u) << lines.front();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("  kvcalc --", 0) == 0; }),
-            3);
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("  kvcalc --", 0) == 0; }),
+      3);
   EXPECT_EQ(lines.back(), "kvcalc --help explains every option.");
   EXPECT_LE(lines.size(), 10u) << "short";
 }
