@@ -1,5 +1,6 @@
 #include "apr.hpp"
 
+#include "kernels.hpp"
 #include "narrow_division.hpp"
 #include "rate_estimate.hpp"
 #include "rate_trial.hpp"
@@ -143,6 +144,7 @@ class TrialValues {
   // beside it, and kept for the step that may follow.
   ValueRange estimated(Rate rate) {
     if (const Known* k = find(rate)) return exactly(k->value);
+    if constexpr (!kKernels) return exact(rate, false);
     std::optional<EstimatedValue> estimate;
     if (estimatedUp_ && upRate_ == rate) {
       estimate = estimatedUp_;

@@ -1,5 +1,7 @@
 #include "level_payment.hpp"
 
+#include "kernels.hpp"
+
 #include <algorithm>
 
 namespace kv::engine {
@@ -118,6 +120,12 @@ PowerChain::Powers& heldFor(PowerChain& chain, std::int64_t v, std::int64_t keep
 // nth beside it. A power depends on v and the power before it only, so the chain's powers are the ones the loop
 // forms, whatever term asked for them first.
 std::int64_t power(std::int64_t v, std::int64_t n, PowerChain* chain, std::int64_t ahead) {
+  if constexpr (!kKernels) {
+    // each power from the one before: the product truncated to ten places, then rounded half up to nine
+    std::int64_t w = v;
+    for (std::int64_t k = 1; k < n; ++k) w = (w * v / 100000000 + 5) / 10;
+    return w;
+  }
   const PowerStep step(v);
   if (chain == nullptr) {
     auto w = static_cast<std::uint64_t>(v);

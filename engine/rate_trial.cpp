@@ -1,6 +1,7 @@
 #include "rate_trial.hpp"
 
 #include "fit_work.hpp"
+#include "kernels.hpp"
 #include "narrow_division.hpp"
 
 #include <optional>
@@ -331,6 +332,7 @@ std::optional<std::int64_t> detail::groupCents(std::uint64_t i, std::int64_t amo
 
 PresentValue presentValue(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> rateDivisor,
                           std::int64_t oddDays, TrialForm form) {
+  if constexpr (!kKernels) return steppedValue(groups, rate, rateDivisor, oddDays, TrialForm::Wide);
   if (form == TrialForm::Fit) {
     if (const auto pv = fast::values<1>(groups, {rate}, rateDivisor, oddDays)) return (*pv)[0];
   }
@@ -339,6 +341,8 @@ PresentValue presentValue(const std::vector<PaymentGroup>& groups, Rate rate, UD
 
 std::array<PresentValue, 2> presentValues(const std::vector<PaymentGroup>& groups, std::array<Rate, 2> rates,
                                           UDecimal<2, 2> rateDivisor, std::int64_t oddDays) {
+  if constexpr (!kKernels)
+    return {presentValue(groups, rates[0], rateDivisor, oddDays), presentValue(groups, rates[1], rateDivisor, oddDays)};
   if (const auto pv = fast::values<2>(groups, rates, rateDivisor, oddDays)) return *pv;
   return {steppedValue(groups, rates[0], rateDivisor, oddDays, TrialForm::Fit),
           steppedValue(groups, rates[1], rateDivisor, oddDays, TrialForm::Fit)};

@@ -1,5 +1,7 @@
 #include "request_codec.hpp"
 
+#include "kernels.hpp"
+
 #include <algorithm>
 #include <cassert>
 #include <limits>
@@ -163,7 +165,7 @@ void writeScheduleRows(unsigned char* first, const ScheduleRow* rows, std::size_
   const ScheduleRow* const last = rows + used - 1;
   for (const ScheduleRow* v = rows; v <= last;) {
     unsigned char* row = first + static_cast<std::size_t>(v - rows) * sr::kSize;
-    if (v != last) {
+    if (kKernels && v != last) {
       // a new payment or premium is worked out once for the rows that repeat it
       const std::int64_t payment = v->payment.units();
       if (payment != at.payment && payment >= 0) {

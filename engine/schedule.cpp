@@ -4,6 +4,7 @@
 #include "compute_payment.hpp"
 #include "graduated.hpp"
 #include "insurance.hpp"
+#include "kernels.hpp"
 #include "schedule_run.hpp"
 #include "special_loans.hpp"
 
@@ -187,7 +188,8 @@ bool PeriodLoop::setUp() {
 
   isAdjustable_ = isAdjustable(call_.flag);
   if (isAdjustable_) adjustableSetUp(adjustable_, call_);
-  fast_ = (extras_ == nullptr || extras_->empty()) && call_.paymentPlan == nullptr && type != LoanType::AddOn;
+  fast_ = kKernels && (extras_ == nullptr || extras_->empty()) && call_.paymentPlan == nullptr &&
+          type != LoanType::AddOn;
   plain_ = !isEqual_ && !isGrowingEquity_ && !isAdjustable_ && !isGraduated_ && type != LoanType::Buydown &&
            type != LoanType::Biweekly;
   return true;

@@ -41,6 +41,8 @@ void readBack(const std::uint8_t* data, std::size_t size) {
       break;
     case kv::worksheet::LoanFileRead::InvalidData:
     case kv::worksheet::LoanFileRead::NotFound:
+    case kv::worksheet::LoanFileRead::NotRegular:
+    case kv::worksheet::LoanFileRead::Unreadable:
       if (record != untouched) std::abort();
       break;
   }

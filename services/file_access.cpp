@@ -31,6 +31,33 @@ int openRegularFileAt(int directory, const char* name) {
   return fd;
 }
 
+FileKind fileKindOf(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return FileKind::Missing;
+  if (S_ISREG(info.st_mode)) return FileKind::Regular;
+  if (S_ISDIR(info.st_mode)) return FileKind::Directory;
+  if (S_ISFIFO(info.st_mode)) return FileKind::Fifo;
+  if (S_ISSOCK(info.st_mode)) return FileKind::Socket;
+  return FileKind::Device;  // character and block devices, and anything else that is no file
+}
+
+std::string_view kindName(FileKind kind) {
+  switch (kind) {
+    case FileKind::Directory:
+      return "a directory";
+    case FileKind::Fifo:
+      return "a FIFO";
+    case FileKind::Device:
+      return "a device";
+    case FileKind::Socket:
+      return "a socket";
+    case FileKind::Missing:
+    case FileKind::Regular:
+      break;
+  }
+  return {};
+}
+
 FileIdentity identityOf(const struct stat& info) {
   return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
 }

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace kv::services {
 
@@ -18,6 +19,16 @@ int openRegularFile(const std::filesystem::path& path);
 
 /// The same for `name` relative to the open directory `directory` (or AT_FDCWD).
 int openRegularFileAt(int directory, const char* name);
+
+/// What a name is, through any symbolic links: what a message says of a file that is not one to read or
+/// replace.
+enum class FileKind { Missing, Regular, Directory, Fifo, Device, Socket };
+
+/// The kind of what `path` names, following links; a link that points nowhere is Missing.
+FileKind fileKindOf(const std::filesystem::path& path);
+
+/// "a directory", "a FIFO", "a device" or "a socket"; empty for Missing and Regular.
+std::string_view kindName(FileKind kind);
 
 /// What tells one version of a file from another without reading it.
 struct FileIdentity {

@@ -101,7 +101,9 @@ ComputeOutcome computeLoan(Program& program) {
 ComputeOutcome computeLoan(Program& program, const EngineEntry& engine) {
   Worksheet& sheet = program.sheet;
   fillRequest(program);
-  if (settlePayment(sheet, engine, [&program] { return confirmPayment(program); }) == ComputeOutcome::Computed) {
+  if (settlePayment(
+          sheet, engine, [&program] { return confirmPayment(program); }, settlementCodes(sheet)) ==
+      ComputeOutcome::Computed) {
     return ComputeOutcome::Computed;
   }
   sheet.help = HelpContext{'X', 1};

@@ -26,6 +26,7 @@ namespace key = screen::key;
 void computeAndShow(Program& program, screen::KeyCode pressed) {
   if (!validateEntry(program) || !acceptCombination(program)) return;
   showDueTermScreens(program, pressed);
+  if (!ensureLoanDatesValid(program)) return;
   if (computeLoan(program) != ComputeOutcome::Computed) return;
   if (pressed == key::kF3) {
     viewSchedule(program);
@@ -108,6 +109,9 @@ bool Driver::dispatch(screen::KeyCode pressed) {
       return true;
     case key::kF5:
       fileWindow(program_);
+      return true;
+    case key::kF6:
+      showLoanDates(program_, true);
       return true;
     case key::kF2:
       initialiseWorksheet(sheet_, program_.settings);

@@ -18,8 +18,9 @@ namespace kv::worksheet {
 /// Keys that end input on every screen; Enter always does.
 // clang-format off
 inline constexpr std::array kExitKeys{screen::key::kF1,  screen::key::kF2,     screen::key::kF3,
-                                      screen::key::kF4,  screen::key::kF5,     screen::key::kF10,
-                                      screen::key::kPageUp, screen::key::kEnd, screen::key::kPageDown};
+                                      screen::key::kF4,  screen::key::kF5,     screen::key::kF6,
+                                      screen::key::kF10, screen::key::kPageUp, screen::key::kEnd,
+                                      screen::key::kPageDown};
 // clang-format on
 
 inline constexpr std::string_view kHelpFileName = "KORVALD.001";

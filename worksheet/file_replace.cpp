@@ -1,10 +1,14 @@
 #include "file_replace.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -17,6 +21,67 @@ namespace {
 std::filesystem::path scratchName(const std::filesystem::path& target, int attempt) {
   return target.parent_path() /
          ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp");
+}
+
+bool allDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (const char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// NAME.KV$ as the file window makes it: one to eight capitals or digits.
+bool isLoanFileName(std::string_view name) {
+  constexpr std::string_view kExtension = ".KV$";
+  if (name.size() <= kExtension.size() || name.size() > 8 + kExtension.size()) return false;
+  if (name.substr(name.size() - kExtension.size()) != kExtension) return false;
+  for (const char c : name.substr(0, name.size() - kExtension.size())) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// The process id of a scratch file that a save of a loan file, or of `target`, leaves when it is killed:
+// exactly ".NAME.<pid>-<attempt>.tmp"; nothing for any other name.
+std::optional<pid_t> scratchOwner(std::string_view entry, std::string_view target) {
+  constexpr std::string_view kEnd = ".tmp";
+  if (entry.size() < 1 + kEnd.size() || entry.front() != '.' || entry.substr(entry.size() - kEnd.size()) != kEnd) {
+    return std::nullopt;
+  }
+  std::string_view rest = entry.substr(1, entry.size() - 1 - kEnd.size());  // NAME.<pid>-<attempt>
+  const std::size_t dot = rest.rfind('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  const std::string_view name = rest.substr(0, dot), tail = rest.substr(dot + 1);
+  const std::size_t dash = tail.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const std::string_view pid = tail.substr(0, dash), attempt = tail.substr(dash + 1);
+  if (!allDigits(pid) || pid.size() > 9 || pid.front() == '0' || !allDigits(attempt) || attempt.size() > 2) {
+    return std::nullopt;
+  }
+  if (name != target && !isLoanFileName(name)) return std::nullopt;
+  return static_cast<pid_t>(std::atol(std::string(pid).c_str()));
+}
+
+// A save killed part way leaves its scratch file; the next save to the folder removes those whose process has
+// gone, and only those: a running process (or one of another user, or this one) keeps its own.
+void removeStaleScratchFiles(const std::filesystem::path& folder, std::string_view target) {
+  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+  struct Closer {
+    void operator()(DIR* d) const { ::closedir(d); }
+  };
+  const std::unique_ptr<DIR, Closer> entries(::opendir(dir.c_str()));
+  if (!entries) return;
+  const int dirFd = ::dirfd(entries.get());
+  while (const dirent* entry = ::readdir(entries.get())) {
+    const std::optional<pid_t> owner = scratchOwner(entry->d_name, target);
+    if (!owner || *owner == ::getpid()) continue;
+    if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;
+    struct stat info {};
+    if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    (void)::unlinkat(dirFd, entry->d_name, 0);
+  }
 }
 
 // The file a save writes: the name itself, or the end of the chain of links it starts (a link saved to stays
@@ -62,7 +127,10 @@ bool replaceFile(const std::filesystem::path& path, std::string_view bytes) {
   const std::optional<std::filesystem::path> target = saveTarget(path);
   if (!target) return false;
   struct stat replaced {};
-  const bool replacing = ::stat(target->c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+  const bool replacing = ::lstat(target->c_str(), &replaced) == 0;
+  // a device, FIFO, socket or directory is never replaced by a file, whatever link leads to it
+  if (replacing && !S_ISREG(replaced.st_mode)) return false;
+  removeStaleScratchFiles(target->parent_path(), target->filename().string());
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::filesystem::path scratch = scratchName(*target, attempt);
     // private until it has the replaced file's bits, which may be narrower than the default

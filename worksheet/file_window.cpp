@@ -6,7 +6,11 @@
 #include "screens/kva001n.hpp"
 
 #include "screen/keys.hpp"
+#include "services/file_access.hpp"
 
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace kv::worksheet {
@@ -24,6 +28,19 @@ constexpr std::string_view kExists = "FILE ALREADY EXISTS";
 constexpr std::string_view kPressF5 = "PRESS  F5  TO OVERWRITE THE FILE";
 constexpr std::string_view kCannotCreate = "ERROR OCCURRED TRYING TO CREATE THE FILE";
 constexpr std::string_view kNotSaved = "DATA HAS *NOT* BEEN SAVED";
+constexpr std::string_view kCannotRead = "REQUESTED FILE CANNOT BE READ";
+
+std::string capitals(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// "IS A FIFO, NOT A REGULAR FILE" for a name that is no file to read or replace; empty for one that is.
+std::string notAFile(const std::string& fileName) {
+  const std::string_view kind = services::kindName(services::fileKindOf(fileName));
+  return kind.empty() ? std::string() : "IS " + capitals(kind) + ", NOT A REGULAR FILE";
+}
 
 class FileWindow {
  public:
@@ -74,10 +91,16 @@ class FileWindow {
   }
 
   bool retrieve() {
-    std::array<unsigned char, kLoanFileSize> record{};
-    switch (readLoanFile(fileName_, record)) {
+    LoanFile file;
+    switch (readLoanFile(fileName_, file)) {
       case LoanFileRead::NotFound:
         say(kNotFound);
+        return false;
+      case LoanFileRead::NotRegular:
+        say("REQUESTED FILE " + notAFile(fileName_));
+        return false;
+      case LoanFileRead::Unreadable:
+        say(kCannotRead, capitals(std::strerror(errno)));
         return false;
       case LoanFileRead::InvalidData:
         say(kInvalidData);
@@ -85,19 +108,21 @@ class FileWindow {
       case LoanFileRead::Ok:
         break;
     }
-    applyLoanFileRecord(program_.sheet, record);
+    applyLoanFile(program_.sheet, file);
     return true;
   }
 
   bool save() {
-    if (saveLoanFile(fileName_, loanFileRecord(program_.sheet))) return true;
-    say(kCannotCreate, kNotSaved);
+    if (saveLoanFile(fileName_, loanFileOf(program_.sheet))) return true;
+    const std::string why = notAFile(fileName_);
+    say(kCannotCreate, kNotSaved, why.empty() ? why : fileName_ + " " + why);
     return false;
   }
 
-  void say(std::string_view line1, std::string_view line2 = {}) {
+  void say(std::string_view line1, std::string_view line2 = {}, std::string_view line3 = {}) {
     window_.setField(n::kMessage1, line1);
     window_.setField(n::kMessage2, line2);
+    window_.setField(n::kMessage3, line3);
   }
 
   Program& program_;

@@ -20,7 +20,7 @@ int helpPageNumber(char screenCode, int fieldOrPage);
 /// The eight 60-character lines of a page; a line the file lacks is blank.
 std::array<std::string, 8> readHelpPage(services::KeyedFile& helpFile, char screenCode, int page);
 
-/// Shows the help page for `screenCode` ("1", "A", "B", "J", "N" or "X") and `fieldOrPage` (the current
+/// Shows the help page for `screenCode` ("1", "A", "B", "D", "J", "N" or "X") and `fieldOrPage` (the current
 /// field number, or the general page for "X") until END; the help context is set to it.
 void showHelpPage(Program& program, char screenCode, int fieldOrPage);
 

@@ -25,6 +25,7 @@ void initialiseWorksheet(Worksheet& sheet, const Settings& settings) {
   clearVariableTerms(sheet);
   clearAdjustableTerms(sheet);
   clearEqualTerms(sheet);
+  clearLoanDates(sheet);
 }
 
 }  // namespace kv::worksheet

@@ -1,6 +1,8 @@
 #include "loan_file.hpp"
 
 #include "loan_file_layout.hpp"
+#include "term_screens.hpp"
+#include "screens/kva001d.hpp"
 #include "screens/kva001n.hpp"
 
 #include <algorithm>
@@ -57,16 +59,81 @@ bool fieldIsWellFormed(const screen::ScreenField& field, ConstBytes bytes) {
   return true;
 }
 
+// A part of the loan kept in a tagged field: how it is written, checked, and put back or cleared.
+struct KnownField {
+  std::string_view tag;
+  std::optional<std::string> (*write)(const Worksheet&);  // nothing when the part holds nothing
+  LoanFileFault (*check)(std::string_view data);
+  void (*apply)(Worksheet&, const LoanFileField*);  // null: the file has no such field
+};
+
+std::uint32_t versionOf(ConstBytes bytes) {
+  std::uint32_t version = 0;
+  const ConstBytes stored = bytesOf(bytes, loan_file::version.info);
+  for (auto b = stored.rbegin(); b != stored.rend(); ++b) version = version << 8 | *b;
+  return version;
+}
+
+void putVersion(Record& record, std::uint32_t v) {
+  for (unsigned char& b : bytesOf(Bytes(record), loan_file::version.info)) {
+    b = static_cast<unsigned char>(v & 0xFFu);
+    v >>= 8;
+  }
+}
+
+// KVA001D's fields in field order, each in its stored form, as the blocks of the record hold theirs.
+constexpr std::size_t kDatesSize = loan_file::storedSize(screens::kKva001d);
+
+std::optional<std::string> writeDates(const Worksheet& sheet) {
+  const screen::ScreenControl& c = sheet.dates;
+  bool any = false;
+  std::string data;
+  for (const screen::ScreenField& field : screens::kKva001d.fields) {
+    any = any || c.units(field.number) != 0;
+    data += c.field(field.number);
+  }
+  if (!any) return std::nullopt;
+  return data;
+}
+
+LoanFileFault checkDates(std::string_view data) {
+  const auto fault = [](int field) {
+    return LoanFileFault{.kind = LoanFileFault::Kind::Field, .screenCode = 'D', .field = field};
+  };
+  if (data.size() != kDatesSize) return fault(0);
+  const auto bytes = std::span(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+  LoanFileFault found;
+  forEachField(screens::kKva001d, FieldInfo{"dates", 0, kDatesSize},
+               [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
+                 if (found.kind == LoanFileFault::Kind::None && !fieldIsWellFormed(field, bytes.subspan(at, length))) {
+                   found = fault(field.number);
+                 }
+               });
+  return found;
+}
+
+void applyDates(Worksheet& sheet, const LoanFileField* field) {
+  screen::ScreenControl& c = sheet.dates;
+  if (field == nullptr) {
+    clearLoanDates(sheet);
+    return;
+  }
+  forEachField(screens::kKva001d, FieldInfo{"dates", 0, kDatesSize},
+               [&](const screen::ScreenField& f, std::size_t at, std::size_t length) {
+                 c.setField(f.number, std::string_view(field->data).substr(at, length));
+               });
+}
+
+const std::array<KnownField, 1> kKnownFields{{
+    {kDatesTag, writeDates, checkDates, applyDates},
+}};
+
 }  // namespace
 
 Record loanFileRecord(const Worksheet& sheet) {
   Record record;
   record.fill(' ');
-  auto v = static_cast<std::uint32_t>(kVersionHundredths);
-  for (unsigned char& b : bytesOf(Bytes(record), loan_file::version.info)) {
-    b = static_cast<unsigned char>(v & 0xFFu);
-    v >>= 8;
-  }
+  putVersion(record, kRecordVersion);
   for (const Block& block : kBlocks) {
     const screen::ScreenControl& control = sheet.*block.control;
     forEachField(*block.def, block.info, [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
@@ -88,12 +155,39 @@ void applyLoanFileRecord(Worksheet& sheet, const Record& record) {
   }
 }
 
-LoanFileFault loanFileFault(std::span<const unsigned char> bytes) {
+LoanFile loanFileOf(const Worksheet& sheet) {
+  LoanFile file{loanFileRecord(sheet), {}};
+  for (const KnownField& known : kKnownFields) {
+    if (auto data = known.write(sheet)) file.fields.push_back(LoanFileField{std::string(known.tag), std::move(*data)});
+  }
+  return file;
+}
+
+std::string loanFileBytes(const LoanFile& file) {
+  Record record = file.record;
+  putVersion(record, file.fields.empty() ? kRecordVersion : kFieldsVersion);
+  std::string bytes(reinterpret_cast<const char*>(record.data()), record.size());
+  if (!file.fields.empty()) bytes += encodeLoanFileFields(file.fields);
+  return bytes;
+}
+
+void applyLoanFile(Worksheet& sheet, const LoanFile& file) {
+  applyLoanFileRecord(sheet, file.record);
+  for (const KnownField& known : kKnownFields) known.apply(sheet, findLoanFileField(file.fields, known.tag));
+}
+
+LoanFileFault loanFileFault(std::span<const unsigned char> bytes) { return parseLoanFile(bytes, nullptr); }
+
+LoanFileFault parseLoanFile(std::span<const unsigned char> bytes, LoanFile* file) {
   using Kind = LoanFileFault::Kind;
-  if (bytes.size() != kLoanFileSize) return LoanFileFault{.kind = Kind::Size, .size = bytes.size()};
-  std::uint32_t version = 0;
-  const ConstBytes stored = bytesOf(ConstBytes(bytes), loan_file::version.info);
-  for (auto b = stored.rbegin(); b != stored.rend(); ++b) version = version << 8 | *b;
+  if (bytes.size() < kLoanFileSize || bytes.size() > kMaxLoanFileSize) {
+    return LoanFileFault{.kind = Kind::Size, .size = bytes.size()};
+  }
+  // only a 2.00 file goes on past the record
+  const std::uint32_t version = versionOf(ConstBytes(bytes));
+  if (version != kFieldsVersion && bytes.size() != kLoanFileSize) {
+    return LoanFileFault{.kind = Kind::Size, .size = bytes.size()};
+  }
   if (std::find(kReadableVersions.begin(), kReadableVersions.end(), version) == kReadableVersions.end()) {
     return LoanFileFault{.kind = Kind::Version, .version = version};
   }
@@ -105,6 +199,25 @@ LoanFileFault loanFileFault(std::span<const unsigned char> bytes) {
       }
     });
     if (fault.kind != Kind::None) return fault;
+  }
+  DecodedFields decoded;
+  if (version == kFieldsVersion) {
+    decoded = decodeLoanFileFields(bytes.subspan(kLoanFileSize));
+    if (decoded.damagedAt) return LoanFileFault{.kind = Kind::Fields, .size = kLoanFileSize + *decoded.damagedAt};
+    for (const KnownField& known : kKnownFields) {
+      // a known part twice would leave it open which one the loan is
+      const auto count = std::count_if(decoded.fields.begin(), decoded.fields.end(),
+                                       [&](const LoanFileField& f) { return f.tag == known.tag; });
+      if (count > 1) return LoanFileFault{.kind = Kind::Fields, .size = bytes.size()};
+      if (const LoanFileField* field = findLoanFileField(decoded.fields, known.tag)) {
+        const LoanFileFault fault = known.check(field->data);
+        if (fault.kind != Kind::None) return fault;
+      }
+    }
+  }
+  if (file != nullptr) {
+    std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kLoanFileSize), file->record.begin());
+    file->fields = std::move(decoded.fields);
   }
   return LoanFileFault{};
 }

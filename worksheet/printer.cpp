@@ -2,6 +2,8 @@
 
 #include "file_replace.hpp"
 
+#include "services/file_access.hpp"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -34,16 +36,33 @@ class BrokenPipeIgnored {
   struct sigaction previous_ {};
 };
 
-// A report cut short in a file (a full disk, a file-size limit) is not a printed report; a device's writes
-// are not examined.
+// A report to a regular file replaces the earlier one only once it is whole on the disk (a full disk or a
+// file-size limit leaves the earlier report as it was); a device's writes, or a FIFO's, are not examined.
 bool toFile(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  switch (services::fileKindOf(path)) {
+    case services::FileKind::Missing:
+    case services::FileKind::Regular:
+      return replaceFile(path, bytes);
+    case services::FileKind::Device:
+    case services::FileKind::Fifo:
+      break;
+    case services::FileKind::Directory:
+    case services::FileKind::Socket:
+      return false;
+  }
+  // O_NONBLOCK so that a FIFO nobody reads is a failed print, not a program that waits for ever
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
-  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  const bool written = writeAll(fd, bytes);
-  const bool closed = ::close(fd) == 0;
-  return !regular || (written && closed);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &info) != 0 || !(S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode)) ||
+      flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return false;  // swapped for something else since it was looked at
+  }
+  (void)writeAll(fd, bytes);
+  ::close(fd);
+  return true;
 }
 
 bool toCommand(const std::string& command, std::string_view bytes) {

@@ -56,7 +56,18 @@ void copyAdjustableTerms(Bytes r, const ScreenControl& terms) {
   writeUnits(r, rq::altRate, terms.units(kProjectedRate));
 }
 
+void copyLoanDates(Bytes r, const LoanDates& dates) {
+  writeUnits(r, rq::prepaidFinanceCharge, dates.prepaidFinanceCharge);
+  writeText(r, rq::aprDateFrom, dates.loanDate);
+  writeText(r, rq::aprDateTo, dates.firstPaymentDate);
+}
+
 }  // namespace
+
+SettlementCodes settlementCodes(const Worksheet& sheet) {
+  if (loanDatesOf(sheet).firstPaymentDate == "000000") return SettlementCodes{};
+  return SettlementCodes{.compute = 'A', .keepEntered = 'A'};
+}
 
 void fillRequest(Worksheet& sheet) {
   const Bytes r(sheet.request);
@@ -76,6 +87,8 @@ void fillRequest(Worksheet& sheet) {
   if (usesStepRows(type.type())) copyVariableTerms(r, sheet.variableTerms);
   if (type.type() == engine::LoanType::Equal) copyEqualTerms(r, sheet.equalTerms);
   if (sheet.ticked(box::kAdjustable)) copyAdjustableTerms(r, sheet.adjustableTerms);
+  // a loan without dates sends the record as it always did
+  if (const LoanDates dates = loanDatesOf(sheet); dates.any()) copyLoanDates(r, dates);
 }
 
 void fillRequest(Program& program) {

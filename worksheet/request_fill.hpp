@@ -1,6 +1,7 @@
 #pragma once
 /// The engine request filled from the worksheet's entry data and the term sets its loan type uses.
 
+#include "computation.hpp"
 #include "program.hpp"
 
 namespace kv::worksheet {
@@ -9,7 +10,12 @@ namespace kv::worksheet {
 void fillRequest(Program& program);
 
 /// The same copy without the term screens: term, balloon, plan code, loan type, flag, rate, amount, payment, then
-/// the term sets the type uses, into `sheet.request`; every other field keeps what it holds.
+/// the term sets the type uses, and the dates and charge when KVA001D holds any, into `sheet.request`; every
+/// other field keeps what it holds.
 void fillRequest(Worksheet& sheet);
+
+/// The request codes of a computation: "A" (the schedule of "B" and the annual percentage rate) for a loan
+/// with a first payment date, whether its payment is computed or kept; otherwise "B" and "2".
+SettlementCodes settlementCodes(const Worksheet& sheet);
 
 }  // namespace kv::worksheet

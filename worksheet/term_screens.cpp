@@ -13,6 +13,7 @@ using Rate = UDecimal<2, 3>;
 namespace a = screens::kva001a;
 namespace b = screens::kva001b;
 namespace j = screens::kva001j;
+namespace d = screens::kva001d;
 
 constexpr std::int64_t kTakeOne = 13;
 
@@ -58,6 +59,16 @@ const TermScreenKind kEqual{.def = screens::kKva001j,
                             .clear = clearEqualTerms,
                             .check = checkEqualTerms,
                             .beforeDisplay = takeOneBeforeDisplay,
+                            .onPass = nullptr};
+
+const TermScreenKind kDates{.def = screens::kKva001d,
+                            .code = 'D',
+                            .lastField = d::kLastField,
+                            .control = &Worksheet::dates,
+                            .shown = &Worksheet::datesShown,
+                            .clear = clearLoanDates,
+                            .check = checkLoanDatesScreen,
+                            .beforeDisplay = nullptr,
                             .onPass = nullptr};
 
 void runTermScreen(Program& program, const TermScreenKind& kind, bool cursorOnFirst) {
@@ -128,6 +139,10 @@ void clearEqualTerms(Worksheet& sheet) {
   sheet.equalTerms.setUnits(j::kPaymentChange, 0);
 }
 
+void clearLoanDates(Worksheet& sheet) {
+  for (const screen::ScreenField& field : screens::kKva001d.fields) sheet.dates.setUnits(field.number, 0);
+}
+
 std::optional<TermError> checkVariableTerms(const Worksheet& sheet) {
   const screen::ScreenControl& c = sheet.variableTerms;
   const auto blankBasis = [&c](int r) { return c.field(a::basisField(r)) == " "; };
@@ -186,6 +201,28 @@ std::optional<TermError> checkEqualTerms(const Worksheet& sheet) {
   return std::nullopt;
 }
 
+LoanDates loanDatesOf(const Worksheet& sheet) {
+  const screen::ScreenControl& c = sheet.dates;
+  return LoanDates{std::string(c.field(d::kLoanDate)), std::string(c.field(d::kFirstPaymentDate)),
+                   c.units(d::kPrepaidCharge)};
+}
+
+std::optional<TermError> checkLoanDatesScreen(const Worksheet& sheet) {
+  const auto fault = checkLoanDates(loanDatesOf(sheet), sheet.entry.units(screens::kva001::kAmount));
+  if (!fault) return std::nullopt;
+  switch (*fault) {
+    case LoanDatesFault::LoanDate:
+      return TermError{d::kLoanDate, d::kLoanDate};
+    case LoanDatesFault::FirstPaymentDate:
+      return TermError{d::kFirstPaymentDate, d::kFirstPaymentDate};
+    case LoanDatesFault::FirstPaymentTooEarly:
+      return TermError{kFirstPaymentTooEarlyPage, d::kFirstPaymentDate};
+    case LoanDatesFault::Charge:
+      break;
+  }
+  return TermError{kChargeTooLargePage, d::kPrepaidCharge};
+}
+
 Rate eighthPercentRounded(Rate rate) {
   const std::int64_t whole = rate.units() / 1000;
   const std::int64_t eighths = (rate.units() % 1000 + 62) / 125;  // 938 and above make a whole eighth of 8
@@ -223,6 +260,18 @@ bool adjustableTermsComplete(const Worksheet& sheet) {
 void showVariableTerms(Program& program, bool cursorOnFirst) { runTermScreen(program, kVariable, cursorOnFirst); }
 void showAdjustableTerms(Program& program, bool cursorOnFirst) { runTermScreen(program, kAdjustable, cursorOnFirst); }
 void showEqualTerms(Program& program, bool cursorOnFirst) { runTermScreen(program, kEqual, cursorOnFirst); }
+void showLoanDates(Program& program, bool cursorOnFirst) { runTermScreen(program, kDates, cursorOnFirst); }
+
+bool ensureLoanDatesValid(Program& program) {
+  Worksheet& sheet = program.sheet;
+  const auto error = checkLoanDatesScreen(sheet);
+  if (!error) return true;
+  sheet.dates.currentField = error->page;
+  showHelpPage(program, kDates.code, error->page);
+  sheet.dates.setCursorMark(error->field);
+  showLoanDates(program, false);
+  return !checkLoanDatesScreen(sheet).has_value();
+}
 
 void showDueTermScreens(Program& program, screen::KeyCode key) {
   Worksheet& sheet = program.sheet;

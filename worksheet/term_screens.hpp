@@ -1,6 +1,7 @@
 #pragma once
-/// The supplementary term screens KVA001A, KVA001B and KVA001J.
+/// The supplementary term screens KVA001A, KVA001B and KVA001J, and the dates screen KVA001D.
 
+#include "loan_dates.hpp"
 #include "program.hpp"
 
 #include "decimal/decimal.hpp"
@@ -30,6 +31,8 @@ bool adjustableTermsComplete(const Worksheet& sheet);
 void clearVariableTerms(Worksheet& sheet);
 void clearAdjustableTerms(Worksheet& sheet);
 void clearEqualTerms(Worksheet& sheet);
+/// KVA001D's cleared state: no dates and no charge.
+void clearLoanDates(Worksheet& sheet);
 
 /// A refused term screen: the help page to show and the field the cursor goes back to.
 struct TermError {
@@ -42,6 +45,24 @@ struct TermError {
 std::optional<TermError> checkVariableTerms(const Worksheet& sheet);
 std::optional<TermError> checkAdjustableTerms(const Worksheet& sheet);
 std::optional<TermError> checkEqualTerms(const Worksheet& sheet);
+
+/// KVA001D's dates and charge as values.
+LoanDates loanDatesOf(const Worksheet& sheet);
+
+/// The help pages of KVA001D's refusals beyond its fields' own (screen code "D").
+inline constexpr int kFirstPaymentTooEarlyPage = 4;
+inline constexpr int kChargeTooLargePage = 5;
+
+/// KVA001D's checks: each date a day of the calendar, the first payment not before the loan date, the charge
+/// less than Loan Amount.
+std::optional<TermError> checkLoanDatesScreen(const Worksheet& sheet);
+
+/// F6 on the entry screen: KVA001D until it is left (End, or its checks pass).
+void showLoanDates(Program& program, bool cursorOnFirst);
+
+/// At computation: dates or a charge the checks refuse (retrieved, or a Loan Amount lowered since) are
+/// reported on KVA001D, which is shown until they pass or it is left; false when they still fail.
+bool ensureLoanDatesValid(Program& program);
 
 /// The help pages of the two refusals below.
 inline constexpr int kRateTermsPastTermPage = 49;        // screen code "A"

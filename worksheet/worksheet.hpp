@@ -5,6 +5,7 @@
 #include "screens/kva001.hpp"
 #include "screens/kva001a.hpp"
 #include "screens/kva001b.hpp"
+#include "screens/kva001d.hpp"
 #include "screens/kva001j.hpp"
 
 #include "request_layout.hpp"
@@ -28,21 +29,24 @@ struct HelpContext {
 };
 
 /// The entered data lives in the screens' own control records, in their stored forms: KVA001's fields
-/// are the entry data, KVA001A/B/J's fields the three term sets.
+/// are the entry data, KVA001A/B/J's fields the three term sets, KVA001D's the dates and charge.
 struct Worksheet {
   Worksheet()
       : entry(screens::kKva001), variableTerms(screens::kKva001a), adjustableTerms(screens::kKva001b),
-        equalTerms(screens::kKva001j) {}
+        equalTerms(screens::kKva001j), dates(screens::kKva001d) {}
 
   screen::ScreenControl entry;
   screen::ScreenControl variableTerms;
   screen::ScreenControl adjustableTerms;
   screen::ScreenControl equalTerms;
+  /// KVA001D: the loan date, the first payment date and the prepaid finance charge.
+  screen::ScreenControl dates;
 
   // terms-shown flags: "X" once the screen was shown since the last initialisation
   char variableTermsShown = ' ';
   char adjustableTermsShown = ' ';
   char equalTermsShown = ' ';
+  char datesShown = ' ';
 
   HelpContext help;
   char piMark = ' ';  ///< the P&I confirmation mark of KVA001E

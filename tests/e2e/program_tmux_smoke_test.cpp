@@ -115,7 +115,7 @@ TEST_F(KorvaldInTmux, UnderAFileSizeLimitASaveAndAReportFailAndTheProgramGoesOn)
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(dir_)) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"KORVALD.PRN", "status"})) << "no loan file and no scratch file";
+  EXPECT_EQ(left, std::vector<std::string>{"status"}) << "no loan file, no empty report and no scratch file";
 }
 
 }  // namespace

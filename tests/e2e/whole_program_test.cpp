@@ -256,7 +256,7 @@ TEST_F(WholeProgramUnderASizeLimit, ASaveAndAReportFailAsSuchAndTheProgramGoesOn
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"LOAN1.KV$", "report.prn"})) << "no scratch file is left";
+  EXPECT_EQ(names, std::vector<std::string>{"LOAN1.KV$"}) << "no scratch file and no half-written report is left";
 }
 
 TEST_F(WholeProgram, ASaveKeepsTheModeOfTheFileAndALinkStaysALink) {

@@ -2,14 +2,17 @@
 /// Seeded random requests of every loan kind, the same for a given id on every machine: the golden records and
 /// the old-against-new engine comparison (bench/engine/engine_compare.cpp) both draw them.
 
+#include "korvald1.h"
 #include "loader/module_loader.hpp"
 #include "request_fixture.hpp"
 #include "seeded_rng.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv::engine::testing {
 
@@ -124,17 +127,67 @@ inline void resign(Rng& rng, Request& r) {
   }
 }
 
+/// Each period's extra payment in cents, as KORVALD1_WITH_EXTRAS gives them back.
+using RowExtras = std::array<long long, KORVALD1_MAX_PERIODS>;
+
 /// The engine module found in `dir`.
 class Engine {
  public:
-  explicit Engine(const char* dir) : module_(loader::Module::load("KORVALD1", {dir})) {}
-  bool loaded() const { return static_cast<bool>(module_); }
-  std::string error() const { return module_ ? std::string() : module_.error(); }
+  explicit Engine(const char* dir) : module_(loader::Module::load("KORVALD1", {dir})) {
+    if (module_) withExtras_ = reinterpret_cast<WithExtras>(module_.symbol("KORVALD1_WITH_EXTRAS"));
+  }
+  bool loaded() const { return static_cast<bool>(module_) && withExtras_ != nullptr; }
+  std::string error() const {
+    return !module_ ? module_.error() : withExtras_ == nullptr ? "KORVALD1 has no KORVALD1_WITH_EXTRAS" : "";
+  }
   void call(Request& r) const { module_.call(r.bytes().data()); }
+  /// The call with extra payments; the console line is dropped. -1 when the engine refuses the list.
+  int call(Request& r, const std::vector<korvald1_extra>& extras, RowExtras& rows) const {
+    return withExtras_(r.bytes().data(), extras.data(), static_cast<int>(extras.size()), rows.data(), nullptr, nullptr);
+  }
 
  private:
+  using WithExtras = int (*)(unsigned char*, const korvald1_extra*, int, long long*, KORVALD1_CONSOLE, void*);
   loader::Module module_;
+  WithExtras withExtras_ = nullptr;
 };
+
+/// The extra payments of request `id`, from a seed of their own so that the request stays as it is drawn: one to
+/// four of every shape --extra takes (once, a range, to payoff, every n-th with or without an end), in periods
+/// from the first to past the term, of amounts from a cent to the most a payment field holds.
+inline std::vector<korvald1_extra> makeExtras(int id) {
+  Rng rng(0x4b56455854524153ULL ^ static_cast<std::uint64_t>(id) * 0x9e3779b97f4a7c15ULL);
+  std::vector<korvald1_extra> extras;
+  for (std::int64_t n = 0, count = rng.in(1, 4); n < count; ++n) {
+    korvald1_extra e{};
+    const std::int64_t size = rng.in(1, 100);
+    e.amount_cents = size <= 5    ? rng.in(1, 99)
+                     : size <= 60 ? rng.in(100, 100000)
+                     : size <= 95 ? rng.in(100000, 5000000)
+                                  : rng.in(5000000, 999999999);
+    e.first_period = static_cast<int>(rng.chance(20) ? rng.in(1, 3) : rng.in(1, 400));
+    switch (rng.in(0, 4)) {
+      case 0:  // once: N@P
+        break;
+      case 1:  // a range: N@P-Q
+        e.every = 1;
+        e.last_period = e.first_period + static_cast<int>(rng.in(0, 120));
+        break;
+      case 2:  // to payoff: N@P-
+        e.every = 1;
+        break;
+      case 3:  // every n-th to payoff: N@P-/E
+        e.every = static_cast<int>(rng.pick({2L, 6L, 12L, 12L, rng.in(2, 60)}));
+        break;
+      default:  // every n-th to an end: N@P-Q/E
+        e.every = static_cast<int>(rng.pick({3L, 12L, rng.in(2, 40)}));
+        e.last_period = e.first_period + static_cast<int>(rng.in(0, 300));
+        break;
+    }
+    extras.push_back(e);
+  }
+  return extras;
+}
 
 /// Request `id` of the seeded generator: kind id % kKindCount, the rest drawn from the id's own seed; a payment the
 /// caller fixes is drawn near the payment `engine` computes for the loan.

@@ -15,21 +15,29 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> kGraduated{"--amount", "100000", "--rate", "10", "--term", "360", "--type", "gpm1"};
 
-TEST(KvcalcFiles, ALoanFileThatIsNotARegularFileIsOneThatIsNotThere) {
+TEST(KvcalcFiles, ALoanFileThatIsNotARegularFileIsSaidWhatItIs) {
   const services::testing::TempDir dir;
   ::kv::testing::FifoGuard fifo(dir.path() / "PIPE.KV$");
   ASSERT_TRUE(fifo.made());
   fs::create_directory(dir.path() / "FOLDER.KV$");
-  for (const fs::path& path : {dir.path() / "PIPE.KV$", dir.path() / "FOLDER.KV$", fs::path("/dev/zero")}) {
+  fs::create_symlink("PIPE.KV$", dir.path() / "LINK.KV$");
+  const std::pair<fs::path, const char*> cases[] = {{dir.path() / "PIPE.KV$", "a FIFO"},
+                                                    {dir.path() / "LINK.KV$", "a FIFO"},
+                                                    {dir.path() / "FOLDER.KV$", "a directory"},
+                                                    {"/dev/zero", "a device"}};
+  for (const auto& [path, what] : cases) {
     const ToolRun run = runKvcalc({"--loan", path.string()});
     EXPECT_EQ(run.status, 2) << path;
-    EXPECT_EQ(run.err, "kvcalc: " + path.string() + ": cannot be read (No such file or directory)\n") << path;
+    EXPECT_EQ(run.err, "kvcalc: " + path.string() + ": is " + what + ", not a regular file\n") << path;
   }
+  const ToolRun missing = runKvcalc({"--loan", (dir.path() / "NONE.KV$").string()});
+  EXPECT_EQ(missing.err,
+            "kvcalc: " + (dir.path() / "NONE.KV$").string() + ": cannot be read (No such file or directory)\n");
   // a batch line naming the FIFO
   std::ofstream(dir.path() / "loans.csv") << "loan\nPIPE\n";
   const ToolRun batch = runKvcalc({"--batch", "loans.csv"}, RunOptions{.directory = dir.path()});
   EXPECT_EQ(batch.status, 2);
-  EXPECT_EQ(linesOf(batch.out).back(), "2,,,,,,PIPE.KV$: cannot be read (No such file or directory),,,");
+  EXPECT_EQ(linesOf(batch.out).back(), "2,,,,,,\"PIPE.KV$: is a FIFO, not a regular file\",,,");
   EXPECT_FALSE(fifo.hadToUnblock()) << "kvcalc waited for a writer of the FIFO";
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -115,6 +117,14 @@ TEST(KvcalcPdf, AFailureSaysWhyAndLeavesTheEarlierFileAsItWas) {
   const ToolRun nowhere = runKvcalc(with({"--format", "pdf", "--output", "/nonexistent-kv-dir/x.pdf"}));
   EXPECT_EQ(nowhere.status, 1);
   EXPECT_EQ(nowhere.err, "kvcalc: --output: /nonexistent-kv-dir/x.pdf could not be written\n");
+  // a FIFO is never replaced by the PDF
+  const fs::path fifo = dir.path() / "pipe.pdf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const ToolRun toFifo = runKvcalc(with({"--format", "pdf", "--output", fifo.string()}));
+  EXPECT_EQ(toFifo.status, 1);
+  EXPECT_EQ(toFifo.err, "kvcalc: --output: " + fifo.string() + " is a FIFO, not a regular file\n");
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+  fs::remove(fifo);
 
   // fontconfig with no font directories finds no font at all
   const fs::path conf = dir.path() / "fonts.conf";

@@ -12,6 +12,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -255,18 +257,97 @@ TEST_F(LoanFileWindow, ADirectoryThatCannotBeWrittenKeepsTheEarlierFile) {
   EXPECT_EQ(contentsOf(dir_ / "LOAN1.KV$"), "old");
 }
 
-TEST_F(LoanFileWindow, AnythingButARegularFileIsNotFoundAndNeverWaitedOn) {
-  ::kv::testing::FifoGuard fifo(dir_ / "PIPE.KV$");
+// What a retrieve and a save say of a name that is no file, and that a save never replaces it.
+struct NotAFile {
+  const char* name;
+  const char* what;  // as the messages say it
+};
+
+TEST_F(LoanFileWindow, ANameThatIsNoFileIsSaidWhatItIsAndASaveToItTouchesNothing) {
+  ::kv::testing::FifoGuard fifo(dir_ / "FIFO1.KV$");
   ASSERT_TRUE(fifo.made());
   fs::create_directory(dir_ / "FOLDER.KV$");
-  fs::create_symlink("/dev/zero", dir_ / "DEVICE.KV$");
-  const std::string before = asText(loanFileRecord(sheet));
-  for (const char* name : {"PIPE", "FOLDER", "DEVICE"}) {
-    EXPECT_FALSE(window(std::string(name) + "<Tab>R<Enter>")) << name;
-    EXPECT_EQ(messageLine(1), "REQUESTED FILE WAS NOT FOUND") << name;
-    EXPECT_EQ(asText(loanFileRecord(sheet)), before) << name;
+  fs::create_directory(dir_ / "pipes");
+  ::kv::testing::FifoGuard farFifo(dir_ / "pipes/target");
+  ASSERT_TRUE(farFifo.made());
+  fs::create_symlink("pipes/target", dir_ / "LFIFO.KV$");
+  std::vector<NotAFile> cases{{"FIFO1", "A FIFO"}, {"FOLDER", "A DIRECTORY"}, {"LFIFO", "A FIFO"}};
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    // a null device of our own: were it replaced, only this scratch directory would suffer
+    fs::create_directory(dir_ / "devs");
+    ASSERT_EQ(::mknod((dir_ / "devs/mynull").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    fs::create_symlink("devs/mynull", dir_ / "LNULL.KV$");
+    ASSERT_EQ(::mknod((dir_ / "DEVICE.KV$").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    cases.push_back({"LNULL", "A DEVICE"});
+    cases.push_back({"DEVICE", "A DEVICE"});
   }
-  EXPECT_FALSE(fifo.hadToUnblock()) << "the retrieve waited for a writer of the FIFO";
+  const std::string before = asText(loanFileRecord(sheet));
+  for (const NotAFile& c : cases) {
+    const std::string name = c.name;
+    EXPECT_FALSE(window(name + "<Tab>R<Enter>")) << name;
+    EXPECT_EQ(messageLine(1), "REQUESTED FILE IS " + std::string(c.what) + ", NOT A REGULAR FILE") << name;
+    EXPECT_EQ(asText(loanFileRecord(sheet)), before) << name;
+    // the save fails at once, and F5 (which would overwrite a file reported) finds nothing to overwrite
+    EXPECT_FALSE(window(name + "<Tab>S<Enter><F5>")) << name;
+    EXPECT_EQ(messageLine(1), "ERROR OCCURRED TRYING TO CREATE THE FILE") << name;
+    EXPECT_EQ(messageLine(2), "DATA HAS *NOT* BEEN SAVED") << name;
+    EXPECT_EQ(messageLine(3), name + ".KV$ IS " + c.what + ", NOT A REGULAR FILE") << name;
+  }
+  EXPECT_EQ(fs::status(dir_ / "FIFO1.KV$").type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::status(dir_ / "pipes/target").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "LFIFO.KV$"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "FOLDER.KV$"));
+  if (root) {
+    EXPECT_EQ(fs::status(dir_ / "devs/mynull").type(), fs::file_type::character);
+    EXPECT_EQ(fs::status(dir_ / "DEVICE.KV$").type(), fs::file_type::character);
+    EXPECT_EQ(fs::directory_iterator(dir_ / "devs")->path().filename(), "mynull") << "no scratch file left";
+  }
+  EXPECT_FALSE(fifo.hadToUnblock()) << "the retrieve or save waited on the FIFO";
+  EXPECT_FALSE(farFifo.hadToUnblock()) << "the retrieve or save waited on the linked FIFO";
+  if (!root) GTEST_SKIP() << "devices are made with mknod only when the test runs as root";
+}
+
+TEST_F(LoanFileWindow, AFileThatCannotBeReadIsSaidToBeUnreadable) {
+  writeFile("LOCKED.KV$", asText(loanFileRecord(savedLoan())));
+  fs::permissions(dir_ / "LOCKED.KV$", fs::perms::none);
+  const std::string before = asText(loanFileRecord(sheet));
+  // root reads any file: the retrieve is made by a child that has given up root, as a user would be
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    const bool left = window("LOCKED<Tab>R<Enter>");
+    const bool said = messageLine(1) == "REQUESTED FILE CANNOT BE READ" && messageLine(2) == "PERMISSION DENIED";
+    ::_exit(!left && said && asText(loanFileRecord(sheet)) == before ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the retrieve did not say that the file cannot be read (3: no other user)";
+}
+
+TEST_F(LoanFileWindow, AKilledSavesScratchFileIsRemovedByTheNextSaveWhenItsProcessHasGone) {
+  // a process id that has certainly ended: a child that has been waited for
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone), alive = std::to_string(::getppid());
+  const std::set<std::string> kept{
+      "." + std::string("LOAN1.KV$.") + alive + "-0.tmp",  // a save still running elsewhere
+      ".LOAN1.KV$." + dead + "-0.tmp.bak",                 // not the pattern
+      ".notes.txt." + dead + "-0.tmp",                     // not a loan file's
+      ".LOAN1.KV$." + dead + "-x.tmp",
+      "LOAN1.KV$." + dead + "-0.tmp",
+  };
+  const std::set<std::string> stale{".LOAN1.KV$." + dead + "-0.tmp", ".OTHER.KV$." + dead + "-12.tmp"};
+  for (const auto& name : kept) writeFile(name, "kept");
+  for (const auto& name : stale) writeFile(name, "stale");
+  ASSERT_TRUE(window("LOAN2<Tab>S<Enter>"));
+  std::set<std::string> expected = kept;
+  expected.insert("LOAN2.KV$");
+  EXPECT_EQ(filesHere(), expected);
 }
 
 TEST_F(LoanFileWindow, ASaveOverAFileKeepsItsPermissionBitsAndOwner) {

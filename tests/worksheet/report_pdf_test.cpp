@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
 
@@ -223,6 +225,15 @@ TEST_F(PdfPrinter, AFailedWriteSaysWhereAndLeavesNothingHalfWritten) {
   }
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"taken.pdf"}) << "no scratch file left";
   EXPECT_EQ(contentsOf(taken / "inside"), "kept");
+
+  // a FIFO, named or through a link, is never replaced by the PDF
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("pipe", dir.path() / "piped.pdf");
+  settings.printer = (dir.path() / "piped.pdf").string();
+  print();
+  EXPECT_EQ(sheet.entry.messageText.rfind("REPORT COULD NOT BE PRINTED TO ", 0), 0u) << sheet.entry.messageText;
+  EXPECT_EQ(fs::status(dir.path() / "pipe").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "piped.pdf"));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace kv::worksheet {
 namespace {
@@ -131,6 +134,68 @@ TEST_F(ReportPrinter, AReportCutShortInAFileIsNotPrintedButADevicesWritesAreNotE
   EXPECT_EQ(cutShort, message);
   EXPECT_EQ(sheet.entry.messageText.rfind("REPORT PRINTED TO /dev/full", 0), 0u)
       << "a device's writes are not examined";
+}
+
+TEST_F(ReportPrinter, AReportThatCannotBeWrittenWholeLeavesTheEarlierOneWhole) {
+  settings.printer = (dir_ / "report.prn").string();
+  print();
+  const std::string earlier = contentsOf(dir_ / "report.prn");
+  ASSERT_EQ(earlier, expected());
+  // a disk that is full after 4,096 bytes, as a file-size limit makes it
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limit = saved;
+  limit.rlim_cur = 4096;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  sheet = equalLoan();
+  print();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_EQ(sheet.entry.messageText.rfind("REPORT COULD NOT BE PRINTED TO ", 0), 0u) << sheet.entry.messageText;
+  EXPECT_EQ(contentsOf(dir_ / "report.prn"), earlier);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no scratch file left";
+}
+
+TEST_F(ReportPrinter, AFifoGetsTheReportWhenReadAndIsNeverWaitedForADirectoryIsNoPrinter) {
+  const fs::path fifo = dir_ / "printer.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  settings.printer = fifo.string();
+  print();  // no one reads it: refused at once
+  EXPECT_EQ(sheet.entry.messageText.rfind("REPORT COULD NOT BE PRINTED TO " + fifo.string(), 0), 0u);
+  std::string got;
+  std::thread reader([&] { got = contentsOf(fifo); });
+  // the reader's open waits for this writer; until it is in, a print is refused and tried again
+  for (int i = 0; i < 500 && got.empty(); ++i) {
+    print();
+    if (sheet.entry.messageText.rfind("REPORT PRINTED TO ", 0) == 0u) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  reader.join();
+  EXPECT_EQ(got, expected());
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+
+  fs::create_directory(dir_ / "folder");
+  settings.printer = (dir_ / "folder").string();
+  print();
+  EXPECT_EQ(sheet.entry.messageText.rfind("REPORT COULD NOT BE PRINTED TO ", 0), 0u);
+  EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
+}
+
+TEST_F(ReportPrinter, ADeviceThroughALinkIsWrittenNeverReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "devices are made with mknod only when the test runs as root";
+  ASSERT_EQ(::mknod((dir_ / "mynull").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+  fs::create_symlink("mynull", dir_ / "printer");
+  for (const char* name : {"mynull", "printer"}) {
+    settings.printer = (dir_ / name).string();
+    print();
+    EXPECT_EQ(sheet.entry.messageText.rfind("REPORT PRINTED TO ", 0), 0u) << name;
+    EXPECT_EQ(fs::status(dir_ / "mynull").type(), fs::file_type::character) << name;
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "printer"));
 }
 
 TEST_F(ReportPrinter, LeavesTheStateTheEntryScreenExpects) {

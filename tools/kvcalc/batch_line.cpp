@@ -46,26 +46,9 @@ BatchLine lineOf(int number, const std::vector<std::string>& cells, const BatchC
     return line;
   }
   for (std::size_t c = 0; c < cells.size(); ++c) {
-    const std::string& cell = cells[c];
-    if (cell.empty()) continue;
-    const LoanOption& option = *columns[c];
-    const std::string name(option.name);
-    switch (option.arity) {
-      case Arity::Flag: {
-        const auto set = flagValue(cell);
-        if (!set) {
-          line.error = "--" + name + ": '" + cell + "' is neither yes nor no";
-          return line;
-        }
-        if (*set) line.values[name].emplace_back();
-        break;
-      }
-      case Arity::Many:
-        line.values[name] = splitList(cell);
-        break;
-      case Arity::One:
-        line.values[name].push_back(cell);
-        break;
+    if (auto e = addBatchCell(*columns[c], cells[c], line.values)) {
+      line.error = e->line();
+      return line;
     }
   }
   return line;
@@ -84,6 +67,26 @@ std::string cut(std::string error) {
 }
 
 }  // namespace
+
+std::optional<InputError> addBatchCell(const LoanOption& option, const std::string& cell, OptionValues& values) {
+  if (cell.empty()) return std::nullopt;
+  const std::string name(option.name);
+  switch (option.arity) {
+    case Arity::Flag: {
+      const auto set = flagValue(cell);
+      if (!set) return InputError{"--" + name, "'" + cell + "' is neither yes nor no"};
+      if (*set) values[name].emplace_back();
+      break;
+    }
+    case Arity::Many:
+      values[name] = splitList(cell);
+      break;
+    case Arity::One:
+      values[name].push_back(cell);
+      break;
+  }
+  return std::nullopt;
+}
 
 BatchLineReader::Read BatchLineReader::next(std::string& text) {
   in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));

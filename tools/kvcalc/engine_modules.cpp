@@ -20,16 +20,17 @@ void keepLine(const char* line, void* kept) {
 
 }  // namespace
 
-std::optional<EngineModules> EngineModules::load(std::string& error) {
-  loader::Module engine = loader::Module::load("KORVALD1", loader::programModuleDirs());
+std::optional<EngineModules> EngineModules::load(std::string& error, std::vector<std::filesystem::path> dirs) {
+  loader::Module engine = loader::Module::load("KORVALD1", dirs);
   if (!engine) {
     error = engine.error();
     return std::nullopt;
   }
-  return EngineModules(std::move(engine));
+  return EngineModules(std::move(engine), std::move(dirs));
 }
 
-EngineModules::EngineModules(loader::Module engine) : engine_(std::move(engine)) {
+EngineModules::EngineModules(loader::Module engine, std::vector<std::filesystem::path> dirs)
+    : engine_(std::move(engine)), dirs_(std::move(dirs)) {
   withConsole_ = reinterpret_cast<decltype(withConsole_)>(engine_.symbol("KORVALD1_WITH_CONSOLE"));
   withExtras_ = reinterpret_cast<decltype(withExtras_)>(engine_.symbol("KORVALD1_WITH_EXTRAS"));
 }
@@ -53,7 +54,7 @@ std::vector<std::string> EngineModules::takeConsole() { return std::exchange(con
 
 DayCount EngineModules::callDates(const std::string& first, const std::string& second) {
   if (!dates_) {
-    dates_ = loader::Module::load("KORVALD3", loader::programModuleDirs());
+    dates_ = loader::Module::load("KORVALD3", dirs_);
     if (!*dates_) datesError_ = dates_->error();
   }
   if (!*dates_) return {};

@@ -18,8 +18,10 @@ struct DayCount {
 
 class EngineModules {
  public:
-  /// KORVALD1 from KORVALD_MODULE_PATH or beside the tool; nothing and `error` set when it cannot be loaded.
-  static std::optional<EngineModules> load(std::string& error);
+  /// KORVALD1 from the first of `dirs` that holds it (KORVALD_MODULE_PATH, else beside the tool), its date
+  /// service from the same directories; nothing and `error` set when it cannot be loaded.
+  static std::optional<EngineModules> load(std::string& error,
+                                           std::vector<std::filesystem::path> dirs = loader::programModuleDirs());
 
   /// One engine call on a whole 16,473-byte request; the engine's console line is kept for takeConsole.
   void callEngine(unsigned char* request);
@@ -44,10 +46,11 @@ class EngineModules {
   const std::string& dateServiceError() const { return datesError_; }
 
  private:
-  explicit EngineModules(loader::Module engine);
+  EngineModules(loader::Module engine, std::vector<std::filesystem::path> dirs);
   DayCount callDates(const std::string& first, const std::string& second);
 
   loader::Module engine_;
+  std::vector<std::filesystem::path> dirs_;
   void (*withConsole_)(unsigned char*, void (*)(const char*, void*), void*) = nullptr;
   int (*withExtras_)(unsigned char*, const korvald1_extra*, int, long long*, KORVALD1_CONSOLE, void*) = nullptr;
   std::vector<std::string> console_;

@@ -2,6 +2,7 @@
 
 #include "screens/kva001.hpp"
 #include "screens/kva001b.hpp"
+#include "screens/kva001d.hpp"
 #include "screens/kva001j.hpp"
 
 #include <array>
@@ -12,6 +13,7 @@ namespace {
 
 namespace e = worksheet::screens::kva001;
 namespace b = worksheet::screens::kva001b;
+namespace d = worksheet::screens::kva001d;
 namespace j = worksheet::screens::kva001j;
 
 constexpr std::string_view kAdjustableNeeds = "an adjustable loan needs it, not zero";
@@ -41,6 +43,9 @@ constexpr std::array kFieldOptions{
     FieldOption{'B', b::kProjectedRate,         "projected-rate",           ""},
     FieldOption{'J', j::kQualifyingRate,        "qualifying-rate",          "an equal loan needs a qualifying interest rate, not zero"},
     FieldOption{'J', j::kPaymentChange,         "payment-change",           ""},
+    FieldOption{'D', d::kLoanDate,              "loan-date",                "is not a date MMDDYY"},
+    FieldOption{'D', d::kFirstPaymentDate,      "first-payment",            "is not a date MMDDYY, or is before the loan date"},
+    FieldOption{'D', d::kPrepaidCharge,         "prepaid-finance-charge",   "must be less than the loan amount"},
 };
 // clang-format on
 

@@ -9,7 +9,8 @@
 namespace kv::kvcalc {
 
 struct FieldOption {
-  char screenCode;  ///< "1" the entry screen, "B" the adjustable-rate terms, "J" the EQUAL terms
+  char screenCode;  ///< "1" the entry screen, "B" the adjustable-rate terms, "J" the EQUAL terms, "D" the
+                    ///< dates and charge
   int field;
   std::string_view option;   ///< without the leading "--"
   std::string_view refusal;  ///< why the worksheet's check refuses the field; empty where it has no check

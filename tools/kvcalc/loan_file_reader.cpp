@@ -6,6 +6,7 @@
 #include "loan_file.hpp"
 #include "loan_file_io.hpp"
 #include "screens/kva001n.hpp"
+#include "services/file_access.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -21,18 +22,25 @@ namespace ws = worksheet;
 namespace e = ws::screens::kva001;
 namespace a = ws::screens::kva001a;
 namespace b = ws::screens::kva001b;
+namespace d = ws::screens::kva001d;
 
 std::string faultText(const ws::LoanFileFault& fault) {
   using Kind = ws::LoanFileFault::Kind;
   const auto notALoanFile = [](const std::string& why) { return "not a loan file (" + why + ")"; };
   switch (fault.kind) {
     case Kind::Size:
+      if (fault.size > ws::kMaxLoanFileSize) {
+        return notALoanFile("longer than " + std::to_string(ws::kMaxLoanFileSize) + " bytes");
+      }
       if (fault.size > ws::kLoanFileSize) return notALoanFile("longer than one 483-byte record");
       return notALoanFile(std::to_string(fault.size) + " bytes, a loan file holds " +
                           std::to_string(ws::kLoanFileSize));
     case Kind::Version:
       return "a loan file of version " + formatDecimal(fault.version, 2) +
-             ", which this program cannot read (it reads " + formatDecimal(ws::kReadableVersions.front(), 2) + ")";
+             ", which this program cannot read (it reads " + formatDecimal(ws::kReadableVersions.front(), 2) + " and " +
+             formatDecimal(ws::kReadableVersions.back(), 2) + ")";
+    case Kind::Fields:
+      return notALoanFile("its tagged fields are cut short or damaged from byte " + std::to_string(fault.size));
     case Kind::Field:
       if (fault.screenCode == '1' && fault.field >= e::kFirstBox && fault.field <= e::kLastBox) {
         return notALoanFile("a calculation-type box holds neither blank nor X");
@@ -43,6 +51,7 @@ std::string faultText(const ws::LoanFileFault& fault) {
         if (fault.field == a::basisField(step.row)) return notALoanFile(row + " has a basis other than O, R or blank");
         return notALoanFile(row + " " + std::string(step.column) + " is not digits");
       }
+      if (fault.screenCode == 'D' && fault.field == 0) return notALoanFile("its DATE field is not 21 bytes");
       if (const auto option = fieldOption(fault.screenCode, fault.field)) {
         return notALoanFile(std::string(option->option) + " is not digits");
       }
@@ -90,28 +99,43 @@ void takeSheet(const ws::Worksheet& sheet, LoanInput& loan) {
   adj.maxPaymentChange = terms.units(b::kMaxPaymentChange);
   adj.maxBalance = terms.units(b::kMaxBalance);
   adj.projectedRate = terms.units(b::kProjectedRate);
+
+  // the dates and charge of a 2.00 file; a file with a first payment date asks for the rate, as F3 does
+  const screen::ScreenControl& dates = sheet.dates;
+  const auto dateOf = [&](int field) {
+    const std::string_view date = dates.field(field);
+    return date == "000000" ? std::string() : std::string(date);
+  };
+  loan.apr.loanDate = dateOf(d::kLoanDate);
+  loan.apr.firstPayment = dateOf(d::kFirstPaymentDate);
+  loan.apr.prepaidFinanceCharge = dates.units(d::kPrepaidCharge);
+  loan.apr.asked = !loan.apr.firstPayment.empty();
 }
 
 }  // namespace
 
 std::optional<InputError> readLoanFile(const std::filesystem::path& path, const std::string& fileName,
                                        LoanInput& loan) {
-  std::array<unsigned char, ws::kLoanFileSize> record{};
+  ws::LoanFile file;
   ws::LoanFileFault fault;
   errno = 0;
-  switch (ws::readLoanFile(path, record, &fault)) {
-    case ws::LoanFileRead::NotFound: {
+  switch (ws::readLoanFile(path, file, &fault)) {
+    case ws::LoanFileRead::NotFound:
+    case ws::LoanFileRead::Unreadable: {
       const int error = errno;
       return InputError{fileName, error != 0 ? "cannot be read (" + std::string(std::strerror(error)) + ")"
                                              : std::string("cannot be read")};
     }
+    case ws::LoanFileRead::NotRegular:
+      return InputError{fileName,
+                        "is " + std::string(services::kindName(services::fileKindOf(path))) + ", not a regular file"};
     case ws::LoanFileRead::InvalidData:
       return InputError{fileName, faultText(fault)};
     case ws::LoanFileRead::Ok:
       break;
   }
   const auto sheet = std::make_unique<ws::Worksheet>();
-  ws::applyLoanFileRecord(*sheet, record);
+  ws::applyLoanFile(*sheet, file);
   loan.source = Source::LoanFile;
   loan.loanFile = fileName;
   takeSheet(*sheet, loan);

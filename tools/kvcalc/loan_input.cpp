@@ -327,19 +327,16 @@ void readExtras(Reader& in, LoanInput& loan) {
   }
 }
 
+// The options take the place of a loan file's dates and charge; a first payment date asks for the rate, as
+// it does on the worksheet, and gives each period its due date.
 void readApr(Reader& in, LoanInput& loan) {
   AprInput& apr = loan.apr;
-  apr.asked = in.flag("apr");
   in.date("loan-date", apr.loanDate);
   in.date("first-payment", apr.firstPayment);
   in.money("prepaid-finance-charge", apr.prepaidFinanceCharge);
+  apr.asked = apr.asked || in.flag("apr") || !apr.firstPayment.empty();
   if (in.error || apr.asked) return;
-  for (std::string_view name : {"loan-date", "first-payment", "prepaid-finance-charge"}) {
-    if (in.has(name)) {
-      in.fail(name, "only with --apr");
-      return;
-    }
-  }
+  if (in.has("loan-date")) in.fail("loan-date", "needs --first-payment as well");
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ std::int64_t paymentOf(const worksheet::Worksheet& sheet) {
 // The odd days the engine will find, so that they can be shown with the rate; both dates checked first.
 Checked<std::int64_t> oddDaysOf(const LoanInput& loan, EngineModules& modules) {
   const AprInput& apr = loan.apr;
-  if (apr.loanDate.empty() != apr.firstPayment.empty()) {
-    return apr.loanDate.empty() ? InputError{"--first-payment", "needs --loan-date as well"}
-                                : InputError{"--loan-date", "needs --first-payment as well"};
+  // without a loan date the first period has no odd days, as the engine counts them
+  if (!apr.loanDate.empty() && apr.firstPayment.empty()) {
+    return InputError{loan.where("loan-date"), "needs --first-payment as well"};
   }
   if (apr.loanDate.empty()) return std::int64_t{0};
   const auto check = [&](const std::string& date, const char* option) -> std::optional<InputError> {
@@ -55,7 +55,6 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   }
 
   worksheet::fillRequest(sheet);
-  if (in.apr.asked) fillAprInputs(sheet, in.apr);
   fillInsurance(sheet, in.insurance);
   result.enteredPayment = in.payment;
   result.calculatedPayment = in.payment;  // unless the engine's own differs

@@ -18,6 +18,7 @@ namespace box = worksheet::box;
 namespace kva001 = worksheet::screens::kva001;
 namespace kva001a = worksheet::screens::kva001a;
 namespace kva001b = worksheet::screens::kva001b;
+namespace kva001d = worksheet::screens::kva001d;
 namespace kva001j = worksheet::screens::kva001j;
 
 bool ticked(const LoanInput& loan, int k) { return loan.boxes[static_cast<std::size_t>(k - 1)]; }
@@ -91,6 +92,27 @@ void fillEntry(ws::Worksheet& sheet, const LoanInput& loan, const std::string& t
   e.setUnits(kva001::kPayment, loan.payment);
   for (int k = 1; k <= box::kCount; ++k) e.setField(kva001::boxField(k), ticked(loan, k) ? "X" : " ");
   e.setField(kva001::kKeyLegend, "F5=FILE");
+  screen::ScreenControl& d = sheet.dates;
+  d.setField(kva001d::kLoanDate, loan.apr.loanDate.empty() ? "000000" : loan.apr.loanDate);
+  d.setField(kva001d::kFirstPaymentDate, loan.apr.firstPayment.empty() ? "000000" : loan.apr.firstPayment);
+  d.setUnits(kva001d::kPrepaidCharge, loan.apr.prepaidFinanceCharge);
+}
+
+// KVA001D's checks, told by the options (or the loan file's fields) that name them.
+std::optional<InputError> loanDatesCheck(const LoanInput& loan, const ws::Worksheet& sheet) {
+  const auto fault = ws::checkLoanDates(ws::loanDatesOf(sheet), loan.amount);
+  if (!fault) return std::nullopt;
+  switch (*fault) {
+    case ws::LoanDatesFault::LoanDate:
+      return at(loan, "loan-date", "'" + loan.apr.loanDate + "' is not a valid date MMDDYY");
+    case ws::LoanDatesFault::FirstPaymentDate:
+      return at(loan, "first-payment", "'" + loan.apr.firstPayment + "' is not a valid date MMDDYY");
+    case ws::LoanDatesFault::FirstPaymentTooEarly:
+      return at(loan, "first-payment", "is before the loan date");
+    case ws::LoanDatesFault::Charge:
+      break;
+  }
+  return at(loan, "prepaid-finance-charge", "must be less than the loan amount");
 }
 
 void fillVariableTerms(screen::ScreenControl& terms, const LoanInput& loan) {
@@ -135,10 +157,7 @@ std::optional<InputError> putOnSheet(LoanSheet& loanSheet, const std::string& ti
   ws::Worksheet& sheet = loanSheet.sheet;
   fillEntry(sheet, loan, title);
   if (const auto field = ws::firstEntryError(sheet)) return refused(loan, '1', *field);
-  // the amount financed is divided by, so it has to stay above zero
-  if (loan.apr.asked && loan.apr.prepaidFinanceCharge >= loan.amount) {
-    return InputError{"--prepaid-finance-charge", "must be less than the loan amount"};
-  }
+  if (auto e = loanDatesCheck(loan, sheet)) return *e;
   if (!ws::isAcceptedCombination(sheet)) {
     return at(loan, "type",
               "this combination is not accepted (the pairs allowed are biweekly+adjustable, "

@@ -18,8 +18,10 @@ std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const L
 /// One row per period: period, principal, interest, insurance, payment, balance, after a header row.
 std::string csvOutput(const LoanFigures& figures);
 
-/// The inputs, the results, the payment stream and the schedule as one JSON object; amounts are strings.
-std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& figures);
+/// The inputs, the results, the payment stream and the schedule (unless left out) as one JSON object; amounts are
+/// strings.
+std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& figures,
+                       bool withSchedule = true);
 
 /// The date ("MM/DD/YY") and time of day ("hh:mm:ss") a report shows.
 struct ReportTime {

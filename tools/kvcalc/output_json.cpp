@@ -87,7 +87,7 @@ Json inputsOf(const LoanInput& in) {
 
 }  // namespace
 
-std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& f) {
+std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& f, bool withSchedule) {
   Json j;
   j["inputs"] = inputsOf(loan.input);
   // the adjustable-rate terms after the worksheet's defaults, as they went to the engine
@@ -149,6 +149,7 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
     }
     j["rateSteps"] = steps;
   }
+  if (!withSchedule) return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   Json schedule = Json::array();
   for (const ScheduleLine& l : f.schedule) {
     schedule.push_back({{"period", l.period},

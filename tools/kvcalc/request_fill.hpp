@@ -8,9 +8,6 @@
 
 namespace kv::kvcalc {
 
-/// The inputs of the annual percentage rate, which the program never sends.
-void fillAprInputs(worksheet::Worksheet& sheet, const AprInput& apr);
-
 /// The insurance premium basis and rows, which the program never sets (it leaves the engine's default).
 void fillInsurance(worksheet::Worksheet& sheet, const InsuranceInput& insurance);
 

@@ -5,6 +5,7 @@
 
 #include "file_replace.hpp"
 #include "report_paper.hpp"
+#include "services/file_access.hpp"
 
 #include <ostream>
 
@@ -38,7 +39,10 @@ int writeFileOutput(const LoanSheet& loan, const worksheet::Settings& settings, 
     return kExitFailure;
   }
   if (!worksheet::replaceFile(file, *bytes)) {
-    err << "kvcalc: " << (chart ? "--chart: " : "--output: ") << file << " could not be written\n";
+    const std::string_view kind = services::kindName(services::fileKindOf(file));
+    err << "kvcalc: " << (chart ? "--chart: " : "--output: ") << file
+        << (kind.empty() ? std::string(" could not be written") : " is " + std::string(kind) + ", not a regular file")
+        << '\n';
     return kExitFailure;
   }
   return kExitOk;

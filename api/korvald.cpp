@@ -1,0 +1,59 @@
+// The C entries of libkorvald.so: nothing is thrown across them, and every text returned is the caller's to free.
+#include "korvald.h"
+
+#include "loan_json.hpp"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+char* copied(const std::string& text) {
+  char* out = static_cast<char*>(std::malloc(text.size() + 1));
+  if (out != nullptr) std::memcpy(out, text.c_str(), text.size() + 1);
+  return out;
+}
+
+constexpr const char* kInternalError = R"({"error":{"kind":"engine","option":null,"message":"internal error"}})";
+
+// An exception here is allocation failing or a fault of ours: the caller gets an error object, never the unwinding.
+template <class Make>
+char* guarded(Make make) noexcept {
+  try {
+    return copied(make());
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  } catch (...) {
+    return copied(kInternalError);
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+char* korvald_compute(const char* loan_json) {
+  if (loan_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
+  return guarded([&] { return kv::api::computeLoanJson(loan_json, kv::api::Detail::Full); });
+}
+
+char* korvald_compute_summary(const char* loan_json) {
+  if (loan_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
+  return guarded([&] { return kv::api::computeLoanJson(loan_json, kv::api::Detail::WithoutSchedule); });
+}
+
+char* korvald_read_loan_file(const char* path) {
+  if (path == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no file (NULL)"}})x");
+  return guarded([&] { return kv::api::loanFileJson(path); });
+}
+
+void korvald_free(char* text) { std::free(text); }
+
+const char* korvald_version(void) {
+  static const std::string version = kv::api::versionText();
+  return version.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,24 @@
+#pragma once
+/// A loan as a JSON object of kvcalc's options, computed by kvcalc's own steps; a loan file's terms as such an
+/// object.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kv::api {
+
+/// What a computation returns besides the loan's results.
+enum class Detail { Full, WithoutSchedule };
+
+/// The JSON text kvcalc --format json prints for the loan (without "schedule" when asked), or an error object.
+/// Throws only what allocation throws.
+std::string computeLoanJson(std::string_view loanJson, Detail detail);
+
+/// The terms of the loan file at `path` as the JSON object computeLoanJson takes, or an error object.
+std::string loanFileJson(const std::filesystem::path& path);
+
+/// "1.00": the worksheet's version, which the loan files carry.
+std::string versionText();
+
+}  // namespace kv::api

@@ -1,0 +1,209 @@
+"""Exact loan figures from the KOR/VALD engine: one loan, many loans on every core, or (korvald.dask) a portfolio
+on a cluster. Money and rates are decimal.Decimal, never binary floating point."""
+
+import json
+import os
+from concurrent.futures import ThreadPoolExecutor
+from decimal import Decimal
+from typing import NamedTuple, Optional
+
+from . import _library
+
+__all__ = [
+    "compute",
+    "compute_many",
+    "read_loan_file",
+    "version",
+    "Result",
+    "ScheduleRow",
+    "LoanError",
+    "EngineError",
+]
+
+
+class LoanError(ValueError):
+    """The engine refused the loan: `option` names it as kvcalc does ("--rate"), or is None when the loan as a
+    whole is not one; `message` is kvcalc's."""
+
+    def __init__(self, option, message):
+        super().__init__(f"{option}: {message}" if option else message)
+        self.option = option
+        self.message = message
+
+
+class EngineError(RuntimeError):
+    """The engine, its services or its factor file could not be used: the installation's fault, not the loan's."""
+
+
+# the figures of "results" that are exact decimals; the others are counts, flags and names
+_DECIMAL_RESULTS = {
+    "payment",
+    "calculatedPayment",
+    "totalPrincipal",
+    "totalInterest",
+    "totalPaid",
+    "totalInsurance",
+    "highestBalance",
+    "subsidyTotal",
+    "totalExtra",
+    "annualPercentageRate",
+}
+
+
+class ScheduleRow(NamedTuple):
+    period: int
+    principal: Decimal
+    interest: Decimal
+    insurance: Decimal
+    payment: Decimal
+    balance: Decimal
+    extra: Optional[Decimal] = None  # only for a loan with extra payments
+
+
+def _snake(name):
+    return "".join("_" + c.lower() if c.isupper() else c for c in name)
+
+
+def _camel(name):
+    head, *rest = name.split("_")
+    return head + "".join(part.capitalize() for part in rest)
+
+
+class Result:
+    """One computed loan. The figures of kvcalc's "results" are attributes in snake case (`payment`,
+    `total_interest`, `final_period`, `annual_percentage_rate`, ...); `schedule` is a list of ScheduleRow,
+    `stream` the payment groups, `warnings` the engine's console lines, `json` the whole object as returned."""
+
+    def __init__(self, data):
+        self.json = data
+        self._schedule = None
+
+    def __getattr__(self, name):
+        results = self.__dict__["json"]["results"]
+        key = _camel(name)
+        if key not in results:
+            raise AttributeError(name)
+        value = results[key]
+        return Decimal(value) if key in _DECIMAL_RESULTS else value
+
+    @property
+    def inputs(self):
+        return self.json["inputs"]
+
+    @property
+    def warnings(self):
+        return list(self.json["warnings"])
+
+    @property
+    def stream(self):
+        return [(group["count"], Decimal(group["amount"])) for group in self.json["stream"]]
+
+    @property
+    def without_extra(self):
+        """The same loan without its extra payments (final_period, total_interest, total_paid, periods_saved,
+        interest_saved), or None."""
+        w = self.json.get("withoutExtra")
+        if w is None:
+            return None
+        return {_snake(k): (Decimal(v) if isinstance(v, str) else v) for k, v in w.items()}
+
+    @property
+    def schedule(self):
+        if self._schedule is None:
+            if "schedule" not in self.json:
+                raise AttributeError("schedule: this result was computed without it")
+            self._schedule = [
+                ScheduleRow(
+                    r["period"],
+                    Decimal(r["principal"]),
+                    Decimal(r["interest"]),
+                    Decimal(r["insurance"]),
+                    Decimal(r["payment"]),
+                    Decimal(r["balance"]),
+                    Decimal(r["extra"]) if "extra" in r else None,
+                )
+                for r in self.json["schedule"]
+            ]
+        return self._schedule
+
+    def schedule_frame(self):
+        """The schedule as a pandas DataFrame indexed by period, its money columns of Decimal."""
+        import pandas  # only here: the package works without pandas
+
+        rows = self.schedule
+        columns = list(ScheduleRow._fields)
+        if not any(r.extra is not None for r in rows):
+            columns.remove("extra")
+        frame = pandas.DataFrame([r[: len(columns)] for r in rows], columns=columns)
+        return frame.set_index("period")
+
+    def __repr__(self):
+        return f"<korvald.Result payment={self.payment} final_period={self.final_period}>"
+
+
+def _value(value):
+    """A Python value as the JSON the library takes: a Decimal as its exact text. A float goes as it is, and the
+    library refuses it by the option's name: binary floating point is no exact amount."""
+    if isinstance(value, Decimal):
+        return format(value, "f")
+    if isinstance(value, (list, tuple)):
+        return [_value(v) for v in value]
+    return value
+
+
+def _loan_json(terms, options):
+    loan = {}
+    for source, rename in ((terms or {}, False), (options, True)):
+        for name, value in source.items():
+            loan[name.replace("_", "-") if rename else name] = _value(value)
+    return json.dumps(loan)
+
+
+def _result(text):
+    data = json.loads(text)
+    error = data.get("error")
+    if error is not None:
+        if error.get("kind") == "engine":
+            raise EngineError(error["message"])
+        raise LoanError(error.get("option"), error["message"])
+    return data
+
+
+def compute(terms=None, **options):
+    """Computes one loan. `terms` is a dict of kvcalc's option names ("loan-date": ...), as read_loan_file gives;
+    keyword options use underscores (loan_date=...). Amounts and rates are str, int or Decimal; repeated options
+    (type, step, extra, description, insurance_rate) a list; flags (apr, use_calculated) True or False.
+    Raises LoanError for a refused loan and EngineError when the engine cannot be used."""
+    return Result(_result(_library.call("korvald_compute", _loan_json(terms, options))))
+
+
+def compute_summary(terms=None, **options):
+    """As compute, without the schedule: the figures only, at a fraction of the cost."""
+    return Result(_result(_library.call("korvald_compute_summary", _loan_json(terms, options))))
+
+
+def compute_many(loans, jobs=None, schedule=True):
+    """Computes every loan of `loans` (dicts as `terms` of compute) on `jobs` threads (every core by default; the
+    engine runs outside the interpreter's lock). Returns a list in the input's order: a Result for each loan, or
+    its LoanError for one refused. EngineError is raised."""
+    entry = "korvald_compute" if schedule else "korvald_compute_summary"
+
+    def one(loan):
+        try:
+            return Result(_result(_library.call(entry, _loan_json(loan, {}))))
+        except LoanError as e:
+            return e
+
+    with ThreadPoolExecutor(max_workers=jobs or os.cpu_count() or 1) as pool:
+        return list(pool.map(one, loans))
+
+
+def read_loan_file(path):
+    """The terms of a saved loan file NAME.KV$ as a dict for compute(); LoanError naming the file when it cannot be
+    read or is no loan file."""
+    return _result(_library.call("korvald_read_loan_file", os.fspath(path)))
+
+
+def version():
+    """The engine's version, "1.00"."""
+    return _library.library().korvald_version().decode("ascii")

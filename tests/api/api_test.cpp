@@ -1,0 +1,219 @@
+#include "korvald.h"
+
+#include "kvcalc_runner.hpp"
+
+#include "loan_input.hpp"
+#include "loan_sheet.hpp"
+
+#include "loan_file.hpp"
+#include "loan_file_io.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <dlfcn.h>
+
+#include <memory>
+#include <thread>
+
+namespace kv::api::testing {
+namespace {
+
+using kvcalc::testing::runKvcalc;
+using nlohmann::json;
+
+std::string call(char* (*entry)(const char*), const std::string& loan) {
+  const std::unique_ptr<char, void (*)(char*)> text(entry(loan.c_str()), korvald_free);
+  return text ? std::string(text.get()) : std::string("(null)");
+}
+std::string computed(const json& loan) { return call(korvald_compute, loan.dump()); }
+
+// The command line of the same loan: each name an option, an array's values the option repeated.
+std::vector<std::string> argsOf(const json& loan) {
+  std::vector<std::string> args;
+  for (const auto& [name, value] : loan.items()) {
+    if (value.is_boolean()) {
+      if (value.get<bool>()) args.push_back("--" + name);
+      continue;
+    }
+    for (const json& v : value.is_array() ? value : json::array({value})) {
+      args.push_back("--" + name);
+      args.push_back(v.is_string() ? v.get<std::string>() : v.dump());
+    }
+  }
+  return args;
+}
+
+// clang-format off
+const std::vector<json> kLoans{
+    {{"amount", "100000"}, {"rate", "10.5"}, {"term", 360}},
+    {{"amount", "100,000.00"}, {"rate", "10.5"}, {"term", 360}, {"apr", true}, {"insurance", "none"}},
+    {{"amount", "10000"}, {"rate", "9"}, {"term", 60}, {"apr", true}, {"prepaid-finance-charge", "200"},
+     {"loan-date", "010190"}, {"first-payment", "031590"}},
+    {{"amount", "100000"}, {"rate", "10"}, {"term", 360}, {"type", "step"},
+     {"step", {"8:12:360:O", "9:12:360:R", "10:336:360:R"}}},
+    {{"amount", "100000"}, {"rate", "8"}, {"term", 360}, {"type", {"biweekly", "adjustable"}}, {"index", "5"},
+     {"margin", "2.75"}, {"rate-increase-cap", "2"}, {"first-rate-change", 12}, {"rate-change-frequency", 12},
+     {"first-payment-change", 12}, {"payment-change-frequency", 12}},
+    {{"amount", "80000"}, {"rate", "11"}, {"term", 360}, {"type", "equal"}, {"qualifying-rate", "9"}},
+    {{"amount", "90000"}, {"rate", "12"}, {"term", 360}, {"type", "gpm3"}, {"balloon", 84}},
+    {{"amount", "100000"}, {"rate", "10.5"}, {"term", 360}, {"extra", {"200@13-", "10000@60"}}, {"apr", true}},
+    {{"amount", "50000"}, {"rate", "9"}, {"term", 180}, {"payment", "600"}, {"use-calculated", true},
+     {"insurance", "L"}, {"insurance-rate", {"0.5000:120", "0.2500:60"}}, {"description", {"A LOAN", "TWO LINES"}}},
+};
+// clang-format on
+
+TEST(KorvaldCompute, PrintsWhatKvcalcPrintsByteForByte) {
+  for (const json& loan : kLoans) {
+    std::vector<std::string> args = argsOf(loan);
+    args.insert(args.end(), {"--format", "json"});
+    const auto run = runKvcalc(args);
+    ASSERT_EQ(run.status, 0) << loan.dump() << run.err;
+    EXPECT_EQ(computed(loan), run.out) << loan.dump();
+  }
+}
+
+TEST(KorvaldCompute, SummaryIsTheSameObjectWithoutTheSchedule) {
+  for (const json& loan : kLoans) {
+    json full = json::parse(computed(loan));
+    full.erase("schedule");
+    EXPECT_EQ(json::parse(call(korvald_compute_summary, loan.dump())), full) << loan.dump();
+  }
+}
+
+TEST(KorvaldCompute, TakesAStringAsTheBatchFilesCell) {
+  const json asArrays = json::parse(computed(kLoans[3]));
+  json asCells = kLoans[3];
+  asCells["step"] = "8:12:360:O;9:12:360:R;10:336:360:R";
+  asCells["term"] = "360";
+  asCells["apr"] = "no";
+  EXPECT_EQ(json::parse(computed(asCells)), asArrays);
+  asCells["apr"] = "yes";
+  EXPECT_TRUE(json::parse(computed(asCells))["results"].contains("annualPercentageRate"));
+}
+
+struct BadLoan {
+  const char* id;
+  std::string text;
+  json option;  // null when the text is no loan object
+  std::string message;
+};
+
+TEST(KorvaldCompute, RefusesBadInputWithAnErrorObject) {
+  // clang-format off
+  const std::vector<BadLoan> cases{
+      {"notJson",     R"j({"amount": "1)j", nullptr, "the loan is not JSON: parse error at line 1, column 14: syntax error while parsing value - invalid string: missing closing quote; last read: '\"1'"},
+      {"empty",       "", nullptr, "the loan is not JSON: parse error at line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+      {"array",       R"j([1, 2])j", nullptr, "the loan is an array, not a JSON object of loan options"},
+      {"unknownName", R"j({"amount": "1000", "rate": "5", "term": 12, "colour": "red"})j", "--colour", "not a loan option"},
+      {"float",       R"j({"amount": "1000", "rate": 10.5, "term": 12})j", "--rate", "is a number with a point, which JSON readers take as binary floating point: give it as a string; give a string or an integer"},
+      {"boolValue",   R"j({"amount": true, "rate": "5", "term": 12})j", "--amount", "is true; give a string or an integer"},
+      {"objectValue", R"j({"amount": "1000", "rate": "5", "term": 12, "step": {"rate": "5"}})j", "--step", "is an object; give a string, an integer or an array of them"},
+      {"arrayFlag",   R"j({"amount": "1000", "rate": "5", "term": 12, "apr": ["yes"]})j", "--apr", "is an array; give true, false or a string yes or no"},
+      {"flagWord",    R"j({"amount": "1000", "rate": "5", "term": 12, "apr": "maybe"})j", "--apr", "'maybe' is neither yes nor no"},
+      {"twice",       R"j({"amount": "1000", "rate": "5", "rate": "6", "term": 12})j", "--rate", "given twice"},
+      {"twoValues",   R"j({"amount": "1000", "rate": ["5", "6"], "term": 12})j", "--rate", "given twice"},
+      {"zeroRate",    R"j({"amount": "100000", "rate": "0", "term": 360})j", "--rate", "must not be zero"},
+      {"required",    R"j({"amount": "100000", "rate": "5"})j", "--term", "is required (or --loan FILE)"},
+      {"badAmount",   R"j({"amount": "1e5", "rate": "5", "term": 12})j", "--amount", "'1e5' is not an amount (at most 7 digits, a point and 2 decimals)"},
+      {"notUtf8",     "{\"amount\": \"\xff\", \"rate\": \"5\", \"term\": 12}", nullptr, "the loan is not JSON: parse error at line 1, column 13: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"\xef\xbf\xbd'"},
+  };
+  // clang-format on
+  for (const BadLoan& c : cases) {
+    for (auto entry : {korvald_compute, korvald_compute_summary}) {
+      const std::string text = call(entry, c.text);
+      const json j = json::parse(text, nullptr, false);
+      ASSERT_FALSE(j.is_discarded()) << c.id << ": " << text;
+      EXPECT_EQ(j, json({{"error", {{"kind", "loan"}, {"option", c.option}, {"message", c.message}}}})) << c.id;
+    }
+  }
+  EXPECT_EQ(json::parse(std::unique_ptr<char, void (*)(char*)>(korvald_compute(nullptr), korvald_free).get()),
+            json::parse(R"j({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})j"));
+}
+
+// The same figures from many threads at once as from one.
+TEST(KorvaldCompute, ComputesFromManyThreadsAtOnce) {
+  std::vector<std::string> expected;
+  for (const json& loan : kLoans) expected.push_back(computed(loan));
+  constexpr int kThreads = 8, kRounds = 6;
+  std::vector<int> wrong(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int r = 0; r < kRounds; ++r) {
+        for (std::size_t k = 0; k < kLoans.size(); ++k) {
+          const std::size_t i = (k + static_cast<std::size_t>(t)) % kLoans.size();
+          if (computed(kLoans[i]) != expected[i]) ++wrong[static_cast<std::size_t>(t)];
+        }
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong, std::vector<int>(kThreads, 0));
+}
+
+// A loan saved by the worksheet: its terms read back are a loan that computes as the file does.
+TEST(KorvaldReadLoanFile, GivesTermsThatComputeAsTheFile) {
+  const services::testing::TempDir dir;
+  for (std::size_t k : {0u, 3u, 4u, 6u}) {
+    const json& loan = kLoans[k];
+    kvcalc::OptionValues values;
+    for (std::size_t a = 0, n = argsOf(loan).size(); a < n; a += 2) {
+      const auto args = argsOf(loan);
+      values[args[a].substr(2)].push_back(args[a + 1]);
+    }
+    const auto input = kvcalc::parseLoanInput(values, kvcalc::LoanFileNames::AnyPath);
+    ASSERT_TRUE(input.ok()) << input.error().line();
+    auto sheet = kvcalc::buildLoanSheet(input.value(), "");
+    ASSERT_TRUE(sheet.ok()) << sheet.error().line();
+    const auto path = dir.path() / ("LOAN" + std::to_string(k) + ".KV$");
+    ASSERT_TRUE(worksheet::saveLoanFile(path, worksheet::loanFileRecord(sheet.value()->sheet)));
+
+    const json terms = json::parse(call(korvald_read_loan_file, path.string()));
+    ASSERT_FALSE(terms.contains("error")) << terms.dump();
+    json fromTerms = json::parse(computed(terms));
+    json fromFile = json::parse(computed({{"loan", path.string()}}));
+    for (const char* part : {"results", "stream", "rateSteps", "schedule"}) {
+      EXPECT_EQ(fromTerms.value(part, json()), fromFile.value(part, json())) << k << " " << part;
+    }
+    EXPECT_EQ(fromTerms["schedule"], json::parse(computed(loan))["schedule"]) << k;
+  }
+  const json missing = json::parse(call(korvald_read_loan_file, (dir.path() / "NONE.KV$").string()));
+  EXPECT_EQ(missing["error"]["kind"], "loan");
+  EXPECT_EQ(missing["error"]["option"], (dir.path() / "NONE.KV$").string());
+  EXPECT_EQ(missing["error"]["message"], "cannot be read (No such file or directory)");
+}
+
+// A copy of the library in a folder of its own: the engine comes from KORVALD_MODULE_PATH or beside it, and
+// without either the call says so instead of failing.
+TEST(KorvaldModules, AreFoundBesideTheLibraryOrThroughTheSetting) {
+  const services::testing::TempDir dir;
+  std::filesystem::copy_file(std::string(KV_BIN_DIR) + "/libkorvald.so", dir.path() / "libkorvald.so");
+  void* lib = dlopen((dir.path() / "libkorvald.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  const auto compute = reinterpret_cast<char* (*)(const char*)>(dlsym(lib, "korvald_compute"));
+  const auto release = reinterpret_cast<void (*)(char*)>(dlsym(lib, "korvald_free"));
+  const auto inThread = [&](const char* modulePath) {
+    std::string out;
+    std::thread([&] {
+      // each thread loads the engine once, on its first loan
+      if (modulePath != nullptr) setenv("KORVALD_MODULE_PATH", modulePath, 1);
+      else unsetenv("KORVALD_MODULE_PATH");
+      char* text = compute(kLoans[0].dump().c_str());
+      out = text;
+      release(text);
+    }).join();
+    return json::parse(out);
+  };
+  const json none = inThread(nullptr);
+  EXPECT_EQ(none["error"]["kind"], "engine") << none.dump();
+  EXPECT_NE(none["error"]["message"].get<std::string>().find("KORVALD1"), std::string::npos) << none.dump();
+  EXPECT_EQ(inThread(KV_BIN_DIR)["results"]["payment"], "914.74");
+  dlclose(lib);
+  setenv("KORVALD_MODULE_PATH", KV_BIN_DIR, 1);
+}
+
+TEST(KorvaldVersion, IsTheWorksheetsVersion) { EXPECT_STREQ(korvald_version(), "1.00"); }
+
+}  // namespace
+}  // namespace kv::api::testing
