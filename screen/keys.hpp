@@ -20,9 +20,13 @@ inline constexpr KeyCode kF7 = 65;
 inline constexpr KeyCode kF8 = 66;
 inline constexpr KeyCode kF9 = 67;
 inline constexpr KeyCode kF10 = 68;
+inline constexpr KeyCode kHome = 71;
+inline constexpr KeyCode kUp = 72;
 inline constexpr KeyCode kPageUp = 73;
 inline constexpr KeyCode kEnd = 79;
+inline constexpr KeyCode kDown = 80;
 inline constexpr KeyCode kPageDown = 81;
+inline constexpr KeyCode kCtrlEnd = 117;
 /// Alt with the top-row minus: the memory message, handled inside the module.
 inline constexpr KeyCode kMemory = 130;
 /// A field with automatic exit reports this plus its number.
@@ -49,9 +53,11 @@ enum class KeyKind : std::uint8_t {
   Delete,
   PageUp,
   PageDown,
+  CtrlEnd,
   Escape,
-  Function,  ///< F1 .. F12, number in `ch`
-  Other,     ///< anything the module has no use for
+  Interrupt,  ///< Ctrl-C: the user asks to leave the program
+  Function,   ///< F1 .. F12, number in `ch`
+  Other,      ///< anything the module has no use for
 };
 
 /// One key event.

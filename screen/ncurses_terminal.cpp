@@ -1,12 +1,21 @@
 #include "screen/ncurses_terminal.hpp"
 
+#include "screen/stop_signals.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -77,6 +86,21 @@ void defineKnownSequences() {
   }
 }
 
+// Ctrl-End as xterm (and screen/tmux), some VT220 emulators and rxvt send it; curses has no code of its own for
+// it, so a terminfo entry's extended key is taken as it is and an unknown sequence gets this one.
+constexpr const char* kCtrlEndSequences[] = {"\033[1;5F", "\033[4;5~", "\033[8^"};
+constexpr int kCtrlEndCode = 0x7E00;
+
+std::vector<int> defineCtrlEnd() {
+  std::vector<int> codes;
+  for (const char* sequence : kCtrlEndSequences) {
+    int code = key_defined(sequence);
+    if (code == 0 && define_key(sequence, kCtrlEndCode) == OK) code = kCtrlEndCode;
+    if (code > 0) codes.push_back(code);
+  }
+  return codes;
+}
+
 // How long the rest of an escape sequence may take to arrive once its start is in.
 constexpr int kSequenceGapMs = 30;
 
@@ -107,6 +131,7 @@ struct NcursesTerminal::Impl {
   bool colours = false;
   bool highColours = false;
   bool utf8 = false;
+  std::vector<int> ctrlEndCodes;
 
   bool fits() const { return LINES >= kRows && COLS >= kCols; }
 
@@ -172,6 +197,8 @@ struct NcursesTerminal::Impl {
 };
 
 NcursesTerminal::NcursesTerminal() : impl_(std::make_unique<Impl>()) {
+  // before curses starts, so that the program, not curses' own handlers, answers them
+  catchStopSignals();
   std::setlocale(LC_ALL, "");
   impl_->utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   impl_->screen = newterm(nullptr, stdout, stdin);
@@ -187,6 +214,7 @@ NcursesTerminal::NcursesTerminal() : impl_(std::make_unique<Impl>()) {
   keypad(stdscr, TRUE);
   set_escdelay(50);
   defineKnownSequences();
+  impl_->ctrlEndCodes = defineCtrlEnd();
   if (has_colors() && start_color() == OK) {
     impl_->colours = true;
     impl_->highColours = COLORS >= 16;
@@ -237,14 +265,36 @@ void NcursesTerminal::present() {
   refresh();
 }
 
-Key NcursesTerminal::readKey() {
+Key NcursesTerminal::readKey() { return *next(-1); }
+
+std::optional<Key> NcursesTerminal::readKeyWithin(std::chrono::milliseconds wait) {
+  return next(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
+}
+
+// Keys are taken without waiting in curses; the waiting is a poll on the keyboard and on the signal wake-up,
+// so a signal that comes at any moment is seen at once.
+std::optional<Key> NcursesTerminal::next(int waitMs) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs < 0 ? 0 : waitMs);
   int errors = 0;
   for (;;) {
+    if (const int signal = stopSignal(); signal != 0) throw StopRequested(signal);
+    if (takeInterrupt()) return Key{KeyKind::Interrupt};
+    wtimeout(stdscr, 0);
     wint_t ch = 0;
     const int r = wget_wch(stdscr, &ch);
     if (r == ERR) {
-      // One error is a signal; a run of them is a terminal that has gone.
-      if (++errors >= kMaxReadErrors) throw InputClosed();
+      int left = -1;
+      if (waitMs >= 0) {
+        left = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        if (left <= 0) return std::nullopt;
+      }
+      pollfd waits[2] = {{fileno(stdin), POLLIN, 0}, {signalWakeDescriptor(), POLLIN, 0}};
+      const int ready = ::poll(waits, signalWakeDescriptor() >= 0 ? 2 : 1, left);
+      if (ready > 0 && (waits[1].revents & POLLIN) != 0) drainSignalWake();
+      // the keyboard ready yet no key read, again and again: the terminal has gone, a hang-up whether or not
+      // its SIGHUP has come yet
+      if (ready > 0 && waits[0].revents != 0 && ++errors >= kMaxReadErrors) throw StopRequested(SIGHUP);
       continue;
     }
     errors = 0;
@@ -254,6 +304,10 @@ Key NcursesTerminal::readKey() {
       continue;
     }
     if (!impl_->fits()) continue;
+    if (r == KEY_CODE_YES && std::find(impl_->ctrlEndCodes.begin(), impl_->ctrlEndCodes.end(), static_cast<int>(ch)) !=
+                                 impl_->ctrlEndCodes.end()) {
+      return Key{KeyKind::CtrlEnd};
+    }
     // clang-format off
     if (r == KEY_CODE_YES) {
       switch (ch) {

@@ -7,7 +7,7 @@
 
 namespace kv::screen {
 
-/// Keys are decoded through terminfo. While the terminal is smaller than 80x25 it shows a message
+/// Keys are decoded through terminfo; SIGHUP, SIGTERM, SIGQUIT and SIGINT are caught (stop_signals.hpp). While the terminal is smaller than 80x25 it shows a message
 /// and waits; after a resize the screen is painted again from the cells.
 class NcursesTerminal final : public Terminal {
  public:
@@ -18,9 +18,14 @@ class NcursesTerminal final : public Terminal {
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
   void present() override;
+  /// Throws StopRequested once a stop signal came, or SIGHUP's when the terminal has gone; a Ctrl-C is the
+  /// key KeyKind::Interrupt.
   Key readKey() override;
+  std::optional<Key> readKeyWithin(std::chrono::milliseconds wait) override;
 
  private:
+  std::optional<Key> next(int waitMs);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -4,6 +4,7 @@
 #include "screen/allowed.hpp"
 #include "screen/colour.hpp"
 #include "screen/display_form.hpp"
+#include "screen/keys.hpp"
 
 #include <cstdint>
 #include <span>
@@ -76,6 +77,8 @@ struct ScreenDef {
   std::span<const ScreenField> fields = {};
   /// Every key ends input, reported as its code or, when it has none, as Enter ("Press any key").
   bool anyKeyEnds = false;
+  /// Keys that end input on this screen besides those declared for every screen.
+  std::span<const KeyCode> ownKeys = {};
 };
 
 constexpr bool isEnterable(Kind k) { return k != Kind::Display; }

@@ -4,6 +4,7 @@
 #include "screen/memory_probe.hpp"
 #include "screen/messages.hpp"
 #include "screen/renderer.hpp"
+#include "screen/stop_signals.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -25,6 +26,14 @@ KeyCode codeOf(const Key& key) {
       return key::kPageDown;
     case KeyKind::End:
       return key::kEnd;
+    case KeyKind::Home:
+      return key::kHome;
+    case KeyKind::CtrlEnd:
+      return key::kCtrlEnd;
+    case KeyKind::Up:
+      return key::kUp;
+    case KeyKind::Down:
+      return key::kDown;
     default:
       return 0;
   }
@@ -33,10 +42,6 @@ KeyCode codeOf(const Key& key) {
 ScreenService::ScreenService(Terminal& terminal, std::span<const KeyCode> exitKeys, MemoryProbe memory)
     : terminal_(terminal), exitKeys_(exitKeys.begin(), exitKeys.end()), memory_(std::move(memory)) {
   if (!memory_) memory_ = availableMemory;
-}
-
-bool ScreenService::isExitKey(KeyCode code) const {
-  return code == key::kEnter || std::find(exitKeys_.begin(), exitKeys_.end(), code) != exitKeys_.end();
 }
 
 void ScreenService::clearAtEnd() {
@@ -61,26 +66,11 @@ class ScreenCall {
       return key::kEnter;
     }
     enter(startField());
-    for (;;) {
-      placeCursor();
-      t_.present();
-      const Input in = readInput();
-      if (!refusal_.empty()) {
-        refusal_.clear();
-        paintMessageLine();
-      }
-      if (in.memory) {
-        control_.setMessage(memoryMessage(service_.memory_()));
-        paintAll();
-        continue;
-      }
-      if (in.code != 0 && service_.isExitKey(in.code)) {
-        if (leaveField()) return in.code;
-        continue;
-      }
-      if (def_.anyKeyEnds) return in.code != 0 ? in.code : key::kEnter;
-      edit(in.key);
-      if (exitCode_ != 0) return exitCode_;
+    try {
+      return readUntilEnd();
+    } catch (const StopRequested&) {
+      keepTyping();
+      throw;
     }
   }
 
@@ -91,13 +81,68 @@ class ScreenCall {
     bool memory = false;
   };
 
-  // Esc and a digit is F1..F10, Esc and E, D, U or H is End, Page Down, Page Up or Home, and Esc "-" the
-  // memory key, for terminals that keep those keys.
+  KeyCode readUntilEnd() {
+    bool leaveAsked = false;  // the last key was a Ctrl-C that was answered with a warning
+    for (;;) {
+      placeCursor();
+      t_.present();
+      const Input in = readInput();
+      ++service_.inputsRead_;
+      if (!refusal_.empty()) {
+        refusal_.clear();
+        paintMessageLine();
+      }
+      if (in.key.kind == KeyKind::Interrupt) {
+        leaveAsked = interrupt(leaveAsked);
+        continue;
+      }
+      leaveAsked = false;
+      if (in.memory) {
+        control_.setMessage(memoryMessage(service_.memory_()));
+        paintAll();
+        continue;
+      }
+      if (in.code != 0 && isExitKey(in.code)) {
+        if (leaveField()) return in.code;
+        continue;
+      }
+      if (def_.anyKeyEnds) return in.code != 0 ? in.code : key::kEnter;
+      edit(in.key);
+      if (exitCode_ != 0) return exitCode_;
+    }
+  }
+
+  bool isExitKey(KeyCode code) const {
+    const auto in = [code](std::span<const KeyCode> keys) {
+      return std::find(keys.begin(), keys.end(), code) != keys.end();
+    };
+    return code == key::kEnter || in(service_.exitKeys_) || in(def_.ownKeys);
+  }
+
+  // Ctrl-C: what is being typed goes into its field first, as for any key that ends input; then the program
+  // ends unless the leave check has a warning that this Ctrl-C has not yet been given. True when warned.
+  bool interrupt(bool warned) {
+    if (!leaveField()) return false;
+    std::string warning = service_.leaveCheck_ ? service_.leaveCheck_() : std::string();
+    if (warning.empty() || warned) throw LeaveRequested();
+    refuse(std::move(warning));
+    return true;
+  }
+
+  // On a stop signal: what was typed into the field is kept when the field would take it.
+  void keepTyping() {
+    if (editor_ && editor_->commit().empty()) control_.setField(current_, editor_->stored());
+  }
+
+  // Esc and a digit is F1..F10, Esc and E, D, U, H or L is End, Page Down, Page Up, Home or Ctrl-End, and Esc
+  // "-" the memory key, for terminals that keep those keys. The key must follow within the escape delay:
+  // an Esc left standing is dropped, so a key typed later is never taken for a command.
   Input readInput() {
     Key k = t_.readKey();
     while (k.kind == KeyKind::Escape) {
-      k = t_.readKey();
-      if (k.kind != KeyKind::Char) continue;
+      const std::optional<Key> next = t_.readKeyWithin(service_.escapeDelay_);
+      k = next ? *next : t_.readKey();
+      if (!next || k.kind != KeyKind::Char) continue;
       if (k.ch == U'-') return Input{k, key::kMemory, true};
       if (k.ch >= U'0' && k.ch <= U'9') {
         const int n = k.ch == U'0' ? 10 : static_cast<int>(k.ch - U'0');
@@ -115,6 +160,7 @@ class ScreenCall {
       case U'D': case U'd': return Key{KeyKind::PageDown};
       case U'U': case U'u': return Key{KeyKind::PageUp};
       case U'H': case U'h': return Key{KeyKind::Home};
+      case U'L': case U'l': return Key{KeyKind::CtrlEnd};
       default: return std::nullopt;
         // clang-format on
     }

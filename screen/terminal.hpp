@@ -6,6 +6,8 @@
 #include "screen/screen_def.hpp"
 
 #include <array>
+#include <chrono>
+#include <optional>
 #include <stdexcept>
 
 namespace kv::screen {
@@ -21,6 +23,12 @@ struct Cell {
 class InputClosed : public std::runtime_error {
  public:
   InputClosed() : std::runtime_error("the keyboard input has ended") {}
+};
+
+/// The user asked to leave the program with Ctrl-C (and confirmed it where work would be lost).
+class LeaveRequested : public std::runtime_error {
+ public:
+  LeaveRequested() : std::runtime_error("the user asked to leave") {}
 };
 
 /// What the screens draw into. The cells are the screen as the program means it; a back end shows
@@ -43,6 +51,12 @@ class Terminal {
   virtual void present() = 0;
   /// Waits for the next key; throws InputClosed when none can come.
   virtual Key readKey() = 0;
+  /// The next key if one comes within `wait`, else nothing. A terminal that cannot wait hands out the next
+  /// key as readKey does.
+  virtual std::optional<Key> readKeyWithin(std::chrono::milliseconds wait) {
+    (void)wait;
+    return readKey();
+  }
 
  protected:
   Terminal() = default;

@@ -14,14 +14,25 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys{
-    NamedKey{"Enter", {KeyKind::Enter}},       NamedKey{"Tab", {KeyKind::Tab}},
-    NamedKey{"BackTab", {KeyKind::BackTab}},   NamedKey{"Up", {KeyKind::Up}},
-    NamedKey{"Down", {KeyKind::Down}},         NamedKey{"Left", {KeyKind::Left}},
-    NamedKey{"Right", {KeyKind::Right}},       NamedKey{"Home", {KeyKind::Home}},
-    NamedKey{"End", {KeyKind::End}},           NamedKey{"Backspace", {KeyKind::Backspace}},
-    NamedKey{"Delete", {KeyKind::Delete}},     NamedKey{"PageUp", {KeyKind::PageUp}},
-    NamedKey{"PageDown", {KeyKind::PageDown}}, NamedKey{"Esc", {KeyKind::Escape}},
-    NamedKey{"Other", {KeyKind::Other}},       NamedKey{"lt", charKey(U'<')},
+    NamedKey{"Enter", {KeyKind::Enter}},
+    NamedKey{"Tab", {KeyKind::Tab}},
+    NamedKey{"BackTab", {KeyKind::BackTab}},
+    NamedKey{"Up", {KeyKind::Up}},
+    NamedKey{"Down", {KeyKind::Down}},
+    NamedKey{"Left", {KeyKind::Left}},
+    NamedKey{"Right", {KeyKind::Right}},
+    NamedKey{"Home", {KeyKind::Home}},
+    NamedKey{"End", {KeyKind::End}},
+    NamedKey{"Backspace", {KeyKind::Backspace}},
+    NamedKey{"Delete", {KeyKind::Delete}},
+    NamedKey{"PageUp", {KeyKind::PageUp}},
+    NamedKey{"PageDown", {KeyKind::PageDown}},
+    NamedKey{"Esc", {KeyKind::Escape}},
+    NamedKey{"Other", {KeyKind::Other}},
+    NamedKey{"lt", charKey(U'<')},
+    NamedKey{"CtrlEnd", {KeyKind::CtrlEnd}},
+    NamedKey{"CtrlC", {KeyKind::Interrupt}},
+    NamedKey{"Pause", kPause},
 };
 
 Key namedKey(std::string_view name) {
@@ -80,10 +91,19 @@ void VirtualTerminal::type(std::string_view script) {
 }
 
 Key VirtualTerminal::readKey() {
+  while (!keys_.empty() && keys_.front() == kPause) keys_.pop_front();
   if (keys_.empty()) throw InputClosed();
   const Key k = keys_.front();
   keys_.pop_front();
   return k;
+}
+
+std::optional<Key> VirtualTerminal::readKeyWithin(std::chrono::milliseconds) {
+  if (!keys_.empty() && keys_.front() == kPause) {
+    keys_.pop_front();
+    return std::nullopt;
+  }
+  return readKey();
 }
 
 std::string VirtualTerminal::toString() const {

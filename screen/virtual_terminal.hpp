@@ -13,8 +13,9 @@ namespace kv::screen {
 class VirtualTerminal final : public Terminal {
  public:
   /// Queues keys: plain characters stand for themselves, "<Name>" for a named key
-  /// (Enter Tab BackTab Up Down Left Right Home End Backspace Delete PageUp PageDown Esc Other
-  /// F1..F12, and "lt" for "<"). Throws std::invalid_argument on an unknown name.
+  /// (Enter Tab BackTab Up Down Left Right Home End CtrlEnd Backspace Delete PageUp PageDown Esc Other
+  /// CtrlC F1..F12, and "lt" for "<"), "<Pause>" for a wait in which no key comes. Throws
+  /// std::invalid_argument on an unknown name.
   void type(std::string_view script);
   void press(Key key) { keys_.push_back(key); }
 
@@ -31,11 +32,15 @@ class VirtualTerminal final : public Terminal {
 
   void present() override { ++presents_; }
   Key readKey() override;
+  std::optional<Key> readKeyWithin(std::chrono::milliseconds wait) override;
 
  private:
   std::deque<Key> keys_;
   int presents_ = 0;
 };
+
+/// What "<Pause>" stands for in a key script: no key comes in a wait for one (readKey passes over it).
+inline constexpr Key kPause{KeyKind::Other, 0x110000};
 
 /// A key script as key events (the syntax of VirtualTerminal::type).
 std::deque<Key> parseKeyScript(std::string_view script);

@@ -5,7 +5,6 @@
 #include "request_fill.hpp"
 #include "screens/kva001e.hpp"
 
-#include "korvald1.h"
 #include "loader/module_loader.hpp"
 #include "services/factor_file.hpp"
 
@@ -20,11 +19,6 @@ namespace key = screen::key;
 std::int64_t magnitude(std::int64_t units) { return units < 0 ? -units : units; }
 
 std::int64_t paymentAmount(const Worksheet& sheet) { return sheet.entry.units(screens::kva001::kPayment); }
-
-void setPaymentAmount(Worksheet& sheet, std::int64_t cents) {
-  // the entry field is unsigned: a payment the engine gives with a sign is shown as its size
-  sheet.entry.setUnits(screens::kva001::kPayment, magnitude(cents));
-}
 
 std::int64_t calculatedPayment(const Worksheet& sheet) { return read(ConstBytes(sheet.request), rq::payment).units(); }
 
@@ -63,32 +57,6 @@ PaymentChoice confirmPayment(Program& program) {
 
 }  // namespace
 
-void callEngineModule(unsigned char* request) {
-  std::string console;
-  callEngineModule(request, console);
-}
-
-void callEngineModule(unsigned char* request, std::string& console) {
-  const loader::Module module = loader::Module::load("KORVALD1", loader::programModuleDirs());
-  if (!module) throw ModuleLoadError(module.error());
-  // the terminal is the screen's: the engine's line comes back here instead of going to standard error
-  using WithConsole = void (*)(unsigned char*, KORVALD1_CONSOLE, void*);
-  const auto withConsole = reinterpret_cast<WithConsole>(module.symbol("KORVALD1_WITH_CONSOLE"));
-  if (withConsole == nullptr) {
-    module.call(request);  // an engine without the console entry still computes
-    return;
-  }
-  withConsole(
-      request,
-      [](const char* line, void* kept) {
-        std::string& c = *static_cast<std::string*>(kept);
-        if (c.find(line) != std::string::npos) return;
-        c += (c.empty() ? "" : "  ") + std::string(line);
-      },
-      &console);
-  // released here, so the next computation starts from a freshly loaded engine
-}
-
 ComputeOutcome computeLoan(Program& program) {
   std::string console;
   const ComputeOutcome outcome =
@@ -117,42 +85,16 @@ ComputeOutcome computeLoan(Program& program, const EngineEntry& engine) {
 
 ComputeOutcome settlePayment(Worksheet& sheet, const EngineEntry& engine, const PaymentChooser& choose,
                              SettlementCodes codes) {
-  const Bytes r(sheet.request);
-
-  // A repeated call sends the record as the previous call left it; only the request code, and the
-  // payment for "2", are set anew.
-  for (;;) {
-    const std::int64_t entered = paymentAmount(sheet);
-    if (entered == 0) {
-      if (sheet.piMark == 'X') {
-        writeChar(r, rq::requestCode, codes.keepEntered);
-        sheet.piMark = ' ';
-      } else {
-        writeChar(r, rq::requestCode, codes.compute);
-      }
-    } else {
-      write(r, rq::payment, rq::Money{});
-      writeChar(r, rq::requestCode, '1');
-    }
-
-    engine(sheet.request.data());
-
-    const std::int64_t calculated = calculatedPayment(sheet);
-    if (entered == 0) {
-      if (calculated == 0 && isGraduated(loanTypeFields(sheet).type())) return ComputeOutcome::Refused;
-      setPaymentAmount(sheet, calculated);
-      return ComputeOutcome::Computed;
-    }
-
-    if (calculated == entered || choose() == PaymentChoice::Calculated) {
-      setPaymentAmount(sheet, 0);
-      continue;
-    }
-    // the entered payment goes to the engine with request "2" and comes back as Payment Amount
-    sheet.piMark = 'X';
-    write(r, rq::payment, rq::Money::fromUnits(entered));
-    setPaymentAmount(sheet, 0);
-  }
+  ScreenControl& entry = sheet.entry;
+  loan::Money amount = screen::decimalAt<loan::Money>(entry, screens::kva001::kPayment);
+  // Payment Amount as the settlement left it, also when a call throws
+  struct WriteBack {
+    ScreenControl& entry;
+    const loan::Money& amount;
+    ~WriteBack() { screen::setDecimal(entry, screens::kva001::kPayment, amount); }
+  } writeBack{entry, amount};
+  return loan::settlePayment(Bytes(sheet.request), loanTypeFields(sheet).type(),
+                             loan::PaymentState{amount, sheet.piMark}, engine, choose, codes);
 }
 
 }  // namespace kv::worksheet

@@ -5,14 +5,18 @@
 #include "help.hpp"
 #include "file_window.hpp"
 #include "initialisation.hpp"
+#include "loan_file.hpp"
+#include "recovery.hpp"
 #include "report.hpp"
 #include "screens/kva001m.hpp"
 #include "term_screens.hpp"
 #include "viewer.hpp"
 
 #include "loader/module_loader.hpp"
+#include "screen/stop_signals.hpp"
 #include "services/file_access.hpp"
 
+#include <csignal>
 #include <utility>
 
 namespace kv::worksheet {
@@ -54,7 +58,38 @@ std::string helpFileFailureLine(std::string_view status) {
 
 Driver::Driver(screen::Terminal& terminal, Settings settings, std::filesystem::path helpFile)
     : screens_(terminal, kExitKeys),
-      helpPath_(std::move(helpFile)), program_{screens_, sheet_, helpFile_, std::move(settings)} {}
+      helpPath_(std::move(helpFile)), program_{screens_, sheet_, helpFile_, std::move(settings)} {
+  screens_.setEscapeDelay(program_.settings.escapeDelay);
+  screens_.setLeaveCheck([this] { return hasUnsavedLoan(sheet_) ? std::string(kInterruptNotSaved) : std::string(); });
+}
+
+namespace {
+
+std::string_view signalName(int signal) {
+  switch (signal) {
+    case SIGHUP:
+      return "a hang-up (SIGHUP)";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGQUIT:
+      return "SIGQUIT";
+    default:
+      return "a signal";
+  }
+}
+
+}  // namespace
+
+// The terminal is put back by its owner as the stack unwinds; the loan is kept first.
+ProgramEnd Driver::stopped(int signal) {
+  std::string message = "KORVALD: stopped by " + std::string(signalName(signal));
+  if (hasUnsavedLoan(sheet_)) {
+    const std::optional<std::string> kept = saveRecoveryLoan(sheet_);
+    message += kept ? "; the unsaved loan was saved to " + *kept : "; the unsaved loan could not be saved";
+  }
+  helpFile_.close();
+  return {EndReason::Stopped, 128 + signal, message};
+}
 
 ProgramEnd Driver::run() {
   services::ignoreFileSizeSignal();
@@ -69,6 +104,7 @@ ProgramEnd Driver::run() {
     }
     screen::ScreenControl title(screens::kKva001m);
     title.setUnits(screens::kva001m::kVersion, kVersionHundredths);
+    if (const std::string notice = takeRecoveryNotice(); !notice.empty()) title.setMessage(notice);
     screens_.show(screens::kKva001m, title);
     initialiseWorksheet(sheet_, program_.settings);
     mainLoop();
@@ -77,6 +113,11 @@ ProgramEnd Driver::run() {
   } catch (const screen::InputClosed&) {
     helpFile_.close();
     return {EndReason::InputClosed, 0, {}};
+  } catch (const screen::LeaveRequested&) {
+    finish();
+    return {EndReason::Interrupted, 128 + SIGINT, {}};
+  } catch (const screen::StopRequested& stop) {
+    return stopped(stop.signal());
   } catch (const ModuleLoadError& error) {
     finish();
     return {EndReason::ModuleLoadError, 1, error.what()};
@@ -114,10 +155,10 @@ bool Driver::dispatch(screen::KeyCode pressed) {
       showLoanDates(program_, true);
       return true;
     case key::kF2:
-      initialiseWorksheet(sheet_, program_.settings);
+      if (confirmed(pressed, kClearNotSaved)) initialiseWorksheet(sheet_, program_.settings);
       return true;
     case key::kEnd:
-      return false;
+      return !confirmed(pressed, kEndNotSaved);
     case key::kEnter:
       enterOnEntryScreen(program_);
       return true;
@@ -129,6 +170,15 @@ bool Driver::dispatch(screen::KeyCode pressed) {
       sheet_.entry.messageCode = screen::message::kUnsupportedKey;
       return true;
   }
+}
+
+bool Driver::confirmed(screen::KeyCode pressed, std::string_view warning) {
+  if (!hasUnsavedLoan(sheet_)) return true;
+  if (warnedKey_ == pressed && screens_.inputsRead() == warnedAt_ + 1) return true;
+  warnedKey_ = pressed;
+  warnedAt_ = screens_.inputsRead();
+  sheet_.entry.setMessage(warning);
+  return false;
 }
 
 void Driver::finish() {

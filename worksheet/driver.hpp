@@ -31,7 +31,14 @@ enum class EndReason {
   HelpFileFailure,  ///< the help file could not be opened; one key ended the failure display
   InputClosed,      ///< the keyboard went away
   ModuleLoadError,  ///< the engine module could not be loaded
+  Interrupted,      ///< Ctrl-C, confirmed where the loan was not saved
+  Stopped,          ///< a hang-up, termination or quit signal; an unsaved loan went to a recovery file
 };
+
+/// What End, F2 and Ctrl-C say first when the loan was typed or changed since it was last saved or retrieved.
+inline constexpr std::string_view kEndNotSaved = "LOAN NOT SAVED: PRESS END AGAIN TO LEAVE";
+inline constexpr std::string_view kClearNotSaved = "LOAN NOT SAVED: PRESS F2 AGAIN TO CLEAR";
+inline constexpr std::string_view kInterruptNotSaved = "LOAN NOT SAVED: PRESS CTRL-C AGAIN TO LEAVE";
 
 struct ProgramEnd {
   EndReason reason = EndReason::EndKey;
@@ -63,6 +70,9 @@ class Driver {
   void mainLoop();
   /// False when the key ends the program.
   bool dispatch(screen::KeyCode key);
+  /// True when `pressed` may go ahead: nothing unsaved, or the same key again right after the warning.
+  bool confirmed(screen::KeyCode pressed, std::string_view warning);
+  ProgramEnd stopped(int signal);
   void finish();
 
   screen::ScreenService screens_;
@@ -70,6 +80,8 @@ class Driver {
   services::KeyedFile helpFile_;
   std::filesystem::path helpPath_;
   Program program_;
+  screen::KeyCode warnedKey_ = 0;  // the key the last "LOAN NOT SAVED" warning was for
+  std::uint64_t warnedAt_ = 0;     // the screens' inputs read when it was given
 };
 
 /// Runs the program on `terminal` with the help file at `helpFile`.

@@ -1,16 +1,17 @@
 #include "entry.hpp"
 
 #include "help.hpp"
+#include "loan_terms.hpp"
 #include "loan_types.hpp"
 #include "term_screens.hpp"
+
+#include "loan/entry_checks.hpp"
 
 namespace kv::worksheet {
 
 namespace {
 
 namespace e = screens::kva001;
-
-constexpr std::int64_t kLongestTerm = 360;
 
 constexpr int kHelpPageRefusedCombination = 2;
 
@@ -24,13 +25,7 @@ int nextEntryField(int field) {
 }
 
 std::optional<int> firstEntryError(const Worksheet& sheet) {
-  const screen::ScreenControl& c = sheet.entry;
-  const std::int64_t term = c.units(e::kTerm);
-  if (term < 1 || term > kLongestTerm) return e::kTerm;
-  const std::int64_t balloon = c.units(e::kBalloon);
-  if (balloon != 0 && balloon > term) return e::kBalloon;
-  if (c.units(e::kRate) == 0) return e::kRate;
-  if (c.units(e::kAmount) == 0) return e::kAmount;
+  if (const auto error = loan::checkEntry(loanTermsOf(sheet))) return fieldOf(error->term).field;
   return std::nullopt;
 }
 

@@ -3,15 +3,18 @@
 #include "help.hpp"
 #include "loan_file.hpp"
 #include "loan_file_io.hpp"
+#include "loan_file_list.hpp"
 #include "screens/kva001n.hpp"
 
 #include "screen/keys.hpp"
 #include "services/file_access.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace kv::worksheet {
 
@@ -28,6 +31,9 @@ constexpr std::string_view kExists = "FILE ALREADY EXISTS";
 constexpr std::string_view kPressF5 = "PRESS  F5  TO OVERWRITE THE FILE";
 constexpr std::string_view kCannotCreate = "ERROR OCCURRED TRYING TO CREATE THE FILE";
 constexpr std::string_view kNotSaved = "DATA HAS *NOT* BEEN SAVED";
+constexpr std::string_view kSavedTo = "LOAN SAVED TO ";
+constexpr std::string_view kRetrievedFrom = "LOAN RETRIEVED FROM ";
+constexpr std::string_view kNoFiles = " (NONE)";
 constexpr std::string_view kCannotRead = "REQUESTED FILE CANNOT BE READ";
 
 std::string capitals(std::string_view text) {
@@ -44,7 +50,10 @@ std::string notAFile(const std::string& fileName) {
 
 class FileWindow {
  public:
-  explicit FileWindow(Program& program) : program_(program), window_(screens::kKva001n) {}
+  explicit FileWindow(Program& program)
+      : program_(program), window_(screens::kKva001n), listed_(listLoanFiles(".", n::kListed)) {
+    showList();
+  }
 
   void run() {
     program_.sheet.help.screenCode = kHelpCode;
@@ -52,6 +61,10 @@ class FileWindow {
       const screen::KeyCode pressed = program_.screens.show(screens::kKva001n, window_);
       // a message is seen for one display only
       for (int line : {n::kMessage1, n::kMessage2, n::kMessage3}) window_.setField(line, "");
+      if (pressed == key::kUp || pressed == key::kDown) {
+        pick(pressed == key::kDown);
+        continue;
+      }
       if (pressed == key::kF1) {
         showHelpPage(program_, kHelpCode, window_.currentField);
         continue;
@@ -109,14 +122,43 @@ class FileWindow {
         break;
     }
     applyLoanFile(program_.sheet, file);
+    markLoanSaved(program_.sheet);
+    program_.sheet.entry.setMessage(std::string(kRetrievedFrom) + fileName_);
     return true;
   }
 
   bool save() {
-    if (saveLoanFile(fileName_, loanFileOf(program_.sheet))) return true;
+    if (saveLoanFile(fileName_, loanFileOf(program_.sheet))) {
+      markLoanSaved(program_.sheet);
+      program_.sheet.entry.setMessage(std::string(kSavedTo) + fileName_);
+      return true;
+    }
     const std::string why = notAFile(fileName_);
     say(kCannotCreate, kNotSaved, why.empty() ? why : fileName_ + " " + why);
     return false;
+  }
+
+  void showList() {
+    for (int i = 0; i < n::kListed; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      std::string shown = at < listed_.size() ? (i == picked_ ? ">" : " ") + listed_[at] : std::string();
+      if (listed_.empty() && i == 0) shown = kNoFiles;
+      window_.setField(n::listField(i), shown);
+    }
+  }
+
+  // Up and Down on the name field step through the listed files and put the one picked into the field; on
+  // the function field, or with nothing listed, they move between the two fields as Tab does.
+  void pick(bool down) {
+    if (window_.currentField != n::kFileName || listed_.empty()) {
+      window_.currentField = window_.currentField == n::kFileName ? n::kFunction : n::kFileName;
+      return;
+    }
+    const int last = static_cast<int>(listed_.size()) - 1;
+    picked_ = down ? std::min(picked_ + 1, last) : std::max(picked_ - 1, 0);
+    window_.setField(n::kFileName, listed_[static_cast<std::size_t>(picked_)]);
+    window_.currentField = n::kFileName;
+    showList();
   }
 
   void say(std::string_view line1, std::string_view line2 = {}, std::string_view line3 = {}) {
@@ -129,6 +171,8 @@ class FileWindow {
   screen::ScreenControl window_;
   bool overwriteConfirmed_ = false;
   std::string fileName_;  // the last name that passed the checks
+  std::vector<std::string> listed_;
+  int picked_ = -1;  // the listed file Up or Down put into the name field last
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "initialisation.hpp"
 
+#include "loan_file.hpp"
 #include "term_screens.hpp"
 
 namespace kv::worksheet {
@@ -26,6 +27,7 @@ void initialiseWorksheet(Worksheet& sheet, const Settings& settings) {
   clearAdjustableTerms(sheet);
   clearEqualTerms(sheet);
   clearLoanDates(sheet);
+  markLoanSaved(sheet);
 }
 
 }  // namespace kv::worksheet

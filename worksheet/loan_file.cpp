@@ -155,6 +155,12 @@ void applyLoanFileRecord(Worksheet& sheet, const Record& record) {
   }
 }
 
+void markLoanSaved(Worksheet& sheet) { sheet.savedLoan = loanFileBytes(loanFileOf(sheet)); }
+
+bool hasUnsavedLoan(const Worksheet& sheet) {
+  return !sheet.savedLoan.empty() && loanFileBytes(loanFileOf(sheet)) != sheet.savedLoan;
+}
+
 LoanFile loanFileOf(const Worksheet& sheet) {
   LoanFile file{loanFileRecord(sheet), {}};
   for (const KnownField& known : kKnownFields) {

@@ -53,6 +53,12 @@ void applyLoanFile(Worksheet& sheet, const LoanFile& file);
 /// bytes into that field and nowhere else; the EQUAL terms and everything else stay as they were.
 void applyLoanFileRecord(Worksheet& sheet, const std::array<unsigned char, kLoanFileSize>& record);
 
+/// Takes the loan as it stands for saved: just saved, retrieved or cleared.
+void markLoanSaved(Worksheet& sheet);
+
+/// True when what a save would write differs from the loan as last saved, retrieved or cleared.
+bool hasUnsavedLoan(const Worksheet& sheet);
+
 /// The versions whose files this program retrieves, in hundredths (100 is version 1.00).
 inline constexpr std::array<std::uint32_t, 2> kReadableVersions{kRecordVersion, kFieldsVersion};
 

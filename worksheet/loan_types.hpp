@@ -1,29 +1,27 @@
 #pragma once
-/// Loan type resolution: which box selections are allowed, the request fields and the loan type name.
+/// Loan type resolution on the worksheet's boxes: the loan model's rules on the calculation types ticked.
 
+#include "loan_terms.hpp"
 #include "worksheet.hpp"
 
-#include "loan_type.hpp"
+#include "loan/calculation_types.hpp"
 
 #include <string>
-#include <string_view>
 
 namespace kv::worksheet {
 
-struct LoanTypeFields {
-  char loanType = engine::codeOf(engine::LoanType::Fixed);
-  char adjustableFlag = ' ';
-  engine::LoanType type() const { return engine::loanTypeOf(loanType); }
-};
+using loan::LoanTypeFields;
 
 /// At most two boxes, and two only as bi-weekly with adjustable, interest only with step rate,
 /// or adjustable with one graduated plan.
-bool isAcceptedCombination(const Worksheet& sheet);
+inline bool isAcceptedCombination(const Worksheet& sheet) {
+  return loan::isAcceptedCombination(calculationTypesOf(sheet));
+}
 
 /// `loanType` and `adjustableFlag` of an accepted selection.
-LoanTypeFields loanTypeFields(const Worksheet& sheet);
+inline LoanTypeFields loanTypeFields(const Worksheet& sheet) { return loan::loanTypeFields(calculationTypesOf(sheet)); }
 
 /// The 30-character loan type name (29 padded characters and one blank).
-std::string loanTypeName(const Worksheet& sheet);
+inline std::string loanTypeName(const Worksheet& sheet) { return loan::loanTypeName(calculationTypesOf(sheet)); }
 
 }  // namespace kv::worksheet

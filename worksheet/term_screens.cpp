@@ -1,9 +1,10 @@
 #include "term_screens.hpp"
 
 #include "help.hpp"
+#include "loan_terms.hpp"
 #include "loan_types.hpp"
 
-#include <algorithm>
+#include "loan/term_checks.hpp"
 
 namespace kv::worksheet {
 
@@ -103,108 +104,59 @@ void runTermScreen(Program& program, const TermScreenKind& kind, bool cursorOnFi
   }
 }
 
-bool isZero(const screen::ScreenControl& control, int field) { return control.units(field) == 0; }
+bool anyTicked(const Worksheet& sheet) { return calculationTypesOf(sheet).any(); }
 
-bool anyTicked(const Worksheet& sheet) {
-  for (int k = 1; k <= box::kCount; ++k) {
-    if (sheet.ticked(k)) return true;
+// A refusal at its field; the help page is the field's own, except on KVA001A, where row 1's pages explain
+// every row, and for the two refusals of a term passing the term in months.
+TermError screenError(const loan::TermError& error) {
+  const TermField at = fieldOf(error.term, error.row);
+  if (error.why == loan::Refusal::PastTerm) {
+    return TermError{at.screenCode == 'A' ? kRateTermsPastTermPage : kFirstRateChangePastTermPage, at.field};
   }
-  return false;
+  if (at.screenCode == 'A') {
+    const loan::Term column = error.why == loan::Refusal::NotNoteRate ? loan::Term::StepRate : error.term;
+    return TermError{fieldOf(column, 1).field, at.field};
+  }
+  return TermError{at.field, at.field};
 }
 
-// The fields KVA001B refuses when zero, in the order they are checked.
-constexpr int kAdjustableRequired[] = {
-    b::kIndexRate, b::kMargin, b::kFirstRateChange, b::kRateFrequency, b::kFirstPaymentChange, b::kPaymentFrequency};
+std::optional<TermError> onScreen(const std::optional<loan::TermError>& error) {
+  if (!error) return std::nullopt;
+  return screenError(*error);
+}
 
 }  // namespace
 
-void clearVariableTerms(Worksheet& sheet) {
-  screen::ScreenControl& c = sheet.variableTerms;
-  for (int r = 1; r <= a::kRows; ++r) {
-    c.setUnits(a::rateField(r), 0);
-    c.setUnits(a::rateTermField(r), 0);
-    c.setUnits(a::amortField(r), 0);
-    c.setField(a::basisField(r), r == 1 ? "O" : " ");
-  }
-}
+void clearVariableTerms(Worksheet& sheet) { putStepRows(sheet.variableTerms, loan::clearedStepRows()); }
 
-void clearAdjustableTerms(Worksheet& sheet) {
-  screen::ScreenControl& c = sheet.adjustableTerms;
-  c.setField(b::kIndexUsed, "");
-  for (int n = b::kIndexDate; n <= b::kLastField; ++n) c.setUnits(n, 0);
-}
+void clearAdjustableTerms(Worksheet& sheet) { putAdjustableTerms(sheet.adjustableTerms, loan::AdjustableTerms{}); }
 
-void clearEqualTerms(Worksheet& sheet) {
-  sheet.equalTerms.setUnits(j::kQualifyingRate, 0);
-  sheet.equalTerms.setUnits(j::kPaymentChange, 0);
-}
+void clearEqualTerms(Worksheet& sheet) { putEqualTerms(sheet.equalTerms, loan::EqualTerms{}); }
 
 void clearLoanDates(Worksheet& sheet) {
   for (const screen::ScreenField& field : screens::kKva001d.fields) sheet.dates.setUnits(field.number, 0);
 }
 
 std::optional<TermError> checkVariableTerms(const Worksheet& sheet) {
-  const screen::ScreenControl& c = sheet.variableTerms;
-  const auto blankBasis = [&c](int r) { return c.field(a::basisField(r)) == " "; };
-  if (isZero(c, a::rateField(1))) return TermError{a::rateField(1), a::rateField(1)};
-  if (isZero(c, a::rateTermField(1))) return TermError{a::rateTermField(1), a::rateTermField(1)};
-  if (isZero(c, a::amortField(1))) return TermError{a::amortField(1), a::amortField(1)};
-  if (blankBasis(1)) return TermError{a::basisField(1), a::basisField(1)};
-
-  // The table ends at the first row without a rate; the pages of row 1's columns explain every row.
-  int last = 1;
-  for (int r = 2; r <= a::kRows && !isZero(c, a::rateField(r)); ++r) {
-    if (isZero(c, a::rateTermField(r))) return TermError{a::rateTermField(1), a::rateTermField(r)};
-    if (isZero(c, a::amortField(r))) return TermError{a::amortField(1), a::amortField(r)};
-    if (blankBasis(r)) return TermError{a::basisField(1), a::basisField(r)};
-    last = r;
-  }
-  if (c.units(a::rateField(last)) != sheet.entry.units(screens::kva001::kRate)) {
-    return TermError{a::rateField(1), a::rateField(last)};
-  }
-  return checkRateTermsWithinTerm(sheet);
+  return onScreen(loan::checkVariableTerms(loanTermsOf(sheet)));
 }
 
 std::optional<TermError> checkRateTermsWithinTerm(const Worksheet& sheet) {
-  const screen::ScreenControl& c = sheet.variableTerms;
-  const std::int64_t term = sheet.entry.units(screens::kva001::kTerm);
-  std::int64_t months = 0;
-  for (int r = 1; r <= a::kRows && !isZero(c, a::rateField(r)); ++r) {
-    months += c.units(a::rateTermField(r));
-    if (months > term) return TermError{kRateTermsPastTermPage, a::rateTermField(r)};
-  }
-  return std::nullopt;
+  return onScreen(loan::checkRateTermsWithinTerm(loanTermsOf(sheet)));
 }
 
-std::int64_t adjustableTermPeriods(const Worksheet& sheet) {
-  const std::int64_t term = sheet.entry.units(screens::kva001::kTerm);
-  if (!sheet.ticked(box::kBiweekly)) return term;
-  return std::min<std::int64_t>(term * 26 / 12, kMaxPeriods);
-}
+std::int64_t adjustableTermPeriods(const Worksheet& sheet) { return loan::adjustableTermPeriods(loanTermsOf(sheet)); }
 
 std::optional<TermError> checkFirstRateChangeWithinTerm(const Worksheet& sheet) {
-  if (sheet.adjustableTerms.units(b::kFirstRateChange) > adjustableTermPeriods(sheet)) {
-    return TermError{kFirstRateChangePastTermPage, b::kFirstRateChange};
-  }
-  return std::nullopt;
+  return onScreen(loan::checkFirstRateChangeWithinTerm(loanTermsOf(sheet)));
 }
 
 std::optional<TermError> checkAdjustableTerms(const Worksheet& sheet) {
-  for (const int field : kAdjustableRequired) {
-    if (isZero(sheet.adjustableTerms, field)) return TermError{field, field};
-  }
-  return checkFirstRateChangeWithinTerm(sheet);
+  return onScreen(loan::checkAdjustableTerms(loanTermsOf(sheet)));
 }
 
 std::optional<TermError> checkEqualTerms(const Worksheet& sheet) {
-  if (isZero(sheet.equalTerms, j::kQualifyingRate)) return TermError{j::kQualifyingRate, j::kQualifyingRate};
-  return std::nullopt;
-}
-
-LoanDates loanDatesOf(const Worksheet& sheet) {
-  const screen::ScreenControl& c = sheet.dates;
-  return LoanDates{std::string(c.field(d::kLoanDate)), std::string(c.field(d::kFirstPaymentDate)),
-                   c.units(d::kPrepaidCharge)};
+  return onScreen(loan::checkEqualTerms(loanTermsOf(sheet)));
 }
 
 std::optional<TermError> checkLoanDatesScreen(const Worksheet& sheet) {
@@ -223,38 +175,25 @@ std::optional<TermError> checkLoanDatesScreen(const Worksheet& sheet) {
   return TermError{kChargeTooLargePage, d::kPrepaidCharge};
 }
 
-Rate eighthPercentRounded(Rate rate) {
-  const std::int64_t whole = rate.units() / 1000;
-  const std::int64_t eighths = (rate.units() % 1000 + 62) / 125;  // 938 and above make a whole eighth of 8
-  return Rate::fromUnits(whole * 1000 + eighths * 125);
-}
+Rate eighthPercentRounded(Rate rate) { return loan::eighthPercentRounded(rate); }
 
 void applyAdjustableDefaults(Worksheet& sheet) {
   screen::ScreenControl& c = sheet.adjustableTerms;
-  Rate maxRate = screen::decimalAt<Rate>(c, b::kMaxRate);
-  if (maxRate.isZero()) {
-    maxRate = screen::decimalAt<Rate>(c, b::kIndexRate);
-    addTo(maxRate, screen::decimalAt<Rate>(c, b::kMargin));
-    screen::setDecimal(c, b::kMaxRate, maxRate);
-  }
-  // a projected rate the user typed is taken as it is
-  if (isZero(c, b::kProjectedRate)) screen::setDecimal(c, b::kProjectedRate, eighthPercentRounded(maxRate));
+  loan::AdjustableTerms terms = adjustableTermsOf(c);
+  loan::applyAdjustableDefaults(terms);
+  // only the two defaulted fields are written back: the others stay as typed
+  screen::setDecimal(c, b::kMaxRate, terms.maxRate);
+  screen::setDecimal(c, b::kProjectedRate, terms.projectedRate);
 }
 
 bool variableTermsComplete(const Worksheet& sheet) {
-  const screen::ScreenControl& c = sheet.variableTerms;
-  return !isZero(c, a::rateField(1)) && !isZero(c, a::rateTermField(1)) && !isZero(c, a::amortField(1));
+  return loan::variableTermsComplete(stepRowsOf(sheet.variableTerms));
 }
 
-bool equalTermsComplete(const Worksheet& sheet) {
-  return !isZero(sheet.equalTerms, j::kQualifyingRate) && !isZero(sheet.equalTerms, j::kPaymentChange);
-}
+bool equalTermsComplete(const Worksheet& sheet) { return loan::equalTermsComplete(equalTermsOf(sheet.equalTerms)); }
 
 bool adjustableTermsComplete(const Worksheet& sheet) {
-  for (const int field : kAdjustableRequired) {
-    if (isZero(sheet.adjustableTerms, field)) return false;
-  }
-  return true;
+  return loan::adjustableTermsComplete(adjustableTermsOf(sheet.adjustableTerms));
 }
 
 void showVariableTerms(Program& program, bool cursorOnFirst) { runTermScreen(program, kVariable, cursorOnFirst); }

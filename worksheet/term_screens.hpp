@@ -1,8 +1,10 @@
 #pragma once
 /// The supplementary term screens KVA001A, KVA001B and KVA001J, and the dates screen KVA001D.
 
-#include "loan_dates.hpp"
+#include "loan_terms.hpp"
 #include "program.hpp"
+
+#include "loan/loan_dates.hpp"
 
 #include "decimal/decimal.hpp"
 #include "screen/keys.hpp"
@@ -10,6 +12,10 @@
 #include <optional>
 
 namespace kv::worksheet {
+
+using loan::checkLoanDates;
+using loan::LoanDates;
+using loan::LoanDatesFault;
 
 /// After the entry checks passed (Enter on the last box, F3 or F4): shows the screens the ticked boxes call
 /// for, and clears the term sets they do not.
@@ -45,9 +51,6 @@ struct TermError {
 std::optional<TermError> checkVariableTerms(const Worksheet& sheet);
 std::optional<TermError> checkAdjustableTerms(const Worksheet& sheet);
 std::optional<TermError> checkEqualTerms(const Worksheet& sheet);
-
-/// KVA001D's dates and charge as values.
-LoanDates loanDatesOf(const Worksheet& sheet);
 
 /// The help pages of KVA001D's refusals beyond its fields' own (screen code "D").
 inline constexpr int kFirstPaymentTooEarlyPage = 4;

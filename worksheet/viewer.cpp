@@ -1,5 +1,6 @@
 #include "viewer.hpp"
 
+#include "help.hpp"
 #include "loan_types.hpp"
 #include "report.hpp"
 #include "screens/kva001f.hpp"
@@ -23,6 +24,8 @@ using screen::ScreenControl;
 
 constexpr std::string_view kForwardMessage = "USE PAGE-DOWN KEY TO MOVE FORWARD";
 constexpr std::string_view kPagingMessage = "USE PAGE UP/PAGE DOWN TO MOVE";
+/// The viewer's help page: its keys, the period to go to and the Esc keys.
+constexpr int kViewerHelpPage = 10;
 
 std::int64_t magnitude(std::int64_t units) { return units < 0 ? -units : units; }
 
@@ -39,7 +42,7 @@ struct ViewerScreens {
   ScreenControl totals{screens::kKva001t};
 };
 
-void prepareTotals(const Worksheet& sheet, ScreenControl& totals) {
+void prepareTotals(const Worksheet& sheet, int final, ScreenControl& totals) {
   using Total = SDecimal<9, 2>;
   const auto amount = SDecimal<7, 2>::fromUnits(sheet.entry.units(screens::kva001::kAmount));
   const rq::LongMoney paid = read(ConstBytes(sheet.request), rq::totalPaid);
@@ -51,6 +54,13 @@ void prepareTotals(const Worksheet& sheet, ScreenControl& totals) {
   setDecimal(totals, kPrincipal, principal);
   setDecimal(totals, kInterest, interest);
   setDecimal(totals, kPayments, payments);
+  const ConstBytes r(sheet.request);
+  int made = 0;
+  for (int n = 1; n <= final; ++n) {
+    if (read(r, rq::schedule.at(static_cast<std::size_t>(n), rq::schedule_row::payment)).units() != 0) ++made;
+  }
+  totals.setUnits(kPaymentCount, made);
+  totals.setUnits(kFinalPeriod, final);
 }
 
 void prepareHeader(const Worksheet& sheet, ScreenControl& header) {
@@ -126,7 +136,7 @@ void prepareEqual(const ScreenControl& terms, ScreenControl& shown) {
 class Viewer {
  public:
   explicit Viewer(Program& program) : program_(program), sheet_(program.sheet), final_(finalPeriod(program.sheet)) {
-    prepareTotals(sheet_, s_.totals);
+    prepareTotals(sheet_, final_, s_.totals);
     prepareHeader(sheet_, s_.header);
     if (sheet_.ticked(box::kAdjustable)) prepareAdjustable(sheet_.adjustableTerms, s_.adjustable);
     if (showsSteps()) prepareSteps(sheet_.variableTerms, s_.steps);
@@ -144,6 +154,10 @@ class Viewer {
           sheet_.viewer.lastShownPeriod = 0;
           step = showPages();
           break;
+        case Step::LastPage:
+          sheet_.viewer.lastShownPeriod = pageStart(final_) - 1;
+          step = showPages();
+          break;
         case Step::Print:
           printReport(program_);
           return;
@@ -155,7 +169,10 @@ class Viewer {
   }
 
  private:
-  enum class Step { Showing, Forward, FirstPage, Print, Leave };
+  enum class Step { Showing, Forward, FirstPage, LastPage, Print, Leave };
+
+  // The first period of the page that holds `period`.
+  static int pageStart(int period) { return (period - 1) / screens::kva001i::kLines * screens::kva001i::kLines + 1; }
 
   bool showsSteps() const { return sheet_.ticked(box::kStepRate) || sheet_.ticked(box::kBuydown); }
 
@@ -199,6 +216,13 @@ class Viewer {
           return Step::Print;
         case key::kEnd:
           return Step::Leave;
+        case key::kHome:
+          return Step::FirstPage;
+        case key::kCtrlEnd:
+          return Step::LastPage;
+        case key::kF1:
+          showHelpPage(program_, 'X', kViewerHelpPage);
+          break;
         default:
           control.messageCode = screen::message::kUnsupportedKey;
       }
@@ -222,6 +246,13 @@ class Viewer {
           return Step::Print;
         case key::kEnd:
           return Step::Leave;
+        case key::kHome:
+          return Step::FirstPage;
+        case key::kCtrlEnd:
+          return Step::LastPage;
+        case key::kF1:
+          showHelpPage(program_, 'X', kViewerHelpPage);
+          break;
         default:
           s_.header.messageCode = screen::message::kUnsupportedKey;
       }
@@ -229,11 +260,25 @@ class Viewer {
   }
 
   Step showPages() {
+    namespace i = screens::kva001i;
     nextPage();
     for (;;) {
-      switch (show(screens::kKva001i, s_.lines)) {
+      const KeyCode pressed = show(screens::kKva001i, s_.lines);
+      // a period typed below the page counts for the Enter that follows it only
+      const int typed = static_cast<int>(s_.lines.units(i::kGoToPeriod));
+      s_.lines.setUnits(i::kGoToPeriod, 0);
+      switch (pressed) {
         case key::kPageDown:
           nextPage();
+          break;
+        case key::kHome:
+          goToPage(1);
+          break;
+        case key::kCtrlEnd:
+          goToPage(final_);
+          break;
+        case key::kF1:
+          showHelpPage(program_, 'X', kViewerHelpPage);
           break;
         case key::kPageUp:
           sheet_.viewer.lastShownPeriod -= 2 * screens::kva001i::kLines;
@@ -241,7 +286,14 @@ class Viewer {
           nextPage();
           break;
         case key::kEnter:
-          s_.lines.setMessage(kForwardMessage);
+          if (typed == 0) {
+            s_.lines.setMessage(kForwardMessage);
+          } else if (typed > final_) {
+            s_.lines.setMessage("PERIOD " + std::to_string(typed) + " IS PAST THE FINAL PERIOD " +
+                                std::to_string(final_));
+          } else {
+            goToPage(typed);
+          }
           break;
         case key::kF10:
           showTotals();
@@ -255,6 +307,11 @@ class Viewer {
           s_.lines.setMessage(kPagingMessage);
       }
     }
+  }
+
+  void goToPage(int period) {
+    sheet_.viewer.lastShownPeriod = pageStart(period) - 1;
+    nextPage();
   }
 
   // The page after the last shown period; past the final period the page shown stays.

@@ -8,6 +8,7 @@
 #include "screens/kva001d.hpp"
 #include "screens/kva001j.hpp"
 
+#include "loan/calculation_types.hpp"
 #include "request_layout.hpp"
 #include "screen/screen_control.hpp"
 
@@ -55,17 +56,15 @@ struct Worksheet {
   ViewerState viewer;
   /// The engine's console line of the last computation, until a screen has shown it.
   std::string engineConsole;
+  /// The loan file record of the loan as it was last saved, retrieved or cleared; empty before the
+  /// first initialisation.
+  std::string savedLoan;
 
   /// Box k (1..12, in the fixed box order) holds "X".
   bool ticked(int k) const { return entry.field(screens::kva001::boxField(k)) == "X"; }
 };
 
-/// The boxes in their fixed order, 1 to 12.
-namespace box {
-inline constexpr int kBiweekly = 1, kGem = 2, kBuydown = 3, kGpm1 = 4, kEqual = 5, kGpm2 = 6, kAdjustable = 7;
-inline constexpr int kGpm3 = 8, kInterestOnly = 9, kGpm4 = 10, kStepRate = 11, kGpm5 = 12, kCount = 12;
-/// Plan n (1..5) is this box.
-constexpr int gpm(int n) { return n == 1 ? kGpm1 : n == 2 ? kGpm2 : n == 3 ? kGpm3 : n == 4 ? kGpm4 : kGpm5; }
-}  // namespace box
+/// The boxes in their fixed order, 1 to 12: the loan's calculation types.
+namespace box = loan::box;
 
 }  // namespace kv::worksheet

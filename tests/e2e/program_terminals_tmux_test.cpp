@@ -110,7 +110,9 @@ TEST_P(KeysOnEveryTerminal, FunctionAndPagingKeysWorkAndUnknownSequencesTypeNoth
   send({"e"});
   ASSERT_TRUE(waitFor("HELP SCREEN", false));
 
-  // the viewer: Page Down, Page Up, Esc D, Esc U and End
+  // the viewer: Page Down, Page Up, Esc D, Esc U and End (F2 asks first: AB was typed)
+  send({"F2"});
+  ASSERT_TRUE(waitFor("LOAN NOT SAVED: PRESS F2 AGAIN TO CLEAR"));
   send({"F2"});
   ASSERT_TRUE(waitFor("AB", false));
   enterLoan("10.5", "100000", "", 0);
@@ -130,6 +132,8 @@ TEST_P(KeysOnEveryTerminal, FunctionAndPagingKeysWorkAndUnknownSequencesTypeNoth
   ASSERT_TRUE(waitFor("    40.  ", false));
   send({"End"});
   ASSERT_TRUE(waitFor("Calculation Type")) << "End leaves the viewer on " << GetParam();
+  send({"End"});
+  ASSERT_TRUE(waitFor("LOAN NOT SAVED: PRESS END AGAIN TO LEAVE"));
   send({"End"});
   EXPECT_TRUE(waitForExit());
 }

@@ -110,6 +110,8 @@ TEST_F(KorvaldInTmux, UnderAFileSizeLimitASaveAndAReportFailAndTheProgramGoesOn)
   send({"F4"});
   EXPECT_TRUE(waitFor("REPORT COULD NOT BE PRINTED TO KORVALD.PRN"));
   send({"End"});
+  ASSERT_TRUE(waitFor("LOAN NOT SAVED: PRESS END AGAIN TO LEAVE")) << "the failed save kept nothing";
+  send({"End"});
   ASSERT_TRUE(waitForExit());
   EXPECT_EQ(exitStatus(), "0") << "the program ended by End, not by a signal";
   std::vector<std::string> left;

@@ -246,7 +246,7 @@ TEST_F(WholeProgramUnderASizeLimit, ASaveAndAReportFailAsSuchAndTheProgramGoesOn
   const std::string report = save + "<End><F4>";
   std::string entryMessage;
   vt.beforeKey(keysIn(report) + 1, [&] { entryMessage = vt.textAt(screen::kMessageRow, 1, 31); });
-  vt.type(report + "<End>");
+  vt.type(report + "<End><End>");  // nothing was saved: End asks first
   const ProgramEnd end = run();
   EXPECT_EQ(end.reason, EndReason::EndKey);
   EXPECT_EQ(saveMessage1, "ERROR OCCURRED TRYING TO CREATE THE FILE");
@@ -290,13 +290,13 @@ TEST_F(WholeProgram, TheEntryScreenNamesAFactorFileThatIsDamaged) {
   const std::string offGrid = graduatedLoan("10.1") + "<F3><End>";
   std::string offGridMessage;
   vt.beforeKey(keysIn(offGrid) + 1, [&] { offGridMessage = vt.textAt(screen::kMessageRow, 1, 80); });
-  const std::string damaged = offGrid + "<F2>" + graduatedLoan("10").substr(1) + "<F3>";
+  const std::string damaged = offGrid + "<F2><F2>" + graduatedLoan("10").substr(1) + "<F3>";
   vt.beforeKey(keysIn(damaged), [&] { std::ofstream(dir.path() / "KORVALD.002") << "KVKEYED1 cut short"; });
   std::string helpTitle;
   vt.beforeKey(keysIn(damaged) + 1, [&] { helpTitle = vt.textAt(10, 11, 34); });
   std::string damagedMessage;
   vt.beforeKey(keysIn(damaged) + 2, [&] { damagedMessage = vt.textAt(screen::kMessageRow, 1, 80); });
-  vt.type(damaged + "<End><End>");
+  vt.type(damaged + "<End><End><End>");
   EXPECT_EQ(run().reason, EndReason::EndKey);
   EXPECT_EQ(offGridMessage, std::string(80, ' '));
   EXPECT_EQ(helpTitle, "NO GRADUATED PAYMENT FOR THIS LOAN");
@@ -315,7 +315,7 @@ TEST_F(WholeProgram, AFactorFileMissingBesideTheModulesIsNamedAsMissing) {
   const std::string refused = graduatedLoan("10") + "<F3><End>";
   std::string message;
   vt.beforeKey(keysIn(refused) + 1, [&] { message = vt.textAt(screen::kMessageRow, 1, 80); });
-  vt.type(refused + "<End>");
+  vt.type(refused + "<End><End>");
   EXPECT_EQ(run().reason, EndReason::EndKey);
   std::string expected = "FACTOR FILE " + (modules / "KORVALD.002").string() + " IS MISSING";
   expected.resize(80, ' ');
@@ -354,8 +354,9 @@ TEST_F(WholeProgram, HundredThousandRandomKeysNeverCrashHangOrTrapTheUser) {
     if (end.reason == EndReason::InputClosed) break;
   }
   EXPECT_EQ(vt.keysRead(), kKeys);
-  // a way out from any screen: End leaves every screen but the confirmation, which Enter settles
-  for (int i = 0; i < 40; ++i) vt.type("<End><Enter>");
+  // a way out from any screen: End leaves every screen but the confirmation, which Enter settles; on the
+  // entry screen a second End leaves a loan that was not saved
+  for (int i = 0; i < 40; ++i) vt.type("<End><End><Enter>");
   vt.type("x");  // the title screen of the last start
   std::size_t before = vt.keysLeft();
   const ProgramEnd last = run();

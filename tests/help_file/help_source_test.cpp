@@ -78,7 +78,8 @@ std::string readFile(const std::string& path) {
 
 // Every field a user can ask about, and the general pages.
 std::set<std::tuple<int, char>> expectedPages() {
-  std::set<std::tuple<int, char>> pages{{3, '1'}, {1, 'J'}, {2, 'J'}, {1, 'N'}, {2, 'N'}, {1, 'X'}, {2, 'X'}};
+  std::set<std::tuple<int, char>> pages{{3, '1'}, {1, 'J'}, {2, 'J'}, {1, 'N'},
+                                        {2, 'N'}, {1, 'X'}, {2, 'X'}, {10, 'X'}};
   for (int p = 6; p <= 22; ++p) pages.insert({p, '1'});
   for (int p = 1; p <= 48; ++p) pages.insert({p, 'A'});
   for (int p = 1; p <= 15; ++p) pages.insert({p, 'B'});

@@ -83,10 +83,23 @@ const PagingCase kPagingCases[] = {
     {"pageDownFromTheHeaderAgainShowsPage1", "<PageDown><PageUp><PageDown>", "  1.", 20},
     {"pageUpOnTheHeaderShowsItAgain", "<PageUp>", "", 0},
     {"enterOnAPage", "<PageDown><Enter>", "  1.", 20, kForward},
-    {"otherKeyOnAPage", "<PageDown><F1>", "  1.", 20, kPaging},
+    {"otherKeyOnAPage", "<PageDown><F2>", "  1.", 20, kPaging},
     {"enterOnTheHeader", "<Enter>", "", 0, kForward},
     {"otherKeyOnTheHeader", "<F2>", "", 0, screen::text::kUnsupportedKey},
     {"messageLastsOneDisplay", "<PageDown><Enter><PageDown>", " 21.", 40},
+    // the pager's keys: Home, Ctrl-End (Esc L), a period and Enter, from a page and from the header
+    {"homeOnAPage", repeated("<PageDown>", 5) + "<Home>", "  1.", 20},
+    {"escHOnAPage", repeated("<PageDown>", 5) + "<Esc>h", "  1.", 20},
+    {"homeOnTheHeader", "<Home>", "  1.", 20},
+    {"ctrlEndOnAPage", "<PageDown><CtrlEnd>", "341.", 360},
+    {"escLOnTheHeader", "<Esc>L", "341.", 360},
+    {"pageUpFromTheLast", "<CtrlEnd><PageUp>", "321.", 340},
+    {"periodOnItsPage", "<PageDown>137<Enter>", "121.", 140},
+    {"periodFirstOfAPage", "<PageDown>21<Enter>", " 21.", 40},
+    {"finalPeriod", "<PageDown>360<Enter>", "341.", 360},
+    {"periodPastTheFinal", "<PageDown><PageDown>361<Enter>", " 21.", 40, "PERIOD 361 IS PAST THE FINAL PERIOD 360"},
+    {"periodTypedThenPageDown", "<PageDown>300<PageDown><Enter>", " 21.", 40, kForward},
+    {"lettersAreNotAPeriod", "<PageDown>7x<Enter>", "  1.", 20},
 };
 
 class ViewerPaging : public ViewerTest, public ::testing::WithParamInterface<PagingCase> {};
@@ -290,6 +303,64 @@ TEST_F(ViewerTest, EqualLoanShowsItsTerms) {
   EXPECT_EQ(vt.textAt(14, 42, 3), "013");
   EXPECT_FALSE(view("<PageDown>"));
   EXPECT_EQ(periodOnLine(1), "  1.");
+}
+
+// ---- the widest figure of every field ----------------------------------------------------
+
+TEST_F(ViewerTest, TheWidestFigureOfEveryFieldShowsInFull) {
+  constexpr std::int64_t kWidest = 999999999;  // 9,999,999.99, the most a 7.2 amount holds
+  enterLoan("999", 99999, kWidest, 0, {box::kAdjustable, box::kStepRate, box::kEqual});
+  enterSteps({{99999, 999, 999, 'R'}});
+  enterAdjustableTerms();
+  namespace b = screens::kva001b;
+  for (int f : {b::kIndexRate, b::kMargin, b::kIncreaseCap, b::kMaxRate, b::kDecreaseCap, b::kMinRate,
+                b::kMaxPaymentChange, b::kProjectedRate}) {
+    sheet.adjustableTerms.setUnits(f, 99999);
+  }
+  for (int f : {b::kFirstRateChange, b::kRateFrequency, b::kFirstPaymentChange, b::kPaymentFrequency, b::kMaxBalance})
+    sheet.adjustableTerms.setUnits(f, 999);
+  enterEqualTerms(99999, 999);
+  const Bytes r(sheet.request);
+  sheet.request.fill(0);
+  write(r, rq::payment, rq::Money::fromUnits(kWidest));
+  write(r, rq::totalPaid, rq::LongMoney::fromUnits(99999999999LL));  // 999,999,999.99, all the totals hold
+  for (std::size_t n = 1; n <= 699; ++n) {
+    for (auto field : {rq::schedule_row::principal, rq::schedule_row::interest, rq::schedule_row::payment}) {
+      write(r, rq::schedule.at(n, field), rq::Money::fromUnits(-kWidest));  // the minus column too
+    }
+    write(r, rq::schedule.at(n, rq::schedule_row::balance), rq::Money::fromUnits(kWidest));
+  }
+  ASSERT_EQ(finalPeriod(sheet), 700);
+
+  EXPECT_FALSE(view(""));
+  EXPECT_EQ(vt.textAt(6, 26, 3), "999");
+  EXPECT_EQ(vt.textAt(7, 26, 7), "99.999%");
+  EXPECT_EQ(vt.textAt(8, 26, 13), "$9,999,999.99");
+  EXPECT_EQ(vt.textAt(9, 26, 13), "$9,999,999.99");
+  EXPECT_EQ(row(14), "                        INDEX %: 99.999             MARGIN %: 99.999");
+  EXPECT_EQ(row(17), "       1st RATE CHANGE (months): 999      FREQUENCY (months): 999");
+  EXPECT_EQ(row(20), "         MAXIMUM LOAN BALANCE %: 999        PROJECTED RATE %: 99.999");
+  EXPECT_FALSE(view("<PageDown>"));
+  EXPECT_EQ(row(11), "         1 Step Rate: 99.999    Term: 999    Amort Basis: 999    RECAST");
+  EXPECT_FALSE(view("<PageDown><PageDown>"));
+  EXPECT_EQ(vt.textAt(12, 42, 6), "99.999");
+  EXPECT_EQ(vt.textAt(14, 42, 3), "999");
+
+  // the last page: the widest amounts with their minus, and the widest period
+  EXPECT_FALSE(view("<CtrlEnd>"));
+  EXPECT_EQ(row(3), "   681.   9,999,999.99-   9,999,999.99-   9,999,999.99-     9,999,999.99");
+  EXPECT_EQ(vt.textAt(22, 4, 4), "700.");
+
+  // under the totals box no figure is left cut: a row shows its period number and the box, nothing else
+  EXPECT_FALSE(view("<CtrlEnd><F10>"));
+  EXPECT_EQ(vt.textAt(14, 42, 15), "  9,999,999.99 ");
+  EXPECT_EQ(vt.textAt(15, 42, 15), "990,000,000.00 ");
+  EXPECT_EQ(vt.textAt(17, 42, 15), "999,999,999.99 ");
+  EXPECT_EQ(vt.textAt(18, 23, 33), "Payments: 699   Final Period: 700");
+  for (int rowNo = 11; rowNo <= 20; ++rowNo) {
+    EXPECT_EQ(vt.textAt(rowNo, 63, 18), std::string(18, ' ')) << "right of the box on row " << rowNo;
+    EXPECT_EQ(vt.textAt(rowNo, 8, 11), std::string(11, ' ')) << "left of the box on row " << rowNo;
+  }
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(ProgramDriver, UnsupportedKeyMessageLastsOneDisplay) {
 }
 
 TEST_F(ProgramDriver, EndClearsTheScreenAndEndsTheProgram) {
-  const ProgramEnd end = run("xSMITH<End>never read");
+  const ProgramEnd end = run("xSMITH<End><End>never read");
   EXPECT_EQ(end.reason, EndReason::EndKey);
   EXPECT_EQ(end.exitStatus, 0);
   EXPECT_EQ(vt->keysLeft(), 10u);
@@ -87,7 +87,7 @@ TEST_F(ProgramDriver, F2ClearsTheEntryTheTermScreensTheFlagsAndTheRequest) {
   ASSERT_EQ(sheet().variableTermsShown, 'X');
   ASSERT_EQ(sheet().variableTerms.units(1), 8500);
 
-  run(keys + "<F2>");
+  run(keys + "<F2><F2>");
   Worksheet& s = sheet();
   EXPECT_TRUE(onEntryScreen());
   EXPECT_TRUE(cursorIn(screens::kKva001, e::kDescription1));
@@ -100,13 +100,13 @@ TEST_F(ProgramDriver, F2ClearsTheEntryTheTermScreensTheFlagsAndTheRequest) {
   EXPECT_TRUE(std::all_of(s.request.begin(), s.request.end(), [](unsigned char b) { return b == 0; }));
 
   // the term screen is due again at once: its flag went with the rest
-  run(keys + "<F2>" + entryKeys({.boxes = {box::kStepRate}}).substr(1) + "<F3>");
+  run(keys + "<F2><F2>" + entryKeys({.boxes = {box::kStepRate}}).substr(1) + "<F3>");
   EXPECT_EQ(sheet().variableTermsShown, 'X');
   EXPECT_EQ(vt->textAt(8, 27, 31), "VARIABLE TERMS FOR AMORTIZATION");
 }
 
 TEST_F(ProgramDriver, F2ClearsTheDescriptionToo) {
-  run("xSMITH<Tab>LOT 7<Tab>NOTE<F2>");
+  run("xSMITH<Tab>LOT 7<Tab>NOTE<F2><F2>");
   for (int n = e::kDescription1; n <= e::kDescription3; ++n) {
     EXPECT_EQ(sheet().entry.field(n), std::string(40, ' ')) << "line " << n - 2;
   }

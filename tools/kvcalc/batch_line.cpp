@@ -219,7 +219,7 @@ std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, Figures& 
   figures.aprAsked = loan_.input.apr.asked;
   figures.payment = read(request, rq::payment).units();
   figures.totalPaid = read(request, rq::totalPaid).units();
-  figures.totalInterest = figures.totalPaid - loan_.sheet.entry.units(worksheet::screens::kva001::kAmount);
+  figures.totalInterest = figures.totalPaid - loan_.terms.loanAmount.units();
   // what the borrower pays in all: the payments and the insurance premiums they carry
   figures.totalOfPayments = figures.totalPaid + read(request, rq::totalInsurance).units();
   if (const auto& without = result.value().withoutExtra) {

@@ -20,32 +20,48 @@ constexpr std::string_view kAdjustableNeeds = "an adjustable loan needs it, not 
 
 // clang-format off
 constexpr std::array kFieldOptions{
-    //          screen field                    option                      refusal
-    FieldOption{'1', e::kVersion,               "version shown",            ""},
-    FieldOption{'1', e::kTerm,                  "term",                     "must be from 1 to 360"},
-    FieldOption{'1', e::kBalloon,               "balloon",                  "must be 0 (no balloon) or not above the term"},
-    FieldOption{'1', e::kRate,                  "rate",                     "must not be zero"},
-    FieldOption{'1', e::kAmount,                "amount",                   "must not be zero"},
-    FieldOption{'1', e::kPayment,               "payment",                  ""},
-    FieldOption{'B', b::kIndexDate,             "index-date",               ""},
-    FieldOption{'B', b::kIndexRate,             "index",                    kAdjustableNeeds},
-    FieldOption{'B', b::kMargin,                "margin",                   kAdjustableNeeds},
-    FieldOption{'B', b::kIncreaseCap,           "rate-increase-cap",        ""},
-    FieldOption{'B', b::kMaxRate,               "max-rate",                 ""},
-    FieldOption{'B', b::kDecreaseCap,           "rate-decrease-cap",        ""},
-    FieldOption{'B', b::kMinRate,               "min-rate",                 ""},
-    FieldOption{'B', b::kFirstRateChange,       "first-rate-change",        kAdjustableNeeds},
-    FieldOption{'B', b::kRateFrequency,         "rate-change-frequency",    kAdjustableNeeds},
-    FieldOption{'B', b::kFirstPaymentChange,    "first-payment-change",     kAdjustableNeeds},
-    FieldOption{'B', b::kPaymentFrequency,      "payment-change-frequency", kAdjustableNeeds},
-    FieldOption{'B', b::kMaxPaymentChange,      "max-payment-change",       ""},
-    FieldOption{'B', b::kMaxBalance,            "max-balance",              ""},
-    FieldOption{'B', b::kProjectedRate,         "projected-rate",           ""},
-    FieldOption{'J', j::kQualifyingRate,        "qualifying-rate",          "an equal loan needs a qualifying interest rate, not zero"},
-    FieldOption{'J', j::kPaymentChange,         "payment-change",           ""},
-    FieldOption{'D', d::kLoanDate,              "loan-date",                "is not a date MMDDYY"},
-    FieldOption{'D', d::kFirstPaymentDate,      "first-payment",            "is not a date MMDDYY, or is before the loan date"},
-    FieldOption{'D', d::kPrepaidCharge,         "prepaid-finance-charge",   "must be less than the loan amount"},
+    //          screen field                    option
+    FieldOption{'1', e::kVersion,               "version shown"},
+    FieldOption{'1', e::kTerm,                  "term"},
+    FieldOption{'1', e::kBalloon,               "balloon"},
+    FieldOption{'1', e::kRate,                  "rate"},
+    FieldOption{'1', e::kAmount,                "amount"},
+    FieldOption{'1', e::kPayment,               "payment"},
+    FieldOption{'B', b::kIndexDate,             "index-date"},
+    FieldOption{'B', b::kIndexRate,             "index"},
+    FieldOption{'B', b::kMargin,                "margin"},
+    FieldOption{'B', b::kIncreaseCap,           "rate-increase-cap"},
+    FieldOption{'B', b::kMaxRate,               "max-rate"},
+    FieldOption{'B', b::kDecreaseCap,           "rate-decrease-cap"},
+    FieldOption{'B', b::kMinRate,               "min-rate"},
+    FieldOption{'B', b::kFirstRateChange,       "first-rate-change"},
+    FieldOption{'B', b::kRateFrequency,         "rate-change-frequency"},
+    FieldOption{'B', b::kFirstPaymentChange,    "first-payment-change"},
+    FieldOption{'B', b::kPaymentFrequency,      "payment-change-frequency"},
+    FieldOption{'B', b::kMaxPaymentChange,      "max-payment-change"},
+    FieldOption{'B', b::kMaxBalance,            "max-balance"},
+    FieldOption{'B', b::kProjectedRate,         "projected-rate"},
+    FieldOption{'J', j::kQualifyingRate,        "qualifying-rate"},
+    FieldOption{'J', j::kPaymentChange,         "payment-change"},
+    FieldOption{'D', d::kLoanDate,              "loan-date"},
+    FieldOption{'D', d::kFirstPaymentDate,      "first-payment"},
+    FieldOption{'D', d::kPrepaidCharge,         "prepaid-finance-charge"},
+};
+
+using loan::Term;
+constexpr std::array kTermOptions{
+    //         term                      option                      refusal
+    TermOption{Term::TermMonths,         "term",                     "must be from 1 to 360"},
+    TermOption{Term::BalloonMonths,      "balloon",                  "must be 0 (no balloon) or not above the term"},
+    TermOption{Term::NoteRate,           "rate",                     "must not be zero"},
+    TermOption{Term::LoanAmount,         "amount",                   "must not be zero"},
+    TermOption{Term::Index,              "index",                    kAdjustableNeeds},
+    TermOption{Term::Margin,             "margin",                   kAdjustableNeeds},
+    TermOption{Term::FirstRateChange,    "first-rate-change",        kAdjustableNeeds},
+    TermOption{Term::RateFrequency,      "rate-change-frequency",    kAdjustableNeeds},
+    TermOption{Term::FirstPaymentChange, "first-payment-change",     kAdjustableNeeds},
+    TermOption{Term::PaymentFrequency,   "payment-change-frequency", kAdjustableNeeds},
+    TermOption{Term::QualifyingRate,     "qualifying-rate",          "an equal loan needs a qualifying interest rate, not zero"},
 };
 // clang-format on
 
@@ -54,15 +70,35 @@ constexpr std::array<std::string_view, 4> kStepColumns{"rate", "rate term", "amo
 }  // namespace
 
 std::optional<FieldOption> fieldOption(char screenCode, int field) {
-  if (screenCode == '1' && field >= e::kFirstBox && field <= e::kLastBox) return FieldOption{'1', field, "type", ""};
+  if (screenCode == '1' && field >= e::kFirstBox && field <= e::kLastBox) return FieldOption{'1', field, "type"};
   for (const FieldOption& f : kFieldOptions) {
     if (f.screenCode == screenCode && f.field == field) return f;
   }
   return std::nullopt;
 }
 
+std::optional<TermOption> termOption(loan::Term term) {
+  for (const TermOption& t : kTermOptions) {
+    if (t.term == term) return t;
+  }
+  return std::nullopt;
+}
+
 StepField stepFieldOf(int field) {
   return StepField{(field - 1) / 4 + 1, kStepColumns[static_cast<std::size_t>((field - 1) % 4)]};
+}
+
+std::string_view stepColumnOf(loan::Term term) {
+  switch (term) {
+    case loan::Term::StepRateMonths:
+      return kStepColumns[1];
+    case loan::Term::StepAmortMonths:
+      return kStepColumns[2];
+    case loan::Term::StepBasis:
+      return kStepColumns[3];
+    default:
+      return kStepColumns[0];
+  }
 }
 
 }  // namespace kv::kvcalc

@@ -2,6 +2,8 @@
 /// The worksheet's fields by the options that name them: a field the worksheet refuses, or a loan file
 /// field that is damaged, is told by its option.
 
+#include "loan/term_error.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,12 +14,20 @@ struct FieldOption {
   char screenCode;  ///< "1" the entry screen, "B" the adjustable-rate terms, "J" the EQUAL terms, "D" the
                     ///< dates and charge
   int field;
-  std::string_view option;   ///< without the leading "--"
-  std::string_view refusal;  ///< why the worksheet's check refuses the field; empty where it has no check
+  std::string_view option;  ///< without the leading "--"
 };
 
 /// The option of a field, or nothing for a field no option names (the title, the key legend).
 std::optional<FieldOption> fieldOption(char screenCode, int field);
+
+/// The option that gives a term the loan's checks name, and why a check refuses it (the step rows and the
+/// calculation types are told in words of their own).
+struct TermOption {
+  loan::Term term;
+  std::string_view option;  ///< without the leading "--"
+  std::string_view refusal;
+};
+std::optional<TermOption> termOption(loan::Term term);
 
 /// A field of the variable terms (KVA001A) as "step ROW" and the column's name ("rate", "rate term",
 /// "amortization basis", "basis").
@@ -26,5 +36,8 @@ struct StepField {
   std::string_view column;
 };
 StepField stepFieldOf(int field);
+
+/// The column's name of a step row's term (StepRate, StepRateMonths, StepAmortMonths or StepBasis).
+std::string_view stepColumnOf(loan::Term term);
 
 }  // namespace kv::kvcalc

@@ -45,7 +45,7 @@ LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result) {
   const ConstBytes r(loan.sheet.request);
   const auto units = [&](const auto& field) { return read(r, field).units(); };
   LoanFigures f;
-  f.loanTypeName = trimmed(worksheet::loanTypeName(loan.sheet));
+  f.loanTypeName = trimmed(loan::loanTypeName(loan.terms.types));
   f.typeNames = typeNamesOf(loan.input.boxes);
   f.loanType = readChar(r, rq::loanType);
   f.adjustableFlag = readChar(r, rq::adjustableFlag);
@@ -56,7 +56,7 @@ LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result) {
   f.payment = units(rq::payment);
   f.totalPaid = units(rq::totalPaid);
   // as the viewer totals them: the principal is the loan amount, the interest the rest of what was paid
-  f.totalPrincipal = loan.sheet.entry.units(worksheet::screens::kva001::kAmount);
+  f.totalPrincipal = loan.terms.loanAmount.units();
   f.totalInterest = f.totalPaid - f.totalPrincipal;
   f.totalInsurance = units(rq::totalInsurance);
   f.highestBalance = units(rq::highestBalance);

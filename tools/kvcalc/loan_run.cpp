@@ -1,13 +1,12 @@
 #include "loan_run.hpp"
 
 #include "final_period.hpp"
-#include "request_fill.hpp"
+
+#include "loan/request_fill.hpp"
+#include "loan/settlement.hpp"
 
 #include <algorithm>
 #include <vector>
-
-#include "viewer.hpp"
-#include "worksheet/request_fill.hpp"
 
 #include "services/factor_file.hpp"
 
@@ -17,9 +16,7 @@ namespace {
 
 namespace rq = engine::request;
 
-std::int64_t paymentOf(const worksheet::Worksheet& sheet) {
-  return read(ConstBytes(sheet.request), rq::payment).units();
-}
+std::int64_t paymentOf(ConstBytes request) { return read(request, rq::payment).units(); }
 
 // The odd days the engine will find, so that they can be shown with the rate; both dates checked first.
 Checked<std::int64_t> oddDaysOf(const LoanInput& loan, EngineModules& modules) {
@@ -44,8 +41,8 @@ Checked<std::int64_t> oddDaysOf(const LoanInput& loan, EngineModules& modules) {
 }  // namespace
 
 Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
-  worksheet::Worksheet& sheet = loan.sheet;
   const LoanInput& in = loan.input;
+  const loan::LoanTerms& terms = loan.terms;
   LoanResult result;
   modules.takeConsole();  // a line left by the loan before is not this loan's
   if (in.apr.asked) {
@@ -54,21 +51,21 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     result.oddDays = odd.value();
   }
 
-  worksheet::fillRequest(sheet);
-  fillInsurance(sheet, in.insurance);
+  loan::fillRequest(terms, loan.sheet.request);
   result.enteredPayment = in.payment;
   result.calculatedPayment = in.payment;  // unless the engine's own differs
   // as on KVA001E, with --use-calculated in place of the user's choice
   const auto choose = [&] {
-    result.calculatedPayment = paymentOf(sheet);
+    result.calculatedPayment = paymentOf(loan.sheet.request);
     result.enteredPaymentUsed = !in.useCalculated;
-    return in.useCalculated ? worksheet::PaymentChoice::Calculated : worksheet::PaymentChoice::Entered;
+    return in.useCalculated ? loan::PaymentChoice::Calculated : loan::PaymentChoice::Entered;
   };
-  const worksheet::SettlementCodes codes{.compute = in.apr.asked ? 'A' : 'B', .keepEntered = in.apr.asked ? 'A' : '2'};
   // With extra payments every call goes to the engine twice: with them, and the same record without them for
   // the comparison (the last call's twin is the loan's).
   std::vector<korvald1_extra> extras;
-  for (const ExtraInput& e : in.extras) extras.push_back(korvald1_extra{e.amount, e.first, e.last, e.every});
+  for (const loan::ExtraPayment& e : terms.extras) {
+    extras.push_back(korvald1_extra{e.amount.units(), e.first, e.last, e.every});
+  }
   std::vector<unsigned char> twin;  // only for a loan with extras: a plain loan pays no 16 KB copy
   std::vector<long long> rows(extras.empty() ? 0 : static_cast<std::size_t>(KORVALD1_MAX_PERIODS));
   const auto engine = [&](unsigned char* request) {
@@ -82,7 +79,13 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     }
     modules.callEngine(twin.data());
   };
-  if (worksheet::settlePayment(sheet, engine, choose, codes) == worksheet::ComputeOutcome::Refused) {
+  loan::Money paymentAmount = terms.payment;
+  const loan::ComputeOutcome outcome = loan::settlePayment(loan.sheet.request, loan::loanTypeFields(terms.types).type(),
+                                                           loan::PaymentState{paymentAmount, loan.sheet.piMark}, engine,
+                                                           choose, loan::settlementCodes(terms));
+  // the report shows the payment used as the program's Payment Amount does
+  screen::setDecimal(loan.sheet.entry, worksheet::screens::kva001::kPayment, paymentAmount);
+  if (outcome == loan::ComputeOutcome::Refused) {
     // a factor file that is missing or damaged is the installation's fault, not the rate's
     const services::FactorFileCheck factors = services::checkFactorFile(modules.moduleDirectory());
     if (factors.state != services::FactorFileState::Usable) {
@@ -91,11 +94,11 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     }
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
   }
-  result.finalPeriod = finalPeriod(ConstBytes(sheet.request));
+  result.finalPeriod = finalPeriod(ConstBytes(loan.sheet.request));
   if (!extras.empty()) {
     result.rowExtras.assign(rows.begin(), rows.end());
     const std::int64_t paid = read(ConstBytes(twin), rq::totalPaid).units();
-    const std::int64_t amount = sheet.entry.units(worksheet::screens::kva001::kAmount);
+    const std::int64_t amount = terms.loanAmount.units();
     result.withoutExtra = WithoutExtra{finalPeriod(ConstBytes(twin)), paid - amount, paid};
   }
   result.warnings = modules.takeConsole();

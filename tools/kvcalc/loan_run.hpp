@@ -36,7 +36,7 @@ struct LoanResult {
   std::optional<WithoutExtra> withoutExtra;  ///< with --extra
 };
 
-/// Fills `loan.sheet.request` and settles the payment as the worksheet does, one to three engine calls; the
+/// Fills `loan.sheet.request` from the loan's terms and settles the payment as the worksheet does, one to three engine calls; the
 /// results stay in the request.
 /// Throws ModuleError when the date service is needed and cannot be loaded, and when a graduated loan gets no
 /// payment because the factor file is missing or damaged.

@@ -1,9 +1,11 @@
 #pragma once
-/// A loan put on the worksheet as the program would hold it, after the worksheet's checks and defaults.
+/// A loan checked and defaulted by the loan model, and the worksheet the program would hold it on, which carries
+/// its engine request and feeds the report, the PDF, the chart and a loan file.
 
 #include "input_error.hpp"
 #include "loan_input.hpp"
 
+#include "loan/terms.hpp"
 #include "worksheet.hpp"
 
 #include <memory>
@@ -12,12 +14,16 @@
 namespace kv::kvcalc {
 
 struct LoanSheet {
-  worksheet::Worksheet sheet;  ///< entry data and term sets in their stored forms; `request` filled later
+  /// the terms put on the screens' records, `request` filled and computed by computeLoan, Payment Amount the
+  /// payment used
+  worksheet::Worksheet sheet;
   LoanInput input;
+  loan::LoanTerms terms;  ///< after the checks and defaults
 };
 
-/// The worksheet's entry checks, combination check, term screens' checks and adjustable-rate defaults, in
-/// its order, with kvcalc's own checks of its options between them; the first that fails is the error.
+/// The loan model's entry checks, combination check, term sets' checks and adjustable-rate defaults, in
+/// the worksheet's order, with kvcalc's own checks of its options between them; the first that fails is
+/// the error.
 Checked<std::unique_ptr<LoanSheet>> buildLoanSheet(const LoanInput& loan, const std::string& title);
 
 /// The same on a sheet already made, its worksheet fresh (just built, or reset to a fresh one) and its input

@@ -92,9 +92,8 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
   j["inputs"] = inputsOf(loan.input);
   // the adjustable-rate terms after the worksheet's defaults, as they went to the engine
   if (j["inputs"].contains("adjustable")) {
-    namespace b = worksheet::screens::kva001b;
-    j["inputs"]["adjustable"]["maxRate"] = rate(loan.sheet.adjustableTerms.units(b::kMaxRate));
-    j["inputs"]["adjustable"]["projectedRate"] = rate(loan.sheet.adjustableTerms.units(b::kProjectedRate));
+    j["inputs"]["adjustable"]["maxRate"] = rate(loan.terms.adjustable.maxRate.units());
+    j["inputs"]["adjustable"]["projectedRate"] = rate(loan.terms.adjustable.projectedRate.units());
   }
 
   Json r;

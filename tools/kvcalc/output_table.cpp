@@ -25,7 +25,7 @@ std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const L
   std::ostringstream out;
   item(out, "Loan type", f.loanTypeName);
   // the engine returns the term as the balloon term of a loan without one
-  const bool balloon = loan.sheet.entry.units(worksheet::screens::kva001::kBalloon) != 0;
+  const bool balloon = !loan.terms.balloonMonths.isZero();
   item(out, "Term in months",
        std::to_string(f.termMonths) + (balloon ? "   balloon term " + std::to_string(f.balloonMonths) : ""));
   item(out, "Note interest rate", formatRate(f.rate) + " %");

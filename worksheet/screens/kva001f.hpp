@@ -1,7 +1,7 @@
 #pragma once
 /// KVA001F: the schedule viewer's header, the loan as entered and the engine's payment.
 
-#include "screen/screen_def.hpp"
+#include "viewer_common.hpp"
 
 #include <array>
 
@@ -48,7 +48,11 @@ inline constexpr std::array kKva001fFields{
 };
 // clang-format on
 
-inline constexpr ScreenDef kKva001f{"KVA001F", kKva001fAreas, {}, kKva001fTexts, kKva001fFields};
+inline constexpr ScreenDef kKva001f{.name = "KVA001F",
+                                    .areas = kKva001fAreas,
+                                    .texts = kKva001fTexts,
+                                    .fields = kKva001fFields,
+                                    .ownKeys = kViewerKeys};
 static_assert(fitsOn80x25(kKva001f), "KVA001F does not fit");
 
 }  // namespace kv::worksheet::screens

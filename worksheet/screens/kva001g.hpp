@@ -52,7 +52,11 @@ inline constexpr std::array kKva001gFields{
 };
 // clang-format on
 
-inline constexpr ScreenDef kKva001g{"KVA001G", kInformationAreas, {}, kKva001gTexts, kKva001gFields};
+inline constexpr ScreenDef kKva001g{.name = "KVA001G",
+                                    .areas = kInformationAreas,
+                                    .texts = kKva001gTexts,
+                                    .fields = kKva001gFields,
+                                    .ownKeys = kViewerKeys};
 static_assert(fitsOn80x25(kKva001g), "KVA001G does not fit");
 
 }  // namespace kv::worksheet::screens

@@ -52,7 +52,8 @@ constexpr std::array<ScreenField, kva001h::kLines * kva001h::kFieldsPerLine> ste
 
 inline constexpr std::array kKva001hFields = detail::stepLineFields();
 
-inline constexpr ScreenDef kKva001h{"KVA001H", kInformationAreas, {}, {}, kKva001hFields};
+inline constexpr ScreenDef kKva001h{
+    .name = "KVA001H", .areas = kInformationAreas, .texts = {}, .fields = kKva001hFields, .ownKeys = kViewerKeys};
 static_assert(fitsOn80x25(kKva001h), "KVA001H does not fit");
 
 }  // namespace kv::worksheet::screens

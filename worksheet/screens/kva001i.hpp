@@ -1,7 +1,7 @@
 #pragma once
 /// KVA001I: one page of the schedule, twenty periods; the header's key line stays below it.
 
-#include "screen/screen_def.hpp"
+#include "viewer_common.hpp"
 
 #include <array>
 
@@ -19,9 +19,11 @@ constexpr int principalField(int j) { return kFieldsPerLine * (j - 1) + 3; }
 constexpr int interestField(int j) { return kFieldsPerLine * (j - 1) + 4; }
 constexpr int paymentField(int j) { return kFieldsPerLine * (j - 1) + 5; }
 constexpr int balanceField(int j) { return kFieldsPerLine * (j - 1) + 6; }
+/// The period to go to: typed below the page, then Enter.
+inline constexpr int kGoToPeriod = kLines * kFieldsPerLine + 1;
 }  // namespace kva001i
 
-inline constexpr std::array kKva001iAreas{ScreenArea{1, 1, 22, 80, Colour::Text}};
+inline constexpr std::array kKva001iAreas{ScreenArea{1, 1, 23, 80, Colour::Text}};
 
 inline constexpr std::array kKva001iTexts{
     //         row col colour        text
@@ -29,10 +31,12 @@ inline constexpr std::array kKva001iTexts{
     ScreenText{1, 31, Colour::Text, "INTEREST"},
     ScreenText{1, 48, Colour::Text, "PAYMENT"},
     ScreenText{1, 66, Colour::Text, "BALANCE"},
+    ScreenText{23, 2, Colour::Text, "GO TO PERIOD"},
+    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST PAGE  CTRL-END (ESC L)=LAST PAGE  F1=HELP"},
 };
 
 namespace detail {
-constexpr std::array<ScreenField, kva001i::kLines * kva001i::kFieldsPerLine> scheduleLineFields() {
+constexpr std::array<ScreenField, kva001i::kGoToPeriod> scheduleLineFields() {
   struct Part {
     int col, width;
     Colour colour;
@@ -45,7 +49,7 @@ constexpr std::array<ScreenField, kva001i::kLines * kva001i::kFieldsPerLine> sch
       {43, 13, Colour::Field, FormId::AsStored}, {61, 13, Colour::Field, FormId::AsStored},
   };
   // clang-format on
-  std::array<ScreenField, kva001i::kLines * kva001i::kFieldsPerLine> f{};
+  std::array<ScreenField, kva001i::kGoToPeriod> f{};
   for (int j = 1; j <= kva001i::kLines; ++j) {
     for (int p = 0; p < kva001i::kFieldsPerLine; ++p) {
       const int no = kva001i::periodField(j) + p;
@@ -54,13 +58,19 @@ constexpr std::array<ScreenField, kva001i::kLines * kva001i::kFieldsPerLine> sch
           ScreenField{no, 2 + j, part.col, part.width, part.colour, Kind::Display, part.form, "", 0, 0, false};
     }
   }
+  constexpr int kGo = kva001i::kGoToPeriod;
+  f[kGo - 1] = ScreenField{kGo, 23, 15, 3, Colour::Field, Kind::Whole, FormId::Whole30, "", kGo, kGo, false};
   return f;
 }
 }  // namespace detail
 
 inline constexpr std::array kKva001iFields = detail::scheduleLineFields();
 
-inline constexpr ScreenDef kKva001i{"KVA001I", kKva001iAreas, {}, kKva001iTexts, kKva001iFields};
+inline constexpr ScreenDef kKva001i{.name = "KVA001I",
+                                    .areas = kKva001iAreas,
+                                    .texts = kKva001iTexts,
+                                    .fields = kKva001iFields,
+                                    .ownKeys = kViewerKeys};
 static_assert(fitsOn80x25(kKva001i), "KVA001I does not fit");
 
 }  // namespace kv::worksheet::screens

@@ -25,7 +25,11 @@ inline constexpr std::array kKva001kFields{
 };
 // clang-format on
 
-inline constexpr ScreenDef kKva001k{"KVA001K", kInformationAreas, {}, kKva001kTexts, kKva001kFields};
+inline constexpr ScreenDef kKva001k{.name = "KVA001K",
+                                    .areas = kInformationAreas,
+                                    .texts = kKva001kTexts,
+                                    .fields = kKva001kFields,
+                                    .ownKeys = kViewerKeys};
 static_assert(fitsOn80x25(kKva001k), "KVA001K does not fit");
 
 }  // namespace kv::worksheet::screens

@@ -1,9 +1,9 @@
-#include "loan_dates.hpp"
+#include "loan/loan_dates.hpp"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace kv::worksheet {
+namespace kv::loan {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::optional<LoanDatesFault> checkLoanDates(const LoanDates& dates, std::int64_
   return std::nullopt;
 }
 
-}  // namespace kv::worksheet
+}  // namespace kv::loan

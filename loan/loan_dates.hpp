@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace kv::worksheet {
+namespace kv::loan {
 
 using CalendarDate = std::chrono::year_month_day;
 
@@ -55,4 +55,4 @@ enum class LoanDatesFault {
 /// The first fault, or nothing; `loanAmount` in cents.
 std::optional<LoanDatesFault> checkLoanDates(const LoanDates& dates, std::int64_t loanAmount);
 
-}  // namespace kv::worksheet
+}  // namespace kv::loan

@@ -1,0 +1,98 @@
+#pragma once
+/// A loan's terms as every front holds them: the entry data, the calculation types, the three term sets,
+/// the dates and charge of the annual percentage rate, and the inputs the program itself never sends (insurance, extra payments).
+
+#include "loan/calculation_types.hpp"
+#include "loan/loan_dates.hpp"
+
+#include "decimal/decimal.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kv::loan {
+
+using Months = UDecimal<3, 0>;
+using Rate = UDecimal<2, 3>;         ///< percent a year
+using Money = UDecimal<7, 2>;        ///< as typed: never negative
+using PremiumRate = UDecimal<1, 4>;  ///< insurance premium, percent a year
+
+inline constexpr int kStepRowCount = 12;
+
+/// One rate step of the variable terms.
+struct StepRow {
+  Rate rate;
+  Months rateMonths;
+  Months amortMonths;  ///< the amortization basis
+  char basis = ' ';    ///< "O" original, "R" recast, blank only after the last row
+  friend bool operator==(const StepRow&, const StepRow&) = default;
+};
+
+using StepRows = std::array<StepRow, kStepRowCount>;
+
+/// The variable terms' cleared state: every figure zero, row 1 original, the other rows blank.
+constexpr StepRows clearedStepRows() {
+  StepRows rows{};
+  rows[0].basis = 'O';
+  return rows;
+}
+
+/// The adjustable-rate terms; their cleared state is the default: the index blank, every figure zero.
+struct AdjustableTerms {
+  std::string indexUsed;             ///< 30 characters at most, free text
+  std::string indexDate = "000000";  ///< MMDDYY
+  Rate index, margin, increaseCap, maxRate, decreaseCap, minRate;
+  Months firstRateChange, rateFrequency, firstPaymentChange, paymentFrequency;
+  Rate maxPaymentChange;
+  Months maxBalance;  ///< a whole percentage of the loan amount
+  Rate projectedRate;
+  friend bool operator==(const AdjustableTerms&, const AdjustableTerms&) = default;
+};
+
+/// The EQUAL terms; cleared, both zero.
+struct EqualTerms {
+  Rate qualifyingRate;
+  Months paymentChange;  ///< 13 Take One, 25 Take Two
+  friend bool operator==(const EqualTerms&, const EqualTerms&) = default;
+};
+
+/// A mortgage insurance premium row.
+struct InsuranceRow {
+  PremiumRate rate;
+  Months months;
+};
+
+/// The premium basis and rows a caller sends; the program sends none and the engine takes its default.
+struct Insurance {
+  char basis = 'F';                ///< "F", "L", "A", or " " for none
+  std::vector<InsuranceRow> rows;  ///< up to 12; none leaves the engine's default row
+};
+
+/// An extra principal payment: in period `first`, then every `every` periods up to `last` (0: to payoff);
+/// `every` 0 is once.
+struct ExtraPayment {
+  Money amount;
+  int first = 0, last = 0, every = 0;
+};
+
+/// Everything one loan is computed from.
+struct LoanTerms {
+  std::array<std::string, 3> description;  ///< 40 characters a line at most
+  Months termMonths, balloonMonths;
+  Rate noteRate;
+  Money loanAmount;
+  Money payment;  ///< zero: the payment is to be calculated
+  CalculationTypes types;
+  StepRows steps = clearedStepRows();
+  AdjustableTerms adjustable;
+  EqualTerms equal;
+  std::optional<Insurance> insurance;  ///< none: the record's insurance fields are left as they are
+  LoanDates dates;                     ///< the loan date, the first payment date, the prepaid finance charge
+  bool aprAsked = false;               ///< the annual percentage rate is computed too
+  std::vector<ExtraPayment> extras;
+};
+
+}  // namespace kv::loan

@@ -1,0 +1,38 @@
+#pragma once
+/// The loan model read from the worksheet's screens and put on them: the screens hold what the user typed
+/// in its stored forms, the model's checks and defaults run on the terms read from them.
+
+#include "worksheet.hpp"
+
+#include "loan/term_error.hpp"
+#include "loan/terms.hpp"
+
+namespace kv::worksheet {
+
+loan::CalculationTypes calculationTypesOf(const Worksheet& sheet);
+
+/// The entry data, the calculation types, the three term sets and the dates as the screens hold them; the
+/// annual percentage rate is asked for by a first payment date.
+loan::LoanTerms loanTermsOf(const Worksheet& sheet);
+
+loan::StepRows stepRowsOf(const screen::ScreenControl& variableTerms);
+loan::AdjustableTerms adjustableTermsOf(const screen::ScreenControl& adjustableTerms);
+loan::EqualTerms equalTermsOf(const screen::ScreenControl& equalTerms);
+/// KVA001D's dates and charge as values.
+loan::LoanDates loanDatesOf(const Worksheet& sheet);
+
+/// The entry data and calculation types onto KVA001; the title, version and key legend are left alone.
+void putEntry(screen::ScreenControl& entry, const loan::LoanTerms& loan);
+void putStepRows(screen::ScreenControl& variableTerms, const loan::StepRows& steps);
+void putAdjustableTerms(screen::ScreenControl& adjustableTerms, const loan::AdjustableTerms& adjustable);
+void putEqualTerms(screen::ScreenControl& equalTerms, const loan::EqualTerms& equal);
+void putLoanDates(screen::ScreenControl& dates, const loan::LoanDates& loanDates);
+
+/// Where a term is on the screens: the screen's code ("1", "A", "B" or "J") and the field.
+struct TermField {
+  char screenCode;
+  int field;
+};
+TermField fieldOf(loan::Term term, int row = 0);
+
+}  // namespace kv::worksheet
