@@ -56,6 +56,11 @@ void checkSheet(const kv::kvcalc::LoanInput& input) {
   const std::int64_t term = entry.units(e::kTerm), balloon = entry.units(e::kBalloon);
   if (term < 1 || term > 360 || balloon < 0 || balloon > term) std::abort();
   if (entry.units(e::kRate) <= 0 || entry.units(e::kAmount) <= 0) std::abort();
+  // an extra payment is paid from a period on, and a range it is given ends after it starts
+  for (const kv::kvcalc::ExtraInput& x : input.extras) {
+    if (x.amount <= 0 || x.amount > entry.units(e::kAmount) || x.first < 1 || x.every < 0) std::abort();
+    if (x.last != 0 && x.last < x.first) std::abort();
+  }
 }
 
 void batchFile(const std::string& text) {
