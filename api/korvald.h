@@ -1,7 +1,9 @@
 #ifndef KORVALD_H
 #define KORVALD_H
 /* The loan engine as JSON: a loan in, as kvcalc's options; its figures out, as `kvcalc --format json` prints them.
-   Every call may be made from many threads at once. Link with -lkorvald (build/bin/libkorvald.so). */
+   Every call may be made from many threads at once. Link with -lkorvald (build/bin/libkorvald.so).
+   Each thread loads the engine KORVALD1 on its first loan and keeps it: from the directory KORVALD_MODULE_PATH
+   names, else from the directory of libkorvald.so itself; its services and factor file come from beside it. */
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -22,8 +24,12 @@ extern "C" {
    engine, its services or its factor file cannot be used. NULL only when memory runs out. */
 KORVALD_API char* korvald_compute(const char* loan_json);
 
-/* As korvald_compute, without the "schedule" array: the figures a portfolio keeps, at a fraction of the cost. */
-KORVALD_API char* korvald_compute_summary(const char* loan_json);
+/* The loan's figures as `kvcalc --batch --format json` gives them for its line, with its total paid:
+   {"payment":"914.74","totalInterest":"229306.40","totalPaid":"329306.40","finalPeriod":360,"warnings":[]}
+   (with "annualPercentageRate" and "oddDays" when the rate is asked), or the error object of korvald_compute.
+   Given a JSON array of loans, returns an array of those in the same order: a portfolio's loans in one call.
+   As in a batch file, "loan" names a loan file NAME.KV$ in the current directory by NAME alone. */
+KORVALD_API char* korvald_compute_summary(const char* loans_json);
 
 /* The terms of a saved loan file NAME.KV$ as the JSON object korvald_compute takes, or an error object as above
    naming the file. */

@@ -34,6 +34,14 @@ void adjustableSetUp(AdjustableState& state, LoanCall& call);
 /// The rate change and then the payment change due in this period.
 void adjustableChanges(AdjustableState& state, LoanCall& call, ScheduleRun& run);
 
+/// The first period after `period` at which adjustableChanges() may change the rate or the payment; 0 when none.
+inline std::int64_t nextChange(const AdjustableState& state, std::int64_t period) {
+  std::int64_t next = 0;
+  for (const Months change : {state.nextRateChange, state.nextPaymentChange})
+    if (change.units() > period && (next == 0 || change.units() < next)) next = change.units();
+  return next;
+}
+
 /// The balance would pass its ceiling: the full payment, then rate and payment fixed for good.
 void negativeAmortization(AdjustableState& state, LoanCall& call, ScheduleRun& run);
 

@@ -144,7 +144,8 @@ class TrialValues {
   // beside it, and kept for the step that may follow.
   ValueRange estimated(Rate rate) {
     if (const Known* k = find(rate)) return exactly(k->value);
-    if constexpr (!kKernels) return exact(rate, false);
+    // the estimates bound the level schedules' rule only
+    if (!kKernels || s_.first == FirstPeriod::Own) return exact(rate, false);
     std::optional<EstimatedValue> estimate;
     if (estimatedUp_ && upRate_ == rate) {
       estimate = estimatedUp_;
@@ -162,10 +163,11 @@ class TrialValues {
 
   ValueRange exact(Rate rate, bool withStepUp) {
     if (const Known* k = find(rate)) return exactly(k->value);
-    if (!withStepUp) return remember(rate, presentValue(groups_, rate, s_.rateDivisor, s_.oddDays));
+    if (!withStepUp)
+      return remember(rate, presentValue(groups_, rate, s_.rateDivisor, s_.oddDays, TrialForm::Fit, s_.first));
     Rate up = rate;
     addTo(up, kStep);
-    const std::array<PresentValue, 2> values = presentValues(groups_, {rate, up}, s_.rateDivisor, s_.oddDays);
+    const std::array<PresentValue, 2> values = presentValues(groups_, {rate, up}, s_.rateDivisor, s_.oddDays, s_.first);
     remember(up, values[1]);
     return remember(rate, values[0]);
   }
@@ -288,14 +290,16 @@ Rate searchRate(const AprSearch& s, const std::vector<PaymentGroup>& groups) {
 Rate annualPercentageRate(const AprTerms& terms, const ScheduleResult& schedule, ServiceCalls& services) {
   const UDecimal<2, 2> rateDivisor = UDecimal<2, 2>::fromUnits(isBiweekly(terms.type) ? 2607 : 1200);
   const std::int64_t oddDays = oddDaysOf(terms, services);
+  const bool extras = schedule.totalExtra.units() > 0;
   const std::vector<PaymentGroup> groups =
-      schedule.totalExtra.units() > 0 ? rowGroups(schedule)
-                                      : paymentGroups(terms, schedule, groupsOf(schedule, terms.insuranceBasis));
+      extras ? rowGroups(schedule) : paymentGroups(terms, schedule, groupsOf(schedule, terms.insuranceBasis));
   Money financed = terms.loanAmount;
   subtractFrom(financed, terms.prepaidFinanceCharge);
   // nothing financed has no rate; no division is made
   if (financed.units() <= 0) return Rate{};
-  return searchRate(AprSearch{terms.noteRate, terms.loanAmount, financed, rateDivisor, oddDays}, groups);
+  return searchRate(AprSearch{terms.noteRate, terms.loanAmount, financed, rateDivisor, oddDays,
+                              extras ? FirstPeriod::Own : FirstPeriod::Squared},
+                    groups);
 }
 
 }  // namespace kv::engine

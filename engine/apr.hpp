@@ -25,6 +25,7 @@ struct AprSearch {
   Money financed;  // above zero
   UDecimal<2, 2> rateDivisor;
   std::int64_t oddDays = 0;
+  FirstPeriod first = FirstPeriod::Squared;  // Own for the rows' groups of a schedule with extra payments
 };
 
 /// The rate at which the groups' present value comes within the tolerance of the amount financed.

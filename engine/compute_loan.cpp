@@ -2,6 +2,7 @@
 
 #include "adjustable.hpp"
 #include "apr.hpp"
+#include "figure_line.hpp"
 #include "loan_call.hpp"
 #include "payment_step.hpp"
 #include "schedule.hpp"
@@ -93,9 +94,20 @@ LoanResult computeLoan(const LoanRequest& request, ServiceCalls& services) {
   LoanResult result;
   setBalloon(call);
   if (usesStepRows(call.type)) completeStepRows(call);
+  // an interest-only-then-step loan whose first rate change comes at its first period has its first row, the
+  // interest-only one, replaced by the adjustable row: no interest-only period is left, so it runs as a step loan
+  if (call.type == LoanType::InterestThenStep && isAdjustable(call.flag) && call.altMonths.units() == 1 &&
+      call.term.units() > 0)
+    call.type = LoanType::Step;
   completeInsuranceRows(call);
 
   if (request.asksPayment()) paymentStep(call);
+  // a payment past its field would be handed out with its top digits dropped: the caller is told instead
+  if (call.paymentPastItsField != 0) {
+    services.console(figureLine("PAYMENT", call.paymentPastItsField));
+    result.refused = true;
+    return result;
+  }
   if (call.type == LoanType::Buydown) {
     call.buydownPayment = call.payment;
     call.buydownRate = call.noteRate;
@@ -115,9 +127,10 @@ LoanResult computeLoan(const LoanRequest& request, ServiceCalls& services) {
       // the EQUAL payments rise on the balance without extras: they shorten the loan, not lower its steps
       LoanCall plain = call;
       plain.extrasInForce = false;
+      plain.recordsPlan = true;
       equalPlan.highestBalance = schedule.highestBalance;
       generateSchedule(plain, equalPlan);
-      call.paymentPlan = &equalPlan.rows;
+      call.paymentPlan = &equalPlan.plan;
     }
     generateSchedule(call, schedule);
   }

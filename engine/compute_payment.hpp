@@ -18,8 +18,12 @@ struct PaymentAsk {
   PowerChain* powers = nullptr;  // the run's powers of the discount factor, where it keeps them
 };
 
-/// The payment for `ask` (graduated plans ask the factor service instead).
-Money computePayment(const PaymentAsk& ask);
+/// The payment for `ask` (graduated plans ask the factor service instead), in cents: more than its field holds
+/// for a loan too large for its rate and term.
+std::int64_t computePaymentCents(const PaymentAsk& ask);
+
+/// The same payment in its field.
+inline Money computePayment(const PaymentAsk& ask) { return Money::fromUnits(computePaymentCents(ask)); }
 
 /// Interest-only payment: amount x rate / 1200, rounded half up to cents.
 Money interestOnlyPayment(Money amount, Rate rate);

@@ -10,7 +10,10 @@ namespace kv::engine {
 void runRequest(Bytes record, ServiceCalls& services) {
   assert(record.size() == request::kSize);
   const LoanRequest request = decodeRequest(ConstBytes(record));
-  encodeResult(computeLoan(request, services), record);
+  const LoanResult result = computeLoan(request, services);
+  // refused: the record as sent, its results cleared
+  if (result.refused) clearResults(record);
+  else encodeResult(result, record);
 }
 
 void runRequest(Bytes record, ServiceCalls& services, std::vector<ExtraPayment> extras,
@@ -20,6 +23,10 @@ void runRequest(Bytes record, ServiceCalls& services, std::vector<ExtraPayment> 
   request.extras = std::move(extras);
   const LoanResult result = computeLoan(request, services);
   std::fill(rowExtras.begin(), rowExtras.end(), 0);
+  if (result.refused) {
+    clearResults(record);
+    return;
+  }
   for (std::size_t n = 0; n < result.schedule.rows.size() && n < rowExtras.size(); ++n)
     rowExtras[n] = result.schedule.rows[n].extra.units();
   encodeResult(result, record);

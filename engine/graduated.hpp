@@ -30,4 +30,9 @@ Money graduatedFirstPayment(GraduatedState& state, ServiceCalls& services, char 
 /// At a plan year change: the next plan year's payment becomes the payment in force.
 void graduatedYearChange(LoanCall& call, ScheduleRun& run);
 
+/// The first period after `period` that may begin a plan year: 13, 25, 37, ...
+constexpr std::int64_t graduatedNextChange(std::int64_t period) {
+  return period < 12 ? 13 : period + 12 - (period - 1) % 12;
+}
+
 }  // namespace kv::engine

@@ -46,7 +46,8 @@ void Insurance::levelPremiums(ScheduleRun& run, std::vector<ScheduleRow>& rows, 
   const std::int64_t sum = yearSum_;
   Premium level;
   if (basis_ == 'F') level = Premium::fromUnits((sum + (sum < 0 ? -6 : 6)) / 12);  // rounded half up to cents
-  else level = premiumOn(run.balance, rate_);
+  // a year that closes the loan is levelled on the balance actually left: its last payment is cut to what is owed
+  else level = premiumOn(run.balance.isNegative() ? Money{} : run.balance, rate_);
   // each premium written is replaced by the level one: the totals are plain sums, so each takes the difference
   run.totalInsurance += 12 * level.units() - sum;
   // the stream rows only ever move on, so a year that starts and ends in one stream row has it throughout

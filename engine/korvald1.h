@@ -11,6 +11,12 @@ typedef void (*KORVALD1_CONSOLE)(const char* line, void* context);
 void KORVALD1(unsigned char* request);
 /* The same call, with the console line handed to `console` (nothing is written when it is null). */
 void KORVALD1_WITH_CONSOLE(unsigned char* request, KORVALD1_CONSOLE console, void* context);
+/* A figure the loan needs that has more digits than its field holds (the payment of a loan too large for its rate
+   and term, above 9,999,999.99) is never handed out: the record comes back as it was sent with every result
+   cleared (the payment zero, no schedule), and the console line names the figure and its value between these two:
+   "KORVALD1 ... PAYMENT 10049500.00 DOES NOT FIT ITS FIELD". */
+#define KORVALD1_FIELD_LINE_START "KORVALD1 ... "
+#define KORVALD1_FIELD_LINE_END " DOES NOT FIT ITS FIELD"
 /* Extra principal payments beside the record, which has no room for them. */
 #define KORVALD1_MAX_PERIODS 700
 struct korvald1_extra {

@@ -143,10 +143,9 @@ std::int64_t power(std::int64_t v, std::int64_t n, PowerChain* chain, std::int64
 
 }  // namespace
 
-request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request::Money lpAmount, PeriodBasis basis,
-                            PowerChain* chain) {
-  using request::Money;
-  if (lpRate.isZero() || lpTerm.isZero() || lpAmount.isZero()) return Money{};
+std::int64_t levelPaymentCents(request::Rate lpRate, request::Term lpTerm, request::Money lpAmount, PeriodBasis basis,
+                               PowerChain* chain) {
+  if (lpRate.isZero() || lpTerm.isZero() || lpAmount.isZero()) return 0;
 
   const std::int64_t i = periodicRate(lpRate, basis);
   const std::int64_t onePlusI = kOne9 + i;
@@ -155,7 +154,7 @@ request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request:
   const std::int64_t n = lpTerm.units();
   if (n == 1) {
     // one period: the whole amount plus one period's interest
-    return Money::fromUnits(roundedQuotient(lpAmount.units() * onePlusI, kOne9));
+    return roundedQuotient(lpAmount.units() * onePlusI, kOne9);
   }
 
   // v and every power of it lie in [0, 1], nine decimals: the exact product stays below 10^18
@@ -164,12 +163,12 @@ request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request:
   const std::int64_t w = power(v, n, chain, ahead);
 
   const std::int64_t d = (kOne9 - w) % kTen10;
-  if (d == 0) return Money{};
+  if (d == 0) return 0;
 
   const std::int64_t fTruncated = (i * kTen10 / d) % kTen10;       // i / d in ten places, no integer digit
   const std::int64_t f = ((fTruncated + 5) / 10) % kOne9;          // rounded half up to nine places
   const std::int64_t fivePlaces = lpAmount.units() * f / 1000000;  // A x f truncated to five places
-  return Money::fromUnits(roundedQuotient(fivePlaces, 1000));
+  return roundedQuotient(fivePlaces, 1000);
 }
 
 }  // namespace kv::engine

@@ -25,9 +25,16 @@ struct PowerChain {
   request::Rate ahead;  // zero: none
 };
 
-/// The payment that amortizes `lpAmount` over `lpTerm` periods at `lpRate` percent a year, in fixed steps.
+/// The payment that amortizes `lpAmount` over `lpTerm` periods at `lpRate` percent a year, in fixed steps, in
+/// cents: more than a payment field holds when the loan is too large for its rate and term.
 /// With `chain`, the power is read from it where it holds it, and the powers formed are kept in it.
-request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request::Money lpAmount,
-                            PeriodBasis basis = PeriodBasis::Monthly, PowerChain* chain = nullptr);
+std::int64_t levelPaymentCents(request::Rate lpRate, request::Term lpTerm, request::Money lpAmount,
+                               PeriodBasis basis = PeriodBasis::Monthly, PowerChain* chain = nullptr);
+
+/// The same payment in its field.
+inline request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request::Money lpAmount,
+                                   PeriodBasis basis = PeriodBasis::Monthly, PowerChain* chain = nullptr) {
+  return request::Money::fromUnits(levelPaymentCents(lpRate, lpTerm, lpAmount, basis, chain));
+}
 
 }  // namespace kv::engine

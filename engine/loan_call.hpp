@@ -19,7 +19,7 @@ struct LoanCall {
 
   const LoanRequest& request;
   ServiceCalls& services;
-  LoanType type;  // as sent: every type test reads it
+  LoanType type;  // as sent (an interest-only period replaced whole leaves a step loan): every type test reads it
 
   Term term;  // a three-year deferment shortens it; a payment change counts from the remaining periods
   Term balloon;
@@ -39,10 +39,13 @@ struct LoanCall {
   Restated restated;
   bool deferralApplied = false;
   bool extrasInForce = true;  // a preparatory run values the note without the extra payments
-  // EQUAL with extra payments: the payments of the loan without them, which the note fixes in advance
-  const std::vector<ScheduleRow>* paymentPlan = nullptr;  // plan code "S3" has shortened the term and grown the amount
+  // EQUAL with extra payments: the payments of the loan without them, which the note fixes in advance, and the
+  // run of that loan that records them
+  const std::vector<PlannedPayment>* paymentPlan = nullptr;
+  bool recordsPlan = false;
 
   Money currentPayment;
+  std::int64_t paymentPastItsField = 0;  // the payment step's figure in cents when its field cannot hold it
   // the powers of the discount factors the payment step and the step rows' changes form, kept: the note rate's
   // comes again in a buydown's last step, and each change forms the next step's beside its own
   PowerChain stepPowers;

@@ -121,6 +121,12 @@ struct ScheduleRow {
   friend bool operator==(const ScheduleRow&, const ScheduleRow&) = default;
 };
 
+/// The payment in force in one period of an EQUAL loan, and whether its change started a stream row there.
+struct PlannedPayment {
+  Money payment;
+  bool startsStreamRow = false;
+};
+
 /// A run of equal payments: periods and the sum of payment plus premium over them.
 struct StreamRow {
   Months count;
@@ -137,7 +143,8 @@ struct ScheduleResult {
   Money totalInsurance;
   Money highestBalance;
   Money subsidyTotal;
-  LongMoney totalExtra;  // the extra payments, also counted in `totalPaid`
+  LongMoney totalExtra;              // the extra payments, also counted in `totalPaid`
+  std::vector<PlannedPayment> plan;  // EQUAL, when the call records it: period n's is plan[n - 1]
 
   ScheduleRow row(std::int64_t n) const {
     return n >= 1 && n <= static_cast<std::int64_t>(rows.size()) ? rows[static_cast<std::size_t>(n - 1)]
@@ -161,6 +168,8 @@ struct Restated {
 
 /// Everything one computation gives back: the request as it returns and the results.
 struct LoanResult {
+  /// A figure the loan needs has more digits than its field: nothing is handed out, the results stay cleared.
+  bool refused = false;
   LoanRequest returned;  // inputs after the defaults, with the values the call sequence leaves in them
   Restated restated;
   ScheduleResult schedule;

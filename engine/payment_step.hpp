@@ -5,7 +5,8 @@
 
 namespace kv::engine {
 
-/// Sets `payment` and `currentPayment` from the terms in force.
+/// Sets `payment` and `currentPayment` from the terms in force; a payment with more digits than its field holds
+/// is kept in `paymentPastItsField`.
 void paymentStep(LoanCall& call);
 
 /// Plan code "S3" shapes the loan once, at the first payment asked of a loan that amortizes.

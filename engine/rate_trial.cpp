@@ -4,6 +4,7 @@
 #include "kernels.hpp"
 #include "narrow_division.hpp"
 
+#include <algorithm>
 #include <optional>
 
 namespace kv::engine {
@@ -18,6 +19,9 @@ constexpr std::int64_t kTo8From19 = 100000000000;            // 10^11
 constexpr std::int64_t kToCentsFrom19 = 100000000000000000;  // 10^17
 const FitWork kOne19 = FitWork::of(pow10(19));
 const FitWork kOne27 = FitWork::of(pow10(27));
+
+// the growth's steps are max(c - 1, this)
+constexpr std::int64_t leastSteps(FirstPeriod first) { return first == FirstPeriod::Own ? 0 : 1; }
 
 struct Trial {
   Scaled i;         // periodic rate, 19 decimals
@@ -53,8 +57,8 @@ Factor factorOf(const Trial& t) {
 }
 
 // One group of n periods at amount a, the periods valued so far becoming c.
-void valueGroup(Trial& t, const PaymentGroup& group, std::int64_t c) {
-  const std::int64_t m = c - 1 < 1 ? 1 : c - 1;
+void valueGroup(Trial& t, const PaymentGroup& group, std::int64_t c, FirstPeriod first) {
+  const std::int64_t m = std::max<std::int64_t>(c - 1, leastSteps(first));
   for (; t.multiplications < m; ++t.multiplications) multiplyGrowth(t);
   const Factor f = factorOf(t);
   const FitWork amount(group.amount.units());
@@ -269,7 +273,7 @@ constexpr std::int64_t kBlock = 12;
 // The chains step together, so that one's multiplications run while the other's wait.
 template <std::size_t N>
 std::optional<std::array<PresentValue, N>> values(const std::vector<PaymentGroup>& groups, std::array<Rate, N> rates,
-                                                  UDecimal<2, 2> rateDivisor, std::int64_t oddDays) {
+                                                  UDecimal<2, 2> rateDivisor, std::int64_t oddDays, FirstPeriod first) {
   std::array<Chain, N> chains;
   for (std::size_t k = 0; k < N; ++k) {
     if (!applies(groups, rates[k], rateDivisor)) return std::nullopt;
@@ -278,7 +282,7 @@ std::optional<std::array<PresentValue, N>> values(const std::vector<PaymentGroup
   std::int64_t c = 0, multiplications = 0;
   for (const PaymentGroup& group : groups) {
     c += group.periods;
-    const std::int64_t m = c - 1 < 1 ? 1 : c - 1;
+    const std::int64_t m = std::max<std::int64_t>(c - 1, leastSteps(first));
     // twelve steps at a time while no chain can leave 64 bits in them: a step loop with no test in it keeps more
     // steps in flight beside the groups' divisions
     while (m - multiplications >= kBlock) {
@@ -314,12 +318,12 @@ std::optional<std::array<PresentValue, N>> values(const std::vector<PaymentGroup
 }  // namespace fast
 
 PresentValue steppedValue(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> rateDivisor,
-                          std::int64_t oddDays, TrialForm form) {
+                          std::int64_t oddDays, TrialForm form, FirstPeriod first) {
   Trial t = startTrial(rate, rateDivisor, form);
   std::int64_t c = 0;
   for (const PaymentGroup& group : groups) {
     c += group.periods;
-    valueGroup(t, group, c);
+    valueGroup(t, group, c, first);
   }
   return discounted(t, rate, oddDays);
 }
@@ -331,21 +335,22 @@ std::optional<std::int64_t> detail::groupCents(std::uint64_t i, std::int64_t amo
 }
 
 PresentValue presentValue(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> rateDivisor,
-                          std::int64_t oddDays, TrialForm form) {
-  if constexpr (!kKernels) return steppedValue(groups, rate, rateDivisor, oddDays, TrialForm::Wide);
+                          std::int64_t oddDays, TrialForm form, FirstPeriod first) {
+  if constexpr (!kKernels) return steppedValue(groups, rate, rateDivisor, oddDays, TrialForm::Wide, first);
   if (form == TrialForm::Fit) {
-    if (const auto pv = fast::values<1>(groups, {rate}, rateDivisor, oddDays)) return (*pv)[0];
+    if (const auto pv = fast::values<1>(groups, {rate}, rateDivisor, oddDays, first)) return (*pv)[0];
   }
-  return steppedValue(groups, rate, rateDivisor, oddDays, form);
+  return steppedValue(groups, rate, rateDivisor, oddDays, form, first);
 }
 
 std::array<PresentValue, 2> presentValues(const std::vector<PaymentGroup>& groups, std::array<Rate, 2> rates,
-                                          UDecimal<2, 2> rateDivisor, std::int64_t oddDays) {
+                                          UDecimal<2, 2> rateDivisor, std::int64_t oddDays, FirstPeriod first) {
   if constexpr (!kKernels)
-    return {presentValue(groups, rates[0], rateDivisor, oddDays), presentValue(groups, rates[1], rateDivisor, oddDays)};
-  if (const auto pv = fast::values<2>(groups, rates, rateDivisor, oddDays)) return *pv;
-  return {steppedValue(groups, rates[0], rateDivisor, oddDays, TrialForm::Fit),
-          steppedValue(groups, rates[1], rateDivisor, oddDays, TrialForm::Fit)};
+    return {presentValue(groups, rates[0], rateDivisor, oddDays, TrialForm::Fit, first),
+            presentValue(groups, rates[1], rateDivisor, oddDays, TrialForm::Fit, first)};
+  if (const auto pv = fast::values<2>(groups, rates, rateDivisor, oddDays, first)) return *pv;
+  return {steppedValue(groups, rates[0], rateDivisor, oddDays, TrialForm::Fit, first),
+          steppedValue(groups, rates[1], rateDivisor, oddDays, TrialForm::Fit, first)};
 }
 
 }  // namespace kv::engine

@@ -19,6 +19,11 @@ struct PaymentGroup {
 /// Present values are sized nowhere; wide enough that no loan's can lose a digit (sums of up to 700 payments).
 using PresentValue = SDecimal<16, 2>;
 
+/// How many steps the growth takes at least: the level schedules' rule grows the first group to g^2 even when it is
+/// one period (their first group never is); with extra payments a period may be a group alone, and each is
+/// discounted by its own power, g^c.
+enum class FirstPeriod { Squared, Own };
+
 /// Fit: in 64 and 128 bits while the values allow, else each step in 128 bits while it fits. Wide: every step in
 /// Work, the same figures slower.
 enum class TrialForm { Fit, Wide };
@@ -26,11 +31,13 @@ enum class TrialForm { Fit, Wide };
 /// The payments' present value at the yearly rate `rate` percent, `rateDivisor` being 100 x the periods a year,
 /// discounted over `oddDays` days.
 PresentValue presentValue(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> rateDivisor,
-                          std::int64_t oddDays, TrialForm form = TrialForm::Fit);
+                          std::int64_t oddDays, TrialForm form = TrialForm::Fit,
+                          FirstPeriod first = FirstPeriod::Squared);
 
 /// The present values at two rates in one pass over the groups, each with its own growth chain.
 std::array<PresentValue, 2> presentValues(const std::vector<PaymentGroup>& groups, std::array<Rate, 2> rates,
-                                          UDecimal<2, 2> rateDivisor, std::int64_t oddDays);
+                                          UDecimal<2, 2> rateDivisor, std::int64_t oddDays,
+                                          FirstPeriod first = FirstPeriod::Squared);
 
 namespace detail {
 /// What one group adds in the fast trial: amount x (10^38 / i) / 100 truncated, times delta, over 10^25, rounded

@@ -105,8 +105,7 @@ class PeriodLoop {
  private:
   bool setUp();
   bool period();
-  template <bool Plain>
-  void fastPeriods();
+  bool quietStretch();
   std::int64_t quietUntil(std::int64_t k, std::int64_t length) const;
   bool settle();
   void computeInterest();
@@ -114,10 +113,15 @@ class PeriodLoop {
   void followPaymentPlan(std::int64_t k);
   bool continueWithNextStep();
   void endOfSchedule();
-  void closeStream(std::int64_t k, Money added);
+  // the residue added to the last row and the row's payment with it, in cents: more than its field may hold
+  struct LastPayment {
+    Money added;
+    std::int64_t paid = 0;
+  };
+  void closeStream(std::int64_t k, LastPayment lastPayment);
   void writeTotals();
   void residueShift(std::int64_t k);
-  Money addToLastRow(std::int64_t k);
+  LastPayment addToLastRow(std::int64_t k);
   ScheduleRow& row(std::int64_t n) {
     const auto size = static_cast<std::int64_t>(out_.rows.size());
     if (size == n - 1) out_.rows.emplace_back();
@@ -145,8 +149,7 @@ class PeriodLoop {
   SDecimal<9, 8> addOnFactor_;
   // what stays the same for the whole run, looked up once
   bool isEqual_ = false, isGrowingEquity_ = false, isAdjustable_ = false, isGraduated_ = false;
-  bool fast_ = false;   // the periods run in fastPeriods()
-  bool plain_ = false;  // ... and nothing changes in them
+  bool quiet_ = false;  // quiet stretches of periods are handed to the kernel
 };
 
 bool PeriodLoop::setUp() {
@@ -188,10 +191,8 @@ bool PeriodLoop::setUp() {
 
   isAdjustable_ = isAdjustable(call_.flag);
   if (isAdjustable_) adjustableSetUp(adjustable_, call_);
-  fast_ = kKernels && (extras_ == nullptr || extras_->empty()) && call_.paymentPlan == nullptr &&
-          type != LoanType::AddOn;
-  plain_ = !isEqual_ && !isGrowingEquity_ && !isAdjustable_ && !isGraduated_ && type != LoanType::Buydown &&
-           type != LoanType::Biweekly;
+  quiet_ = kKernels && (extras_ == nullptr || extras_->empty()) && call_.paymentPlan == nullptr && !call_.recordsPlan &&
+           type != LoanType::AddOn;
   return true;
 }
 
@@ -221,14 +222,21 @@ bool PeriodLoop::period() {
     // has begun since pays its own)
     interestOnlyRecast_ = false;
     if (call_.type == LoanType::InterestOnly || (call_.type == LoanType::InterestThenStep && run_.stepRow == 1)) {
-      call_.currentPayment = interestOnlyPayment(run_.balance, run_.currentRate);
-      run_.nextStreamRow();
+      // a stream row starts where the payment changes, not where it stays
+      const Money lower = interestOnlyPayment(run_.balance, run_.currentRate);
+      if (lower != call_.currentPayment) run_.nextStreamRow();
+      call_.currentPayment = lower;
     }
   }
 
   if (isEqual_) {
-    if (call_.paymentPlan != nullptr && extras_ != nullptr) followPaymentPlan(k);
-    else equalPaymentChange(equal_, call_, run_);
+    if (call_.paymentPlan != nullptr && extras_ != nullptr) {
+      followPaymentPlan(k);
+    } else {
+      const Months row = run_.streamCount;
+      equalPaymentChange(equal_, call_, run_);
+      if (call_.recordsPlan) out_.plan.push_back({call_.currentPayment, run_.streamCount != row});
+    }
   }
   if (isGrowingEquity_) growingEquityIncrease(growingEquity_, call_, run_);
   if (isAdjustable_) adjustableChanges(adjustable_, call_, run_);
@@ -259,8 +267,9 @@ bool PeriodLoop::settle() {
   run_.totalPaid += call_.currentPayment.units();
 
   subtractFrom(run_.balance, run_.periodPrincipal);
-  const Money extra = payExtra();
+  // the balance the scheduled payment leaves: an extra paid after it does not undo what was owed
   if (run_.balance > out_.highestBalance) out_.highestBalance = run_.balance;
+  const Money extra = payExtra();
 
   ScheduleRow written{run_.periodPrincipal, run_.periodInterest,  run_.premium,
                       run_.balance,         call_.currentPayment, extra};
@@ -272,162 +281,71 @@ bool PeriodLoop::settle() {
   return run_.balance.units() > 0;
 }
 
-// What period() and settle() do, from the next period until the loop ends, for every loan without extra
-// payments or add-on interest, in 64-bit cents. Balance, payment, interest and principal are money fields, below
-// 10^9 cents in magnitude, so the new balance is below 3 x 10^9 and the interest and premium products below
-// 10^14: every sum and product is exact in 64 bits, and the 11-digit balance the general period forms holds the
-// same value. The changes of payment and rate that equal, growing-equity, adjustable and graduated loans make
-// come at periods known in advance: at those the run takes the loop's values and the same functions as in
-// period() run in the same order. A period whose balance would pass the ceiling (negative amortization) or fall
-// below the nines' negative goes to settle() whole. Between those the balance and the sums run in locals: the
-// rows' stores would otherwise make every period read them back from the run. Sums commute, so the paid and
-// insured cents and the stream row's share go into the run before anything else reads them or moves the row.
-// The last period after k that can run in a quiet stretch: before the next change of payment or rate, and within
-// the insurance rate row.
+// The last period after k that can run in a quiet stretch: before the next change of payment or rate that each
+// special loan states, and within the insurance rate row.
 std::int64_t PeriodLoop::quietUntil(std::int64_t k, std::int64_t length) const {
   std::int64_t stop = std::min(length, insurance_.rowEnd());
   const auto before = [&](std::int64_t change) {
     if (change > k) stop = std::min(stop, change - 1);
   };
-  if (isEqual_) before(equal_.change.units());
-  if (isGrowingEquity_) stop = std::min<std::int64_t>(stop, growingEquity_.limit);
-  if (isAdjustable_) {
-    before(adjustable_.nextRateChange.units());
-    before(adjustable_.nextPaymentChange.units());
-  }
-  if (isGraduated_) before(k < 12 ? 13 : k + 12 - (k - 1) % 12);
+  if (isEqual_) before(nextChange(equal_, k));
+  if (isGrowingEquity_) before(nextChange(growingEquity_, k));
+  if (isAdjustable_) before(nextChange(adjustable_, k));
+  if (isGraduated_) before(graduatedNextChange(k));
   return stop;
 }
 
-template <bool Plain>
-void PeriodLoop::fastPeriods() {
-  // a plain loan (fixed, interest only, step) makes no changes and has neither bi-weekly interest nor a subsidy:
-  // its own copy of the loop leaves those out
-  const bool biweekly = !Plain && call_.type == LoanType::Biweekly;
-  const bool buydown = !Plain && call_.type == LoanType::Buydown;
-  Money payment, balance, highest, ceiling;
-  Rate rate;
-  Premium premium;
-  std::int64_t length = 0, k = 0;
-  // what the changes and the general period may have moved: payment, rate, ceiling, stream row, even the length
-  const auto fromRun = [&] {
-    payment = call_.currentPayment;
-    rate = run_.currentRate;
-    length = call_.scheduleLength.units();
-    k = run_.period.units();
-    balance = run_.balance;
-    premium = run_.premium;
-    highest = out_.highestBalance;
-    ceiling = adjustable_.maxBalance;
-    // room for every row the run can reach, so that appending never moves them
-    out_.rows.reserve(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)));
-  };
-  fromRun();
-  // the periods and premiums since the run last took them: the payment is the same through all of them
-  std::int64_t periods = 0, insured = 0;
-  const auto intoRun = [&] {
-    run_.period = Months::fromUnits(k);
-    run_.balance = balance;
-    run_.premium = premium;
-    out_.highestBalance = highest;
-    run_.totalPaid += periods * payment.units();
-    run_.totalInsurance += insured;
-    run_.addToStream(run_.streamCount.units(), periods, insured + periods * payment.units());
-    periods = insured = 0;
-  };
-
-  for (;;) {
-    if (insurance_.onBalance() && balance.units() > 0 && rate.units() > 0 &&
-        (biweekly || static_cast<std::uint64_t>(rate.units()) < kFoldedRateLimit) && payment.units() >= 0 &&
-        !insurance_.rate().isNegative() && static_cast<std::int64_t>(out_.rows.size()) == k) {
-      const std::int64_t stop = quietUntil(k, length);
-      const InsuranceRate insuranceRate = insurance_.rate();
-      std::vector<ScheduleRow>& rows = out_.rows;
-      const QuietStretch ran =
-          stop <= k  ? QuietStretch{}  // a change comes with the next period
-          : biweekly ? runQuietStretch<true>(k, stop, payment, rate, insuranceRate, ceiling, balance, highest, rows)
-                     : runQuietStretch<false>(k, stop, payment, rate, insuranceRate, ceiling, balance, highest, rows);
-      if (ran.periods > 0) {
-        const std::int64_t first = k;
-        k += ran.periods;
-        periods += ran.periods;
-        insured += ran.insured;
-        // the subsidy comes off the rows as shown; the loop's values are those before it
-        if (buydown)
-          for (std::int64_t j = first; j < k; ++j)
-            buydownPeriod(buydown_, rows[static_cast<std::size_t>(j)], out_.subsidyTotal);
-        // the years the stretch filled are levelled in order: a premium on the balance does not follow the level
-        // one, and the levelling's totals are sums, so the stretch runs through the years' ends
-        for (std::int64_t done = first; done < k;) {
-          const std::int64_t count = std::min(k - done, insurance_.periodsToYearEnd());
-          const ScheduleRow* const from = rows.data() + done;
-          done += count;
-          if (insurance_.recordPeriods(run_.streamCount, from, count)) insurance_.levelPremiums(run_, rows, done);
-        }
-        premium = rows.back().insurance;
-        run_.lastStreamCount = run_.streamCount;
-        if (ran.paidOff) break;
-        continue;
-      }
-    }
-    ++k;
-    if (k > length) break;
-    const bool equalChange = isEqual_ && k == equal_.change.units();
-    const bool growingChange = isGrowingEquity_ && k > growingEquity_.limit;
-    const bool adjustableChange =
-        isAdjustable_ && (k == adjustable_.nextRateChange.units() || k == adjustable_.nextPaymentChange.units());
-    if (!Plain && (equalChange || growingChange || adjustableChange)) {
-      intoRun();
-      if (isEqual_) equalPaymentChange(equal_, call_, run_);
-      if (isGrowingEquity_) growingEquityIncrease(growingEquity_, call_, run_);
-      if (isAdjustable_) adjustableChanges(adjustable_, call_, run_);
-      fromRun();
-    }
-    if (insurance_.rowEnds(k)) {
-      intoRun();  // the next rate row may start a stream row
-      insurance_.nextRow(run_);
-    }
-    premium = insurance_.premiumFor(balance, premium);
-    if (!Plain && isGraduated_ && k >= 13 && (k - 1) % 12 == 0) {
-      intoRun();
-      graduatedYearChange(call_, run_);
-      fromRun();
-    }
-
-    const Money interest = biweekly ? biweeklyInterest(balance, rate) : monthlyInterest(balance, rate);
-    const Money principal = Money::fromUnits(payment.units() - interest.units());
-    const std::int64_t newBalance = balance.units() - principal.units();
-    if (newBalance > ceiling.units() || newBalance < -kAllNines.units()) {
-      intoRun();
-      if (!settle()) return;
-      fromRun();
-      continue;
-    }
-    insured += premium.units();
-    ++periods;
-    balance = Money::fromUnits(newBalance);
-    if (balance > highest) highest = balance;
-
-    ScheduleRow& row = writeRow(k, {principal, interest, premium, balance, payment, Money{}});
-    if (buydown) buydownPeriod(buydown_, row, out_.subsidyTotal);
-    if (insurance_.recordPeriod(run_.streamCount, premium)) {
-      intoRun();
-      insurance_.levelPremiums(run_, out_.rows, k);
-      premium = run_.premium;
-    }
-    run_.lastStreamCount = run_.streamCount;
-    if (newBalance <= 0) break;
+// The periods from the next one up to the next change, when nothing changes in them and the kernel's domain holds
+// (a premium on the balance, a positive balance, rate and payment): run by runQuietStretch(), the subsidy, the
+// years' levelling and the sums then taken as period() takes them. True when the loan was paid off in it.
+bool PeriodLoop::quietStretch() {
+  const std::int64_t k = run_.period.units();
+  const Money payment = call_.currentPayment;
+  const Rate rate = run_.currentRate;
+  const bool biweekly = call_.type == LoanType::Biweekly;
+  std::vector<ScheduleRow>& rows = out_.rows;
+  if (!insurance_.onBalance() || run_.balance.units() <= 0 || rate.units() <= 0 ||
+      (!biweekly && static_cast<std::uint64_t>(rate.units()) >= kFoldedRateLimit) || payment.isNegative() ||
+      insurance_.rate().isNegative() || static_cast<std::int64_t>(rows.size()) != k)
+    return false;
+  const std::int64_t stop = quietUntil(k, call_.scheduleLength.units());
+  if (stop <= k) return false;
+  const QuietStretch ran =
+      biweekly ? runQuietStretch<true>(k, stop, payment, rate, insurance_.rate(), adjustable_.maxBalance, run_.balance,
+                                       out_.highestBalance, rows)
+               : runQuietStretch<false>(k, stop, payment, rate, insurance_.rate(), adjustable_.maxBalance, run_.balance,
+                                        out_.highestBalance, rows);
+  if (ran.periods == 0) return false;
+  const std::int64_t end = k + ran.periods;
+  run_.period = Months::fromUnits(end);
+  run_.totalPaid += ran.periods * payment.units();
+  run_.totalInsurance += ran.insured;
+  run_.addToStream(run_.streamCount.units(), ran.periods, ran.insured + ran.periods * payment.units());
+  // the subsidy comes off the rows as shown
+  if (call_.type == LoanType::Buydown)
+    for (std::int64_t j = k; j < end; ++j)
+      buydownPeriod(buydown_, rows[static_cast<std::size_t>(j)], out_.subsidyTotal);
+  // the years the stretch filled are levelled in order: the levelling's totals are sums, so the stretch runs
+  // through the years' ends
+  for (std::int64_t done = k; done < end;) {
+    const std::int64_t count = std::min(end - done, insurance_.periodsToYearEnd());
+    const ScheduleRow* const from = rows.data() + done;
+    done += count;
+    if (insurance_.recordPeriods(run_.streamCount, from, count)) insurance_.levelPremiums(run_, rows, done);
   }
-  intoRun();
+  run_.premium = rows.back().insurance;
+  run_.lastStreamCount = run_.streamCount;
+  return ran.paidOff;
 }
 
-// The payment the plan has for period k; a change starts a stream row as the plan's own change did.
+// The payment the plan has for period k, and a stream row where the plan's own change started one; the end of the
+// plan's schedule is its own, not the plan's.
 void PeriodLoop::followPaymentPlan(std::int64_t k) {
-  const std::vector<ScheduleRow>& plan = *call_.paymentPlan;
+  const std::vector<PlannedPayment>& plan = *call_.paymentPlan;
   if (k > static_cast<std::int64_t>(plan.size())) return;
-  const Money planned = plan[static_cast<std::size_t>(k - 1)].payment;
-  if (k > 1 && planned != call_.currentPayment) run_.nextStreamRow();
-  call_.currentPayment = planned;
+  const PlannedPayment& planned = plan[static_cast<std::size_t>(k - 1)];
+  if (planned.startsStreamRow) run_.nextStreamRow();
+  call_.currentPayment = planned.payment;
 }
 
 // The period's extra payments, after its scheduled principal and cut to the balance left.
@@ -483,13 +401,10 @@ void PeriodLoop::writeTotals() {
 void PeriodLoop::run() {
   if (setUp()) {
     for (;;) {
-      if (fast_ && plain_) {
-        fastPeriods<true>();
-      } else if (fast_) {
-        fastPeriods<false>();
-      } else {
-        while (period()) {
-        }
+      // the reference loop, each quiet stretch it comes to handed to the kernel
+      for (;;) {
+        if (quiet_ && quietStretch()) break;
+        if (!period()) break;
       }
       if (!continueWithNextStep()) break;
     }
@@ -498,16 +413,17 @@ void PeriodLoop::run() {
   writeTotals();
 }
 
-// The residue goes onto row k's payment; returns what was added.
-Money PeriodLoop::addToLastRow(std::int64_t k) {
+// The residue goes onto row k's payment.
+PeriodLoop::LastPayment PeriodLoop::addToLastRow(std::int64_t k) {
   const Money added = run_.balance;
   ScheduleRow& r = row(k);
+  const std::int64_t paid = r.payment.units() + added.units();
   addTo(r.principal, run_.balance);
   addTo(r.payment, run_.balance);
   run_.totalPaid += run_.balance.units();
   run_.balance = Money{};
   r.balance = run_.balance;
-  return added;
+  return {added, paid};
 }
 
 void PeriodLoop::residueShift(std::int64_t k) {
@@ -518,17 +434,17 @@ void PeriodLoop::residueShift(std::int64_t k) {
   r.balance = run_.balance;
 }
 
-void PeriodLoop::closeStream(std::int64_t k, Money added) {
+void PeriodLoop::closeStream(std::int64_t k, LastPayment lastPayment) {
   // with twelve rows in use there is no row left: the final payment stays counted in row 12
   const std::int64_t last = run_.streamCount.units();
   if (last >= static_cast<std::int64_t>(kStreamRows)) {
-    run_.addToStream(last, 0, added.units());
+    run_.addToStream(last, 0, lastPayment.added.units());
     return;
   }
   run_.addToStream(last, -1, -(run_.premium.units() + call_.currentPayment.units()));
   run_.nextStreamRow();
-  const ScheduleRow r = row(k);
-  run_.addToStream(last + 1, 1, r.insurance.units() + r.payment.units());
+  // the payment as paid: the stream's field holds what the row's may not
+  run_.addToStream(last + 1, 1, row(k).insurance.units() + lastPayment.paid);
 }
 
 void PeriodLoop::endOfSchedule() {
@@ -539,10 +455,10 @@ void PeriodLoop::endOfSchedule() {
   const bool biweekly = isBiweekly(call_.type);
   std::int64_t k = run_.period.units();
 
-  // paid off early by extra payments, the last scheduled payment is cut to what was owed: the overshoot is
-  // not interest
-  if (totalExtra_ > 0 && run_.balance.isNegative()) {
-    closeStream(k, addToLastRow(k));
+  // paid off by extra payments in period k, that period is the last: its scheduled payment is cut to what was owed
+  // (the overshoot is not interest), and no earlier row takes a residue, even past the term
+  if (totalExtra_ > 0 && run_.balance.units() <= 0) {
+    if (run_.balance.isNegative()) closeStream(k, addToLastRow(k));
     return;
   }
 

@@ -20,12 +20,20 @@ EqualState equalSetUp(LoanCall& call);
 /// EQUAL: the yearly step of the qualifying payment toward the full payment.
 void equalPaymentChange(EqualState& state, LoanCall& call, ScheduleRun& run);
 
+/// The first period after `period` at which equalPaymentChange() may change the payment; 0 when none comes.
+inline std::int64_t nextChange(const EqualState& state, std::int64_t period) {
+  return state.active && state.change.units() > period ? state.change.units() : 0;
+}
+
 /// Growing equity: 7 % more every twelve periods past the limit.
 struct GrowingEquityState {
   std::uint16_t limit = 72;
 };
 
 void growingEquityIncrease(GrowingEquityState& state, LoanCall& call, ScheduleRun& run);
+
+/// The first period at which growingEquityIncrease() raises the payment.
+inline std::int64_t nextChange(const GrowingEquityState& state, std::int64_t /*period*/) { return state.limit + 1; }
 
 /// Buydown: the borrower's subsidy of each period while the note-rate terms are in force.
 struct BuydownState {

@@ -29,6 +29,7 @@ fi
 options_for() {
   case "$1" in
     engine_record) echo "-max_len=16473" ;;  # the whole request record
+    engine_extras) echo "-max_len=16634" ;;  # eight extras and the whole record
     *) echo "" ;;
   esac
 }

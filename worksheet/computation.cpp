@@ -5,6 +5,7 @@
 #include "request_fill.hpp"
 #include "screens/kva001e.hpp"
 
+#include "figure_line.hpp"
 #include "loader/module_loader.hpp"
 #include "services/factor_file.hpp"
 
@@ -55,12 +56,34 @@ PaymentChoice confirmPayment(Program& program) {
   }
 }
 
+// The engine gave no result because a figure has more digits than its field: out of the settlement, which would
+// otherwise take the cleared payment for the engine's own.
+struct FigureRefused {
+  engine::FigurePastItsField figure;
+};
+
 }  // namespace
 
 ComputeOutcome computeLoan(Program& program) {
   std::string console;
-  const ComputeOutcome outcome =
-      computeLoan(program, [&console](unsigned char* request) { callEngineModule(request, console); });
+  Worksheet& sheet = program.sheet;
+  const loan::Money entered = screen::decimalAt<loan::Money>(sheet.entry, screens::kva001::kPayment);
+  ComputeOutcome outcome;
+  try {
+    outcome = computeLoan(program, [&console](unsigned char* request) {
+      callEngineModule(request, console);
+      if (auto figure = engine::figurePastItsField(console)) throw FigureRefused{std::move(*figure)};
+    });
+  } catch (const FigureRefused& refused) {
+    // the loan stays as it was entered, the cursor on its amount
+    screen::setDecimal(sheet.entry, screens::kva001::kPayment, entered);
+    sheet.piMark = ' ';
+    sheet.entry.setMessage("THE " + refused.figure.name + " " + refused.figure.value + " DOES NOT FIT ITS FIELD");
+    sheet.entry.currentField = screens::kva001::kAmount;
+    sheet.entry.setCursorMark(screens::kva001::kAmount);
+    sheet.engineConsole.clear();
+    return ComputeOutcome::Refused;
+  }
   // shown once, on the message line of the screen after the computation
   program.sheet.engineConsole = outcome == ComputeOutcome::Computed ? console : std::string();
   return outcome;

@@ -79,7 +79,10 @@ class Result:
         self._schedule = None
 
     def __getattr__(self, name):
-        results = self.__dict__["json"]["results"]
+        data = self.__dict__.get("json")
+        if data is None:  # not yet made (unpickling)
+            raise AttributeError(name)
+        results = data["results"]
         key = _camel(name)
         if key not in results:
             raise AttributeError(name)
@@ -177,20 +180,14 @@ def compute(terms=None, **options):
     return Result(_result(_library.call("korvald_compute", _loan_json(terms, options))))
 
 
-def compute_summary(terms=None, **options):
-    """As compute, without the schedule: the figures only, at a fraction of the cost."""
-    return Result(_result(_library.call("korvald_compute_summary", _loan_json(terms, options))))
-
-
-def compute_many(loans, jobs=None, schedule=True):
+def compute_many(loans, jobs=None):
     """Computes every loan of `loans` (dicts as `terms` of compute) on `jobs` threads (every core by default; the
     engine runs outside the interpreter's lock). Returns a list in the input's order: a Result for each loan, or
     its LoanError for one refused. EngineError is raised."""
-    entry = "korvald_compute" if schedule else "korvald_compute_summary"
 
     def one(loan):
         try:
-            return Result(_result(_library.call(entry, _loan_json(loan, {}))))
+            return compute(loan)
         except LoanError as e:
             return e
 

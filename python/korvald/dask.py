@@ -44,8 +44,7 @@ def _cut(message):
     return data[:end].decode("utf-8")
 
 
-def _row(loan):
-    result = json.loads(_library.call("korvald_compute_summary", json.dumps(loan)))
+def _row(result):
     error = result.get("error")
     if error is not None:
         if error["kind"] == "engine":
@@ -53,31 +52,34 @@ def _row(loan):
             raise RuntimeError("korvald: " + error["message"])
         where = error["option"]
         return ["", "", "", "", "", "", _cut(f"{where}: {error['message']}" if where else error["message"])]
-    r = result["results"]
-    asked = "annualPercentageRate" in r
+    asked = "annualPercentageRate" in result
     return [
-        r["payment"],
-        r["totalInterest"],
-        r["totalPaid"],
-        str(r["finalPeriod"]),
-        r["annualPercentageRate"] if asked else "",
-        str(r["oddDays"]) if asked else "",
+        result["payment"],
+        result["totalInterest"],
+        result["totalPaid"],
+        str(result["finalPeriod"]),
+        result["annualPercentageRate"] if asked else "",
+        str(result["oddDays"]) if asked else "",
         "",
     ]
 
 
 def compute_partition(frame):
-    """One partition's loans (a pandas DataFrame) into their results, row for row with the same index."""
+    """One partition's loans (a pandas DataFrame) into their results, row for row with the same index: the whole
+    partition in one call of the library."""
     names = list(frame.columns)
-    rows = []
+    loans = []
     for values in frame.itertuples(index=False, name=None):
         loan = {}
         for name, value in zip(names, values):
             cell = _cell(value)
             if cell is not None:
                 loan[name] = cell
-        rows.append(_row(loan))
-    return pandas.DataFrame(rows, columns=RESULT_COLUMNS, index=frame.index, dtype=object)
+        loans.append(loan)
+    results = json.loads(_library.call("korvald_compute_summary", json.dumps(loans)))
+    if isinstance(results, dict):  # the array itself refused: a fault of ours, not a loan's
+        raise RuntimeError("korvald: " + results["error"]["message"])
+    return pandas.DataFrame([_row(r) for r in results], columns=RESULT_COLUMNS, index=frame.index, dtype=object)
 
 
 def compute_portfolio(frame):

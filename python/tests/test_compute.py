@@ -107,10 +107,6 @@ def test_compute_many_in_order_with_errors_in_place():
     assert [r.json for r in results[: len(LOANS)]] == [korvald.compute(loan).json for loan in LOANS]
     assert [r.json for r in results[:-1]] == [r.json for r in results[: len(LOANS)]] * 20
     assert isinstance(results[-1], korvald.LoanError) and results[-1].option == "--rate"
-    summaries = korvald.compute_many(LOANS, jobs=2, schedule=False)
-    assert [s.payment for s in summaries] == [r.payment for r in results[: len(LOANS)]]
-    with pytest.raises(AttributeError):
-        summaries[0].schedule
 
 
 def test_compute_many_runs_on_several_threads_at_once():

@@ -13,6 +13,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -73,12 +74,68 @@ TEST(KorvaldCompute, PrintsWhatKvcalcPrintsByteForByte) {
   }
 }
 
-TEST(KorvaldCompute, SummaryIsTheSameObjectWithoutTheSchedule) {
-  for (const json& loan : kLoans) {
-    json full = json::parse(computed(loan));
-    full.erase("schedule");
-    EXPECT_EQ(json::parse(call(korvald_compute_summary, loan.dump())), full) << loan.dump();
+// The batch file of the same loans: a repeated option's values joined by ";", a flag "yes".
+std::string batchFileOf(const std::vector<json>& loans) {
+  std::vector<std::string> columns;
+  for (const json& loan : loans)
+    for (const auto& [name, value] : loan.items())
+      if (std::find(columns.begin(), columns.end(), name) == columns.end()) columns.push_back(name);
+  std::string text;
+  for (const std::string& c : columns) text += (text.empty() ? "" : ",") + c;
+  for (const json& loan : loans) {
+    text += '\n';
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      if (k > 0) text += ',';
+      if (!loan.contains(columns[k])) continue;
+      const json& v = loan[columns[k]];
+      std::string cell;
+      for (const json& item : v.is_array() ? v : json::array({v}))
+        cell += (cell.empty() ? "" : ";") + (item.is_boolean()  ? std::string("yes")
+                                             : item.is_string() ? item.get<std::string>()
+                                                                : item.dump());
+      text += cell.find(',') == std::string::npos ? cell : '"' + cell + '"';
+    }
   }
+  return text + '\n';
+}
+
+TEST(KorvaldComputeSummary, GivesTheBatchLinesFiguresWithTheTotalPaid) {
+  const auto run = runKvcalc({"--batch", "-", "--format", "json"}, {.input = batchFileOf(kLoans)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json lines = json::parse(run.out);
+  const json summaries = json::parse(call(korvald_compute_summary, json(kLoans).dump()));
+  ASSERT_EQ(summaries.size(), kLoans.size());
+  for (std::size_t k = 0; k < kLoans.size(); ++k) {
+    json line = lines[k], summary = summaries[k];
+    EXPECT_EQ(summary, json::parse(call(korvald_compute_summary, kLoans[k].dump()))) << k;
+    EXPECT_EQ(summary["totalPaid"], json::parse(computed(kLoans[k]))["results"]["totalPaid"]) << k;
+    line.erase("line");
+    summary.erase("totalPaid");
+    EXPECT_EQ(summary, line) << k;
+  }
+}
+
+TEST(KorvaldComputeSummary, AnswersEachLoanOfAnArrayInItsPlace) {
+  const std::string loans =
+      R"j([{"amount": "1000", "rate": "5", "term": 12}, {"amount": "1000", "rate": "0", "term": 12},
+    [1], {"amount": "1000", "rate": "5", "rate": "5", "term": 12}, {"amount": "1000", "rate": "6", "term": 12}])j";
+  const json out = json::parse(call(korvald_compute_summary, loans));
+  ASSERT_EQ(out.size(), 5u) << out.dump();
+  EXPECT_EQ(out[0]["payment"], "85.61");
+  EXPECT_EQ(out[1]["error"]["option"], "--rate");
+  EXPECT_EQ(out[2]["error"]["message"], "the loan is an array, not a JSON object of loan options");
+  EXPECT_EQ(out[3]["error"]["message"], "given twice");
+  EXPECT_EQ(out[4]["payment"], "86.07");
+  EXPECT_EQ(json::parse(call(korvald_compute_summary, "[]")), json::array());
+}
+
+// A loan file is named as a batch file names it: NAME in the current directory, never a path from the data.
+TEST(KorvaldComputeSummary, NamesALoanFileAsABatchFileDoes) {
+  const json summary = json::parse(call(korvald_compute_summary, R"j({"loan": "/etc/passwd"})j"));
+  EXPECT_EQ(summary["error"]["option"], "--loan");
+  EXPECT_EQ(summary["error"]["message"], "'/etc/passwd' is not a loan name of 1 to 8 letters or digits");
+  const json full = json::parse(computed({{"loan", "/etc/passwd"}}));
+  EXPECT_EQ(full["error"]["option"], "/etc/passwd") << full.dump();
 }
 
 TEST(KorvaldCompute, TakesAStringAsTheBatchFilesCell) {
@@ -121,6 +178,7 @@ TEST(KorvaldCompute, RefusesBadInputWithAnErrorObject) {
   // clang-format on
   for (const BadLoan& c : cases) {
     for (auto entry : {korvald_compute, korvald_compute_summary}) {
+      if (entry == korvald_compute_summary && std::string_view(c.id) == "array") continue;  // loans, each refused
       const std::string text = call(entry, c.text);
       const json j = json::parse(text, nullptr, false);
       ASSERT_FALSE(j.is_discarded()) << c.id << ": " << text;
@@ -155,19 +213,21 @@ TEST(KorvaldCompute, ComputesFromManyThreadsAtOnce) {
 // A loan saved by the worksheet: its terms read back are a loan that computes as the file does.
 TEST(KorvaldReadLoanFile, GivesTermsThatComputeAsTheFile) {
   const services::testing::TempDir dir;
-  for (std::size_t k : {0u, 3u, 4u, 6u}) {
+  for (std::size_t k : {0u, 2u, 3u, 4u, 6u}) {
     const json& loan = kLoans[k];
     kvcalc::OptionValues values;
-    for (std::size_t a = 0, n = argsOf(loan).size(); a < n; a += 2) {
-      const auto args = argsOf(loan);
-      values[args[a].substr(2)].push_back(args[a + 1]);
+    for (const auto& [name, value] : loan.items()) {
+      std::vector<std::string>& into = values[name];
+      if (value.is_boolean()) into.emplace_back();
+      for (const json& v : value.is_array() ? value : value.is_boolean() ? json::array() : json::array({value}))
+        into.push_back(v.is_string() ? v.get<std::string>() : v.dump());
     }
     const auto input = kvcalc::parseLoanInput(values, kvcalc::LoanFileNames::AnyPath);
     ASSERT_TRUE(input.ok()) << input.error().line();
     auto sheet = kvcalc::buildLoanSheet(input.value(), "");
     ASSERT_TRUE(sheet.ok()) << sheet.error().line();
     const auto path = dir.path() / ("LOAN" + std::to_string(k) + ".KV$");
-    ASSERT_TRUE(worksheet::saveLoanFile(path, worksheet::loanFileRecord(sheet.value()->sheet)));
+    ASSERT_TRUE(worksheet::saveLoanFile(path, worksheet::loanFileOf(sheet.value()->sheet)));
 
     const json terms = json::parse(call(korvald_read_loan_file, path.string()));
     ASSERT_FALSE(terms.contains("error")) << terms.dump();

@@ -285,6 +285,24 @@ TEST_P(StepLoanMadeAdjustable, FirstChangeAtTheFirstPeriodReplacesTheSteps) {
   EXPECT_GT(r.get(rq::annualPercentageRate), 0) << c.id;
 }
 
+// The adjustable row replaces the interest-only row: no interest-only period is left, the loan is the step loan.
+TEST(StepLoanMadeAdjustable, InterestOnlyThenStepChangedAtTheFirstPeriodIsTheStepLoan) {
+  const auto loan = [](char type) {
+    Request r = Request::loan('A', "120", 6000, 10000000, type);
+    r.steps({{6000, 60, 60, 'R'}, {6000, 360, 360, 'R'}}).noInsurance();
+    r.setText(rq::adjustableFlag, "X").set(rq::altRate, 8000).set(rq::altMonths, 1).run();
+    return r;
+  };
+  const Request j = loan('J');
+  Request s = loan('S');
+  EXPECT_EQ(j.row(1).interest, interestAt(10000000, 8000)) << "the projected rate from the first period";
+  EXPECT_NE(j.row(1).principal, 0);
+  EXPECT_EQ(j.row(120).balance, 0);
+  writeChar(s.bytes(), rq::loanType, 'J');
+  for (std::size_t at = 0; at < s.bytes().size(); ++at)
+    ASSERT_EQ(j.bytes()[at], s.bytes()[at]) << "the record differs from the step loan's at byte " << at;
+}
+
 TEST(StepLoanMadeAdjustable, CutExactlyAtAStepBoundaryLeavesNoEmptyStep) {
   Request r = Request::loan('B', "360", 10500, 10000000, 'S');
   r.steps({{8500, 12, 360, 'O'}, {9500, 12, 360, 'O'}, {10500, 336, 360, 'O'}}).noInsurance();

@@ -217,6 +217,88 @@ TEST(ExtraPayments, StepsAndEveryTwelfthPeriod) {
   EXPECT_EQ(s.row(36).extra.units(), 100000);
 }
 
+// An extra in the first periods: each period is valued by its own power, so the rate of a loan with no premium and
+// no charge whose every row pays the note rate's interest is the note rate.
+TEST(ExtraPayments, AnExtraInTheFirstPeriodsLeavesTheNoteRate) {
+  DirectServices services;
+  for (const ExtraPayment& e : {extra(2000000, 2, 0, 0), extra(2000000, 1, 0, 0), extra(5000000, 2, 0, 0)}) {
+    LoanRequest r = loan('A', 12, 10000, 10000000);
+    r.extras = {e};
+    EXPECT_EQ(computeLoan(r, services).annualPercentageRate.units(), 10000)
+        << e.amount.units() << " in period " << e.firstPeriod;
+  }
+}
+
+// Basis "A" levels a year on the balance at its end; a year that closes the loan on an overshoot has nothing left.
+TEST(ExtraPayments, APremiumIsNeverNegative) {
+  LoanRequest r = loan('B', 24, 12000, 1000000);
+  r.insuranceBasis = 'A';
+  r.extras = {extra(550000, 11, 0, 0)};
+  const ScheduleResult s = computeLoan(r).schedule;
+  ASSERT_EQ(finalPeriod(s), 12);
+  for (std::int64_t n = 1; n <= 12; ++n) EXPECT_EQ(s.row(n).insurance.units(), 0) << "period " << n;
+  EXPECT_EQ(s.totalInsurance.units(), 0);
+
+  // the same on a bi-weekly loan's last year, without extras
+  LoanRequest b = loan('B', 60, 1116, 41212900, LoanType::Biweekly);
+  b.insuranceBasis = 'A';
+  const ScheduleResult biweekly = computeLoan(b).schedule;
+  for (const ScheduleRow& row : biweekly.rows) ASSERT_GE(row.insurance.units(), 0);
+}
+
+// EQUAL follows the payments of the loan without extras; the end of that loan's schedule is not part of them.
+TEST(ExtraPayments, AnEqualLoanFollowsThePlanNotItsEnd) {
+  LoanRequest r = loan('B', 12, 10000, 10000000, LoanType::Equal);
+  r.altRate = Rate::fromUnits(8000);
+  r.altMonths = Months::fromUnits(13);
+  r.insuranceBasis = 'A';
+  const ScheduleResult plain = computeLoan(r).schedule;
+  r.extras = {extra(100, 12, 0, 0)};
+  const ScheduleResult cent = computeLoan(r).schedule;
+  EXPECT_EQ(cent.totalInsurance, plain.totalInsurance) << "one cent in the last period leaves the premiums";
+
+  r.insuranceBasis = ' ';
+  r.extras = {extra(100000, 6, 0, 0)};
+  const ScheduleResult s = computeLoan(r).schedule;
+  EXPECT_EQ(s.streamCount.units(), 2);
+  EXPECT_EQ(s.stream[0].count.units(), 11);
+  EXPECT_EQ(s.stream[1].count.units(), 1) << "no empty stream row ends the rate's groups";
+}
+
+// Paid off by an extra in a period past the term (a step row runs longer): that period is the last.
+TEST(ExtraPayments, APayoffPastTheTermEndsInItsOwnPeriod) {
+  LoanRequest r = loan('B', 12, 10000, 100000, LoanType::Step);
+  r.steps[0] = StepRow{Rate::fromUnits(10000), Months::fromUnits(12), Months::fromUnits(24), ' '};
+  r.steps[1] = StepRow{Rate::fromUnits(10000), Months::fromUnits(12), Months::fromUnits(12), 'R'};
+  r.extras = {extra(10000000, 20, 0, 0)};
+  const ScheduleResult s = computeLoan(r).schedule;
+  ASSERT_EQ(finalPeriod(s), 20);
+  EXPECT_EQ(s.row(19).balance.units(), 22508);
+  EXPECT_EQ(s.row(20).balance.units(), 0);
+  EXPECT_GT(s.row(20).extra.units(), 0);
+}
+
+// A stream row starts whenever the payment changes: an extra that leaves the interest-only payment as it was
+// starts none.
+TEST(ExtraPayments, AnUnchangedPaymentStartsNoStreamRow) {
+  LoanRequest r = loan('B', 12, 12000, 100000, LoanType::InterestOnly);
+  r.extras = {extra(10, 2, 3, 1)};
+  const ScheduleResult s = computeLoan(r).schedule;
+  EXPECT_EQ(s.streamCount.units(), 2);
+  EXPECT_EQ(s.stream[0], (StreamRow{Months::fromUnits(11), LongMoney::fromUnits(11000)}));
+  EXPECT_EQ(s.stream[1], (StreamRow{Months::fromUnits(1), LongMoney::fromUnits(100980)}));
+}
+
+// The highest balance is the one the scheduled payment leaves, before the period's extra.
+TEST(ExtraPayments, TheHighestBalanceIsTakenBeforeTheExtra) {
+  DirectServices services;
+  LoanRequest r = loan('B', 360, 10500, 10000000, LoanType::Plan3);
+  r.extras = {extra(500000, 1, 0, 0)};
+  const ScheduleResult s = computeLoan(r, services).schedule;
+  EXPECT_EQ(s.row(1).balance.units() + s.row(1).extra.units(), 10017759);
+  EXPECT_EQ(s.highestBalance.units(), 10017759);
+}
+
 // --- invariants over random loans -------------------------------------------------------------------------
 
 using testing::Rng;

@@ -1,7 +1,8 @@
 // Thousands of seeded random requests of every loan kind through the engine module, each result record compared
 // byte for byte with the committed one: a digest of the whole record for every request and the full bytes of a
-// sample, so that any change of a figure shows and a failing sample can be read field by field.
-// KV_UPDATE_GOLDEN=1 rewrites both files; review the diff before committing.
+// sample, so that any change of a figure shows and a failing sample can be read field by field. The same requests
+// go again with their seeded extra payments (every shape: once, a range, to payoff, every n-th), the periods'
+// extras in the digest too. KV_UPDATE_GOLDEN=1 rewrites the files; review the diff before committing.
 #include "loader/module_loader.hpp"
 #include "request_fixture.hpp"
 
@@ -28,17 +29,17 @@ namespace rq = request;
 
 constexpr int kRequests = 4000;
 constexpr int kSampleEvery = 97;
-const std::string kDigestFile = std::string(KV_SOURCE_DIR) + "/tests/golden/engine/records.digest";
-const std::string kSampleFile = std::string(KV_SOURCE_DIR) + "/tests/golden/engine/records.sample";
+const std::string kGoldenDir = std::string(KV_SOURCE_DIR) + "/tests/golden/engine/";
 
 using testing::Engine;
 using testing::kKindCount;
 using testing::kKinds;
+using testing::makeExtras;
 using testing::makeRequest;
+using testing::RowExtras;
 
-std::uint64_t digestOf(ConstBytes bytes) {
-  std::uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a
-  for (unsigned char b : bytes) h = (h ^ b) * 0x100000001b3ULL;
+std::uint64_t digestOf(ConstBytes bytes, std::uint64_t h = 0xcbf29ce484222325ULL) {
+  for (unsigned char b : bytes) h = (h ^ b) * 0x100000001b3ULL;  // FNV-1a
   return h;
 }
 
@@ -112,32 +113,51 @@ std::string dumpDiff(const std::string& expected, const std::string& actual) {
   return out;
 }
 
-TEST(GoldenRecords, EveryRandomRequestGivesTheCommittedRecord) {
+// Every request of the generator through `engine`, with its extras or without, against the files named `name`.
+void expectCommittedRecords(const std::string& name, bool withExtras) {
   const Engine engine(KV_BIN_DIR);
   ASSERT_TRUE(engine.loaded()) << engine.error();
+  const std::string digestFile = kGoldenDir + name + ".digest", sampleFile = kGoldenDir + name + ".sample";
 
   std::ostringstream digests, samples;
   for (int id = 0; id < kRequests; ++id) {
     Request r = makeRequest(engine, id);
-    engine.call(r);
+    RowExtras rows{};
+    std::uint64_t digest = 0;
+    if (withExtras) {
+      ASSERT_EQ(engine.call(r, makeExtras(id), rows), 0) << "request " << id;
+      digest =
+          digestOf(ConstBytes(reinterpret_cast<const unsigned char*>(rows.data()), sizeof rows), digestOf(r.bytes()));
+    } else {
+      engine.call(r);
+      digest = digestOf(r.bytes());
+    }
     char line[64];
     std::snprintf(line, sizeof line, "%05d %-26s %016llx\n", id, kKinds[id % kKindCount].name,
-                  static_cast<unsigned long long>(digestOf(r.bytes())));
+                  static_cast<unsigned long long>(digest));
     digests << line;
-    if (id % kSampleEvery == 0) samples << "record " << id << '\n' << dump(r);
+    std::string text;
+    if (id % kSampleEvery == 0 ||
+        (std::getenv("KV_GOLDEN_SHOW") != nullptr && std::atoi(std::getenv("KV_GOLDEN_SHOW")) == id)) {
+      text = dump(r);
+      if (withExtras)
+        for (std::size_t n = 0; n < rows.size(); ++n)
+          if (rows[n] != 0) text += "  extra[" + std::to_string(n + 1) + "] " + std::to_string(rows[n]) + '\n';
+    }
+    if (id % kSampleEvery == 0) samples << "record " << id << '\n' << text;
     // KV_GOLDEN_SHOW=id prints one record in full, to compare with the same run of an earlier build
     if (const char* show = std::getenv("KV_GOLDEN_SHOW"); show != nullptr && std::atoi(show) == id)
-      std::printf("record %d\n%s", id, dump(r).c_str());
+      std::printf("record %d\n%s", id, text.c_str());
   }
 
   if (const char* update = std::getenv("KV_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
-    std::ofstream(kDigestFile, std::ios::binary) << digests.str();
-    std::ofstream(kSampleFile, std::ios::binary) << samples.str();
+    std::ofstream(digestFile, std::ios::binary) << digests.str();
+    std::ofstream(sampleFile, std::ios::binary) << samples.str();
     GTEST_SKIP() << "golden records rewritten";
   }
 
-  const std::string expectedDigests = readAll(kDigestFile);
-  ASSERT_FALSE(expectedDigests.empty()) << "no golden " << kDigestFile << " (make it with KV_UPDATE_GOLDEN=1)";
+  const std::string expectedDigests = readAll(digestFile);
+  ASSERT_FALSE(expectedDigests.empty()) << "no golden " << digestFile << " (make it with KV_UPDATE_GOLDEN=1)";
   std::istringstream e(expectedDigests), a(digests.str());
   std::string le, la;
   int differing = 0;
@@ -151,11 +171,17 @@ TEST(GoldenRecords, EveryRandomRequestGivesTheCommittedRecord) {
   EXPECT_EQ(differing, 0) << "records that differ (the first 20):\n"
                           << first << "all:" << ids << "\n(KV_GOLDEN_SHOW=id prints one in full)";
 
-  const auto expectedSamples = sampleRecords(readAll(kSampleFile));
+  const auto expectedSamples = sampleRecords(readAll(sampleFile));
   const auto actualSamples = sampleRecords(samples.str());
   ASSERT_EQ(expectedSamples.size(), actualSamples.size());
   for (const auto& [id, text] : actualSamples)
     EXPECT_EQ(expectedSamples.at(id), text) << "record " << id << ":\n" << dumpDiff(expectedSamples.at(id), text);
+}
+
+TEST(GoldenRecords, EveryRandomRequestGivesTheCommittedRecord) { expectCommittedRecords("records", false); }
+
+TEST(GoldenRecords, EveryRandomRequestWithExtrasGivesTheCommittedRecord) {
+  expectCommittedRecords("records-extras", true);
 }
 
 }  // namespace

@@ -66,6 +66,34 @@ TEST(Module, TheConsoleLineGoesToTheCallersFunction) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
+// 9,950,000.00 at 12 % for one month pays 10,049,500.00, which the payment field cannot hold: no figure is handed
+// out (the record as sent, its results cleared, an earlier call's included) and the console line names it.
+TEST(Module, APaymentPastItsFieldIsNamedAndNothingHandedOut) {
+  const auto module = loader::Module::load("KORVALD1", {KV_BIN_DIR});
+  ASSERT_TRUE(module) << module.error();
+  const auto withConsole = reinterpret_cast<KORVALD1_CONSOLE_CALL>(module.symbol("KORVALD1_WITH_CONSOLE"));
+  ASSERT_NE(withConsole, nullptr);
+  for (const char code : {'1', 'B', 'A'}) {
+    Request r = Request::loan('B', "001", 12000, 500000000);
+    module.call(r.bytes().data());  // results left by an earlier loan
+    ASSERT_NE(r.get(rq::totalPaid), 0);
+    r.set(rq::loanAmount, 995000000).set(rq::payment, 0);
+    writeChar(r.bytes(), rq::requestCode, code);
+    Request sent = r;
+    std::vector<std::string> lines;
+    withConsole(
+        r.bytes().data(),
+        [](const char* line, void* kept) { static_cast<std::vector<std::string>*>(kept)->emplace_back(line); }, &lines);
+    EXPECT_EQ(lines, std::vector<std::string>{"KORVALD1 ... PAYMENT 10049500.00 DOES NOT FIT ITS FIELD"}) << code;
+    EXPECT_EQ(r.get(rq::payment), 0) << code;
+    EXPECT_EQ(r.get(rq::totalPaid), 0) << code;
+    EXPECT_EQ(r.get(rq::highestBalance), 0) << code;
+    EXPECT_EQ(r.row(1), (testing::Row{0, 0, 0, 0, 0})) << code;
+    clearResults(sent.bytes());
+    EXPECT_TRUE(std::equal(sent.bytes().begin(), sent.bytes().end(), r.bytes().begin())) << code;
+  }
+}
+
 TEST(Module, MissingModuleNamesItself) {
   const auto module = loader::Module::load("KORVALD9", {KV_BIN_DIR});
   EXPECT_FALSE(module);

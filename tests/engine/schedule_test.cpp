@@ -68,8 +68,8 @@ TEST_P(InsuranceBasis, PremiumsByBasis) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InsuranceBasis,
-                         ::testing::Values(BasisCase{"L", 'L', 2083, 2083}, BasisCase{"A", 'A', 2073, 2061},
-                                           BasisCase{"none", ' ', 0, 0}),
+                         ::testing::Values(BasisCase{"L", 'L', 2083, 2083}, BasisCase{"F", 'F', 2079, 2068},
+                                           BasisCase{"A", 'A', 2073, 2061}, BasisCase{"none", ' ', 0, 0}),
                          [](const auto& i) { return std::string(i.param.id); });
 
 TEST(Schedule, BalloonAfter84Periods) {
@@ -152,6 +152,18 @@ TEST(Schedule, AnUnderpaidLoanOwesItsResidueOnTheLastPayment) {
   EXPECT_EQ(r.stream(1).count, 359);
   EXPECT_EQ(r.stream(2), (Request::StreamRow{1, row.payment}));
   EXPECT_EQ(r.get(rq::totalPaid), 359 * 91450 + row.payment);
+}
+
+TEST(Schedule, AFinalPaymentPastItsRowsFieldKeepsEveryDigitInTheStream) {
+  // 10,582.74 on 1,993,734.45 at 10 % grows the balance to 9,924,690.75: the last period pays 10,007,396.51, which
+  // the row's 7.2 payment field cannot hold and the stream's 11.2 amount can
+  Request r = Request::loan('2', "300", 10000, 199373445);
+  r.noInsurance().set(rq::payment, 1058274).run();
+  EXPECT_EQ(r.row(299).balance, 992469075);
+  EXPECT_EQ(r.get(rq::streamCount), 2);
+  EXPECT_EQ(r.stream(1), (Request::StreamRow{299, 299 * 1058274}));
+  EXPECT_EQ(r.stream(2), (Request::StreamRow{1, 1000739651}));
+  EXPECT_EQ(r.get(rq::totalPaid), 299 * 1058274 + 1000739651);
 }
 
 TEST(Schedule, AnUnderpaidLoanWhoseRecastDefersEndsWithTheShortenedSchedule) {

@@ -222,6 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                  " line 2: not a comma-separated line (a quote is not closed)"},
         BadBatch{"flagNeitherYesNorNo", "amount,rate,term,apr\n1000,10,36,maybe\n",
                  " line 2: --apr: 'maybe' is neither yes nor no"},
+        BadBatch{"paymentPastItsField", "amount,rate,term\n9950000,12,1\n",
+                 " line 2: --amount: the payment 10049500.00 does not fit its field (at most 9999999.99): the loan is "
+                 "too large for its rate and term"},
         BadBatch{"malformedValue", "amount,rate,term\n1000,ten,36\n",
                  " line 2: --rate: 'ten' is not a rate in percent (at most 2 digits, a point and 3 decimals)"}),
     [](const auto& i) { return std::string(i.param.id); });

@@ -177,7 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "--first-payment-change", "26", "--payment-change-frequency", "26"},
                  "--first-rate-change: must not come after the end of the term (390 bi-weekly payments)"},
         BadInput{"gpmWithoutFactors", {"--amount", "1000", "--rate", "40", "--term", "360", "--type", "gpm1"},
-                 "--rate: the graduated-payment plan has no payment factors for this rate and term"}),
+                 "--rate: the graduated-payment plan has no payment factors for this rate and term"},
+        // 10,049,500.00 a month would be paid: the payment field holds 9,999,999.99
+        BadInput{"paymentPastItsField", {"--amount", "9950000", "--rate", "12", "--term", "1"},
+                 "--amount: the payment 10049500.00 does not fit its field (at most 9999999.99): the loan is too large "
+                 "for its rate and term"}),
     [](const auto& i) { return std::string(i.param.id); });
 // clang-format on
 

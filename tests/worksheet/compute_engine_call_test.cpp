@@ -175,6 +175,21 @@ TEST_F(EngineCallTest, ProductionPathLoadsTheModuleByName) {
   }
 }
 
+// 9,950,000.00 at 12 % for one month pays 10,049,500.00, more than the payment field holds: the engine gives no
+// result, and the entry screen names the figure and keeps the loan as entered, the cursor on the amount.
+TEST_F(EngineCallTest, APaymentPastItsFieldIsNamedAndTheLoanKept) {
+  for (const std::int64_t entered : {std::int64_t{0}, std::int64_t{500000}}) {
+    enterLoan("001", 12000, 995000000, entered);
+    EXPECT_EQ(computeLoan(program), ComputeOutcome::Refused) << entered;
+    EXPECT_EQ(paymentAmount(), entered);
+    EXPECT_EQ(vt.presentCount(), 0) << "no confirmation of a payment the engine did not give";
+    EXPECT_EQ(sheet.entry.messageText.substr(0, 47), "THE PAYMENT 10049500.00 DOES NOT FIT ITS FIELD ");
+    EXPECT_EQ(sheet.entry.currentField, screens::kva001::kAmount);
+    EXPECT_TRUE(sheet.entry.cursorMark(screens::kva001::kAmount));
+    EXPECT_EQ(sheet.engineConsole, "");
+  }
+}
+
 TEST_F(EngineCallTest, AMissingEngineModuleNamesIt) {
   const auto empty = std::filesystem::temp_directory_path() / "kv_compute_no_modules";
   std::filesystem::create_directories(empty);

@@ -160,5 +160,36 @@ TEST(ProgramHelpFileLocation, CurrentDirectoryFirstThenBesideTheProgram) {
   std::filesystem::current_path(before);
 }
 
+// ---- a loan not saved ------------------------------------------------------------------------
+
+TEST_F(ProgramDriver, EndAndF2WarnOnceAndActOnlyWhenPressedAgainAtOnce) {
+  run("xSMITH<End>");
+  EXPECT_EQ(messageLine().substr(0, 40), "LOAN NOT SAVED: PRESS END AGAIN TO LEAVE");
+  EXPECT_EQ(sheet().entry.field(e::kDescription1).substr(0, 5), "SMITH");
+
+  // another key between the two: the second End warns again; F2 keeps the loan until pressed again
+  EXPECT_EQ(run("xSMITH<End><Tab><End>").reason, EndReason::InputClosed);
+  EXPECT_EQ(run("xSMITH<F2><End><F2>").reason, EndReason::InputClosed);
+  EXPECT_EQ(sheet().entry.field(e::kDescription1).substr(0, 5), "SMITH");
+  EXPECT_EQ(messageLine().substr(0, 39), "LOAN NOT SAVED: PRESS F2 AGAIN TO CLEAR");
+  run("xSMITH<F2><F2>");
+  EXPECT_EQ(sheet().entry.field(e::kDescription1), std::string(40, ' '));
+  EXPECT_EQ(run("xSMITH<Esc>e<Esc>E").reason, EndReason::EndKey) << "Esc E counts as End";
+
+  // nothing typed, or everything typed cleared: End leaves at once
+  EXPECT_EQ(run("x<End>").reason, EndReason::EndKey);
+  EXPECT_EQ(run("xSMITH<F2><F2><End>").reason, EndReason::EndKey);
+}
+
+TEST_F(ProgramDriver, CtrlCAsksLikeEndAndEndsTheProgramWithItsOwnStatus) {
+  const ProgramEnd atOnce = run("x<CtrlC>never read");
+  EXPECT_EQ(atOnce.reason, EndReason::Interrupted);
+  EXPECT_EQ(atOnce.exitStatus, 130);
+  EXPECT_EQ(vt->toString(), std::string(25, '\n')) << "the screen is cleared as at End";
+  EXPECT_EQ(run("xSMITH<CtrlC>").reason, EndReason::InputClosed);
+  EXPECT_EQ(messageLine().substr(0, 43), "LOAN NOT SAVED: PRESS CTRL-C AGAIN TO LEAVE");
+  EXPECT_EQ(run("xSMITH<F1><CtrlC><CtrlC>").reason, EndReason::Interrupted) << "from the help window too";
+}
+
 }  // namespace
 }  // namespace kv::worksheet::testing

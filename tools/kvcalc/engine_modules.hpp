@@ -32,6 +32,8 @@ class EngineModules {
 
   /// The engine's console lines since the last take, each once, in the order they came.
   std::vector<std::string> takeConsole();
+  /// The console lines kept since the last takeConsole().
+  const std::vector<std::string>& console() const { return console_; }
 
   /// Whether KORVALD3 takes `mmddyy` as a date.
   bool isValidDate(const std::string& mmddyy);

@@ -5,7 +5,7 @@
 #include "suggest.hpp"
 
 #include "screens/kva001j.hpp"
-#include "worksheet.hpp"
+#include "loan/calculation_types.hpp"
 
 #include "screen/allowed.hpp"
 
@@ -311,7 +311,7 @@ void readExtras(Reader& in, LoanInput& loan) {
   const auto& given = in.all("extra");
   if (in.error) return;
   // a bi-weekly schedule runs in bi-weekly periods until paid, past the term in months
-  const std::int64_t periods = loan.boxes[worksheet::box::kBiweekly - 1] ? 700 : loan.term;
+  const std::int64_t periods = loan.boxes[loan::box::kBiweekly - 1] ? 700 : loan.term;
   for (const std::string& text : given) {
     const auto fail = [&](const std::string& what) { in.fail("extra", "'" + text + "' " + what); };
     const std::optional<ExtraText> written = extraOf(text);

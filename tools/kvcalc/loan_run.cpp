@@ -8,13 +8,27 @@
 #include <algorithm>
 #include <vector>
 
+#include "figure_line.hpp"
 #include "services/factor_file.hpp"
+
+#include <cctype>
 
 namespace kv::kvcalc {
 
 namespace {
 
 namespace rq = engine::request;
+
+// The engine gave no result because a figure has more digits than its field: out of the settlement, which would
+// otherwise take the cleared payment for the engine's own.
+struct FigureRefused {
+  engine::FigurePastItsField figure;
+};
+
+void stopOnFigurePastItsField(const EngineModules& modules) {
+  for (const std::string& line : modules.console())
+    if (auto figure = engine::figurePastItsField(line)) throw FigureRefused{std::move(*figure)};
+}
 
 std::int64_t paymentOf(ConstBytes request) { return read(request, rq::payment).units(); }
 
@@ -71,6 +85,7 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   const auto engine = [&](unsigned char* request) {
     if (extras.empty()) {
       modules.callEngine(request);
+      stopOnFigurePastItsField(modules);
       return;
     }
     twin.assign(request, request + rq::kSize);
@@ -78,11 +93,22 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
       throw ModuleError("the engine KORVALD1 does not take extra payments (no KORVALD1_WITH_EXTRAS)");
     }
     modules.callEngine(twin.data());
+    stopOnFigurePastItsField(modules);
   };
   loan::Money paymentAmount = terms.payment;
-  const loan::ComputeOutcome outcome = loan::settlePayment(loan.sheet.request, loan::loanTypeFields(terms.types).type(),
-                                                           loan::PaymentState{paymentAmount, loan.sheet.piMark}, engine,
-                                                           choose, loan::settlementCodes(terms));
+  loan::ComputeOutcome outcome;
+  try {
+    outcome = loan::settlePayment(loan.sheet.request, loan::loanTypeFields(terms.types).type(),
+                                  loan::PaymentState{paymentAmount, loan.sheet.piMark}, engine, choose,
+                                  loan::settlementCodes(terms));
+  } catch (const FigureRefused& refused) {
+    modules.takeConsole();  // told as the error, not again as a warning
+    std::string name = refused.figure.name;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return InputError{in.where("amount"), "the " + name + " " + refused.figure.value +
+                                              " does not fit its field (at most 9999999.99): the loan is too large "
+                                              "for its rate and term"};
+  }
   // the report shows the payment used as the program's Payment Amount does
   screen::setDecimal(loan.sheet.entry, worksheet::screens::kva001::kPayment, paymentAmount);
   if (outcome == loan::ComputeOutcome::Refused) {

@@ -17,7 +17,7 @@ namespace kv::kvcalc {
 namespace {
 
 namespace ws = worksheet;
-namespace box = worksheet::box;
+namespace box = loan::box;
 namespace kva001 = worksheet::screens::kva001;
 namespace kva001b = worksheet::screens::kva001b;
 

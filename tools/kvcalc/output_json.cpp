@@ -34,7 +34,7 @@ Json inputsOf(const LoanInput& in) {
   j["type"] = typeNamesOf(in.boxes);
   j["description"] = Json::array();
   for (const std::string& d : in.description) j["description"].push_back(shown(d));
-  if (in.boxes[worksheet::box::kStepRate - 1] || in.boxes[worksheet::box::kBuydown - 1]) {
+  if (in.boxes[loan::box::kStepRate - 1] || in.boxes[loan::box::kBuydown - 1]) {
     Json steps = Json::array();
     for (const StepInput& s : in.steps) {
       if (s.rate == 0) break;
@@ -45,7 +45,7 @@ Json inputsOf(const LoanInput& in) {
     }
     j["steps"] = steps;
   }
-  if (in.boxes[worksheet::box::kAdjustable - 1]) {
+  if (in.boxes[loan::box::kAdjustable - 1]) {
     const AdjustableInput& a = in.adjustable;
     j["adjustable"] = {{"indexUsed", shown(a.indexUsed)},
                        {"indexDate", a.indexDate},
@@ -63,7 +63,7 @@ Json inputsOf(const LoanInput& in) {
                        {"maxBalance", a.maxBalance},
                        {"projectedRate", rate(a.projectedRate)}};
   }
-  if (in.boxes[worksheet::box::kEqual - 1]) {
+  if (in.boxes[loan::box::kEqual - 1]) {
     j["equal"] = {{"qualifyingRate", rate(in.equal.qualifyingRate)}, {"paymentChange", in.equal.paymentChange}};
   }
   Json rates = Json::array();
