@@ -268,6 +268,7 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
 
   std::optional<ProgressBar> bar;
   if (options.progress) bar.emplace(err, remainingBytes(in));
+  const std::uint64_t headerBytes = lines.bytesRead();  // the bar counts what remained after the header
   ResultWriter writer(options.format, kept, out);
   bool anyFailed = false, readFailed = false, inputEnded = false;
   std::uint64_t written = 0;
@@ -307,7 +308,7 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
     }
     pipeline.release(ready);
     written += ready;
-    if (bar) bar->update(written, static_cast<std::streamoff>(lines.bytesRead()));
+    if (bar) bar->update(written, static_cast<std::streamoff>(lines.bytesRead() - headerBytes));
   }
   if (!inputEnded) pipeline.endOfInput();
   for (std::thread& w : workers) w.join();
