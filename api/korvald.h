@@ -17,7 +17,8 @@ extern "C" {
 /* Computes one loan. `loan_json` is a JSON object whose names are kvcalc's loan options without the dashes
    ("amount", "rate", "term", "type", "step", "extra", "apr", "loan-date", ...): a value is a string, read as
    the batch file's cell of that column ("100000.00", "biweekly+adjustable", "yes"), an integer, true or false
-   for a flag, null for none, or an array of strings and integers for a repeated option.
+   for a flag, null for none, or an array of strings and integers for a repeated option; "loan" is the path of
+   a saved loan file, as with kvcalc --loan. A number that is not an integer is refused: amounts go as strings.
    Returns, as a text to give to korvald_free, the JSON object `kvcalc --format json` prints for the loan,
    or {"error":{"kind":"loan","option":"--rate","message":"must not be zero"}} for a refused loan (the option
    is null when the text is no JSON object), or {"error":{"kind":"engine","option":null,"message":...}} when the

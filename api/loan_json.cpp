@@ -51,7 +51,7 @@ std::string kindName(const Json& v) {
     case Json::value_t::boolean:
       return v.get<bool>() ? "true" : "false";
     case Json::value_t::number_float:
-      return "a number with a point";
+      return "a number that is not an integer";
     default:
       return "null";
   }
@@ -135,8 +135,9 @@ std::optional<Json> parsed(std::string_view text, std::string& notJson) {
   try {
     return Json::parse(text,
                        [&](int depth, Json::parse_event_t event, Json& value) { return names(depth, event, value); });
-  } catch (const Json::parse_error& e) {
-    // the parser's place and reason, without its exception's own tag "[json.exception.parse_error.101] "
+  } catch (const Json::exception& e) {
+    // the parser's place and reason (or a number too large for any type), without its exception's own tag
+    // "[json.exception.parse_error.101] "
     const std::string what = e.what();
     const std::size_t tag = what.starts_with('[') ? what.find("] ") : std::string::npos;
     notJson = "the loan is not JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));

@@ -2,6 +2,7 @@
 on a cluster. Money and rates are decimal.Decimal, never binary floating point."""
 
 import json
+import numbers
 import os
 from concurrent.futures import ThreadPoolExecutor
 from decimal import Decimal
@@ -29,6 +30,9 @@ class LoanError(ValueError):
         super().__init__(f"{option}: {message}" if option else message)
         self.option = option
         self.message = message
+
+    def __reduce__(self):  # pickled whole, as a worker's result travels
+        return (LoanError, (self.option, self.message))
 
 
 class EngineError(RuntimeError):
@@ -151,6 +155,10 @@ def _value(value):
         return format(value, "f")
     if isinstance(value, (list, tuple)):
         return [_value(v) for v in value]
+    if isinstance(value, numbers.Integral) and not isinstance(value, bool):
+        return int(value)  # numpy's and pandas' integers too
+    if isinstance(value, os.PathLike):
+        return os.fspath(value)
     return value
 
 

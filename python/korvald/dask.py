@@ -7,7 +7,7 @@ from decimal import Decimal
 
 import pandas
 
-from . import _library
+from . import EngineError, _library
 
 # the batch's result columns, in its order, with the total paid beside the interest
 RESULT_COLUMNS = ["payment", "total-interest", "total-paid", "final-period", "apr", "odd-days", "error"]
@@ -49,7 +49,7 @@ def _row(result):
     if error is not None:
         if error["kind"] == "engine":
             # the installation's fault stops the portfolio rather than marking every loan
-            raise RuntimeError("korvald: " + error["message"])
+            raise EngineError(error["message"])
         where = error["option"]
         return ["", "", "", "", "", "", _cut(f"{where}: {error['message']}" if where else error["message"])]
     asked = "annualPercentageRate" in result
@@ -78,7 +78,7 @@ def compute_partition(frame):
         loans.append(loan)
     results = json.loads(_library.call("korvald_compute_summary", json.dumps(loans)))
     if isinstance(results, dict):  # the array itself refused: a fault of ours, not a loan's
-        raise RuntimeError("korvald: " + results["error"]["message"])
+        raise EngineError(results["error"]["message"])
     return pandas.DataFrame([_row(r) for r in results], columns=RESULT_COLUMNS, index=frame.index, dtype=object)
 
 

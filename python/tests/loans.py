@@ -50,7 +50,8 @@ def mixed_loans(count, seed=7):
             row["apr"] = "yes"
         elif kind == 10 and k % 5 == 0:
             # refused: each names its option
-            row[rng.choice(["rate", "term", "amount", "apr"])] = rng.choice(["0", "abc", "maybe", "1e5"])
+            # (a long cell's message is cut as the batch cuts it)
+            row[rng.choice(["rate", "term", "amount", "apr"])] = rng.choice(["0", "abc", "maybe", "1e5", "9" * 250])
         elif kind == 11:
             row["payment"] = f"{rng.randint(10, 9000)}"
         rows.append(row)

@@ -29,6 +29,7 @@ def client():
         processes=True,
         host="127.0.0.1",
         dashboard_address="127.0.0.1:0",
+        worker_dashboard_address="127.0.0.1:0",  # a worker's own HTTP port would listen on every interface
         scheduler_kwargs={"dashboard": False},
         silence_logs=logging.CRITICAL,
         death_timeout=30,

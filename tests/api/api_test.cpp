@@ -165,11 +165,13 @@ TEST(KorvaldCompute, RefusesBadInputWithAnErrorObject) {
       {"empty",       "", nullptr, "the loan is not JSON: parse error at line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
       {"array",       R"j([1, 2])j", nullptr, "the loan is an array, not a JSON object of loan options"},
       {"unknownName", R"j({"amount": "1000", "rate": "5", "term": 12, "colour": "red"})j", "--colour", "not a loan option"},
-      {"float",       R"j({"amount": "1000", "rate": 10.5, "term": 12})j", "--rate", "is a number with a point, which JSON readers take as binary floating point: give it as a string; give a string or an integer"},
+      {"float",       R"j({"amount": "1000", "rate": 10.5, "term": 12})j", "--rate", "is a number that is not an integer, which JSON readers take as binary floating point: give it as a string; give a string or an integer"},
       {"boolValue",   R"j({"amount": true, "rate": "5", "term": 12})j", "--amount", "is true; give a string or an integer"},
       {"objectValue", R"j({"amount": "1000", "rate": "5", "term": 12, "step": {"rate": "5"}})j", "--step", "is an object; give a string, an integer or an array of them"},
       {"arrayFlag",   R"j({"amount": "1000", "rate": "5", "term": 12, "apr": ["yes"]})j", "--apr", "is an array; give true, false or a string yes or no"},
       {"flagWord",    R"j({"amount": "1000", "rate": "5", "term": 12, "apr": "maybe"})j", "--apr", "'maybe' is neither yes nor no"},
+      {"overflow",    R"j({"amount": "1000", "rate": "5", "term": 1E400})j", nullptr, "the loan is not JSON: number overflow parsing '1E400'"},
+      {"bigInteger",  R"j({"amount": 99999999999999999999999, "rate": "5", "term": 12})j", "--amount", "is a number that is not an integer, which JSON readers take as binary floating point: give it as a string; give a string or an integer"},
       {"twice",       R"j({"amount": "1000", "rate": "5", "rate": "6", "term": 12})j", "--rate", "given twice"},
       {"twoValues",   R"j({"amount": "1000", "rate": ["5", "6"], "term": 12})j", "--rate", "given twice"},
       {"zeroRate",    R"j({"amount": "100000", "rate": "0", "term": 360})j", "--rate", "must not be zero"},
@@ -244,6 +246,30 @@ TEST(KorvaldReadLoanFile, GivesTermsThatComputeAsTheFile) {
   EXPECT_EQ(missing["error"]["kind"], "loan");
   EXPECT_EQ(missing["error"]["option"], (dir.path() / "NONE.KV$").string());
   EXPECT_EQ(missing["error"]["message"], "cannot be read (No such file or directory)");
+}
+
+// A dated loan file (version 2.00): its terms carry the dates and the charge, and compute as the file does.
+TEST(KorvaldReadLoanFile, KeepsTheDatesAndTheChargeOfAVersionTwoFile) {
+  const services::testing::TempDir dir;
+  kvcalc::OptionValues values{{"amount", {"100000"}},
+                              {"rate", {"10.5"}},
+                              {"term", {"360"}},
+                              {"loan-date", {"010127"}},
+                              {"first-payment", {"031527"}},
+                              {"prepaid-finance-charge", {"2000"}}};
+  const auto input = kvcalc::parseLoanInput(values, kvcalc::LoanFileNames::AnyPath);
+  ASSERT_TRUE(input.ok()) << input.error().line();
+  auto sheet = kvcalc::buildLoanSheet(input.value(), "");
+  ASSERT_TRUE(sheet.ok()) << sheet.error().line();
+  const auto path = dir.path() / "DATED.KV$";
+  ASSERT_TRUE(worksheet::saveLoanFile(path, worksheet::loanFileOf(sheet.value()->sheet)));
+  const json terms = json::parse(call(korvald_read_loan_file, path.string()));
+  EXPECT_EQ(terms.value("loan-date", ""), "010127");
+  EXPECT_EQ(terms.value("first-payment", ""), "031527");
+  EXPECT_EQ(terms.value("prepaid-finance-charge", ""), "2000.00");
+  const json fromTerms = json::parse(computed(terms));
+  EXPECT_EQ(fromTerms["disclosure"], json::parse(computed({{"loan", path.string()}}))["disclosure"]);
+  EXPECT_EQ(fromTerms["disclosure"]["payoffDate"], "2057-02-15");
 }
 
 // A copy of the library in a folder of its own: the engine comes from KORVALD_MODULE_PATH or beside it, and

@@ -193,3 +193,23 @@ TEST_F(ProgramDriver, CtrlCAsksLikeEndAndEndsTheProgramWithItsOwnStatus) {
 
 }  // namespace
 }  // namespace kv::worksheet::testing
+
+namespace kv::worksheet::testing {
+namespace {
+
+TEST_F(ProgramDriver, F6OrEsc6OpensTheDatesScreenAndF2OnTheEntryScreenClearsIt) {
+  for (const char* key : {"<F6>", "<Esc>6"}) {
+    SCOPED_TRACE(key);
+    run(std::string("x") + key + "010127<Enter>031527<Enter>1500<F3>");
+    EXPECT_TRUE(onEntryScreen()) << vt->toString();
+    EXPECT_EQ(sheet().dates.field(screens::kva001d::kFirstPaymentDate), "031527");
+    EXPECT_EQ(sheet().dates.units(screens::kva001d::kPrepaidCharge), 150000);
+  }
+  // the dates are part of the loan: F2 asks first, and a second F2 clears them
+  run("x<F6>010127<Enter>031527<F3><F2><F2>");
+  EXPECT_EQ(sheet().dates.field(screens::kva001d::kLoanDate), "000000");
+  EXPECT_EQ(sheet().dates.field(screens::kva001d::kFirstPaymentDate), "000000");
+}
+
+}  // namespace
+}  // namespace kv::worksheet::testing

@@ -4,6 +4,8 @@
 #include "decimal_text.hpp"
 #include "loan_run.hpp"
 
+#include "loan/disclosure.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -171,8 +173,10 @@ BatchFigures batchFiguresOf(const LoanSheet& loan, const LoanResult& result) {
   figures.payment = read(request, rq::payment).units();
   figures.totalPaid = read(request, rq::totalPaid).units();
   figures.totalInterest = figures.totalPaid - loan.terms.loanAmount.units();
-  // what the borrower pays in all: the payments and the insurance premiums they carry
-  figures.totalOfPayments = figures.totalPaid + read(request, rq::totalInsurance).units();
+  // as the disclosure gives it: the payment stream's sum, payments and premiums
+  figures.totalOfPayments = loan::disclosureOf(loan::disclosureInputOf(request, loan.terms.loanAmount.units(),
+                                                                       loan.terms.dates, result.finalPeriod))
+                                .totalOfPayments;
   if (const auto& without = result.withoutExtra) figures.interestSaved = without->totalInterest - figures.totalInterest;
   figures.finalPeriod = result.finalPeriod;
   figures.annualPercentageRate = read(request, rq::annualPercentageRate).units();

@@ -93,7 +93,7 @@ struct BatchLineResult {
 struct BatchFigures {
   bool aprAsked = false;
   std::int64_t payment = 0, totalInterest = 0, totalPaid = 0, annualPercentageRate = 0, oddDays = 0;
-  std::int64_t totalOfPayments = 0;           ///< the total paid and the insurance premiums
+  std::int64_t totalOfPayments = 0;           ///< the disclosure's: the payment stream's payments and premiums
   std::optional<std::int64_t> interestSaved;  ///< with extra payments: against the loan without them
   int finalPeriod = 0;
   std::vector<std::string> warnings;

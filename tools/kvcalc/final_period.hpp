@@ -5,7 +5,7 @@
 
 namespace kv::kvcalc {
 
-/// The first schedule row whose balance is not above zero (at most 700), as worksheet::finalPeriod finds it,
+/// The first schedule row whose balance is not above zero (at most 700), as loan::finalPeriod finds it,
 /// with each balance tested on its bytes instead of decoded.
 int finalPeriod(ConstBytes request);
 

@@ -4,7 +4,7 @@
 #include "loan_file_reader.hpp"
 #include "suggest.hpp"
 
-#include "screens/kva001j.hpp"
+#include "loan/allowed.hpp"
 #include "loan/calculation_types.hpp"
 
 #include "screen/allowed.hpp"
@@ -209,10 +209,8 @@ void readAdjustable(Reader& in, LoanInput& loan) {
 void readEqual(Reader& in, LoanInput& loan) {
   in.rate("qualifying-rate", loan.equal.qualifyingRate);
   in.months("payment-change", loan.equal.paymentChange);
-  // the values KVA001J's field allows
-  const std::string_view allowed =
-      worksheet::screens::kKva001jFields[worksheet::screens::kva001j::kPaymentChange - 1].allowed;
-  if (!in.error && in.has("payment-change") && !screen::allowsUnits(allowed, loan.equal.paymentChange)) {
+  if (!in.error && in.has("payment-change") &&
+      !screen::allowsUnits(loan::kPaymentChangesAllowed, loan.equal.paymentChange)) {
     in.fail("payment-change", "must be 13 (Take One) or 25 (Take Two)");
   }
   for (std::string_view name : {"qualifying-rate", "payment-change"}) {

@@ -85,6 +85,26 @@ Json inputsOf(const LoanInput& in) {
   return j;
 }
 
+Json disclosureJson(const loan::Disclosure& d) {
+  Json j;
+  j["annualPercentageRate"] = d.annualPercentageRate ? rate(*d.annualPercentageRate) : Json();
+  j["financeCharge"] = money(d.financeCharge);
+  j["amountFinanced"] = money(d.amountFinanced);
+  j["totalOfPayments"] = money(d.totalOfPayments);
+  Json schedule = Json::array();
+  for (const loan::ScheduleLine& s : d.schedule) {
+    schedule.push_back({{"count", s.count},
+                        {"payment", money(s.payment)},
+                        {"firstPeriod", s.firstPeriod},
+                        {"firstDate", s.firstDue ? Json(loan::isoDate(*s.firstDue)) : Json()}});
+  }
+  j["schedule"] = schedule;
+  j["totalInsurance"] = money(d.totalInsurance);
+  j["finalPeriod"] = d.finalPeriod;
+  j["payoffDate"] = d.payoffDate ? Json(loan::isoDate(*d.payoffDate)) : Json();
+  return j;
+}
+
 }  // namespace
 
 std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& f, bool withSchedule) {
@@ -134,6 +154,7 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
                          {"interestSaved", money(w.totalInterest - f.totalInterest)}};
   }
   j["warnings"] = result.warnings;
+  j["disclosure"] = disclosureJson(f.disclosure);
 
   Json stream = Json::array();
   for (const StreamGroup& g : f.stream) stream.push_back({{"count", g.count}, {"amount", money(g.amount)}});
@@ -158,6 +179,7 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
                         {"payment", money(l.payment)},
                         {"balance", money(l.balance)}});
     if (f.hasExtras) schedule.back()["extra"] = money(l.extra);
+    if (l.due) schedule.back()["date"] = loan::isoDate(*l.due);
   }
   j["schedule"] = schedule;
   // a file name given on the command line may hold bytes that are not UTF-8
