@@ -248,9 +248,9 @@ TEST(KvcalcExtra, ABatchColumnHoldsSeveral) {
   std::getline(lines, bad);
   EXPECT_EQ(header,
             "line,payment,total-interest,final-period,apr,odd-days,error,total-paid,total-of-payments,interest-saved");
-  // the total paid counts the extras, the total of payments (the disclosure's, without a premium here) the
-  // scheduled payments alone; the interest saved is against the loan without extras
-  EXPECT_EQ(one, "2,914.74,105306.19,187,,,,205306.19,170506.19,124000.21");
+  // the total paid and the total of payments (the disclosure's, without a premium here) both count the extras,
+  // so that the finance charge is the interest paid; the interest saved is against the loan without extras
+  EXPECT_EQ(one, "2,914.74,105306.19,187,,,,205306.19,205306.19,124000.21");
   EXPECT_EQ(none, "4,914.74,229306.40,360,,,,329306.40,329306.40,");
   EXPECT_EQ(two.substr(0, 2), "3,");
   EXPECT_NE(two.find(",914.74,"), std::string::npos);

@@ -173,10 +173,12 @@ BatchFigures batchFiguresOf(const LoanSheet& loan, const LoanResult& result) {
   figures.payment = read(request, rq::payment).units();
   figures.totalPaid = read(request, rq::totalPaid).units();
   figures.totalInterest = figures.totalPaid - loan.terms.loanAmount.units();
-  // as the disclosure gives it: the payment stream's sum, payments and premiums
-  figures.totalOfPayments = loan::disclosureOf(loan::disclosureInputOf(request, loan.terms.loanAmount.units(),
-                                                                       loan.terms.dates, result.finalPeriod))
-                                .totalOfPayments;
+  // as the disclosure gives it: the payment stream's sum, payments and premiums, and the extra payments
+  loan::DisclosureInput disclosure =
+      loan::disclosureInputOf(request, loan.terms.loanAmount.units(), loan.terms.dates, result.finalPeriod);
+  for (std::size_t n = 0; n < result.rowExtras.size() && n < static_cast<std::size_t>(result.finalPeriod); ++n)
+    disclosure.extraPayments += result.rowExtras[n];
+  figures.totalOfPayments = loan::disclosureOf(disclosure).totalOfPayments;
   if (const auto& without = result.withoutExtra) figures.interestSaved = without->totalInterest - figures.totalInterest;
   figures.finalPeriod = result.finalPeriod;
   figures.annualPercentageRate = read(request, rq::annualPercentageRate).units();
