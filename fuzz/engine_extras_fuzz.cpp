@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::array<long long, KORVALD1_MAX_PERIODS> rows;
   rows.fill(-1);
 
-  const int status = KORVALD1_WITH_EXTRAS(record.data(), extras.data(), static_cast<int>(count), rows.data(), nullptr,
-                                          nullptr);
+  const int status =
+      KORVALD1_WITH_EXTRAS(record.data(), extras.data(), static_cast<int>(count), rows.data(), nullptr, nullptr);
   if (status == -1) {
     if (record != sent) std::abort();  // refused: nothing changed
     return 0;
