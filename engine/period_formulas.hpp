@@ -49,8 +49,9 @@ constexpr std::int64_t foldedMonthlyInterest(std::uint64_t balance, std::uint64_
 }
 
 // x M / 2^68 is x / 1200000 plus less than 1 / 1200000 while x e < 2^68 (x = b r + 600000, e = M 1200000 - 2^68)
-static_assert(UInt128{(kMoneyLimit - 1) * (kRateLimit - 1) + 600000} * (UInt128{folded::kMagic} * 1200000 -
-                                                                          folded::kTwo68) < folded::kTwo68);
+static_assert(UInt128{(kMoneyLimit - 1) * (kRateLimit - 1) + 600000} *
+                  (UInt128{folded::kMagic} * 1200000 - folded::kTwo68) <
+              folded::kTwo68);
 static_assert(folded::kRateLimit > 74000 && !foldedInterestApplies(0, static_cast<std::int64_t>(folded::kRateLimit)));
 static_assert([] {
   for (const std::int64_t b : {0L, 1L, 599999L, 600000L, 123456789L, kMoneyLimit - 1})
@@ -112,8 +113,8 @@ constexpr bool powerStepApplies(std::int64_t w, std::int64_t v) {
 static_assert([] {
   for (const std::int64_t v : {0L, 1L, 500000000L, 991325898L, 995988752L, 999999999L, 1000000000L})
     for (const std::int64_t w : {0L, 1L, 2L, 999999L, 499999999L, 500000000L, 987654321L, 999999999L, 1000000000L})
-      if (powerStepApplies(w, v) && PowerStep(v).next(static_cast<std::uint64_t>(w)) !=
-                                        static_cast<std::uint64_t>(nextPower(w, v)))
+      if (powerStepApplies(w, v) &&
+          PowerStep(v).next(static_cast<std::uint64_t>(w)) != static_cast<std::uint64_t>(nextPower(w, v)))
         return false;
   return true;
 }());

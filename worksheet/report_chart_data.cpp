@@ -2,6 +2,8 @@
 
 #include "loan_types.hpp"
 
+#include "final_period.hpp"
+
 #include <algorithm>
 
 namespace kv::worksheet {
@@ -39,13 +41,7 @@ std::vector<RateSegment> ratePathOf(const ConstBytes& request, int finalPeriod) 
 
 }  // namespace
 
-int finalPeriodOf(const Worksheet& sheet) {
-  const ConstBytes request(sheet.request);
-  for (std::size_t n = 1; n <= rq::schedule.count; ++n) {
-    if (read(request, rq::schedule.at(n, rq::schedule_row::balance)).units() <= 0) return static_cast<int>(n);
-  }
-  return static_cast<int>(rq::schedule.count);
-}
+int finalPeriodOf(const Worksheet& sheet) { return engine::finalPeriod(ConstBytes(sheet.request)); }
 
 bool paymentChanges(const Worksheet& sheet) {
   for (int k : {box::kAdjustable, box::kGem, box::kEqual, box::kStepRate, box::kBuydown, box::kGpm1, box::kGpm2,

@@ -10,6 +10,7 @@
 #include "screens/kva001k.hpp"
 #include "screens/kva001t.hpp"
 
+#include "final_period.hpp"
 #include "screen/mask.hpp"
 
 namespace kv::worksheet {
@@ -354,13 +355,7 @@ class Viewer {
 
 }  // namespace
 
-int finalPeriod(const Worksheet& sheet) {
-  const ConstBytes r(sheet.request);
-  for (int n = 1; n <= kMaxPeriods; ++n) {
-    if (read(r, rq::schedule.at(static_cast<std::size_t>(n), rq::schedule_row::balance)).units() <= 0) return n;
-  }
-  return kMaxPeriods;
-}
+int finalPeriod(const Worksheet& sheet) { return engine::finalPeriod(ConstBytes(sheet.request)); }
 
 void viewSchedule(Program& program) { Viewer(program).run(); }
 

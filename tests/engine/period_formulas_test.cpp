@@ -17,7 +17,6 @@ using testing::Rng;
 
 constexpr std::int64_t kNines = kMoneyLimit - 1;
 
-
 // balance x rate / 1200 to cents: the product x 10^12 / 12, plus 5 x 10^16, / 10^17
 std::int64_t statedMonthlyInterest(std::int64_t b, std::int64_t r) {
   return toInt64((Work(b) * Work(r) * pow10(12) / 12 + 5 * pow10(16)) / pow10(17));
@@ -63,8 +62,8 @@ TEST(ReferenceForms, PremiumIsTheStatedRule) {
 
 TEST(KernelForms, FoldedMonthlyInterestIsTheMonthlyInterest) {
   const auto limit = static_cast<std::int64_t>(folded::kRateLimit) - 1;
-  for (const Pair& p : valuesOf({0, 1, 599999, 600000, 123456789, kNines}, {0, 1, 10500, 74000, limit}, kNines, limit,
-                                4)) {
+  for (const Pair& p :
+       valuesOf({0, 1, 599999, 600000, 123456789, kNines}, {0, 1, 10500, 74000, limit}, kNines, limit, 4)) {
     ASSERT_TRUE(foldedInterestApplies(p.x, p.y));
     ASSERT_EQ(foldedMonthlyInterest(static_cast<std::uint64_t>(p.x), foldedRate(p.y)), monthlyInterest(p.x, p.y))
         << p.x << " at " << p.y;
