@@ -2,6 +2,7 @@
 /// Exact fixed-point decimal quantities: sizes carried in the type, every cut named at the call.
 
 #include "int128.hpp"
+#include "rounding.hpp"
 
 #include <boost/multiprecision/cpp_int.hpp>
 
@@ -22,13 +23,6 @@ constexpr std::int64_t pow10i(int k) {
   std::int64_t r = 1;
   for (int i = 0; i < k; ++i) r *= 10;
   return r;
-}
-
-/// x / d rounded half away from zero, for d positive: the rounding the work integer's HalfUp makes, for
-/// quantities whose products stay in 64 bits.
-constexpr std::int64_t roundedQuotient(std::int64_t x, std::int64_t d) {
-  const std::int64_t q = x / d, r = x % d;
-  return 2 * (r < 0 ? -r : r) >= d ? q + (x < 0 ? -1 : 1) : q;
 }
 
 /// A work integer together with the number of fraction digits it carries.

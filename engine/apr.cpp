@@ -108,13 +108,8 @@ Int128 quotientOf(Int128 a, Int128 d) {
   return (a < 0) != (d < 0) ? -q : q;
 }
 
-// Half away from zero, the divisor positive.
-Int128 roundedQuotient(Int128 a, Int128 d) {
-  Int128 q = quotientOf(a, d);
-  const Int128 r = a - q * d;
-  if (2 * (r < 0 ? -r : r) >= d) q += a < 0 ? -1 : 1;
-  return q;
-}
+// Half away from zero, the divisor positive, in the processor's divider.
+Int128 roundedQuotient(Int128 a, Int128 d) { return kv::roundedQuotient(a, d, quotientOf); }
 
 // Magnitude reduced to `modulus`, sign kept: a rate or present value that lost its top digits.
 std::int64_t lowDigits(Int128 v, std::int64_t modulus) {

@@ -51,8 +51,7 @@ class FitWork {
     if (!wide_ && narrow_ >= 0 && narrow_ <= std::numeric_limits<std::int64_t>::max() && m >= 0 &&
         !__builtin_mul_overflow(static_cast<std::int64_t>(narrow_), m, &p)) {
       // below 2^63, adding half the divisor first rounds half up in one division
-      narrow_ =
-          Int128((static_cast<std::uint64_t>(p) + static_cast<std::uint64_t>(d / 2)) / static_cast<std::uint64_t>(d));
+      narrow_ = Int128(roundedHalfUp(static_cast<std::uint64_t>(p), static_cast<std::uint64_t>(d)));
       return;
     }
     *this = divRounded(*this * FitWork(m), d);

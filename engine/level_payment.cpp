@@ -22,7 +22,7 @@ std::int64_t periodicRate(request::Rate rate, PeriodBasis basis) {
   const std::int64_t rateDigits = rate.units() < 0 ? -rate.units() : rate.units();
   const std::int64_t i10 = (basis == PeriodBasis::Monthly ? rateDigits * 100000 / 12 : rateDigits * kOne9 / 260714) %
                            kTen10;
-  return ((i10 + 5) / 10) % kTen10;
+  return roundedHalfUp(i10, 10) % kTen10;
 }
 
 // 1 / (1 + i) in nine places, truncated
@@ -123,7 +123,7 @@ std::int64_t levelPaymentCents(request::Rate lpRate, request::Term lpTerm, reque
   if (d == 0) return 0;
 
   const std::int64_t fTruncated = (i * kTen10 / d) % kTen10;       // i / d in ten places, no integer digit
-  const std::int64_t f = ((fTruncated + 5) / 10) % kOne9;          // rounded half up to nine places
+  const std::int64_t f = roundedHalfUp(fTruncated, 10) % kOne9;    // rounded half up to nine places
   const std::int64_t fivePlaces = lpAmount.units() * f / 1000000;  // A x f truncated to five places
   return roundedQuotient(fivePlaces, 1000);
 }

@@ -4,6 +4,7 @@
 /// its corners here and on random values in tests/engine/period_formulas_test.cpp.
 
 #include "decimal/int128.hpp"
+#include "decimal/rounding.hpp"
 
 #include <cstdint>
 #include <initializer_list>
@@ -14,9 +15,6 @@ namespace kv::engine::formulas {
 // rate (1.4) below 10^5.
 inline constexpr std::int64_t kMoneyLimit = 1000000000;
 inline constexpr std::int64_t kRateLimit = 100000;
-
-/// x / d rounded half up, for x not negative and d above 0: the one floor (x + d / 2) / d.
-constexpr std::int64_t roundedHalfUp(std::int64_t x, std::int64_t d) { return (x + d / 2) / d; }
 
 // --- a month's interest: balance x rate / 1200, rounded half up to cents -------------------------------------
 

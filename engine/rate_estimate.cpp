@@ -47,7 +47,7 @@ std::optional<RateTerms> termsOf(Rate rate, UDecimal<2, 2> rateDivisor) {
   RateTerms t;
   t.rate = static_cast<U64>(rate.units());
   t.i = narrow::quotient(UInt128(t.rate) * 1000000000000000000ULL, static_cast<U64>(rateDivisor.units()) * 100);
-  t.g = (k10e19 + t.i + k10e11 / 2) / k10e11;
+  t.g = roundedHalfUp(k10e19 + t.i, k10e11);
   if (t.g <= k10e8) return std::nullopt;  // a growth that never moves
   t.perPeriod = narrow::quotient(UInt128(k10e8) << 64, t.g);
   return t;

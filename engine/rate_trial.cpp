@@ -189,7 +189,7 @@ struct Chain {
     // the quotients below fit 64 bits (i is at most 0.1 here, g - 10^8 below 10^8), so each is one divider step
     i = quotient(UInt128(static_cast<U64>(rate.units())) * 1000000000000000000ULL,
                  static_cast<U64>(rateDivisor.units()) * 100);
-    g = (k10e19 + i + k10e11 / 2) / k10e11;
+    g = roundedHalfUp(k10e19 + i, k10e11);
     growthMax = (~U64{0} - k10e8 / 2) / g;
     // g is at most 1.1 (i at most 0.1): twelve steps multiply by at most 1.1^12 < 3.2 and add under a half each
     blockMax = growthMax / 4;
@@ -225,7 +225,7 @@ struct Chain {
       growthMax = 0;
     }
     if (wideGrowth > (~UInt128{0} - k10e8 / 2) / g) return false;
-    wideGrowth = wideQuotient(wideGrowth * g + k10e8 / 2, k10e8);
+    wideGrowth = wideQuotient(wideGrowth * g + k10e8 / 2, k10e8);  // roundedHalfUp() in the divider
     return true;
   }
 
@@ -240,7 +240,7 @@ struct Chain {
 
   bool value(std::int64_t groupAmount) {
     const U64 oneLess = k10e19 - reciprocal();
-    const U64 f = (oneLess + k10e11 / 2) / k10e11;
+    const U64 f = roundedHalfUp(oneLess, k10e11);
     const std::optional<std::int64_t> cents = groupValue.cents(groupAmount, f - previous);
     if (!cents) return false;
     sum += *cents;
@@ -254,9 +254,9 @@ struct Chain {
     const UInt128 x = UInt128(static_cast<U64>(rate.units()) * static_cast<U64>(oddDays)) * 10000000000000000ULL /
                       36500;
     const UInt128 q = k10e38 / (UInt128(k10e19) + x);
-    const U64 factor = static_cast<U64>((q + k10e11 / 2) / k10e11);
+    const U64 factor = static_cast<U64>(roundedHalfUp(q, k10e11));
     return PresentValue::fromUnits(
-        static_cast<std::int64_t>((UInt128(static_cast<U64>(sum)) * factor + k10e8 / 2) / k10e8));
+        static_cast<std::int64_t>(roundedHalfUp(UInt128(static_cast<U64>(sum)) * factor, k10e8)));
   }
 };
 
