@@ -36,12 +36,12 @@ extern "C" {
 
 char* korvald_compute(const char* loan_json) {
   if (loan_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
-  return guarded([&] { return kv::api::computeLoanJson(loan_json, kv::api::Detail::Full); });
+  return guarded([&] { return kv::api::computeLoanJson(loan_json); });
 }
 
-char* korvald_compute_summary(const char* loan_json) {
-  if (loan_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
-  return guarded([&] { return kv::api::computeLoanJson(loan_json, kv::api::Detail::WithoutSchedule); });
+char* korvald_compute_summary(const char* loans_json) {
+  if (loans_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
+  return guarded([&] { return kv::api::summaryJson(loans_json); });
 }
 
 char* korvald_read_loan_file(const char* path) {

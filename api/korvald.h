@@ -1,7 +1,9 @@
 #ifndef KORVALD_H
 #define KORVALD_H
 /* The loan engine as JSON: a loan in, as kvcalc's options; its figures out, as `kvcalc --format json` prints them.
-   Every call may be made from many threads at once. Link with -lkorvald (build/bin/libkorvald.so). */
+   Every call may be made from many threads at once. Link with -lkorvald (build/bin/libkorvald.so).
+   Each thread loads the engine KORVALD1 on its first loan and keeps it: from the directory KORVALD_MODULE_PATH
+   names, else from the directory of libkorvald.so itself; its services and factor file come from beside it. */
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -15,15 +17,20 @@ extern "C" {
 /* Computes one loan. `loan_json` is a JSON object whose names are kvcalc's loan options without the dashes
    ("amount", "rate", "term", "type", "step", "extra", "apr", "loan-date", ...): a value is a string, read as
    the batch file's cell of that column ("100000.00", "biweekly+adjustable", "yes"), an integer, true or false
-   for a flag, null for none, or an array of strings and integers for a repeated option.
+   for a flag, null for none, or an array of strings and integers for a repeated option; "loan" is the path of
+   a saved loan file, as with kvcalc --loan. A number that is not an integer is refused: amounts go as strings.
    Returns, as a text to give to korvald_free, the JSON object `kvcalc --format json` prints for the loan,
    or {"error":{"kind":"loan","option":"--rate","message":"must not be zero"}} for a refused loan (the option
    is null when the text is no JSON object), or {"error":{"kind":"engine","option":null,"message":...}} when the
    engine, its services or its factor file cannot be used. NULL only when memory runs out. */
 KORVALD_API char* korvald_compute(const char* loan_json);
 
-/* As korvald_compute, without the "schedule" array: the figures a portfolio keeps, at a fraction of the cost. */
-KORVALD_API char* korvald_compute_summary(const char* loan_json);
+/* The loan's figures as `kvcalc --batch --format json` gives them for its line, with its total paid:
+   {"payment":"914.74","totalInterest":"229306.40","totalPaid":"329306.40","finalPeriod":360,"warnings":[]}
+   (with "annualPercentageRate" and "oddDays" when the rate is asked), or the error object of korvald_compute.
+   Given a JSON array of loans, returns an array of those in the same order: a portfolio's loans in one call.
+   As in a batch file, "loan" names a loan file NAME.KV$ in the current directory by NAME alone. */
+KORVALD_API char* korvald_compute_summary(const char* loans_json);
 
 /* The terms of a saved loan file NAME.KV$ as the JSON object korvald_compute takes, or an error object as above
    naming the file. */

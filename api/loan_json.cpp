@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <set>
+#include <variant>
 
 namespace kv::api {
 
@@ -23,16 +24,15 @@ namespace {
 using namespace kv::kvcalc;
 using Json = nlohmann::ordered_json;
 
-std::string errorText(std::string_view kind, const std::optional<std::string>& option, const std::string& message) {
+Json errorObject(std::string_view kind, const std::optional<std::string>& option, const std::string& message) {
   Json e;
   e["kind"] = kind;
   e["option"] = option ? Json(*option) : Json(nullptr);
   e["message"] = message;
-  // a value quoted in a message may hold bytes that are not UTF-8
-  return Json{{"error", e}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return Json{{"error", e}};
 }
 
-std::string loanError(const InputError& e) { return errorText("loan", e.where, e.what); }
+Json loanError(const InputError& e) { return errorObject("loan", e.where, e.what); }
 
 // KORVALD_MODULE_PATH, else beside this library: never the directory of whatever program loaded it.
 std::vector<std::filesystem::path> libraryModuleDirs() {
@@ -40,13 +40,6 @@ std::vector<std::filesystem::path> libraryModuleDirs() {
   if (const char* p = std::getenv("KORVALD_MODULE_PATH"); p != nullptr && *p != '\0') dirs.emplace_back(p);
   dirs.push_back(loader::directoryOf(reinterpret_cast<const void*>(&libraryModuleDirs)));
   return dirs;
-}
-
-// Each thread loads the engine once and keeps it, as a batch's workers do; a failed load is tried again.
-EngineModules* threadModules(std::string& error) {
-  thread_local std::optional<EngineModules> modules;
-  if (!modules) modules = EngineModules::load(error, libraryModuleDirs());
-  return modules ? &*modules : nullptr;
 }
 
 std::string kindName(const Json& v) {
@@ -58,7 +51,7 @@ std::string kindName(const Json& v) {
     case Json::value_t::boolean:
       return v.get<bool>() ? "true" : "false";
     case Json::value_t::number_float:
-      return "a number with a point";
+      return "a number that is not an integer";
     default:
       return "null";
   }
@@ -102,40 +95,68 @@ std::optional<InputError> addValue(const LoanOption& option, const Json& v, Opti
   return wrong(v);
 }
 
+// A name that cannot be an option's: it stands for an object in which a name came twice.
+constexpr const char* kTwice = "\x01twice";
+
 // nlohmann keeps the last of two equal names; a loan's option given twice is refused as on the command line.
-struct DuplicateName {
-  std::set<std::string> seen;
-  std::optional<std::string> twice;
-  bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
-    if (depth == 1 && event == Json::parse_event_t::key && parsed.is_string()) {
-      if (!seen.insert(parsed.get<std::string>()).second && !twice) twice = parsed.get<std::string>();
+class DuplicateNames {
+ public:
+  bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+        open_.emplace_back();
+        break;
+      case Json::parse_event_t::key:
+        if (Open& o = open_.back(); !o.seen.insert(parsed.get<std::string>()).second && !o.twice) {
+          o.twice = parsed.get<std::string>();
+        }
+        break;
+      case Json::parse_event_t::object_end:
+        if (open_.back().twice) parsed = Json{{kTwice, *open_.back().twice}};
+        open_.pop_back();
+        break;
+      default:
+        break;
     }
     return true;
   }
+
+ private:
+  struct Open {
+    std::set<std::string> seen;
+    std::optional<std::string> twice;
+  };
+  std::vector<Open> open_;
 };
 
-std::optional<InputError> optionValues(std::string_view text, OptionValues& values, std::string& notJson) {
-  DuplicateName names;
-  Json loan;
+// The text as JSON, or nothing and `notJson` saying where it stops being JSON.
+std::optional<Json> parsed(std::string_view text, std::string& notJson) {
+  DuplicateNames names;
   try {
-    loan = Json::parse(text,
-                       [&](int depth, Json::parse_event_t event, Json& parsed) { return names(depth, event, parsed); });
-  } catch (const Json::parse_error& e) {
-    // the parser's place and reason, without its exception's own tag "[json.exception.parse_error.101] "
+    return Json::parse(text,
+                       [&](int depth, Json::parse_event_t event, Json& value) { return names(depth, event, value); });
+  } catch (const Json::exception& e) {
+    // the parser's place and reason (or a number too large for any type), without its exception's own tag
+    // "[json.exception.parse_error.101] "
     const std::string what = e.what();
     const std::size_t tag = what.starts_with('[') ? what.find("] ") : std::string::npos;
     notJson = "the loan is not JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
     return std::nullopt;
   }
+}
+
+std::optional<InputError> optionValues(const Json& loan, OptionValues& values, std::string& notLoan) {
   if (!loan.is_object()) {
-    notJson = "the loan is " +
+    notLoan = "the loan is " +
               (loan.is_string()   ? std::string("a string")
                : loan.is_number() ? "a number"
                                   : kindName(loan)) +
               ", not a JSON object of loan options";
     return std::nullopt;
   }
-  if (names.twice) return InputError{"--" + *names.twice, "given twice"};
+  if (const auto twice = loan.find(kTwice); twice != loan.end() && twice->is_string()) {
+    return InputError{"--" + twice->get<std::string>(), "given twice"};
+  }
   for (const auto& [name, value] : loan.items()) {
     const LoanOption* option = findLoanOption(name);
     if (option == nullptr) return InputError{"--" + name, "not a loan option"};
@@ -144,34 +165,93 @@ std::optional<InputError> optionValues(std::string_view text, OptionValues& valu
   return std::nullopt;
 }
 
+// What a thread keeps from one loan to the next, as a batch's worker does: the engine loaded once (a failed load
+// is tried again), and one worksheet reset for every loan.
+struct ThreadState {
+  std::optional<EngineModules> modules;
+  const worksheet::Worksheet blank;
+  LoanSheet loan;
+};
+
+ThreadState& threadState() {
+  thread_local ThreadState state;
+  return state;
+}
+
+// The loan computed on the thread's sheet as kvcalc computes one: its result, or the error object. `names` is how
+// a loan file is named: a path, as on the command line, or a batch file's name in the current directory.
+std::variant<LoanResult, Json> run(const Json& loanValue, ThreadState& state, LoanFileNames names) {
+  OptionValues values;
+  std::string notLoan;
+  if (auto e = optionValues(loanValue, values, notLoan)) return loanError(*e);
+  if (!notLoan.empty()) return errorObject("loan", std::nullopt, notLoan);
+  Checked<LoanInput> input = parseLoanInput(values, names);
+  if (!input) return loanError(input.error());
+  LoanSheet& loan = state.loan;
+  loan.sheet = state.blank;
+  loan.input = std::move(input.value());
+  if (auto e = putOnSheet(loan, std::string())) return loanError(*e);
+  if (!state.modules) {
+    std::string loadError;
+    state.modules = EngineModules::load(loadError, libraryModuleDirs());
+    if (!state.modules) return errorObject("engine", std::nullopt, loadError);
+  }
+  try {
+    Checked<LoanResult> result = kvcalc::computeLoan(loan, *state.modules);
+    if (!result) return loanError(result.error());
+    return std::move(result.value());
+  } catch (const ModuleError& e) {
+    return errorObject("engine", std::nullopt, e.what());
+  }
+}
+
+// The batch line's figures, with the total paid beside the interest; a loan file is named as in a batch file.
+Json summaryOf(const Json& loanValue, ThreadState& state) {
+  std::variant<LoanResult, Json> outcome = run(loanValue, state, LoanFileNames::NameOnly);
+  if (const Json* error = std::get_if<Json>(&outcome)) return *error;
+  const BatchFigures f = batchFiguresOf(state.loan, std::get<LoanResult>(outcome));
+  Json j;
+  j["payment"] = formatMoney(f.payment);
+  j["totalInterest"] = formatMoney(f.totalInterest);
+  j["totalPaid"] = formatMoney(f.totalPaid);
+  j["finalPeriod"] = f.finalPeriod;
+  if (f.aprAsked) {
+    j["annualPercentageRate"] = formatRate(f.annualPercentageRate);
+    j["oddDays"] = f.oddDays;
+  }
+  j["warnings"] = f.warnings;
+  return j;
+}
+
+std::string dumped(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 }  // namespace
 
-std::string computeLoanJson(std::string_view loanJson, Detail detail) {
-  OptionValues values;
+std::string computeLoanJson(std::string_view loanJson) {
   std::string notJson;
-  if (auto e = optionValues(loanJson, values, notJson)) return loanError(*e);
-  if (!notJson.empty()) return errorText("loan", std::nullopt, notJson);
-  const Checked<LoanInput> input = parseLoanInput(values, LoanFileNames::AnyPath);
-  if (!input) return loanError(input.error());
-  Checked<std::unique_ptr<LoanSheet>> sheet = buildLoanSheet(input.value(), std::string());
-  if (!sheet) return loanError(sheet.error());
-  std::string loadError;
-  EngineModules* modules = threadModules(loadError);
-  if (modules == nullptr) return errorText("engine", std::nullopt, loadError);
-  LoanSheet& loan = *sheet.value();
-  try {
-    const Checked<LoanResult> result = kvcalc::computeLoan(loan, *modules);
-    if (!result) return loanError(result.error());
-    const LoanFigures figures = figuresOf(loan, result.value());
-    return jsonOutput(loan, result.value(), figures, detail == Detail::Full);
-  } catch (const ModuleError& e) {
-    return errorText("engine", std::nullopt, e.what());
-  }
+  const std::optional<Json> loan = parsed(loanJson, notJson);
+  if (!loan) return dumped(errorObject("loan", std::nullopt, notJson));
+  ThreadState& state = threadState();
+  std::variant<LoanResult, Json> outcome = run(*loan, state, LoanFileNames::AnyPath);
+  if (const Json* error = std::get_if<Json>(&outcome)) return dumped(*error);
+  const LoanResult& result = std::get<LoanResult>(outcome);
+  return jsonOutput(state.loan, result, figuresOf(state.loan, result));
+}
+
+std::string summaryJson(std::string_view loansJson) {
+  std::string notJson;
+  const std::optional<Json> loans = parsed(loansJson, notJson);
+  if (!loans) return dumped(errorObject("loan", std::nullopt, notJson));
+  ThreadState& state = threadState();
+  if (!loans->is_array()) return dumped(summaryOf(*loans, state));
+  Json all = Json::array();
+  for (const Json& loan : *loans) all.push_back(summaryOf(loan, state));
+  return dumped(all);
 }
 
 std::string loanFileJson(const std::filesystem::path& path) {
   LoanInput loan;
-  if (auto e = readLoanFile(path, path.string(), loan)) return loanError(*e);
+  if (auto e = readLoanFile(path, path.string(), loan)) return dumped(loanError(*e));
   // the fields as a user types them: blanks trimmed, bytes outside printable ASCII as the report shows them
   const auto text = [](std::string s) {
     for (char& c : s)
@@ -221,6 +301,11 @@ std::string loanFileJson(const std::filesystem::path& path) {
     j["max-balance"] = a.maxBalance;
     j["projected-rate"] = formatRate(a.projectedRate);
   }
+  // a 2.00 file's dates and charge; its first payment date asks for the rate
+  if (!loan.apr.loanDate.empty()) j["loan-date"] = loan.apr.loanDate;
+  if (!loan.apr.firstPayment.empty()) j["first-payment"] = loan.apr.firstPayment;
+  if (loan.apr.prepaidFinanceCharge != 0) j["prepaid-finance-charge"] = formatMoney(loan.apr.prepaidFinanceCharge);
+  if (loan.apr.asked) j["apr"] = true;
   return j.dump(2) + "\n";
 }
 

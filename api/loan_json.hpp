@@ -8,12 +8,12 @@
 
 namespace kv::api {
 
-/// What a computation returns besides the loan's results.
-enum class Detail { Full, WithoutSchedule };
+/// The JSON text kvcalc --format json prints for the loan, or an error object. Throws only what allocation throws.
+std::string computeLoanJson(std::string_view loanJson);
 
-/// The JSON text kvcalc --format json prints for the loan (without "schedule" when asked), or an error object.
-/// Throws only what allocation throws.
-std::string computeLoanJson(std::string_view loanJson, Detail detail);
+/// The loan's figures as its batch line gives them, with its total paid, or an error object; for an array of
+/// loans an array of those in the same order.
+std::string summaryJson(std::string_view loansJson);
 
 /// The terms of the loan file at `path` as the JSON object computeLoanJson takes, or an error object.
 std::string loanFileJson(const std::filesystem::path& path);

@@ -35,10 +35,20 @@ void readBack(const std::uint8_t* data, std::size_t size) {
   const auto read = written ? kv::worksheet::readLoanFile(path, record) : kv::worksheet::LoanFileRead::NotFound;
   std::remove(path.c_str());  // nothing is left behind when the run ends
   switch (read) {
-    case kv::worksheet::LoanFileRead::Ok:
-      if (size != record.size() || std::memcmp(record.data(), data, size) != 0) std::abort();
-      if (!kv::worksheet::isWellFormedLoanFile(record)) std::abort();
+    case kv::worksheet::LoanFileRead::Ok: {
+      // the record, then (from version 2.00 on) tagged fields that encode back to the very bytes read
+      if (size < record.size() || std::memcmp(record.data(), data, record.size()) != 0) std::abort();
+      kv::worksheet::LoanFile file;
+      if (kv::worksheet::parseLoanFile({data, size}, &file).kind != kv::worksheet::LoanFileFault::Kind::None) {
+        std::abort();
+      }
+      const std::string bytes = kv::worksheet::loanFileBytes(file);
+      if (!file.fields.empty() && (bytes.size() != size || std::memcmp(bytes.data(), data, size) != 0)) std::abort();
+      if (size == record.size() && !kv::worksheet::isWellFormedLoanFile(record)) std::abort();
+      kv::worksheet::Worksheet sheet;
+      kv::worksheet::applyLoanFile(sheet, file);
       break;
+    }
     case kv::worksheet::LoanFileRead::InvalidData:
     case kv::worksheet::LoanFileRead::NotFound:
     case kv::worksheet::LoanFileRead::NotRegular:

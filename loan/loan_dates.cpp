@@ -62,7 +62,10 @@ std::optional<LoanDatesFault> checkLoanDates(const LoanDates& dates, std::int64_
   const auto loan = calendarDate(dates.loanDate);
   const auto first = calendarDate(dates.firstPaymentDate);
   if (loan && first && sys_days(*first) < sys_days(*loan)) return LoanDatesFault::FirstPaymentTooEarly;
-  if (dates.prepaidFinanceCharge != 0 && dates.prepaidFinanceCharge >= loanAmount) return LoanDatesFault::Charge;
+  // with no Loan Amount yet there is nothing to weigh the charge against: the entry checks refuse that first
+  if (dates.prepaidFinanceCharge != 0 && loanAmount != 0 && dates.prepaidFinanceCharge >= loanAmount) {
+    return LoanDatesFault::Charge;
+  }
   return std::nullopt;
 }
 

@@ -52,7 +52,7 @@ enum class LoanDatesFault {
   Charge,                ///< not less than the loan amount, which would leave nothing financed
 };
 
-/// The first fault, or nothing; `loanAmount` in cents.
+/// The first fault, or nothing; `loanAmount` in cents (zero: not entered yet, the charge is not weighed).
 std::optional<LoanDatesFault> checkLoanDates(const LoanDates& dates, std::int64_t loanAmount);
 
 }  // namespace kv::loan

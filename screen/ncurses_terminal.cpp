@@ -336,6 +336,7 @@ std::optional<Key> NcursesTerminal::next(int waitMs) {
         if (Impl::skipUnknownSequence()) continue;
         return Key{KeyKind::Escape};
       case 127: case 8: return Key{KeyKind::Backspace};
+      case 3: return Key{KeyKind::Interrupt};  // Ctrl-C as a byte, where the terminal sends no SIGINT for it
       default:
         if (ch < 0x20) return Key{KeyKind::Other};
         return charKey(static_cast<char32_t>(ch));

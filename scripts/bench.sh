@@ -4,14 +4,16 @@
 # the same benchmark program in each.
 #   bash scripts/bench.sh                 the engine: every loan kind through KORVALD1, with the summary
 #   bash scripts/bench.sh kvcalc          kvcalc's batch mode
+#   bash scripts/bench.sh portfolio       korvald.dask.compute_portfolio on a LocalCluster against kvcalc --batch
+#                                         (ARGS: --loans N --workers W --partition N --rounds N)
 #   bash scripts/bench.sh engine ARGS...  ARGS go to the benchmark program (e.g. --benchmark_filter=fixed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=engine
 if [ $# -gt 0 ] && [[ "$1" != -* ]]; then program=$1; shift; fi
 case "$program" in
-  engine | kvcalc) ;;
-  *) echo "bench: no benchmark '$program' (engine or kvcalc)" >&2; exit 2 ;;
+  engine | kvcalc | portfolio) ;;
+  *) echo "bench: no benchmark '$program' (engine, kvcalc or portfolio)" >&2; exit 2 ;;
 esac
 bash scripts/setup.sh
 
@@ -19,7 +21,13 @@ for type in RelWithDebInfo Release; do
   dir=build-bench-$(tr '[:upper:]' '[:lower:]' <<<"$type")
   # no -Werror: at -O3 GCC 12 warns of overlapping copies inside std::string that cannot happen
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DKV_TESTS=OFF -DKV_WERROR=OFF >/dev/null
-  cmake --build "$dir" --target "${program}_bench" >/dev/null
   echo "== $type ($dir)"
+  if [ "$program" = portfolio ]; then
+    cmake --build "$dir" --target korvald kvcalc >/dev/null
+    KORVALD_LIBRARY="$PWD/$dir/bin/libkorvald.so" KORVALD_BUILD_BIN="$PWD/$dir/bin" \
+      /usr/bin/python3 bench/portfolio/portfolio_bench.py "$@"
+    continue
+  fi
+  cmake --build "$dir" --target "${program}_bench" >/dev/null
   "$dir/bench/${program}_bench" "$@"
 done

@@ -23,6 +23,7 @@ void initialiseWorksheet(Worksheet& sheet, const Settings& settings) {
   sheet.variableTermsShown = ' ';
   sheet.adjustableTermsShown = ' ';
   sheet.equalTermsShown = ' ';
+  sheet.datesShown = ' ';
   clearVariableTerms(sheet);
   clearAdjustableTerms(sheet);
   clearEqualTerms(sheet);

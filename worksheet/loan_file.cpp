@@ -124,6 +124,8 @@ void applyDates(Worksheet& sheet, const LoanFileField* field) {
                });
 }
 
+// The parts of the loan kept in tagged fields: a new part adds its entry here (its tag, and how it is written,
+// checked and put back), and older programs pass its field over.
 const std::array<KnownField, 1> kKnownFields{{
     {kDatesTag, writeDates, checkDates, applyDates},
 }};

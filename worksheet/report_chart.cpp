@@ -330,7 +330,9 @@ void drawChartPage(cairo_t* cr, const ChartSeries& s, PaperSize size, cairo_font
   y += kSubtitleFont + 6;
   text(cr, kTickFont + 1, kMargin, y,
        s.loanTypeName + "   " + moneyLabel(s.loanAmount) + " AT " + rateLabel(s.rate) + " FOR " +
-           termText(s.termMonths) + "   PAYMENT " + moneyLabel(s.payment));
+           termText(s.termMonths) + "   PAYMENT " + moneyLabel(s.payment) +
+           (s.firstPayment != s.payment && !s.balances.empty() ? ", FIRST PAYMENT " + moneyLabel(s.firstPayment)
+                                                               : std::string()));
   y += 10;
 
   const bool third = !s.payments.empty();

@@ -1,8 +1,7 @@
 #include "report_chart_data.hpp"
 
 #include "loan_types.hpp"
-
-#include "final_period.hpp"
+#include "loan/results.hpp"
 
 #include <algorithm>
 
@@ -41,7 +40,7 @@ std::vector<RateSegment> ratePathOf(const ConstBytes& request, int finalPeriod) 
 
 }  // namespace
 
-int finalPeriodOf(const Worksheet& sheet) { return engine::finalPeriod(ConstBytes(sheet.request)); }
+int finalPeriodOf(const Worksheet& sheet) { return loan::finalPeriod(ConstBytes(sheet.request)); }
 
 bool paymentChanges(const Worksheet& sheet) {
   for (int k : {box::kAdjustable, box::kGem, box::kEqual, box::kStepRate, box::kBuydown, box::kGpm1, box::kGpm2,
@@ -63,6 +62,7 @@ ChartSeries chartSeriesOf(const Worksheet& sheet) {
   c.periodsPerYear = sheet.ticked(box::kBiweekly) ? kBiweeklyPeriodsPerYear : 12;
   c.loanAmount = sheet.entry.units(e::kAmount);
   c.payment = read(request, rq::payment).units();
+  c.firstPayment = read(request, rq::schedule.at(1, s::payment)).units();
   c.rate = sheet.entry.units(e::kRate);
   c.termMonths = static_cast<int>(sheet.entry.units(e::kTerm));
 

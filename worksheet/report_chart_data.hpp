@@ -28,6 +28,7 @@ struct ChartSeries {
   int periodsPerYear = 12;         ///< 26 for a bi-weekly loan
   std::int64_t loanAmount = 0;     ///< the balance before the first period
   std::int64_t payment = 0;        ///< the engine's payment
+  std::int64_t firstPayment = 0;   ///< what period 1 pays, which a step, buydown or EQUAL loan sets apart
   std::int64_t rate = 0;           ///< the note rate as entered
   int termMonths = 0;
   std::vector<std::int64_t> balances;  ///< periods 1 to the final period

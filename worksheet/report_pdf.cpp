@@ -1,9 +1,13 @@
 #include "report_pdf.hpp"
 
 #include "cairo_output.hpp"
+#include "loan/disclosure.hpp"
 #include "file_replace.hpp"
 #include "report_chart.hpp"
 #include "report_font.hpp"
+#include "loan_types.hpp"
+#include "term_screens.hpp"
+#include "viewer.hpp"
 
 #include <cairo-pdf.h>
 
@@ -35,6 +39,11 @@ ReportGeometry geometryFor(cairo_t* cr, PaperSize paper) {
   // centred, on a whole number of columns from the paper's edge, as a printer's carriage would set it
   g.left = std::round((paper.width - kColumns * g.pitch) / 2 / g.pitch) * g.pitch;
   return g;
+}
+
+std::string trimmedName(std::string name) {
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
 }
 
 void drawReportPage(cairo_t* cr, const std::vector<std::string>& lines, const ReportGeometry& g) {
@@ -71,11 +80,53 @@ std::vector<std::vector<std::string>> reportPages(std::string_view bytes) {
   return pages;
 }
 
+std::vector<std::string> worksheetSummary(const Worksheet& sheet) {
+  return loan::disclosureLines(loan::disclosureOf(loan::disclosureInputOf(
+      ConstBytes(sheet.request), sheet.entry.units(screens::kva001::kAmount), loanDatesOf(sheet), finalPeriod(sheet))));
+}
+
+std::vector<std::string> summaryPage(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
+                                     const std::vector<std::string>& summary) {
+  // the report's own title and date lines head it, so the page is known for the same report
+  std::vector<std::string> lines = reportPages(reportBytes(sheet, settings, clock.date, clock.time)).front();
+  lines.resize(std::min<std::size_t>(lines.size(), 2));
+  // the report's pages keep their own numbers: this page has none
+  if (lines.size() == 2 && lines[1].size() > 66) lines[1].resize(66);
+  const auto line = [](std::size_t column, std::string_view text) {
+    std::string l(column - 1, ' ');
+    l += text;
+    return l;
+  };
+  lines.emplace_back();
+  lines.emplace_back();
+  lines.push_back(line(31, "SUMMARY OF THE LOAN"));
+  lines.emplace_back();
+  for (int field : {screens::kva001::kDescription1, screens::kva001::kDescription2, screens::kva001::kDescription3}) {
+    std::string text(sheet.entry.field(field));
+    for (char& c : text) {
+      if (c < ' ' || c > '~') c = '?';  // as the report prints them
+    }
+    if (text.find_first_not_of(' ') != std::string::npos) lines.push_back(line(10, text));
+  }
+  lines.push_back(line(10, trimmedName(loanTypeName(sheet))));
+  lines.emplace_back();
+  for (const std::string& s : summary) lines.push_back(line(6, s));
+  lines.emplace_back();
+  lines.push_back(line(6, "The pages that follow are the loan's report: its terms and every payment."));
+  return lines;
+}
+
 std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& settings, const ReportClock& clock) {
+  return reportPdf(sheet, settings, clock, reportBytes(sheet, settings, clock.date, clock.time),
+                   worksheetSummary(sheet));
+}
+
+std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
+                                     std::string_view report, const std::vector<std::string>& summary) {
   const FontFace face = reportFontFace();
   if (!face) return std::nullopt;
   const PaperSize paper = sizeOf(paperFromSetting(settings.paper).value_or(Paper::Letter));
-  const auto pages = reportPages(reportBytes(sheet, settings, clock.date, clock.time));
+  const auto pages = reportPages(report);
   const ChartSeries series = chartSeriesOf(sheet);
 
   std::string bytes;
@@ -88,6 +139,8 @@ std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& set
     std::unique_ptr<cairo_t, ContextRelease> cr(cairo_create(surface.get()));
     cairo_set_font_face(cr.get(), face.get());
     const ReportGeometry geometry = geometryFor(cr.get(), paper);
+    drawReportPage(cr.get(), summaryPage(sheet, settings, clock, summary), geometry);
+    cairo_show_page(cr.get());
     for (std::size_t p = 0; p < pages.size(); ++p) {
       drawReportPage(cr.get(), pages[p], geometry);
       cairo_show_page(cr.get());

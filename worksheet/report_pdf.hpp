@@ -24,8 +24,21 @@ struct ReportGeometry {
 /// The geometry on `paper`; nothing when the font is not there.
 std::optional<ReportGeometry> reportGeometry(Paper paper);
 
-/// The PDF's bytes; nothing when the font is not there or cairo failed.
+/// The PDF's bytes; nothing when the font is not there or cairo failed. Its first page is the borrower's
+/// summary, then come the printed report's pages with the chart page after the first of them.
 std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& settings, const ReportClock& clock);
+
+/// The same with the report's bytes and the summary's lines given (kvcalc's report names the premium).
+std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
+                                     std::string_view reportBytes, const std::vector<std::string>& summary);
+
+/// The summary page's 80-column lines: the report's title and date lines, the heading, the loan's description
+/// and the summary's lines under it.
+std::vector<std::string> summaryPage(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
+                                     const std::vector<std::string>& summary);
+
+/// The worksheet's summary lines, as the viewer shows them.
+std::vector<std::string> worksheetSummary(const Worksheet& sheet);
 
 /// A printer setting that names a PDF: a path (not a "|command") whose name ends in ".pdf", in any case.
 bool isPdfDestination(std::string_view destination);

@@ -1,17 +1,20 @@
 #include "viewer.hpp"
 
+#include "loan/disclosure.hpp"
 #include "help.hpp"
 #include "loan_types.hpp"
 #include "report.hpp"
+#include "term_screens.hpp"
 #include "screens/kva001f.hpp"
 #include "screens/kva001g.hpp"
 #include "screens/kva001h.hpp"
 #include "screens/kva001i.hpp"
 #include "screens/kva001k.hpp"
+#include "screens/kva001s.hpp"
 #include "screens/kva001t.hpp"
 
-#include "final_period.hpp"
 #include "screen/mask.hpp"
+#include "loan/results.hpp"
 
 namespace kv::worksheet {
 
@@ -40,8 +43,21 @@ struct ViewerScreens {
   ScreenControl steps{screens::kKva001h};
   ScreenControl equal{screens::kKva001k};
   ScreenControl lines{screens::kKva001i};
+  ScreenControl datedLines{screens::kKva001iDated};
   ScreenControl totals{screens::kKva001t};
+  ScreenControl summary{screens::kKva001s};
 };
+
+void prepareSummary(const Worksheet& sheet, int finalPeriod, ScreenControl& summary) {
+  const std::vector<std::string> lines = loan::disclosureLines(
+      loan::disclosureOf(loan::disclosureInputOf(ConstBytes(sheet.request), sheet.entry.units(screens::kva001::kAmount),
+                                                 loanDatesOf(sheet), finalPeriod)),
+      screens::kva001s::kLines);
+  for (int k = 1; k <= screens::kva001s::kLines; ++k) {
+    const auto at = static_cast<std::size_t>(k - 1);
+    summary.setField(screens::kva001s::lineField(k), at < lines.size() ? lines[at] : std::string());
+  }
+}
 
 void prepareTotals(const Worksheet& sheet, int final, ScreenControl& totals) {
   using Total = SDecimal<9, 2>;
@@ -136,8 +152,11 @@ void prepareEqual(const ScreenControl& terms, ScreenControl& shown) {
 /// One visit of the viewer, from its header to END or F4.
 class Viewer {
  public:
-  explicit Viewer(Program& program) : program_(program), sheet_(program.sheet), final_(finalPeriod(program.sheet)) {
+  explicit Viewer(Program& program)
+      : program_(program), sheet_(program.sheet), final_(finalPeriod(program.sheet)),
+        firstPayment_(loan::calendarDate(loanDatesOf(program.sheet).firstPaymentDate)) {
     prepareTotals(sheet_, final_, s_.totals);
+    prepareSummary(sheet_, final_, s_.summary);
     prepareHeader(sheet_, s_.header);
     if (sheet_.ticked(box::kAdjustable)) prepareAdjustable(sheet_.adjustableTerms, s_.adjustable);
     if (showsSteps()) prepareSteps(sheet_.variableTerms, s_.steps);
@@ -264,10 +283,10 @@ class Viewer {
     namespace i = screens::kva001i;
     nextPage();
     for (;;) {
-      const KeyCode pressed = show(screens::kKva001i, s_.lines);
+      const KeyCode pressed = show(linesDef(), lines());
       // a period typed below the page counts for the Enter that follows it only
-      const int typed = static_cast<int>(s_.lines.units(i::kGoToPeriod));
-      s_.lines.setUnits(i::kGoToPeriod, 0);
+      const int typed = static_cast<int>(lines().units(i::kGoToPeriod));
+      lines().setUnits(i::kGoToPeriod, 0);
       switch (pressed) {
         case key::kPageDown:
           nextPage();
@@ -288,10 +307,10 @@ class Viewer {
           break;
         case key::kEnter:
           if (typed == 0) {
-            s_.lines.setMessage(kForwardMessage);
+            lines().setMessage(kForwardMessage);
           } else if (typed > final_) {
-            s_.lines.setMessage("PERIOD " + std::to_string(typed) + " IS PAST THE FINAL PERIOD " +
-                                std::to_string(final_));
+            lines().setMessage("PERIOD " + std::to_string(typed) + " IS PAST THE FINAL PERIOD " +
+                               std::to_string(final_));
           } else {
             goToPage(typed);
           }
@@ -305,7 +324,7 @@ class Viewer {
           sheet_.viewer.lastShownPeriod = 0;
           return Step::Leave;
         default:
-          s_.lines.setMessage(kPagingMessage);
+          lines().setMessage(kPagingMessage);
       }
     }
   }
@@ -325,13 +344,15 @@ class Viewer {
 
   void fillLine(int j, int period) {
     using namespace screens::kva001i;
-    ScreenControl& c = s_.lines;
+    ScreenControl& c = lines();
     if (period > final_) {
       c.setUnits(periodField(j), 0);
       for (int f : {pointField(j), principalField(j), interestField(j), paymentField(j), balanceField(j)})
         c.setField(f, "");
+      if (firstPayment_) c.setField(dueDateField(j), "");
       return;
     }
+    if (firstPayment_) c.setField(dueDateField(j), loan::shortDate(loan::dueDate(*firstPayment_, period, interval())));
     const ConstBytes r(sheet_.request);
     const auto row = static_cast<std::size_t>(period);
     const auto amount = [&](auto field) {
@@ -345,17 +366,31 @@ class Viewer {
     c.setField(balanceField(j), amount(rq::schedule_row::balance));
   }
 
-  void showTotals() { show(screens::kKva001t, s_.totals); }
+  // The borrower's summary follows the totals box of a loan with dates or a charge; on any loan F10 pressed
+  // again on the box opens it. Any key closes each.
+  void showTotals() {
+    const KeyCode closing = show(screens::kKva001t, s_.totals);
+    if (loanDatesOf(sheet_).any() || closing == key::kF10) show(screens::kKva001s, s_.summary);
+  }
+
+  // a loan with a first payment date shows its due dates on the pages
+  const screen::ScreenDef& linesDef() const { return firstPayment_ ? screens::kKva001iDated : screens::kKva001i; }
+  ScreenControl& lines() { return firstPayment_ ? s_.datedLines : s_.lines; }
+  loan::PaymentInterval interval() const {
+    return readChar(ConstBytes(sheet_.request), rq::loanType) == 'B' ? loan::PaymentInterval::Biweekly
+                                                                     : loan::PaymentInterval::Monthly;
+  }
 
   Program& program_;
   Worksheet& sheet_;
   const int final_;
+  const std::optional<loan::CalendarDate> firstPayment_;
   ViewerScreens s_;
 };
 
 }  // namespace
 
-int finalPeriod(const Worksheet& sheet) { return engine::finalPeriod(ConstBytes(sheet.request)); }
+int finalPeriod(const Worksheet& sheet) { return loan::finalPeriod(ConstBytes(sheet.request)); }
 
 void viewSchedule(Program& program) { Viewer(program).run(); }
 

@@ -2,6 +2,7 @@
 on a cluster. Money and rates are decimal.Decimal, never binary floating point."""
 
 import json
+import numbers
 import os
 from concurrent.futures import ThreadPoolExecutor
 from decimal import Decimal
@@ -29,6 +30,9 @@ class LoanError(ValueError):
         super().__init__(f"{option}: {message}" if option else message)
         self.option = option
         self.message = message
+
+    def __reduce__(self):  # pickled whole, as a worker's result travels
+        return (LoanError, (self.option, self.message))
 
 
 class EngineError(RuntimeError):
@@ -79,7 +83,10 @@ class Result:
         self._schedule = None
 
     def __getattr__(self, name):
-        results = self.__dict__["json"]["results"]
+        data = self.__dict__.get("json")
+        if data is None:  # not yet made (unpickling)
+            raise AttributeError(name)
+        results = data["results"]
         key = _camel(name)
         if key not in results:
             raise AttributeError(name)
@@ -148,6 +155,10 @@ def _value(value):
         return format(value, "f")
     if isinstance(value, (list, tuple)):
         return [_value(v) for v in value]
+    if isinstance(value, numbers.Integral) and not isinstance(value, bool):
+        return int(value)  # numpy's and pandas' integers too
+    if isinstance(value, os.PathLike):
+        return os.fspath(value)
     return value
 
 
@@ -177,20 +188,14 @@ def compute(terms=None, **options):
     return Result(_result(_library.call("korvald_compute", _loan_json(terms, options))))
 
 
-def compute_summary(terms=None, **options):
-    """As compute, without the schedule: the figures only, at a fraction of the cost."""
-    return Result(_result(_library.call("korvald_compute_summary", _loan_json(terms, options))))
-
-
-def compute_many(loans, jobs=None, schedule=True):
+def compute_many(loans, jobs=None):
     """Computes every loan of `loans` (dicts as `terms` of compute) on `jobs` threads (every core by default; the
     engine runs outside the interpreter's lock). Returns a list in the input's order: a Result for each loan, or
     its LoanError for one refused. EngineError is raised."""
-    entry = "korvald_compute" if schedule else "korvald_compute_summary"
 
     def one(loan):
         try:
-            return Result(_result(_library.call(entry, _loan_json(loan, {}))))
+            return compute(loan)
         except LoanError as e:
             return e
 

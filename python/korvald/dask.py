@@ -7,7 +7,7 @@ from decimal import Decimal
 
 import pandas
 
-from . import _library
+from . import EngineError, _library
 
 # the batch's result columns, in its order, with the total paid beside the interest
 RESULT_COLUMNS = ["payment", "total-interest", "total-paid", "final-period", "apr", "odd-days", "error"]
@@ -44,40 +44,42 @@ def _cut(message):
     return data[:end].decode("utf-8")
 
 
-def _row(loan):
-    result = json.loads(_library.call("korvald_compute_summary", json.dumps(loan)))
+def _row(result):
     error = result.get("error")
     if error is not None:
         if error["kind"] == "engine":
             # the installation's fault stops the portfolio rather than marking every loan
-            raise RuntimeError("korvald: " + error["message"])
+            raise EngineError(error["message"])
         where = error["option"]
         return ["", "", "", "", "", "", _cut(f"{where}: {error['message']}" if where else error["message"])]
-    r = result["results"]
-    asked = "annualPercentageRate" in r
+    asked = "annualPercentageRate" in result
     return [
-        r["payment"],
-        r["totalInterest"],
-        r["totalPaid"],
-        str(r["finalPeriod"]),
-        r["annualPercentageRate"] if asked else "",
-        str(r["oddDays"]) if asked else "",
+        result["payment"],
+        result["totalInterest"],
+        result["totalPaid"],
+        str(result["finalPeriod"]),
+        result["annualPercentageRate"] if asked else "",
+        str(result["oddDays"]) if asked else "",
         "",
     ]
 
 
 def compute_partition(frame):
-    """One partition's loans (a pandas DataFrame) into their results, row for row with the same index."""
+    """One partition's loans (a pandas DataFrame) into their results, row for row with the same index: the whole
+    partition in one call of the library."""
     names = list(frame.columns)
-    rows = []
+    loans = []
     for values in frame.itertuples(index=False, name=None):
         loan = {}
         for name, value in zip(names, values):
             cell = _cell(value)
             if cell is not None:
                 loan[name] = cell
-        rows.append(_row(loan))
-    return pandas.DataFrame(rows, columns=RESULT_COLUMNS, index=frame.index, dtype=object)
+        loans.append(loan)
+    results = json.loads(_library.call("korvald_compute_summary", json.dumps(loans)))
+    if isinstance(results, dict):  # the array itself refused: a fault of ours, not a loan's
+        raise EngineError(results["error"]["message"])
+    return pandas.DataFrame([_row(r) for r in results], columns=RESULT_COLUMNS, index=frame.index, dtype=object)
 
 
 def compute_portfolio(frame):

@@ -1,5 +1,6 @@
 import json
 import os
+import pickle
 import shutil
 import subprocess
 import sys
@@ -78,7 +79,7 @@ def test_schedule_frame():
     [
         ({"amount": "100000", "rate": "0", "term": 360}, "--rate", "must not be zero"),
         ({"amount": "100000", "rate": 10.5, "term": 360}, "--rate",
-         "is a number with a point, which JSON readers take as binary floating point: give it as a string; "
+         "is a number that is not an integer, which JSON readers take as binary floating point: give it as a string; "
          "give a string or an integer"),
         ({"amount": "100000", "rate": "10", "term": 360, "colour": "red"}, "--colour", "not a loan option"),
         ({"amount": "100000", "rate": "10", "term": 360, "apr": "maybe"}, "--apr", "'maybe' is neither yes nor no"),
@@ -92,6 +93,16 @@ def test_a_refused_loan_is_a_loan_error(options, option, message):
         korvald.compute(options)
     assert (raised.value.option, raised.value.message) == (option, message)
     assert str(raised.value) == f"{option}: {message}"
+    again = pickle.loads(pickle.dumps(raised.value))
+    assert (again.option, again.message, str(again)) == (option, message, str(raised.value))
+
+
+def test_integers_and_paths_of_any_kind(tmp_path):
+    numpy = pytest.importorskip("numpy")
+    assert korvald.compute(amount=numpy.int64(1000), rate="5", term=numpy.int32(12)).payment == Decimal("85.61")
+    with pytest.raises(korvald.LoanError) as raised:
+        korvald.compute(loan=tmp_path / "NONE.KV$")
+    assert raised.value.option == str(tmp_path / "NONE.KV$")
 
 
 def test_keywords_take_underscores_for_dashes():
@@ -107,10 +118,6 @@ def test_compute_many_in_order_with_errors_in_place():
     assert [r.json for r in results[: len(LOANS)]] == [korvald.compute(loan).json for loan in LOANS]
     assert [r.json for r in results[:-1]] == [r.json for r in results[: len(LOANS)]] * 20
     assert isinstance(results[-1], korvald.LoanError) and results[-1].option == "--rate"
-    summaries = korvald.compute_many(LOANS, jobs=2, schedule=False)
-    assert [s.payment for s in summaries] == [r.payment for r in results[: len(LOANS)]]
-    with pytest.raises(AttributeError):
-        summaries[0].schedule
 
 
 def test_compute_many_runs_on_several_threads_at_once():

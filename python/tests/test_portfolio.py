@@ -14,7 +14,8 @@ from dask import dataframe as dd
 from distributed import Client, LocalCluster, futures_of
 
 import korvald.dask
-from conftest import batch_csv, kvcalc, mixed_loans
+from conftest import kvcalc
+from loans import batch_csv, mixed_loans
 
 LOANS = 20_000
 
@@ -27,7 +28,7 @@ def client():
         threads_per_worker=1,
         processes=True,
         host="127.0.0.1",
-        dashboard_address=None,
+        dashboard_address="127.0.0.1:0",
         scheduler_kwargs={"dashboard": False},
         silence_logs=logging.CRITICAL,
         death_timeout=30,

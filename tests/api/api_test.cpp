@@ -13,6 +13,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -73,12 +74,68 @@ TEST(KorvaldCompute, PrintsWhatKvcalcPrintsByteForByte) {
   }
 }
 
-TEST(KorvaldCompute, SummaryIsTheSameObjectWithoutTheSchedule) {
-  for (const json& loan : kLoans) {
-    json full = json::parse(computed(loan));
-    full.erase("schedule");
-    EXPECT_EQ(json::parse(call(korvald_compute_summary, loan.dump())), full) << loan.dump();
+// The batch file of the same loans: a repeated option's values joined by ";", a flag "yes".
+std::string batchFileOf(const std::vector<json>& loans) {
+  std::vector<std::string> columns;
+  for (const json& loan : loans)
+    for (const auto& [name, value] : loan.items())
+      if (std::find(columns.begin(), columns.end(), name) == columns.end()) columns.push_back(name);
+  std::string text;
+  for (const std::string& c : columns) text += (text.empty() ? "" : ",") + c;
+  for (const json& loan : loans) {
+    text += '\n';
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      if (k > 0) text += ',';
+      if (!loan.contains(columns[k])) continue;
+      const json& v = loan[columns[k]];
+      std::string cell;
+      for (const json& item : v.is_array() ? v : json::array({v}))
+        cell += (cell.empty() ? "" : ";") + (item.is_boolean()  ? std::string("yes")
+                                             : item.is_string() ? item.get<std::string>()
+                                                                : item.dump());
+      text += cell.find(',') == std::string::npos ? cell : '"' + cell + '"';
+    }
   }
+  return text + '\n';
+}
+
+TEST(KorvaldComputeSummary, GivesTheBatchLinesFiguresWithTheTotalPaid) {
+  const auto run = runKvcalc({"--batch", "-", "--format", "json"}, {.input = batchFileOf(kLoans)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json lines = json::parse(run.out);
+  const json summaries = json::parse(call(korvald_compute_summary, json(kLoans).dump()));
+  ASSERT_EQ(summaries.size(), kLoans.size());
+  for (std::size_t k = 0; k < kLoans.size(); ++k) {
+    json line = lines[k], summary = summaries[k];
+    EXPECT_EQ(summary, json::parse(call(korvald_compute_summary, kLoans[k].dump()))) << k;
+    EXPECT_EQ(summary["totalPaid"], json::parse(computed(kLoans[k]))["results"]["totalPaid"]) << k;
+    line.erase("line");
+    summary.erase("totalPaid");
+    EXPECT_EQ(summary, line) << k;
+  }
+}
+
+TEST(KorvaldComputeSummary, AnswersEachLoanOfAnArrayInItsPlace) {
+  const std::string loans =
+      R"j([{"amount": "1000", "rate": "5", "term": 12}, {"amount": "1000", "rate": "0", "term": 12},
+    [1], {"amount": "1000", "rate": "5", "rate": "5", "term": 12}, {"amount": "1000", "rate": "6", "term": 12}])j";
+  const json out = json::parse(call(korvald_compute_summary, loans));
+  ASSERT_EQ(out.size(), 5u) << out.dump();
+  EXPECT_EQ(out[0]["payment"], "85.61");
+  EXPECT_EQ(out[1]["error"]["option"], "--rate");
+  EXPECT_EQ(out[2]["error"]["message"], "the loan is an array, not a JSON object of loan options");
+  EXPECT_EQ(out[3]["error"]["message"], "given twice");
+  EXPECT_EQ(out[4]["payment"], "86.07");
+  EXPECT_EQ(json::parse(call(korvald_compute_summary, "[]")), json::array());
+}
+
+// A loan file is named as a batch file names it: NAME in the current directory, never a path from the data.
+TEST(KorvaldComputeSummary, NamesALoanFileAsABatchFileDoes) {
+  const json summary = json::parse(call(korvald_compute_summary, R"j({"loan": "/etc/passwd"})j"));
+  EXPECT_EQ(summary["error"]["option"], "--loan");
+  EXPECT_EQ(summary["error"]["message"], "'/etc/passwd' is not a loan name of 1 to 8 letters or digits");
+  const json full = json::parse(computed({{"loan", "/etc/passwd"}}));
+  EXPECT_EQ(full["error"]["option"], "/etc/passwd") << full.dump();
 }
 
 TEST(KorvaldCompute, TakesAStringAsTheBatchFilesCell) {
@@ -106,11 +163,13 @@ TEST(KorvaldCompute, RefusesBadInputWithAnErrorObject) {
       {"empty",       "", nullptr, "the loan is not JSON: parse error at line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
       {"array",       R"j([1, 2])j", nullptr, "the loan is an array, not a JSON object of loan options"},
       {"unknownName", R"j({"amount": "1000", "rate": "5", "term": 12, "colour": "red"})j", "--colour", "not a loan option"},
-      {"float",       R"j({"amount": "1000", "rate": 10.5, "term": 12})j", "--rate", "is a number with a point, which JSON readers take as binary floating point: give it as a string; give a string or an integer"},
+      {"float",       R"j({"amount": "1000", "rate": 10.5, "term": 12})j", "--rate", "is a number that is not an integer, which JSON readers take as binary floating point: give it as a string; give a string or an integer"},
       {"boolValue",   R"j({"amount": true, "rate": "5", "term": 12})j", "--amount", "is true; give a string or an integer"},
       {"objectValue", R"j({"amount": "1000", "rate": "5", "term": 12, "step": {"rate": "5"}})j", "--step", "is an object; give a string, an integer or an array of them"},
       {"arrayFlag",   R"j({"amount": "1000", "rate": "5", "term": 12, "apr": ["yes"]})j", "--apr", "is an array; give true, false or a string yes or no"},
       {"flagWord",    R"j({"amount": "1000", "rate": "5", "term": 12, "apr": "maybe"})j", "--apr", "'maybe' is neither yes nor no"},
+      {"overflow",    R"j({"amount": "1000", "rate": "5", "term": 1E400})j", nullptr, "the loan is not JSON: number overflow parsing '1E400'"},
+      {"bigInteger",  R"j({"amount": 99999999999999999999999, "rate": "5", "term": 12})j", "--amount", "is a number that is not an integer, which JSON readers take as binary floating point: give it as a string; give a string or an integer"},
       {"twice",       R"j({"amount": "1000", "rate": "5", "rate": "6", "term": 12})j", "--rate", "given twice"},
       {"twoValues",   R"j({"amount": "1000", "rate": ["5", "6"], "term": 12})j", "--rate", "given twice"},
       {"zeroRate",    R"j({"amount": "100000", "rate": "0", "term": 360})j", "--rate", "must not be zero"},
@@ -121,6 +180,7 @@ TEST(KorvaldCompute, RefusesBadInputWithAnErrorObject) {
   // clang-format on
   for (const BadLoan& c : cases) {
     for (auto entry : {korvald_compute, korvald_compute_summary}) {
+      if (entry == korvald_compute_summary && std::string_view(c.id) == "array") continue;  // loans, each refused
       const std::string text = call(entry, c.text);
       const json j = json::parse(text, nullptr, false);
       ASSERT_FALSE(j.is_discarded()) << c.id << ": " << text;
@@ -155,19 +215,21 @@ TEST(KorvaldCompute, ComputesFromManyThreadsAtOnce) {
 // A loan saved by the worksheet: its terms read back are a loan that computes as the file does.
 TEST(KorvaldReadLoanFile, GivesTermsThatComputeAsTheFile) {
   const services::testing::TempDir dir;
-  for (std::size_t k : {0u, 3u, 4u, 6u}) {
+  for (std::size_t k : {0u, 2u, 3u, 4u, 6u}) {
     const json& loan = kLoans[k];
     kvcalc::OptionValues values;
-    for (std::size_t a = 0, n = argsOf(loan).size(); a < n; a += 2) {
-      const auto args = argsOf(loan);
-      values[args[a].substr(2)].push_back(args[a + 1]);
+    for (const auto& [name, value] : loan.items()) {
+      std::vector<std::string>& into = values[name];
+      if (value.is_boolean()) into.emplace_back();
+      for (const json& v : value.is_array() ? value : value.is_boolean() ? json::array() : json::array({value}))
+        into.push_back(v.is_string() ? v.get<std::string>() : v.dump());
     }
     const auto input = kvcalc::parseLoanInput(values, kvcalc::LoanFileNames::AnyPath);
     ASSERT_TRUE(input.ok()) << input.error().line();
     auto sheet = kvcalc::buildLoanSheet(input.value(), "");
     ASSERT_TRUE(sheet.ok()) << sheet.error().line();
     const auto path = dir.path() / ("LOAN" + std::to_string(k) + ".KV$");
-    ASSERT_TRUE(worksheet::saveLoanFile(path, worksheet::loanFileRecord(sheet.value()->sheet)));
+    ASSERT_TRUE(worksheet::saveLoanFile(path, worksheet::loanFileOf(sheet.value()->sheet)));
 
     const json terms = json::parse(call(korvald_read_loan_file, path.string()));
     ASSERT_FALSE(terms.contains("error")) << terms.dump();
@@ -182,6 +244,30 @@ TEST(KorvaldReadLoanFile, GivesTermsThatComputeAsTheFile) {
   EXPECT_EQ(missing["error"]["kind"], "loan");
   EXPECT_EQ(missing["error"]["option"], (dir.path() / "NONE.KV$").string());
   EXPECT_EQ(missing["error"]["message"], "cannot be read (No such file or directory)");
+}
+
+// A dated loan file (version 2.00): its terms carry the dates and the charge, and compute as the file does.
+TEST(KorvaldReadLoanFile, KeepsTheDatesAndTheChargeOfAVersionTwoFile) {
+  const services::testing::TempDir dir;
+  kvcalc::OptionValues values{{"amount", {"100000"}},
+                              {"rate", {"10.5"}},
+                              {"term", {"360"}},
+                              {"loan-date", {"010127"}},
+                              {"first-payment", {"031527"}},
+                              {"prepaid-finance-charge", {"2000"}}};
+  const auto input = kvcalc::parseLoanInput(values, kvcalc::LoanFileNames::AnyPath);
+  ASSERT_TRUE(input.ok()) << input.error().line();
+  auto sheet = kvcalc::buildLoanSheet(input.value(), "");
+  ASSERT_TRUE(sheet.ok()) << sheet.error().line();
+  const auto path = dir.path() / "DATED.KV$";
+  ASSERT_TRUE(worksheet::saveLoanFile(path, worksheet::loanFileOf(sheet.value()->sheet)));
+  const json terms = json::parse(call(korvald_read_loan_file, path.string()));
+  EXPECT_EQ(terms.value("loan-date", ""), "010127");
+  EXPECT_EQ(terms.value("first-payment", ""), "031527");
+  EXPECT_EQ(terms.value("prepaid-finance-charge", ""), "2000.00");
+  const json fromTerms = json::parse(computed(terms));
+  EXPECT_EQ(fromTerms["disclosure"], json::parse(computed({{"loan", path.string()}}))["disclosure"]);
+  EXPECT_EQ(fromTerms["disclosure"]["payoffDate"], "2057-02-15");
 }
 
 // A copy of the library in a folder of its own: the engine comes from KORVALD_MODULE_PATH or beside it, and

@@ -120,4 +120,64 @@ TEST_F(KorvaldInTmux, UnderAFileSizeLimitASaveAndAReportFailAndTheProgramGoesOn)
   EXPECT_EQ(left, std::vector<std::string>{"status"}) << "no loan file, no empty report and no scratch file";
 }
 
+// A loan officer's round: the dates screen on F6, F3 with the rate, the due dates on the pages, the summary
+// after the totals; the loan saved with its dates and, after F2, retrieved with them.
+TEST_F(KorvaldInTmux, TheDatesScreenTheRateTheDueDatesAndTheSummary) {
+  ASSERT_TRUE(launch());
+  ASSERT_TRUE(waitFor("Press any key to continue"));
+  send({"x"});
+  ASSERT_TRUE(waitFor("Description/Comments:"));
+  send({"J", "A", "N", "E", "Enter", "Enter", "Enter", "3", "6", "0", "Enter", "Enter",
+        "1", "0", ".", "5", "Enter", "1",     "0",     "0", "0", "0", "0",     "Enter"});
+  send({"F6"});
+  ASSERT_TRUE(waitFor("LOAN DATES AND CHARGES"));
+  send({"0", "3", "1", "5", "2", "7", "Enter", "0", "3", "0", "1", "2", "7", "F3"});
+  ASSERT_TRUE(waitFor("HELP SCREEN")) << "a first payment before the loan date";
+  EXPECT_TRUE(waitFor("FIRST PAYMENT DATE BEFORE THE LOAN DATE"));
+  send({"End"});
+  ASSERT_TRUE(waitFor("FIRST PAYMENT DATE:"));
+  // the cursor is back on the first payment date: type it again, then the charge
+  send({"0", "4", "1", "5", "2", "7", "Enter", "2", "0", "0", "0", "F3"});
+  ASSERT_TRUE(waitFor("Description/Comments:"));
+  send({"F3"});
+  ASSERT_TRUE(waitFor("F10=TOTALS"));
+  send({"PageDown"});
+  ASSERT_TRUE(waitFor("DUE DATE"));
+  EXPECT_TRUE(waitFor("04/15/27"));
+  EXPECT_TRUE(waitFor("11/15/28")) << "period 20";
+  send({"F10"});
+  ASSERT_TRUE(waitFor("Total Payments :"));
+  send({"x"});
+  ASSERT_TRUE(waitFor("SUMMARY OF THE LOAN"));
+  EXPECT_TRUE(waitFor("AMOUNT FINANCED           98,000.00"));
+  EXPECT_TRUE(waitFor("PAYOFF DATE              03/15/2057"));
+  EXPECT_TRUE(waitFor("ANNUAL PERCENTAGE RATE     11.000 %")) << "request A ran, as kvcalc figures it";
+  send({"x"});
+  ASSERT_TRUE(waitFor("SUMMARY OF THE LOAN", false));
+  send({"End"});
+  ASSERT_TRUE(waitFor("Description/Comments:"));
+
+  send({"F5"});
+  ASSERT_TRUE(waitFor("RETRIEVE/SAVE AMORT INFORMATION"));
+  send({"D", "A", "T", "E", "D", "Tab", "S", "Enter"});
+  ASSERT_TRUE(waitFor("RETRIEVE/SAVE AMORT INFORMATION", false));
+  std::ifstream saved(dir_ / "DATED.KV$", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.size(), 483u + 8 + 21 + 8) << "version 2.00 with its DATE field";
+  send({"F2", "F6"});
+  ASSERT_TRUE(waitFor("LOAN DATES AND CHARGES"));
+  EXPECT_TRUE(waitFor("FIRST PAYMENT DATE:  00/00/00")) << "F2 cleared the dates";
+  send({"End", "F5"});
+  ASSERT_TRUE(waitFor("RETRIEVE/SAVE AMORT INFORMATION"));
+  send({"D", "A", "T", "E", "D", "Tab", "R", "Enter"});
+  ASSERT_TRUE(waitFor("RETRIEVE/SAVE AMORT INFORMATION", false));
+  send({"F6"});
+  ASSERT_TRUE(waitFor("LOAN DATES AND CHARGES"));
+  EXPECT_TRUE(waitFor("FIRST PAYMENT DATE:  04/15/27"));
+  EXPECT_TRUE(waitFor("PREPAID FINANCE CHARGE:  $    2,000.00"));
+  send({"End", "End"});
+  ASSERT_TRUE(waitForExit());
+  EXPECT_EQ(exitStatus(), "0");
+}
+
 }  // namespace

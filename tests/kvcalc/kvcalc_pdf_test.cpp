@@ -56,14 +56,75 @@ TEST(KvcalcPdf, TheReportWithItsChartPageToAFileOrAPipe) {
   const auto geometry = worksheet::reportGeometry(worksheet::Paper::Letter);
   ASSERT_TRUE(geometry.has_value());
   const auto pages = worksheet::testing::pdfTextPages(file, geometry->pitch);
-  ASSERT_EQ(pages.size(), 10u) << "page 1, the chart page and 8 schedule pages";
+  ASSERT_EQ(pages.size(), 11u) << "the summary, page 1, the chart page and 8 schedule pages";
   const std::string first = pages[0].at(1);
   EXPECT_NE(first.find("DATE 03/15/90"), std::string::npos) << first;
-  EXPECT_NE(worksheet::testing::pdfPageText(file, 2).find("Fixed loan"), std::string::npos) << "the chart page's title";
+  EXPECT_NE(worksheet::testing::pdfPageText(file, 3).find("Fixed loan"), std::string::npos) << "the chart page's title";
 
   const ToolRun piped = runKvcalc(with({"--format", "pdf"}));  // standard output is a file here, not a terminal
   ASSERT_EQ(piped.status, 0) << piped.err;
   EXPECT_EQ(piped.out.substr(0, 5), "%PDF-");
+}
+
+// The borrower's summary is the first page; the report's pages hold what --format report prints, the premium's
+// line included; a step loan's chart names the first payment beside the headline one.
+TEST(KvcalcPdf, TheSummaryPageThenTheReportsOwnTextAndTheFirstPaymentOnTheChart) {
+  const services::testing::TempDir dir;
+  const fs::path file = dir.path() / "dated.pdf";
+  const std::vector<std::string> loan{"--amount",
+                                      "100000",
+                                      "--rate",
+                                      "10",
+                                      "--term",
+                                      "360",
+                                      "--type",
+                                      "step",
+                                      "--step",
+                                      "8:12:360:O",
+                                      "--step",
+                                      "9:12:360:R",
+                                      "--step",
+                                      "10:336:360:R",
+                                      "--prepaid-finance-charge",
+                                      "2000",
+                                      "--loan-date",
+                                      "010127",
+                                      "--first-payment",
+                                      "031527",
+                                      "--description",
+                                      "STEP LOAN",
+                                      "--report-date",
+                                      "01/02/27",
+                                      "--report-time",
+                                      "09:30:00"};
+  std::vector<std::string> pdfArgs = loan;
+  pdfArgs.insert(pdfArgs.end(), {"--format", "pdf", "--output", file.string()});
+  ASSERT_EQ(runKvcalc(pdfArgs).status, 0);
+  std::vector<std::string> reportArgs = loan;
+  reportArgs.insert(reportArgs.end(), {"--format", "report"});
+  const ToolRun report = runKvcalc(reportArgs);
+  ASSERT_EQ(report.status, 0) << report.err;
+
+  const auto geometry = worksheet::reportGeometry(worksheet::Paper::Letter);
+  ASSERT_TRUE(geometry.has_value());
+  const auto pages = worksheet::testing::pdfTextPages(file, geometry->pitch);
+  ASSERT_FALSE(pages.empty());
+  std::string summary;
+  for (const std::string& line : pages[0]) summary += line + "\n";
+  for (const char* text :
+       {"SUMMARY OF THE LOAN", "STEP LOAN", "AMOUNT FINANCED           98,000.00",
+        "12 payments of       733.76  monthly from 03/15/2027", "12 payments of       797.90  monthly from 03/15/2028",
+        "PAYOFF DATE              02/15/2057"}) {
+    EXPECT_NE(summary.find(text), std::string::npos) << text << " on the summary page:\n" << summary;
+  }
+  const auto printed = worksheet::reportPages(report.out);
+  ASSERT_EQ(pages.size(), printed.size() + 2);
+  for (std::size_t p = 0; p < printed.size(); ++p) {
+    EXPECT_EQ(worksheet::testing::withoutMargin(pages[p == 0 ? 1 : p + 2]), worksheet::testing::onPaper(printed[p]))
+        << "report page " << p + 1;
+  }
+  const std::string chart = worksheet::testing::pdfPageText(file, 3);
+  EXPECT_NE(chart.find("PAYMENT $877.57, FIRST PAYMENT $733.76"), std::string::npos) << chart;
 }
 
 TEST(KvcalcPdf, TheChartPageAloneAsSvgOrPngOnThePaperSet) {

@@ -84,6 +84,45 @@ TEST_F(ScreenFixture, EscapeBeforeAnyOtherKeyIsDropped) {
   EXPECT_EQ(control.field(3), "b    ");
 }
 
+// An Esc and a key that does not come within the escape delay: the Esc is dropped and the key typed.
+TEST_F(ScreenFixture, AnEscLeftStandingIsDroppedAndItsKeyIsTyped) {
+  ScreenControl control(kOrder);
+  EXPECT_EQ(show(kOrder, control, "<Esc><Pause>e2<Esc><Pause><Esc>3"), key::kF3) << "a new Esc is a prefix again";
+  EXPECT_EQ(control.field(1), "e2   ");
+  EXPECT_EQ(show(kOrder, control, "<Esc><Pause><Enter>"), key::kEnter);
+  EXPECT_EQ(vt.keysLeft(), 0u);
+}
+
+TEST_F(ScreenFixture, AScreensOwnKeysEndInputThereOnly) {
+  static constexpr std::array kOwn{key::kHome, key::kCtrlEnd, key::kUp};
+  const ScreenDef withKeys{
+      .name = "ORDER", .areas = sample::kOrderAreas, .fields = sample::kOrderFields, .ownKeys = kOwn};
+  ScreenControl control(withKeys);
+  EXPECT_EQ(show(withKeys, control, "ab<Home>"), key::kHome);
+  EXPECT_EQ(control.field(1), "ab   ") << "what was typed is taken as the key ends input";
+  EXPECT_EQ(show(withKeys, control, "<CtrlEnd>"), key::kCtrlEnd);
+  EXPECT_EQ(show(withKeys, control, "<Esc>l"), key::kCtrlEnd);
+  EXPECT_EQ(show(withKeys, control, "<Up>"), key::kUp);
+  ScreenControl plain(kOrder);
+  typeWithoutReturn(kOrder, plain, "<Home><CtrlEnd><Up>");
+}
+
+TEST_F(ScreenFixture, CtrlCLeavesAtOnceOrAfterItsWarningIsGivenTwiceInARow) {
+  ScreenControl control(kOrder);
+  vt.type("ab<CtrlC>");
+  EXPECT_THROW(screens.show(kOrder, control), LeaveRequested) << "nothing to warn of";
+  EXPECT_EQ(control.field(1), "ab   ") << "the field took what was typed first";
+
+  screens.setLeaveCheck([] { return std::string("WORK NOT SAVED"); });
+  vt.type("<CtrlC>");
+  EXPECT_THROW(screens.show(kOrder, control), InputClosed);
+  EXPECT_EQ(messageLine(), "WORK NOT SAVED");
+  vt.type("<CtrlC>x<CtrlC><Enter>");
+  EXPECT_EQ(screens.show(kOrder, control), key::kEnter) << "another key between the two keeps the work";
+  vt.type("<CtrlC><CtrlC>");
+  EXPECT_THROW(screens.show(kOrder, control), LeaveRequested);
+}
+
 // ---- the memory key -------------------------------------------------------------------------
 
 TEST_F(ScreenFixture, TheMemoryKeyShowsTheMessageAndNeverReachesTheProgram) {

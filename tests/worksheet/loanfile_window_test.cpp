@@ -16,11 +16,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace kv::worksheet {
 namespace {
@@ -423,6 +425,51 @@ TEST_F(LoanFileWindow, TheWindowOverTheEntryScreen) {
   EXPECT_EQ(vt.textAt(23, 76, 1), "╝");
   EXPECT_EQ(vt.textAt(24, 21, 60), std::string(60, ' '));
   EXPECT_EQ(sheet.help.screenCode, 'N');
+}
+
+TEST_F(LoanFileWindow, ASaveOrRetrieveSaysSoOnTheEntryScreenAndCountsAsSaved) {
+  markLoanSaved(sheet);
+  sheet.entry.setField(screens::kva001::kDescription1, "CHANGED");
+  ASSERT_TRUE(hasUnsavedLoan(sheet));
+  ASSERT_TRUE(window("LOAN1<Tab>S<Enter>"));
+  EXPECT_EQ(sheet.entry.messageText.substr(0, 23), "LOAN SAVED TO LOAN1.KV$");
+  EXPECT_FALSE(hasUnsavedLoan(sheet));
+  sheet.entry.setField(screens::kva001::kDescription1, "CHANGED AGAIN");
+  ASSERT_TRUE(window("loan1<Tab>R<Enter>"));
+  EXPECT_EQ(sheet.entry.messageText.substr(0, 29), "LOAN RETRIEVED FROM LOAN1.KV$");
+  EXPECT_FALSE(hasUnsavedLoan(sheet));
+  EXPECT_EQ(sheet.entry.field(screens::kva001::kDescription1).substr(0, 8), "CHANGED ");
+}
+
+TEST_F(LoanFileWindow, ListsTheLoanFilesNewestFirstAndUpAndDownPickOne) {
+  const auto at = fs::file_time_type::clock::now();
+  for (const auto& [name, age] : std::vector<std::pair<std::string, int>>{{"OLD.KV$", 30},
+                                                                          {"NEW.KV$", 10},
+                                                                          {"MIDDLE.KV$", 20},
+                                                                          {"lower.KV$", 1},
+                                                                          {"TOOLONGNAME.KV$", 1},
+                                                                          {"NOTLOAN.TXT", 1}}) {
+    writeFile(name, "x");
+    fs::last_write_time(dir_ / name, at - std::chrono::hours(age));
+  }
+  fs::create_directory(dir_ / "DIR.KV$");
+  EXPECT_FALSE(window(""));
+  EXPECT_EQ(vt.textAt(10, 7, 9), " NEW     ");
+  EXPECT_EQ(vt.textAt(11, 7, 9), " MIDDLE  ");
+  EXPECT_EQ(vt.textAt(12, 7, 9), " OLD     ");
+  EXPECT_EQ(vt.textAt(13, 7, 9), std::string(9, ' ')) << "only loan files a name can reach, and no directory";
+  EXPECT_FALSE(window("<Down><Down>"));
+  EXPECT_EQ(vt.textAt(11, 7, 9), ">MIDDLE  ");
+  EXPECT_EQ(vt.textAt(11, 43, 8), "MIDDLE  ");
+  // Down past the last file stays on it; Up goes back one
+  ASSERT_TRUE(window("<Down><Down><Down><Down><Up><Tab>S<Enter><F5>"));
+  EXPECT_EQ(contentsOf(dir_ / "MIDDLE.KV$").size(), kLoanFileSize);
+}
+
+TEST_F(LoanFileWindow, WithNoLoanFilesTheListSaysSoAndDownGoesToTheFunction) {
+  EXPECT_FALSE(window("<Down>S"));
+  EXPECT_EQ(vt.textAt(10, 7, 9), " (NONE)  ");
+  EXPECT_EQ(vt.textAt(13, 43, 1), "S") << "Down moved to the function field";
 }
 
 }  // namespace

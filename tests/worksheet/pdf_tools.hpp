@@ -49,4 +49,36 @@ inline std::string pdfPageText(const std::filesystem::path& pdf, int page) {
   return commandOutput("pdftotext -f " + n + " -l " + n + " '" + pdf.string() + "' - 2>/dev/null");
 }
 
+/// A page of the printed report as it lies on paper: a double blank is its two lines, trailing blanks and
+/// trailing blank lines dropped (the text read back from the PDF has neither).
+/// A double blank read from a golden report is one line "<double blank>".
+inline std::vector<std::string> onPaper(const std::vector<std::string>& page) {
+  std::vector<std::string> lines;
+  for (const std::string& line : page) {
+    if (line == "<double blank>") {
+      lines.emplace_back();
+      lines.emplace_back();
+      continue;
+    }
+    const std::size_t end = line.find_last_not_of(' ');
+    lines.push_back(end == std::string::npos ? "" : line.substr(0, end + 1));
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+/// The page read back, its left margin taken off: the title line's "KOR/VALD" stands in column 1.
+inline std::vector<std::string> withoutMargin(std::vector<std::string> page) {
+  while (!page.empty() && page.front().empty()) page.erase(page.begin());
+  if (page.empty()) return page;
+  const std::size_t margin = page.front().find("KOR/VALD");
+  if (margin == std::string::npos) return page;
+  for (std::string& line : page) {
+    if (line.size() >= margin && line.find_first_not_of(' ') >= margin) line.erase(0, margin);
+  }
+  // the blank lines the text kept above the title stand for nothing the report printed
+  while (!page.empty() && page.back().empty()) page.pop_back();
+  return page;
+}
+
 }  // namespace kv::worksheet::testing

@@ -160,5 +160,56 @@ TEST(ProgramHelpFileLocation, CurrentDirectoryFirstThenBesideTheProgram) {
   std::filesystem::current_path(before);
 }
 
+// ---- a loan not saved ------------------------------------------------------------------------
+
+TEST_F(ProgramDriver, EndAndF2WarnOnceAndActOnlyWhenPressedAgainAtOnce) {
+  run("xSMITH<End>");
+  EXPECT_EQ(messageLine().substr(0, 40), "LOAN NOT SAVED: PRESS END AGAIN TO LEAVE");
+  EXPECT_EQ(sheet().entry.field(e::kDescription1).substr(0, 5), "SMITH");
+
+  // another key between the two: the second End warns again; F2 keeps the loan until pressed again
+  EXPECT_EQ(run("xSMITH<End><Tab><End>").reason, EndReason::InputClosed);
+  EXPECT_EQ(run("xSMITH<F2><End><F2>").reason, EndReason::InputClosed);
+  EXPECT_EQ(sheet().entry.field(e::kDescription1).substr(0, 5), "SMITH");
+  EXPECT_EQ(messageLine().substr(0, 39), "LOAN NOT SAVED: PRESS F2 AGAIN TO CLEAR");
+  run("xSMITH<F2><F2>");
+  EXPECT_EQ(sheet().entry.field(e::kDescription1), std::string(40, ' '));
+  EXPECT_EQ(run("xSMITH<Esc>e<Esc>E").reason, EndReason::EndKey) << "Esc E counts as End";
+
+  // nothing typed, or everything typed cleared: End leaves at once
+  EXPECT_EQ(run("x<End>").reason, EndReason::EndKey);
+  EXPECT_EQ(run("xSMITH<F2><F2><End>").reason, EndReason::EndKey);
+}
+
+TEST_F(ProgramDriver, CtrlCAsksLikeEndAndEndsTheProgramWithItsOwnStatus) {
+  const ProgramEnd atOnce = run("x<CtrlC>never read");
+  EXPECT_EQ(atOnce.reason, EndReason::Interrupted);
+  EXPECT_EQ(atOnce.exitStatus, 130);
+  EXPECT_EQ(vt->toString(), std::string(25, '\n')) << "the screen is cleared as at End";
+  EXPECT_EQ(run("xSMITH<CtrlC>").reason, EndReason::InputClosed);
+  EXPECT_EQ(messageLine().substr(0, 43), "LOAN NOT SAVED: PRESS CTRL-C AGAIN TO LEAVE");
+  EXPECT_EQ(run("xSMITH<F1><CtrlC><CtrlC>").reason, EndReason::Interrupted) << "from the help window too";
+}
+
+}  // namespace
+}  // namespace kv::worksheet::testing
+
+namespace kv::worksheet::testing {
+namespace {
+
+TEST_F(ProgramDriver, F6OrEsc6OpensTheDatesScreenAndF2OnTheEntryScreenClearsIt) {
+  for (const char* key : {"<F6>", "<Esc>6"}) {
+    SCOPED_TRACE(key);
+    run(std::string("x") + key + "010127<Enter>031527<Enter>1500<F3>");
+    EXPECT_TRUE(onEntryScreen()) << vt->toString();
+    EXPECT_EQ(sheet().dates.field(screens::kva001d::kFirstPaymentDate), "031527");
+    EXPECT_EQ(sheet().dates.units(screens::kva001d::kPrepaidCharge), 150000);
+  }
+  // the dates are part of the loan: F2 asks first, and a second F2 clears them
+  run("x<F6>010127<Enter>031527<F3><F2><F2>");
+  EXPECT_EQ(sheet().dates.field(screens::kva001d::kLoanDate), "000000");
+  EXPECT_EQ(sheet().dates.field(screens::kva001d::kFirstPaymentDate), "000000");
+}
+
 }  // namespace
 }  // namespace kv::worksheet::testing

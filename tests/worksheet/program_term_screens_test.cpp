@@ -499,3 +499,79 @@ TEST_F(ProgramTermScreens, AdjustableShownAtComputationStartsOnItsCurrentField) 
 
 }  // namespace
 }  // namespace kv::worksheet::testing
+
+namespace kv::worksheet::testing {
+namespace {
+
+namespace dd = screens::kva001d;
+
+class ProgramDatesScreen : public ProgramTermScreens {
+ protected:
+  void SetUp() override {
+    ProgramTermScreens::SetUp();
+    sheet.entry.setUnits(screens::kva001::kAmount, 10000000);
+  }
+};
+
+TEST_F(ProgramDatesScreen, F3KeepsCheckedDatesAndTheCharge) {
+  vt.type("010127<Enter>031527<Enter>2,000<F3>");
+  showLoanDates(program, true);
+  EXPECT_EQ(sheet.dates.field(dd::kLoanDate), "010127");
+  EXPECT_EQ(sheet.dates.field(dd::kFirstPaymentDate), "031527");
+  EXPECT_EQ(sheet.dates.units(dd::kPrepaidCharge), 200000);
+  EXPECT_EQ(sheet.datesShown, 'X');
+  EXPECT_EQ(vt.textAt(8, 28, 22), "LOAN DATES AND CHARGES");
+}
+
+TEST_F(ProgramDatesScreen, EachRefusalShowsItsPageThenPutsTheCursorOnItsField) {
+  struct Case {
+    const char* id;
+    const char* loanDate;
+    const char* firstPayment;
+    std::int64_t charge;
+    const char* page;
+    int field;
+  };
+  const Case cases[] = {
+      {"firstPaymentBeforeTheLoan", "031527", "031427", 0, "004 D", dd::kFirstPaymentDate},
+      {"chargeIsTheAmount", "010127", "031527", 10000000, "005 D", dd::kPrepaidCharge},
+      // 29 February passes the screen module in any year; the calendar has it only in a leap year
+      {"noLeapDay", "022927", "031527", 0, "001 D", dd::kLoanDate},
+      {"firstPaymentNoLeapDay", "010127", "022927", 0, "002 D", dd::kFirstPaymentDate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    sheet.dates.setField(dd::kLoanDate, c.loanDate);
+    sheet.dates.setField(dd::kFirstPaymentDate, c.firstPayment);
+    sheet.dates.setUnits(dd::kPrepaidCharge, c.charge);
+    vt.type("<F3>");
+    EXPECT_THROW(showLoanDates(program, true), screen::InputClosed);
+    EXPECT_EQ(helpPage(), c.page);
+    vt.type("<F3><End>");
+    EXPECT_THROW(showLoanDates(program, false), screen::InputClosed);
+    EXPECT_TRUE(cursorIn(screens::kKva001d, c.field));
+    vt.type("<End>");
+    showLoanDates(program, false);
+  }
+}
+
+TEST_F(ProgramDatesScreen, AtComputationRefusedDatesAreShownOnTheScreenAndStopTheComputation) {
+  sheet.dates.setField(dd::kLoanDate, "031527");
+  sheet.dates.setField(dd::kFirstPaymentDate, "031427");
+  vt.type("<End><End>");
+  EXPECT_FALSE(ensureLoanDatesValid(program)) << "left with End while still refused";
+  sheet.dates.setField(dd::kFirstPaymentDate, "041527");
+  EXPECT_TRUE(ensureLoanDatesValid(program));
+  EXPECT_EQ(vt.keysLeft(), 0u);
+}
+
+TEST_F(ProgramDatesScreen, F2ClearsTheDatesAndTheCharge) {
+  vt.type("010127<Enter>031527<Enter>2000<F2><End>");
+  showLoanDates(program, true);
+  EXPECT_EQ(sheet.dates.field(dd::kLoanDate), "000000");
+  EXPECT_EQ(sheet.dates.field(dd::kFirstPaymentDate), "000000");
+  EXPECT_EQ(sheet.dates.units(dd::kPrepaidCharge), 0);
+}
+
+}  // namespace
+}  // namespace kv::worksheet::testing

@@ -30,37 +30,6 @@ std::string contentsOf(const fs::path& p) {
 
 void writeFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
-/// A page of the printed report as it lies on paper: a double blank is its two lines, trailing blanks and
-/// trailing blank lines dropped (the text read back from the PDF has neither).
-std::vector<std::string> onPaper(const std::vector<std::string>& page) {
-  std::vector<std::string> lines;
-  for (const std::string& line : page) {
-    if (line == kDoubleBlank) {
-      lines.emplace_back();
-      lines.emplace_back();
-      continue;
-    }
-    const std::size_t end = line.find_last_not_of(' ');
-    lines.push_back(end == std::string::npos ? "" : line.substr(0, end + 1));
-  }
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
-}
-
-/// The page read back, its left margin taken off: the title line's "KOR/VALD" stands in column 1.
-std::vector<std::string> withoutMargin(std::vector<std::string> page) {
-  while (!page.empty() && page.front().empty()) page.erase(page.begin());
-  if (page.empty()) return page;
-  const std::size_t margin = page.front().find("KOR/VALD");
-  if (margin == std::string::npos) return page;
-  for (std::string& line : page) {
-    if (line.size() >= margin && line.find_first_not_of(' ') >= margin) line.erase(0, margin);
-  }
-  // the blank lines the text kept above the title stand for nothing the report printed
-  while (!page.empty() && page.back().empty()) page.pop_back();
-  return page;
-}
-
 struct PdfCase {
   const char* id;
   std::function<Worksheet()> loan;
@@ -79,7 +48,7 @@ class ReportPdf : public ::testing::TestWithParam<PdfCase> {
   services::testing::TempDir dir;
 };
 
-TEST_P(ReportPdf, HoldsThePrintedReportsLinesPageByPageWithTheChartPageSecond) {
+TEST_P(ReportPdf, HoldsTheSummaryThenThePrintedReportsLinesPageByPageWithTheChartPageAfterTheFirst) {
   const Worksheet sheet = GetParam().loan();
   const std::optional<std::string> pdf = reportPdf(sheet, settings(), clock);
   ASSERT_TRUE(pdf.has_value());
@@ -91,12 +60,18 @@ TEST_P(ReportPdf, HoldsThePrintedReportsLinesPageByPageWithTheChartPageSecond) {
   const ReadReport printed = readReport(reportBytes(sheet, settings(), clock.date, clock.time));
   ASSERT_EQ(printed.fault, "");
   const auto text = pdfTextPages(file, geometry->pitch);
-  ASSERT_EQ(text.size(), printed.pages.size() + 1) << "the report's pages and one chart page";
+  ASSERT_EQ(text.size(), printed.pages.size() + 2) << "the summary, the report's pages and one chart page";
+  EXPECT_EQ(withoutMargin(text[0]), onPaper(summaryPage(sheet, settings(), clock, worksheetSummary(sheet))));
+  const std::string summary = pdfPageText(file, 1);
+  for (const char* label : {"SUMMARY OF THE LOAN", "FINANCE CHARGE", "AMOUNT FINANCED", "TOTAL OF PAYMENTS",
+                            "PAYMENT SCHEDULE", "LAST PAYMENT"}) {
+    EXPECT_NE(summary.find(label), std::string::npos) << label << " on the summary page:\n" << summary;
+  }
   for (std::size_t p = 0; p < printed.pages.size(); ++p) {
-    const std::size_t inPdf = p == 0 ? 0 : p + 1;
+    const std::size_t inPdf = p == 0 ? 1 : p + 2;
     EXPECT_EQ(withoutMargin(text[inPdf]), onPaper(printed.pages[p])) << "report page " << p + 1;
   }
-  const std::string chartPage = pdfPageText(file, 2);
+  const std::string chartPage = pdfPageText(file, 3);
   const std::string description(sheet.entry.field(screens::kva001::kDescription1));
   EXPECT_NE(chartPage.find(description.substr(0, description.find_last_not_of(' ') + 1)), std::string::npos)
       << "the description is the chart page's title:\n"
@@ -179,7 +154,8 @@ TEST_F(PdfPrinter, F4WritesThePdfThereAndEachReportReplacesIt) {
   EXPECT_NE(first.find("%%EOF"), std::string::npos);
   const std::optional<ReportGeometry> geometry = reportGeometry(Paper::Letter);
   ASSERT_TRUE(geometry.has_value());
-  EXPECT_EQ(pdfTextPages(file, geometry->pitch).size(), 10u) << "360 periods: 9 report pages and the chart page";
+  EXPECT_EQ(pdfTextPages(file, geometry->pitch).size(), 11u)
+      << "360 periods: the summary, 9 report pages and the chart page";
 
   sheet = equalLoan();
   print();

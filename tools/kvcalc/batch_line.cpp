@@ -118,12 +118,20 @@ BatchLine readBatchLine(int number, std::string_view text, const BatchColumns& c
   return lineOf(number, *cells, columns);
 }
 
-struct BatchLoans::Figures {
-  bool aprAsked = false;
-  std::int64_t payment = 0, totalInterest = 0, annualPercentageRate = 0, oddDays = 0;
-  int finalPeriod = 0;
-  std::vector<std::string> warnings;
-};
+BatchFigures batchFiguresOf(const LoanSheet& loan, const LoanResult& result) {
+  namespace rq = engine::request;
+  const ConstBytes request(loan.sheet.request);
+  BatchFigures figures;
+  figures.aprAsked = loan.input.apr.asked;
+  figures.payment = read(request, rq::payment).units();
+  figures.totalPaid = read(request, rq::totalPaid).units();
+  figures.totalInterest = figures.totalPaid - loan.terms.loanAmount.units();
+  figures.finalPeriod = result.finalPeriod;
+  figures.annualPercentageRate = read(request, rq::annualPercentageRate).units();
+  figures.oddDays = result.oddDays.value_or(0);
+  figures.warnings = result.warnings;
+  return figures;
+}
 
 ParsedLoan parseBatchLoan(int number, std::string_view text, const BatchColumns& columns, bool apr) {
   BatchLine line = readBatchLine(number, text, columns);
@@ -140,28 +148,20 @@ ParsedLoan parseBatchLoan(int number, std::string_view text, const BatchColumns&
   return parsed;
 }
 
-std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, Figures& figures) {
+std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, BatchFigures& figures) {
   if (parsed.error) return parsed.error;
   loan_.sheet = blank_;
   loan_.input = std::move(parsed.input);
   if (auto e = putOnSheet(loan_, std::string())) return e->line();
   const Checked<LoanResult> result = kvcalc::computeLoan(loan_, modules_);
   if (!result) return result.error().line();
-  namespace rq = engine::request;
-  const ConstBytes request(loan_.sheet.request);
-  figures.aprAsked = loan_.input.apr.asked;
-  figures.payment = read(request, rq::payment).units();
-  figures.totalInterest = read(request, rq::totalPaid).units() - loan_.terms.loanAmount.units();
-  figures.finalPeriod = result.value().finalPeriod;
-  figures.annualPercentageRate = read(request, rq::annualPercentageRate).units();
-  figures.oddDays = result.value().oddDays.value_or(0);
-  figures.warnings = result.value().warnings;
+  figures = batchFiguresOf(loan_, result.value());
   return std::nullopt;
 }
 
 BatchLineResult BatchLoans::compute(ParsedLoan parsed) {
   const int number = parsed.line;
-  Figures f;
+  BatchFigures f;
   BatchLineResult r;
   if (const auto error = computeLoan(parsed, f)) r.error = cut(*error);
   r.warnings = f.warnings;

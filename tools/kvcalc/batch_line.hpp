@@ -6,6 +6,7 @@
 #include "input_error.hpp"
 #include "loan_input.hpp"
 #include "loan_options.hpp"
+#include "loan_run.hpp"
 #include "loan_sheet.hpp"
 
 #include <istream>
@@ -53,6 +54,16 @@ struct BatchLineResult {
   std::vector<std::string> warnings;  ///< the engine's console lines for this loan
 };
 
+/// A computed loan's figures as its batch line gives them (amounts in cents, the rate in thousandths).
+struct BatchFigures {
+  bool aprAsked = false;
+  std::int64_t payment = 0, totalInterest = 0, totalPaid = 0, annualPercentageRate = 0, oddDays = 0;
+  int finalPeriod = 0;
+  std::vector<std::string> warnings;
+};
+
+BatchFigures batchFiguresOf(const LoanSheet& loan, const LoanResult& result);
+
 /// Computes batch lines one after another on one thread: the engine loaded once, and one worksheet reset for
 /// every line instead of built anew.
 class BatchLoans {
@@ -63,8 +74,7 @@ class BatchLoans {
   BatchLineResult compute(ParsedLoan parsed);
 
  private:
-  struct Figures;
-  std::optional<std::string> computeLoan(ParsedLoan& parsed, Figures& figures);
+  std::optional<std::string> computeLoan(ParsedLoan& parsed, BatchFigures& figures);
 
   EngineModules modules_;
   BatchFormat format_;

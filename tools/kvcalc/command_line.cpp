@@ -68,7 +68,7 @@ std::optional<InputError> checkBatch(const CommandLine& c, const CLI::App& app) 
   for (const char* option : {"--report-date", "--report-time"}) {
     if (app.count(option) > 0) return InputError{option, "only with --format report, not with --batch"};
   }
-  for (const char* option : {"--output", "--chart", "--summary"}) {
+  for (const char* option : {"--output", "--chart", "--summary", "--save-loan"}) {
     if (app.count(option) > 0) return InputError{option, "not with --batch"};
   }
   return std::nullopt;
@@ -225,6 +225,7 @@ Checked<CommandLine> parseCommandLine(const std::vector<std::string>& args, bool
   options.outputFile = tool["output"];
   options.chartFile = tool["chart"];
   options.summary = flags["summary"];
+  options.saveLoan = tool["save-loan"];
   if (auto e = checkSingle(c, app, outputIsTerminal)) return *e;
   return c;
 }

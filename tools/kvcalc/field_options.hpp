@@ -1,6 +1,6 @@
 #pragma once
-/// The worksheet's fields by the options that name them: a field the worksheet refuses, or a loan file
-/// field that is damaged, is told by its option.
+/// The options that name a loan's terms and the worksheet's fields: a term the loan's checks refuse, or a
+/// loan file field that is damaged, is told by its option.
 
 #include "loan/term_error.hpp"
 

@@ -29,7 +29,7 @@ const std::vector<HelpGroup>& helpGroups() {
         "max-payment-change", "max-balance", "projected-rate", "qualifying-rate", "payment-change"}},
       {"Annual percentage rate and dates", {"apr", "loan-date", "first-payment", "prepaid-finance-charge"}},
       {"Extra payments", {"extra"}},
-      {"Output", {"format", "summary", "output", "chart", "report-date", "report-time"}},
+      {"Output", {"format", "summary", "output", "chart", "report-date", "report-time", "save-loan"}},
       {"Batch", {"batch", "jobs", "keep-inputs"}},
   };
   return kGroups;

@@ -28,6 +28,26 @@ loan::AdjustableTerms adjustableOf(const AdjustableInput& a) {
   return t;
 }
 
+AdjustableInput adjustableInputOf(const loan::AdjustableTerms& t) {
+  AdjustableInput a;
+  a.indexUsed = t.indexUsed;
+  a.indexDate = t.indexDate;
+  a.index = t.index.units();
+  a.margin = t.margin.units();
+  a.increaseCap = t.increaseCap.units();
+  a.maxRate = t.maxRate.units();
+  a.decreaseCap = t.decreaseCap.units();
+  a.minRate = t.minRate.units();
+  a.firstRateChange = t.firstRateChange.units();
+  a.rateFrequency = t.rateFrequency.units();
+  a.firstPaymentChange = t.firstPaymentChange.units();
+  a.paymentFrequency = t.paymentFrequency.units();
+  a.maxPaymentChange = t.maxPaymentChange.units();
+  a.maxBalance = t.maxBalance.units();
+  a.projectedRate = t.projectedRate.units();
+  return a;
+}
+
 }  // namespace
 
 loan::LoanTerms loanTermsOf(const LoanInput& in) {
@@ -56,6 +76,27 @@ loan::LoanTerms loanTermsOf(const LoanInput& in) {
   for (const ExtraInput& e : in.extras)
     t.extras.push_back(loan::ExtraPayment{money(e.amount), e.first, e.last, e.every});
   return t;
+}
+
+void takeLoanFileTerms(const loan::LoanTerms& t, LoanInput& in) {
+  in.description = t.description;
+  in.term = t.termMonths.units();
+  in.balloon = t.balloonMonths.units();
+  in.rate = t.noteRate.units();
+  in.amount = t.loanAmount.units();
+  in.payment = t.payment.units();
+  for (int k = 1; k <= loan::box::kCount; ++k) in.boxes[static_cast<std::size_t>(k - 1)] = t.types.ticked(k);
+  for (std::size_t r = 0; r < t.steps.size(); ++r) {
+    const loan::StepRow& s = t.steps[r];
+    in.steps[r] = StepInput{s.rate.units(), s.rateMonths.units(), s.amortMonths.units(), s.basis};
+  }
+  in.stepsGiven = loan::kStepRowCount;
+  in.adjustable = adjustableInputOf(t.adjustable);
+  const auto dateOf = [](const std::string& date) { return date == "000000" ? std::string() : date; };
+  in.apr.loanDate = dateOf(t.dates.loanDate);
+  in.apr.firstPayment = dateOf(t.dates.firstPaymentDate);
+  in.apr.prepaidFinanceCharge = t.dates.prepaidFinanceCharge;
+  in.apr.asked = t.aprAsked;
 }
 
 }  // namespace kv::kvcalc

@@ -3,6 +3,7 @@
 #include "decimal_text.hpp"
 
 #include "loan_types.hpp"
+#include "term_screens.hpp"
 
 namespace kv::kvcalc {
 
@@ -90,13 +91,18 @@ LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result) {
     f.schedule.push_back(
         ScheduleLine{n, units(rq::schedule.at(row, s::principal)), units(rq::schedule.at(row, s::interest)),
                      units(rq::schedule.at(row, s::insurance)), units(rq::schedule.at(row, s::payment)),
-                     units(rq::schedule.at(row, s::balance))});
+                     units(rq::schedule.at(row, s::balance)), 0, std::nullopt});
     if (row <= result.rowExtras.size()) f.schedule.back().extra = result.rowExtras[row - 1];
     f.totalExtra += f.schedule.back().extra;
   }
   if (result.withoutExtra) {
     f.hasExtras = true;
     f.withoutExtra = *result.withoutExtra;
+  }
+  const loan::LoanDates dates = worksheet::loanDatesOf(loan.sheet);
+  f.disclosure = loan::disclosureOf(loan::disclosureInputOf(r, f.amount, dates, result.finalPeriod));
+  if (const auto first = loan::calendarDate(dates.firstPaymentDate)) {
+    for (ScheduleLine& l : f.schedule) l.due = loan::dueDate(*first, l.period, f.disclosure.interval);
   }
   return f;
 }

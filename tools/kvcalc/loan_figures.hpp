@@ -4,6 +4,8 @@
 #include "loan_run.hpp"
 #include "loan_sheet.hpp"
 
+#include "loan/disclosure.hpp"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +15,8 @@ namespace kv::kvcalc {
 struct ScheduleLine {
   int period = 0;
   std::int64_t principal = 0, interest = 0, insurance = 0, payment = 0, balance = 0;  // cents
-  std::int64_t extra = 0;  // cents: the extra principal paid after the payment
+  std::int64_t extra = 0;                 // cents: the extra principal paid after the payment
+  std::optional<loan::CalendarDate> due;  ///< with a first payment date
 };
 
 struct StreamGroup {
@@ -50,6 +53,7 @@ struct LoanFigures {
   bool hasExtras = false;                     ///< --extra given: the extra column and the comparison are shown
   std::int64_t totalExtra = 0;                ///< also counted in totalPaid
   WithoutExtra withoutExtra;                  ///< the same loan without the extras, with hasExtras
+  loan::Disclosure disclosure;                ///< the borrower's summary
 };
 
 LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result);

@@ -2,9 +2,11 @@
 
 #include "decimal_text.hpp"
 #include "field_options.hpp"
+#include "input_terms.hpp"
 
 #include "loan_file.hpp"
 #include "loan_file_io.hpp"
+#include "loan_terms.hpp"
 #include "screens/kva001n.hpp"
 #include "services/file_access.hpp"
 
@@ -21,8 +23,6 @@ namespace {
 namespace ws = worksheet;
 namespace e = ws::screens::kva001;
 namespace a = ws::screens::kva001a;
-namespace b = ws::screens::kva001b;
-namespace d = ws::screens::kva001d;
 
 std::string faultText(const ws::LoanFileFault& fault) {
   using Kind = ws::LoanFileFault::Kind;
@@ -62,56 +62,6 @@ std::string faultText(const ws::LoanFileFault& fault) {
   return notALoanFile("unreadable");
 }
 
-// The loan as the worksheet holds it after the retrieve.
-void takeSheet(const ws::Worksheet& sheet, LoanInput& loan) {
-  const screen::ScreenControl& entry = sheet.entry;
-  loan.description = {std::string(entry.field(e::kDescription1)), std::string(entry.field(e::kDescription2)),
-                      std::string(entry.field(e::kDescription3))};
-  loan.term = entry.units(e::kTerm);
-  loan.balloon = entry.units(e::kBalloon);
-  loan.rate = entry.units(e::kRate);
-  loan.amount = entry.units(e::kAmount);
-  loan.payment = entry.units(e::kPayment);
-  for (int k = 1; k <= ws::box::kCount; ++k) loan.boxes[static_cast<std::size_t>(k - 1)] = sheet.ticked(k);
-
-  const screen::ScreenControl& steps = sheet.variableTerms;
-  for (int r = 1; r <= a::kRows; ++r) {
-    loan.steps[static_cast<std::size_t>(r - 1)] =
-        StepInput{steps.units(a::rateField(r)), steps.units(a::rateTermField(r)), steps.units(a::amortField(r)),
-                  steps.field(a::basisField(r))[0]};
-  }
-  loan.stepsGiven = a::kRows;
-
-  const screen::ScreenControl& terms = sheet.adjustableTerms;
-  AdjustableInput& adj = loan.adjustable;
-  adj.indexUsed = std::string(terms.field(b::kIndexUsed));
-  adj.indexDate = std::string(terms.field(b::kIndexDate));
-  adj.index = terms.units(b::kIndexRate);
-  adj.margin = terms.units(b::kMargin);
-  adj.increaseCap = terms.units(b::kIncreaseCap);
-  adj.maxRate = terms.units(b::kMaxRate);
-  adj.decreaseCap = terms.units(b::kDecreaseCap);
-  adj.minRate = terms.units(b::kMinRate);
-  adj.firstRateChange = terms.units(b::kFirstRateChange);
-  adj.rateFrequency = terms.units(b::kRateFrequency);
-  adj.firstPaymentChange = terms.units(b::kFirstPaymentChange);
-  adj.paymentFrequency = terms.units(b::kPaymentFrequency);
-  adj.maxPaymentChange = terms.units(b::kMaxPaymentChange);
-  adj.maxBalance = terms.units(b::kMaxBalance);
-  adj.projectedRate = terms.units(b::kProjectedRate);
-
-  // the dates and charge of a 2.00 file; a file with a first payment date asks for the rate, as F3 does
-  const screen::ScreenControl& dates = sheet.dates;
-  const auto dateOf = [&](int field) {
-    const std::string_view date = dates.field(field);
-    return date == "000000" ? std::string() : std::string(date);
-  };
-  loan.apr.loanDate = dateOf(d::kLoanDate);
-  loan.apr.firstPayment = dateOf(d::kFirstPaymentDate);
-  loan.apr.prepaidFinanceCharge = dates.units(d::kPrepaidCharge);
-  loan.apr.asked = !loan.apr.firstPayment.empty();
-}
-
 }  // namespace
 
 std::optional<InputError> readLoanFile(const std::filesystem::path& path, const std::string& fileName,
@@ -134,11 +84,12 @@ std::optional<InputError> readLoanFile(const std::filesystem::path& path, const 
     case ws::LoanFileRead::Ok:
       break;
   }
+  // the loan as the worksheet holds it after the retrieve
   const auto sheet = std::make_unique<ws::Worksheet>();
   ws::applyLoanFile(*sheet, file);
   loan.source = Source::LoanFile;
   loan.loanFile = fileName;
-  takeSheet(*sheet, loan);
+  takeLoanFileTerms(ws::loanTermsOf(*sheet), loan);
   return std::nullopt;
 }
 

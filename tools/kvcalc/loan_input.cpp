@@ -3,8 +3,8 @@
 #include "decimal_text.hpp"
 #include "loan_file_reader.hpp"
 
-#include "screens/kva001j.hpp"
-#include "worksheet.hpp"
+#include "loan/allowed.hpp"
+#include "loan/calculation_types.hpp"
 
 #include "screen/allowed.hpp"
 
@@ -206,10 +206,8 @@ void readAdjustable(Reader& in, LoanInput& loan) {
 void readEqual(Reader& in, LoanInput& loan) {
   in.rate("qualifying-rate", loan.equal.qualifyingRate);
   in.months("payment-change", loan.equal.paymentChange);
-  // the values KVA001J's field allows
-  const std::string_view allowed =
-      worksheet::screens::kKva001jFields[worksheet::screens::kva001j::kPaymentChange - 1].allowed;
-  if (!in.error && in.has("payment-change") && !screen::allowsUnits(allowed, loan.equal.paymentChange)) {
+  if (!in.error && in.has("payment-change") &&
+      !screen::allowsUnits(loan::kPaymentChangesAllowed, loan.equal.paymentChange)) {
     in.fail("payment-change", "must be 13 (Take One) or 25 (Take Two)");
   }
   for (std::string_view name : {"qualifying-rate", "payment-change"}) {
@@ -305,7 +303,7 @@ void readExtras(Reader& in, LoanInput& loan) {
   const auto& given = in.all("extra");
   if (in.error) return;
   // a bi-weekly schedule runs in bi-weekly periods until paid, past the term in months
-  const std::int64_t periods = loan.boxes[worksheet::box::kBiweekly - 1] ? 700 : loan.term;
+  const std::int64_t periods = loan.boxes[loan::box::kBiweekly - 1] ? 700 : loan.term;
   for (const std::string& text : given) {
     const auto fail = [&](const std::string& what) { in.fail("extra", "'" + text + "' " + what); };
     const std::optional<ExtraText> written = extraOf(text);

@@ -67,9 +67,9 @@ inline constexpr std::array kLoanOptions{
                                                                     "period to payoff or to LAST (1000@12-/12, 1000@12-120/12); the table and report "
                                                                     "compare the loan without them"},
     LoanOption{"apr",                      "",         Arity::Flag, "also compute the annual percentage rate (request A) and the odd days"},
-    LoanOption{"loan-date",                "MMDDYY",   Arity::One,  "with --apr: the loan date, start of the first period"},
-    LoanOption{"first-payment",            "MMDDYY",   Arity::One,  "with --apr: the first payment date; beyond 30 days the extra days are odd days"},
-    LoanOption{"prepaid-finance-charge",   "AMOUNT",   Arity::One,  "with --apr: charge subtracted from the amount to give the amount financed"},
+    LoanOption{"loan-date",                "MMDDYY",   Arity::One,  "the loan date, start of the first period (needs --first-payment)"},
+    LoanOption{"first-payment",            "MMDDYY",   Arity::One,  "the first payment date: each period's due date and the annual percentage rate; beyond 30 days the extra days are odd days"},
+    LoanOption{"prepaid-finance-charge",   "AMOUNT",   Arity::One,  "charge subtracted from the amount to give the amount financed"},
     LoanOption{"loan",                     "NAME|FILE", Arity::One, "a saved loan: NAME or NAME.KV$ for the file NAME.KV$ in the current directory, or "
                                                                     "a path; the loan options given with it change those terms of it; in a batch file "
                                                                     "a name only"},

@@ -4,8 +4,8 @@
 #include "input_terms.hpp"
 
 #include "loan_terms.hpp"
-#include "screens/kva001b.hpp"
 
+#include "loan/allowed.hpp"
 #include "loan/entry_checks.hpp"
 #include "loan/term_checks.hpp"
 
@@ -17,9 +17,8 @@ namespace kv::kvcalc {
 namespace {
 
 namespace ws = worksheet;
-namespace box = worksheet::box;
+namespace box = loan::box;
 namespace kva001 = worksheet::screens::kva001;
-namespace kva001b = worksheet::screens::kva001b;
 
 bool ticked(const LoanInput& loan, int k) { return loan.boxes[static_cast<std::size_t>(k - 1)]; }
 
@@ -74,12 +73,11 @@ InputError refusedStep(const LoanInput& loan, const loan::TermError& error) {
   return InputError{row, "the " + std::string(stepColumnOf(error.term)) + " must not be zero"};
 }
 
-// The index date is not one of KVA001B's checks: its screen refuses a date it does not allow.
+// The index date is not one of the adjustable terms' checks: the screen refuses a date outside the range allowed.
 std::optional<InputError> indexDateCheck(const LoanInput& loan) {
   const AdjustableInput& a = loan.adjustable;
-  const std::string_view allowed = worksheet::screens::kKva001bFields[kva001b::kIndexDate - 1].allowed;
   if (!screen::isPlausibleDate(a.indexDate) ||
-      (a.indexDate != "000000" && !screen::allowsUnits(allowed, std::stoll(a.indexDate)))) {
+      (a.indexDate != "000000" && !screen::allowsUnits(loan::kSixDigitDatesAllowed, std::stoll(a.indexDate)))) {
     return at(loan, "index-date", "'" + a.indexDate + "' is not a date MMDDYY");
   }
   return std::nullopt;

@@ -12,7 +12,8 @@ namespace kv::kvcalc {
 
 enum class Format { Table, Csv, Json, Report, Pdf };
 
-/// The payment, the totals, the annual percentage rate when asked, and (with `schedule`) the schedule in columns.
+/// The borrower's summary, then the payment, the totals, the annual percentage rate when asked, and (with
+/// `schedule`) the schedule in columns.
 std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& figures, bool schedule);
 
 /// One row per period: period, principal, interest, insurance, payment, balance, after a header row.
@@ -38,8 +39,9 @@ std::string reportOutput(const LoanSheet& loan, const LoanFigures& figures, cons
                          const ReportTime& when);
 
 /// The report as a PDF with its chart page; nothing when it could not be made, `failure` then saying why.
-std::optional<std::string> pdfOutput(const LoanSheet& loan, const worksheet::Settings& settings, const ReportTime& when,
-                                     std::string& failure);
+/// Its first page is the borrower's summary, its report pages hold what reportOutput prints.
+std::optional<std::string> pdfOutput(const LoanSheet& loan, const LoanFigures& figures,
+                                     const worksheet::Settings& settings, const ReportTime& when, std::string& failure);
 
 /// The chart page alone as SVG or PNG, by the file name's ending; as pdfOutput on failure.
 std::optional<std::string> chartOutput(const LoanSheet& loan, const worksheet::Settings& settings,

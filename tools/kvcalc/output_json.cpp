@@ -34,7 +34,7 @@ Json inputsOf(const LoanInput& in) {
   j["type"] = typeNamesOf(in.boxes);
   j["description"] = Json::array();
   for (const std::string& d : in.description) j["description"].push_back(shown(d));
-  if (in.boxes[worksheet::box::kStepRate - 1] || in.boxes[worksheet::box::kBuydown - 1]) {
+  if (in.boxes[loan::box::kStepRate - 1] || in.boxes[loan::box::kBuydown - 1]) {
     Json steps = Json::array();
     for (const StepInput& s : in.steps) {
       if (s.rate == 0) break;
@@ -45,7 +45,7 @@ Json inputsOf(const LoanInput& in) {
     }
     j["steps"] = steps;
   }
-  if (in.boxes[worksheet::box::kAdjustable - 1]) {
+  if (in.boxes[loan::box::kAdjustable - 1]) {
     const AdjustableInput& a = in.adjustable;
     j["adjustable"] = {{"indexUsed", shown(a.indexUsed)},
                        {"indexDate", a.indexDate},
@@ -63,7 +63,7 @@ Json inputsOf(const LoanInput& in) {
                        {"maxBalance", a.maxBalance},
                        {"projectedRate", rate(a.projectedRate)}};
   }
-  if (in.boxes[worksheet::box::kEqual - 1]) {
+  if (in.boxes[loan::box::kEqual - 1]) {
     j["equal"] = {{"qualifyingRate", rate(in.equal.qualifyingRate)}, {"paymentChange", in.equal.paymentChange}};
   }
   Json rates = Json::array();
@@ -82,6 +82,26 @@ Json inputsOf(const LoanInput& in) {
                 {"firstPayment", in.apr.firstPayment},
                 {"prepaidFinanceCharge", money(in.apr.prepaidFinanceCharge)}};
   }
+  return j;
+}
+
+Json disclosureJson(const loan::Disclosure& d) {
+  Json j;
+  j["annualPercentageRate"] = d.annualPercentageRate ? rate(*d.annualPercentageRate) : Json();
+  j["financeCharge"] = money(d.financeCharge);
+  j["amountFinanced"] = money(d.amountFinanced);
+  j["totalOfPayments"] = money(d.totalOfPayments);
+  Json schedule = Json::array();
+  for (const loan::ScheduleLine& s : d.schedule) {
+    schedule.push_back({{"count", s.count},
+                        {"payment", money(s.payment)},
+                        {"firstPeriod", s.firstPeriod},
+                        {"firstDate", s.firstDue ? Json(loan::isoDate(*s.firstDue)) : Json()}});
+  }
+  j["schedule"] = schedule;
+  j["totalInsurance"] = money(d.totalInsurance);
+  j["finalPeriod"] = d.finalPeriod;
+  j["payoffDate"] = d.payoffDate ? Json(loan::isoDate(*d.payoffDate)) : Json();
   return j;
 }
 
@@ -134,6 +154,7 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
                          {"interestSaved", money(w.totalInterest - f.totalInterest)}};
   }
   j["warnings"] = result.warnings;
+  j["disclosure"] = disclosureJson(f.disclosure);
 
   Json stream = Json::array();
   for (const StreamGroup& g : f.stream) stream.push_back({{"count", g.count}, {"amount", money(g.amount)}});
@@ -158,6 +179,7 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
                         {"payment", money(l.payment)},
                         {"balance", money(l.balance)}});
     if (f.hasExtras) schedule.back()["extra"] = money(l.extra);
+    if (l.due) schedule.back()["date"] = loan::isoDate(*l.due);
   }
   j["schedule"] = schedule;
   // a file name given on the command line may hold bytes that are not UTF-8

@@ -33,11 +33,14 @@ bool isChartFileName(const std::string& fileName) {
   return fileName.size() > 4 && (ending == ".svg" || ending == ".png");
 }
 
-std::optional<std::string> pdfOutput(const LoanSheet& loan, const worksheet::Settings& settings, const ReportTime& when,
+std::optional<std::string> pdfOutput(const LoanSheet& loan, const LoanFigures& figures,
+                                     const worksheet::Settings& settings, const ReportTime& when,
                                      std::string& failure) {
   if (!fontOrFailure(failure)) return std::nullopt;
+  // the report's pages hold what --format report prints, the premium included
   std::optional<std::string> pdf =
-      worksheet::reportPdf(loan.sheet, settings, worksheet::ReportClock{when.date, when.time});
+      worksheet::reportPdf(loan.sheet, settings, worksheet::ReportClock{when.date, when.time},
+                           reportOutput(loan, figures, settings, when), loan::disclosureLines(figures.disclosure));
   if (!pdf) failure = "the PDF could not be drawn";
   return pdf;
 }

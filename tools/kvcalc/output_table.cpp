@@ -19,10 +19,18 @@ void item(std::ostringstream& out, std::string_view label, const std::string& va
   out << l << value << '\n';
 }
 
+// The borrower's summary: the four figures, the payment schedule, the payoff.
+std::string summaryLines(const LoanFigures& f) {
+  std::string out;
+  for (const std::string& line : loan::disclosureLines(f.disclosure)) out += line + '\n';
+  return out;
+}
+
 }  // namespace
 
 std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& f, bool schedule) {
   std::ostringstream out;
+  out << summaryLines(f) << '\n';
   item(out, "Loan type", f.loanTypeName);
   // the engine returns the term as the balloon term of a loan without one
   const bool balloon = !loan.terms.balloonMonths.isZero();
@@ -45,6 +53,7 @@ std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const L
   item(out, "Total insurance", formatMoney(f.totalInsurance));
   if (f.hasExtras) item(out, "Total extra payments", formatMoney(f.totalExtra));
   item(out, "Final period", std::to_string(result.finalPeriod));
+  if (f.disclosure.payoffDate) item(out, "Payoff date", loan::isoDate(*f.disclosure.payoffDate));
   if (loan.input.apr.asked) {
     item(out, "Annual percentage rate", formatRate(f.annualPercentageRate) + " %");
     item(out, "Odd days", std::to_string(result.oddDays.value_or(0)));

@@ -4,6 +4,7 @@
 #include "loan_run.hpp"
 
 #include "file_replace.hpp"
+#include "loan_file_io.hpp"
 #include "report_paper.hpp"
 #include "services/file_access.hpp"
 
@@ -15,8 +16,8 @@ namespace {
 
 // The PDF or the chart, made whole in memory first: to its file through a scratch file renamed into place,
 // so a failure leaves nothing half written there, or (the PDF only) to standard output.
-int writeFileOutput(const LoanSheet& loan, const worksheet::Settings& settings, const SingleOptions& options,
-                    std::ostream& out, std::ostream& err) {
+int writeFileOutput(const LoanSheet& loan, const LoanFigures& figures, const worksheet::Settings& settings,
+                    const SingleOptions& options, std::ostream& out, std::ostream& err) {
   if (!worksheet::paperFromSetting(settings.paper)) {
     err << "kvcalc: KORVALD_PAPER: '" << settings.paper << "' is neither A4 nor letter\n";
     return kExitBadInput;
@@ -25,7 +26,7 @@ int writeFileOutput(const LoanSheet& loan, const worksheet::Settings& settings, 
   const bool chart = !options.chartFile.empty();
   const std::optional<std::string> bytes =
       chart ? chartOutput(loan, settings, options.chartFile, failure)
-            : pdfOutput(loan, settings, options.reportTime.value_or(clockNow()), failure);
+            : pdfOutput(loan, figures, settings, options.reportTime.value_or(clockNow()), failure);
   if (!bytes) {
     err << "kvcalc: " << failure << '\n';
     return kExitFailure;
@@ -67,6 +68,12 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
     err << "kvcalc: " << sheet.error().line() << '\n';
     return kExitBadInput;
   }
+  // saved as the worksheet saves it once its checks passed: the same bytes, through the same code
+  if (!options.saveLoan.empty() &&
+      !worksheet::saveLoanFile(options.saveLoan, worksheet::loanFileOf(sheet.value()->sheet))) {
+    err << "kvcalc: --save-loan: " << options.saveLoan << " could not be written\n";
+    return kExitFailure;
+  }
   std::string loadError;
   std::optional<EngineModules> modules = EngineModules::load(loadError);
   if (!modules) {
@@ -88,9 +95,9 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
   }
 
   for (const std::string& w : result.value().warnings) err << "kvcalc: warning: " << w << '\n';
-  if (!options.chartFile.empty() || options.format == Format::Pdf)
-    return writeFileOutput(loan, settings, options, out, err);
   const LoanFigures figures = figuresOf(loan, result.value());
+  if (!options.chartFile.empty() || options.format == Format::Pdf)
+    return writeFileOutput(loan, figures, settings, options, out, err);
   switch (options.format) {
     case Format::Table:
       out << tableOutput(loan, result.value(), figures, !options.summary);

@@ -18,7 +18,11 @@ inline constexpr std::array kToolOptions{
     ToolOption{"format",      "FORMAT",           "table (the default), csv (the schedule), json (inputs, results, payment stream and "
                                                   "schedule), report (the printed report's bytes) or pdf (the report with a chart page, "
                                                   "never to a terminal); with --batch csv or json"},
-    ToolOption{"summary",     "",                 "the table without the schedule rows"},
+    ToolOption{"summary",     "",                 "the table without the schedule rows: the borrower's summary (annual percentage "
+                                                  "rate, finance charge, amount financed, total of payments, payment schedule, "
+                                                  "payoff date) and the totals"},
+    ToolOption{"save-loan",   "FILE.KV$",         "also save the loan as the program's loan file (F5 retrieves it), version 2.00 "
+                                                  "when it has dates or a prepaid finance charge"},
     ToolOption{"output",      "FILE.pdf",         "with --format pdf: the file the PDF replaces"},
     ToolOption{"chart",       "FILE.svg|FILE.png", "the chart page alone to this file, SVG or PNG by its ending, and nothing to "
                                                   "standard output"},

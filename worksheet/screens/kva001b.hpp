@@ -38,7 +38,7 @@ inline constexpr std::array kKva001bTexts{
 inline constexpr std::array kKva001bFields{
     //          no row col wid colour         kind            form             allowed          next prev autoExit
     ScreenField{1, 10, 40, 30, Colour::Field, Kind::Text,    FormId::AsStored, "",              2, 15, false},
-    ScreenField{2, 11, 40,  8, Colour::Field, Kind::Date,    FormId::Date60,   "010100-123200", 3,  1, false},
+    ScreenField{2, 11, 40,  8, Colour::Field, Kind::Date,    FormId::Date60,   kDates,          3,  1, false},
     ScreenField{3, 12, 40,  6, Colour::Field, Kind::Decimal, FormId::Rate23,   "",              4,  2, false},
     ScreenField{4, 13, 40,  6, Colour::Field, Kind::Decimal, FormId::Rate23,   "",              5,  3, false},
     ScreenField{5, 14, 40,  6, Colour::Field, Kind::Decimal, FormId::Rate23,   "",              6,  4, false},

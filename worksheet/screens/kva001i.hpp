@@ -21,6 +21,8 @@ constexpr int paymentField(int j) { return kFieldsPerLine * (j - 1) + 5; }
 constexpr int balanceField(int j) { return kFieldsPerLine * (j - 1) + 6; }
 /// The period to go to: typed below the page, then Enter.
 inline constexpr int kGoToPeriod = kLines * kFieldsPerLine + 1;
+/// KVA001I with due dates: the same fields, the balance three columns to the left, then line j's due date.
+constexpr int dueDateField(int j) { return kGoToPeriod + j; }
 }  // namespace kva001i
 
 inline constexpr std::array kKva001iAreas{ScreenArea{1, 1, 23, 80, Colour::Text}};
@@ -35,8 +37,21 @@ inline constexpr std::array kKva001iTexts{
     ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST PAGE  CTRL-END (ESC L)=LAST PAGE  F1=HELP"},
 };
 
+// A loan with a first payment date shows each period's due date, MM/DD/YY, in columns 72 to 79.
+inline constexpr std::array kKva001iDatedTexts{
+    //         row col colour        text
+    ScreenText{1, 14, Colour::Text, "PRINCIPAL"},
+    ScreenText{1, 31, Colour::Text, "INTEREST"},
+    ScreenText{1, 48, Colour::Text, "PAYMENT"},
+    ScreenText{1, 63, Colour::Text, "BALANCE"},
+    ScreenText{1, 72, Colour::Text, "DUE DATE"},
+    ScreenText{23, 2, Colour::Text, "GO TO PERIOD"},
+    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST PAGE  CTRL-END (ESC L)=LAST PAGE  F1=HELP"},
+};
+
 namespace detail {
-constexpr std::array<ScreenField, kva001i::kGoToPeriod> scheduleLineFields() {
+template <bool Dated>
+constexpr auto scheduleLineFields() {
   struct Part {
     int col, width;
     Colour colour;
@@ -46,16 +61,22 @@ constexpr std::array<ScreenField, kva001i::kGoToPeriod> scheduleLineFields() {
   constexpr Part kParts[kva001i::kFieldsPerLine] = {
       {4, 3, Colour::Text, FormId::Period30},   {7, 1, Colour::Text, FormId::AsStored},
       {11, 13, Colour::Field, FormId::AsStored}, {27, 13, Colour::Field, FormId::AsStored},
-      {43, 13, Colour::Field, FormId::AsStored}, {61, 13, Colour::Field, FormId::AsStored},
+      {43, 13, Colour::Field, FormId::AsStored}, {Dated ? 58 : 61, 13, Colour::Field, FormId::AsStored},
   };
   // clang-format on
-  std::array<ScreenField, kva001i::kGoToPeriod> f{};
+  constexpr std::size_t kCount = static_cast<std::size_t>(kva001i::kGoToPeriod + (Dated ? kva001i::kLines : 0));
+  std::array<ScreenField, kCount> f{};
   for (int j = 1; j <= kva001i::kLines; ++j) {
     for (int p = 0; p < kva001i::kFieldsPerLine; ++p) {
       const int no = kva001i::periodField(j) + p;
       const Part& part = kParts[p];
       f[static_cast<std::size_t>(no - 1)] =
           ScreenField{no, 2 + j, part.col, part.width, part.colour, Kind::Display, part.form, "", 0, 0, false};
+    }
+    if constexpr (Dated) {
+      const int no = kva001i::dueDateField(j);
+      f[static_cast<std::size_t>(no - 1)] =
+          ScreenField{no, 2 + j, 72, 8, Colour::Field, Kind::Display, FormId::AsStored, "", 0, 0, false};
     }
   }
   constexpr int kGo = kva001i::kGoToPeriod;
@@ -64,7 +85,8 @@ constexpr std::array<ScreenField, kva001i::kGoToPeriod> scheduleLineFields() {
 }
 }  // namespace detail
 
-inline constexpr std::array kKva001iFields = detail::scheduleLineFields();
+inline constexpr std::array kKva001iFields = detail::scheduleLineFields<false>();
+inline constexpr std::array kKva001iDatedFields = detail::scheduleLineFields<true>();
 
 inline constexpr ScreenDef kKva001i{.name = "KVA001I",
                                     .areas = kKva001iAreas,
@@ -72,5 +94,11 @@ inline constexpr ScreenDef kKva001i{.name = "KVA001I",
                                     .fields = kKva001iFields,
                                     .ownKeys = kViewerKeys};
 static_assert(fitsOn80x25(kKva001i), "KVA001I does not fit");
+inline constexpr ScreenDef kKva001iDated{.name = "KVA001I",
+                                         .areas = kKva001iAreas,
+                                         .texts = kKva001iDatedTexts,
+                                         .fields = kKva001iDatedFields,
+                                         .ownKeys = kViewerKeys};
+static_assert(fitsOn80x25(kKva001iDated), "KVA001I with due dates does not fit");
 
 }  // namespace kv::worksheet::screens

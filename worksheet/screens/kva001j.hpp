@@ -23,7 +23,7 @@ inline constexpr std::array kKva001jTexts{
 inline constexpr std::array kKva001jFields{
     //          no row col wid colour         kind            form                 allowed  next prev autoExit
     ScreenField{1, 12, 43, 6, Colour::Field, Kind::Decimal, FormId::Rate23,       "",      2, 2, false},
-    ScreenField{2, 14, 43, 3, Colour::Field, Kind::Whole,   FormId::ZeroFilled30, "13,25", 1, 1, false},
+    ScreenField{2, 14, 43, 3, Colour::Field, Kind::Whole,   FormId::ZeroFilled30, kTakes,  1, 1, false},
 };
 // clang-format on
 
