@@ -49,7 +49,6 @@ class Insurance {
   std::int64_t periodsToYearEnd() const { return 12 - yearPosition_; }
   /// recordPeriod() for `count` rows one after another in one stream row, no more than periodsToYearEnd().
   bool recordPeriods(Months streamRow, const ScheduleRow* rows, std::int64_t count) {
-    // the sum in a register: through the member each premium would wait on the store of the one before
     std::int64_t sum = yearPosition_ == 0 ? 0 : yearSum_;
     for (std::int64_t j = 0; j < count; ++j, ++yearPosition_) {
       yearStreamRows_[yearPosition_] = streamRow;

@@ -33,7 +33,7 @@ void extend(PowerChain::Powers& held, const PowerStep& step, std::size_t n) {
   std::size_t k = held.powers.size();
   if (k >= n) return;
   held.powers.resize(n);
-  std::int64_t* const at = held.powers.data();  // the loop's w stays in a register
+  std::int64_t* const at = held.powers.data();
   auto w = static_cast<std::uint64_t>(at[k - 1]);
   for (; k < n; ++k) {
     w = step.next(w);

@@ -39,7 +39,7 @@ struct QuietStretch {
 
 // Periods k + 1 to stop of a loan whose premium is on the balance, in which nothing changes: the same payment
 // and rate, no new insurance row, a positive balance, rate, insurance rate and payment going in (the years' levelling
-// and a buydown's subsidy are the caller's, on the rows written), each value in a register. A period whose balance would pass the ceiling or fall below the nines' negative is not run: the period
+// and a buydown's subsidy are the caller's, on the rows written). A period whose balance would pass the ceiling or fall below the nines' negative is not run: the period
 // loop takes it whole. The sums commute, so the caller adds them after.
 template <bool Biweekly>
 [[gnu::noinline]] QuietStretch runQuietStretch(std::int64_t k, std::int64_t stop, Money payment, Rate rate,
