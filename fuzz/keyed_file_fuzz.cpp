@@ -35,7 +35,9 @@ void probe(const std::filesystem::path& path, kv::services::KeyedLayout layout, 
   for (std::size_t at = 0; at + layout.keyLength <= size && keys.size() < 4; at += layout.keyLength) {
     keys.emplace_back(data + size - at - layout.keyLength, data + size - at);
   }
-  if (size >= 32 + layout.keyLength) keys.emplace_back(data + 32, data + 32 + layout.keyLength);
+  // the first record starts after the header of the file's version
+  const std::size_t first = size >= 8 && std::memcmp(data, "KVKEYED2", 8) == 0 ? 48 : 32;
+  if (size >= first + layout.keyLength) keys.emplace_back(data + first, data + first + layout.keyLength);
   for (const auto& key : keys) {
     std::vector<unsigned char> record(layout.recordLength);
     const FileStatus s = file.read(key, record);
@@ -58,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   // the factor file's layout and the help file's
-  probe(path, {60, 10}, data, size);
+  probe(path, {60, 10, true}, data, size);
   probe(path, {65, 5}, data, size);
   std::remove(path.c_str());  // nothing is left behind when the run ends
   return 0;

@@ -15,6 +15,10 @@ Money magnitudeOf(rq::Money payment) {
 
 }  // namespace
 
+bool paymentRoundsToZero(ConstBytes request) {
+  return read(request, rq::payment).isZero() && !read(request, rq::loanAmount).isZero();
+}
+
 SettlementCodes settlementCodes(const LoanTerms& loan) {
   if (!loan.aprAsked) return SettlementCodes{};
   return SettlementCodes{.compute = 'A', .keepEntered = 'A'};
@@ -22,6 +26,7 @@ SettlementCodes settlementCodes(const LoanTerms& loan) {
 
 ComputeOutcome settlePayment(Bytes r, engine::LoanType type, PaymentState state, const EngineEntry& engine,
                              const PaymentChooser& choose, SettlementCodes codes) {
+  const Money enteredFirst = state.paymentAmount;
   for (;;) {
     const Money entered = state.paymentAmount;
     if (entered.isZero()) {
@@ -41,6 +46,10 @@ ComputeOutcome settlePayment(Bytes r, engine::LoanType type, PaymentState state,
     const rq::Money calculated = read(ConstBytes(r), rq::payment);
     if (entered.isZero()) {
       if (calculated.isZero() && isGraduated(type)) return ComputeOutcome::Refused;
+      if (paymentRoundsToZero(ConstBytes(r))) {
+        state.paymentAmount = enteredFirst;  // the loan stays as it was entered
+        return ComputeOutcome::NoPayment;
+      }
       state.paymentAmount = magnitudeOf(calculated);
       return ComputeOutcome::Computed;
     }

@@ -12,9 +12,15 @@
 namespace kv::loan {
 
 enum class ComputeOutcome {
-  Computed,  ///< the request holds the results: show or print them
-  Refused,   ///< no schedule: a graduated plan without a payment
+  Computed,   ///< the request holds the results: show or print them
+  Refused,    ///< no schedule: a graduated plan without a payment
+  NoPayment,  ///< no schedule: the payment rounds to 0.00 (paymentRoundsToZero); the payment amount is kept
 };
+
+/// True when the engine's payment in `request` is 0.00 while its loan amount is not: a loan too small to be
+/// paid in cents at its rate and term, whose schedule of zero payments would never pay it back. Every front
+/// refuses it instead of showing that schedule.
+bool paymentRoundsToZero(ConstBytes request);
 
 /// One call of the engine on the whole 16,473-byte request.
 using EngineEntry = std::function<void(unsigned char* request)>;
@@ -44,7 +50,8 @@ struct PaymentState {
 /// The payment settled on a filled request: one engine call for a payment to compute, or "1" first and then
 /// the payment `choose` picks when the two differ. A repeated call sends the record as the previous call left
 /// it, only the request code and, for the entered payment, the payment set anew. Refused for a graduated plan
-/// (`type`) that has no payment.
+/// (`type`) that has no payment; NoPayment, with the payment amount as it came, for a computed payment that
+/// rounds to 0.00.
 ComputeOutcome settlePayment(Bytes request, engine::LoanType type, PaymentState state, const EngineEntry& engine,
                              const PaymentChooser& choose, SettlementCodes codes = {});
 

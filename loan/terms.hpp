@@ -1,6 +1,7 @@
 #pragma once
-/// A loan's terms as every front holds them: the entry data, the calculation types, the three term sets,
-/// the dates and charge of the annual percentage rate, and the inputs the program itself never sends (insurance, extra payments).
+/// A loan's terms as every front holds them: the entry data, the calculation types, the three term sets, the
+/// dates and charge of the annual percentage rate, and the inputs the program itself never sends (insurance,
+/// extra payments).
 
 #include "loan/calculation_types.hpp"
 #include "loan/loan_dates.hpp"

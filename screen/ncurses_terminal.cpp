@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #define NCURSES_WIDECHAR 1
 #endif
 #include <curses.h>
+#include <term.h>
 
 namespace kv::screen {
 
@@ -201,15 +204,32 @@ NcursesTerminal::NcursesTerminal() : impl_(std::make_unique<Impl>()) {
   catchStopSignals();
   std::setlocale(LC_ALL, "");
   impl_->utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const char* term = std::getenv("TERM");
+  const auto refuse = [term](const char* why) {
+    return std::runtime_error(std::string("cannot open the terminal (TERM=") + (term ? term : "") + "): " + why);
+  };
+  // keys come from standard input: a file or a pipe there would be read as keys no one typed
+  if (::isatty(STDIN_FILENO) == 0) throw refuse("standard input is not a terminal");
   impl_->screen = newterm(nullptr, stdout, stdin);
-  if (impl_->screen == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot open the terminal (TERM=") + (term ? term : "") + ")");
-  }
+  if (impl_->screen == nullptr) throw refuse("the terminal type is not known");
   set_term(impl_->screen);
+  // a terminal that cannot put the cursor at a row and column cannot show a screen
+  const char* moveCursor = tigetstr("cup");
+  if (moveCursor == nullptr || moveCursor == reinterpret_cast<const char*>(-1)) {
+    endwin();
+    delscreen(impl_->screen);
+    throw refuse("it cannot move the cursor to a row and column");
+  }
   cbreak();
   noecho();
   nonl();
+  // Ctrl-S would freeze the screen until Ctrl-Q: flow control is off while the program runs (endwin gives
+  // the terminal back as it was)
+  termios modes{};
+  if (::tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF));
+    if (::tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0) def_prog_mode();
+  }
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   set_escdelay(50);

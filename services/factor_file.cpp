@@ -12,16 +12,26 @@ namespace {
 
 struct Located {
   std::filesystem::path path;
-  std::optional<FileIdentity> identity;
+  int fd = -1;                       // open for reading when a file was found
+  std::filesystem::path unreadable;  // the first regular file passed over because it cannot be opened
 };
 
-// The first regular file of that name, so that a FIFO or a directory in the current directory is passed over.
+// The first regular file of that name that opens, so that a FIFO or a directory in the current directory, or a
+// file there that cannot be read, is passed over.
 Located locate(std::span<const std::filesystem::path> directories) {
+  Located found;
   for (const auto& directory : directories) {
     const std::filesystem::path candidate = directory / factor_record::kFileName;
-    if (auto identity = regularFileIdentity(candidate)) return {candidate, identity};
+    if (!regularFileIdentity(candidate)) continue;
+    const int fd = openRegularFile(candidate);
+    if (fd >= 0) {
+      found.path = candidate;
+      found.fd = fd;
+      return found;
+    }
+    if (found.unreadable.empty()) found.unreadable = candidate;
   }
-  return {};
+  return found;
 }
 
 }  // namespace
@@ -37,9 +47,14 @@ FactorFileCheck checkFactorFile(const std::filesystem::path& moduleDirectory) {
     std::error_code ec;
     return std::filesystem::absolute(path, ec).lexically_normal();
   };
-  if (!found.identity) return {FactorFileState::Missing, shown(moduleDirectory / factor_record::kFileName)};
+  if (found.fd < 0) {
+    if (!found.unreadable.empty()) return {FactorFileState::Unreadable, shown(found.unreadable)};
+    return {FactorFileState::Missing, shown(moduleDirectory / factor_record::kFileName)};
+  }
   KeyedRecords records;
-  switch (records.load(found.path, kFactorFileLayout)) {
+  const FileStatus loaded = records.load(found.fd, kFactorFileLayout);
+  ::close(found.fd);
+  switch (loaded) {
     case FileStatus::Ok:
       return {FactorFileState::Usable, shown(found.path)};
     case FileStatus::NotFound:
@@ -69,27 +84,27 @@ FactorFileCache::~FactorFileCache() {
 }
 
 FileStatus FactorFileCache::read(ConstBytes key, Bytes record) {
-  const Place* found = nullptr;
-  std::optional<FileIdentity> identity;
-  for (const Place& place : places_) {
-    identity = regularFileIdentityAt(place.directory, place.name.c_str());
-    if (identity) {
-      found = &place;
-      break;
-    }
-  }
   std::shared_ptr<const Held> held;
   {
     const std::lock_guard lock(mutex_);
-    if (found == nullptr) {
-      held_ = std::make_shared<Held>();  // NotFound, until a look-up finds a file
-    } else if (!held_ || held_->records.identity() != *identity) {
+    held_.reset();
+    for (const Place& place : places_) {
+      const std::optional<FileIdentity> identity = regularFileIdentityAt(place.directory, place.name.c_str());
+      if (!identity) continue;
+      if (previous_ && previous_->records.identity() == *identity) {
+        held_ = previous_;  // the file read before, unchanged
+        break;
+      }
+      const int fd = openRegularFileAt(place.directory, place.name.c_str());
+      if (fd < 0) continue;  // one that cannot be read is passed over, as a missing one is
       auto fresh = std::make_shared<Held>();
-      const int fd = openRegularFileAt(found->directory, found->name.c_str());
-      fresh->status = fd < 0 ? FileStatus::NotFound : fresh->records.load(fd, kFactorFileLayout);
-      if (fd >= 0) ::close(fd);
+      fresh->status = fresh->records.load(fd, kFactorFileLayout);
+      ::close(fd);
       held_ = std::move(fresh);
+      break;
     }
+    if (held_ == nullptr) held_ = std::make_shared<Held>();  // NotFound, until a look-up finds a file
+    else previous_ = held_;
     held = held_;
   }
   return readFrom(held, key, record);

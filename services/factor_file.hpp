@@ -14,13 +14,14 @@
 
 namespace kv::services {
 
-/// The factor file's layout: 60-byte records keyed by plan code, rate and term.
-inline constexpr KeyedLayout kFactorFileLayout{factor_record::kSize, factor_record::kKeyLength};
+/// The factor file's layout: 60-byte records keyed by plan code, rate and term, in a file with a checksum (a
+/// changed byte in a factor would otherwise give a wrong payment without a word).
+inline constexpr KeyedLayout kFactorFileLayout{factor_record::kSize, factor_record::kKeyLength, true};
 
 /// Where the factor file is looked for, in order: the current directory, then beside the factor service.
 std::array<std::filesystem::path, 2> factorFileDirectories(const std::filesystem::path& moduleDirectory);
 
-enum class FactorFileState { Usable, Missing, Damaged };
+enum class FactorFileState { Usable, Missing, Unreadable, Damaged };
 
 struct FactorFileCheck {
   FactorFileState state = FactorFileState::Missing;
@@ -28,7 +29,8 @@ struct FactorFileCheck {
 };
 
 /// Finds and checks the factor file as the factor service does, so that a caller whose graduated loan got no
-/// payment can tell the user which file is missing or damaged.
+/// payment can tell the user which file is missing, damaged or cannot be read. A file that cannot be read is
+/// passed over for the next place, as a missing one is; it is the one named when no later place has a file.
 FactorFileCheck checkFactorFile(const std::filesystem::path& moduleDirectory);
 
 /// The factor file's records, read and checked once and kept while the file found is the one that was read
@@ -41,8 +43,8 @@ class FactorFileCache {
   FactorFileCache& operator=(const FactorFileCache&) = delete;
   ~FactorFileCache();
 
-  /// Finds the factor file (the first regular file of that name) and copies the record of `key` into
-  /// `record`. NotFound when no directory holds the file; the load's status when it is damaged.
+  /// Finds the factor file (the first regular file of that name that can be opened) and copies the record of
+  /// `key` into `record`. NotFound when no directory holds one; the load's status when it is damaged.
   FileStatus read(ConstBytes key, Bytes record);
 
   /// The same from the file found by the last look-up, without looking again (a look-up when there was none).
@@ -62,7 +64,8 @@ class FactorFileCache {
 
   std::vector<Place> places_;
   std::mutex mutex_;
-  std::shared_ptr<const Held> held_;
+  std::shared_ptr<const Held> held_;      // what the last look-up found
+  std::shared_ptr<const Held> previous_;  // the last file read, kept while it is unchanged
 };
 
 }  // namespace kv::services

@@ -17,7 +17,7 @@ enum class FileStatus : unsigned char {
   Ok,            // "00"
   DuplicateKey,  // "22" writer: two records share a key
   NoRecord,      // "23" no record with the key
-  Damaged,       // "30" size, order or header digits disagree, or the file failed under a read or write
+  Damaged,       // "30" size, order, checksum or header digits disagree, or the file failed under a read or write
   NotFound,      // "35" open: no such file, or it cannot be opened
   WrongLayout,   // "39" open: not a keyed file, or its record or key length is not the one declared
   LogicError,    // "92" not open, already open, or a key or record of the wrong length
@@ -26,10 +26,12 @@ enum class FileStatus : unsigned char {
 /// The two-character status, "00" for success.
 std::string_view statusCode(FileStatus status);
 
-/// Record and key length a caller declares for the file it opens or writes.
+/// Record and key length a caller declares for the file it opens or writes, and whether the file must carry
+/// a checksum (a file of the first version, without one, is otherwise still read).
 struct KeyedLayout {
   std::size_t recordLength = 0;
   std::size_t keyLength = 0;
+  bool checksumRequired = false;
 };
 
 /// One keyed file open for reading. Reads go to the disk; nothing is cached between them.
@@ -54,11 +56,12 @@ class KeyedFile {
 
  private:
   FileStatus readAt(std::uint64_t offset, std::size_t length, unsigned char* into) const;
-  FileStatus checkOrder() const;
+  FileStatus checkRecords(ConstBytes header) const;
 
   int fd_ = -1;
   KeyedLayout layout_{};
   std::uint64_t count_ = 0;
+  std::size_t headerSize_ = 0;
 };
 
 /// A whole keyed file held in memory: checked once when it is loaded, then read by key without the disk.

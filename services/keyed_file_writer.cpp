@@ -2,6 +2,8 @@
 
 #include "services/keyed_file_format.hpp"
 
+#include <boost/crc.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -48,6 +50,10 @@ FileStatus KeyedFileWriter::write(const std::filesystem::path& path) const {
   kv::write(h, keyed_header::recordCount,
             decltype(keyed_header::recordCount)::Value::fromUnits(static_cast<std::int64_t>(n)));
   writeText(h, keyed_header::unused, "");
+  boost::crc_32_type sum;
+  sum.process_bytes(header.data(), keyed_header::kSummedHeaderBytes);
+  for (std::size_t i = 0; i < n; ++i) sum.process_bytes(at(order[i]), layout_.recordLength);
+  kv::write(h, keyed_header::checksum, decltype(keyed_header::checksum)::Value::fromUnits(sum.checksum()));
 
   std::filesystem::path temporary = path;
   temporary += ".tmp";

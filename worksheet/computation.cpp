@@ -17,6 +17,9 @@ namespace rq = engine::request;
 using screen::ScreenControl;
 namespace key = screen::key;
 
+// The help page that says why a loan whose payment rounds to 0.00 has no schedule.
+constexpr int kNoPaymentPage = 20;
+
 std::int64_t magnitude(std::int64_t units) { return units < 0 ? -units : units; }
 
 std::int64_t paymentAmount(const Worksheet& sheet) { return sheet.entry.units(screens::kva001::kPayment); }
@@ -29,7 +32,9 @@ void reportFactorFile(Worksheet& sheet) {
   const services::FactorFileCheck check = services::checkFactorFile(engine.parent_path());
   if (check.state == services::FactorFileState::Usable) return;
   const std::string_view lead = "FACTOR FILE ";
-  const std::string_view why = check.state == services::FactorFileState::Damaged ? " IS DAMAGED" : " IS MISSING";
+  const std::string_view why = check.state == services::FactorFileState::Damaged      ? " IS DAMAGED"
+                               : check.state == services::FactorFileState::Unreadable ? " CANNOT BE READ"
+                                                                                      : " IS MISSING";
   std::string file = check.path.string();
   const std::size_t room = screen::kMessageLength - lead.size() - why.size();
   if (file.size() > room) file = "..." + file.substr(file.size() - (room - 3));
@@ -92,10 +97,16 @@ ComputeOutcome computeLoan(Program& program) {
 ComputeOutcome computeLoan(Program& program, const EngineEntry& engine) {
   Worksheet& sheet = program.sheet;
   fillRequest(program);
-  if (settlePayment(
-          sheet, engine, [&program] { return confirmPayment(program); }, settlementCodes(sheet)) ==
-      ComputeOutcome::Computed) {
-    return ComputeOutcome::Computed;
+  const ComputeOutcome settled = settlePayment(
+      sheet, engine, [&program] { return confirmPayment(program); }, settlementCodes(sheet));
+  if (settled == ComputeOutcome::Computed) return ComputeOutcome::Computed;
+  if (settled == ComputeOutcome::NoPayment) {
+    // as an entry error of the amount: its help page, then the cursor on it
+    sheet.help = HelpContext{'X', kNoPaymentPage};
+    showHelpPage(program, 'X', kNoPaymentPage);
+    sheet.entry.currentField = screens::kva001::kAmount;
+    sheet.entry.setCursorMark(screens::kva001::kAmount);
+    return ComputeOutcome::NoPayment;
   }
   sheet.help = HelpContext{'X', 1};
   showHelpPage(program, 'X', 1);

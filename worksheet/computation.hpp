@@ -11,7 +11,8 @@
 
 namespace kv::worksheet {
 
-/// Computed: the request holds the results; Refused: no schedule, the entry screen is shown again.
+/// Computed: the request holds the results; Refused: no schedule, the entry screen is shown again; NoPayment:
+/// the payment rounds to 0.00, the amount's help page is shown and the loan kept.
 using loan::ComputeOutcome;
 /// The engine module could not be loaded: the program ends with this message, which names the module.
 using loan::EngineEntry;
@@ -31,7 +32,7 @@ ComputeOutcome computeLoan(Program& program, const EngineEntry& engine);
 
 /// The loan model's settlement on the filled request, with Payment Amount and the P&I mark of the worksheet:
 /// Payment Amount ends as the payment used. Refused, with nothing shown, for a graduated plan that has no
-/// payment.
+/// payment; NoPayment, with nothing shown and Payment Amount as it was, for one that rounds to 0.00.
 ComputeOutcome settlePayment(Worksheet& sheet, const EngineEntry& engine, const PaymentChooser& choose,
                              SettlementCodes codes = {});
 

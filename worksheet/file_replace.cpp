@@ -1,5 +1,7 @@
 #include "file_replace.hpp"
 
+#include "loan_file.hpp"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,15 +33,12 @@ bool allDigits(std::string_view s) {
   return true;
 }
 
-// NAME.KV$ as the file window makes it: one to eight capitals or digits.
+// NAME.KV$ exactly as the file window makes it.
 bool isLoanFileName(std::string_view name) {
   constexpr std::string_view kExtension = ".KV$";
-  if (name.size() <= kExtension.size() || name.size() > 8 + kExtension.size()) return false;
-  if (name.substr(name.size() - kExtension.size()) != kExtension) return false;
-  for (const char c : name.substr(0, name.size() - kExtension.size())) {
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
+  if (name.size() <= kExtension.size() || name.substr(name.size() - kExtension.size()) != kExtension) return false;
+  const std::optional<std::string> made = loanFileName(name.substr(0, name.size() - kExtension.size()));
+  return made && *made == name;
 }
 
 // The process id of a scratch file that a save of a loan file, or of `target`, leaves when it is killed:

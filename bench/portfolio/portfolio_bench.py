@@ -45,6 +45,7 @@ def main():
 
         with LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True, host="127.0.0.1",
                           dashboard_address="127.0.0.1:0", scheduler_kwargs={"dashboard": False},
+                          worker_dashboard_address="127.0.0.1:0",
                           silence_logs=logging.CRITICAL) as cluster, Client(cluster) as client:
             # the frame on the workers first, as a portfolio read from shared storage would be
             frame = client.persist(dd.from_pandas(loans, chunksize=args.partition))

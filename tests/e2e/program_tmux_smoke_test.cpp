@@ -120,6 +120,47 @@ TEST_F(KorvaldInTmux, UnderAFileSizeLimitASaveAndAReportFailAndTheProgramGoesOn)
   EXPECT_EQ(left, std::vector<std::string>{"status"}) << "no loan file, no empty report and no scratch file";
 }
 
+TEST_F(KorvaldInTmux, ATerminalThatCannotShowTheScreensIsRefusedAsAnUnknownOneIs) {
+  struct Case {
+    const char* before;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"export TERM=dumb &&",
+       "KORVALD: cannot open the terminal (TERM=dumb): it cannot move the cursor to a row and column"},
+      {"export TERM=kv-no-such-terminal &&",
+       "KORVALD: cannot open the terminal (TERM=kv-no-such-terminal): the terminal type is not known"},
+      {"export TERM=xterm && exec </dev/null &&",
+       "KORVALD: cannot open the terminal (TERM=xterm): standard input is not a terminal"},
+  };
+  for (const Case& c : cases) {
+    // the pane closes with the program: what it says is kept in a file
+    ASSERT_TRUE(launch(std::string("exec 2>stderr &&") + c.before));
+    ASSERT_TRUE(waitForExit()) << c.before;
+    stop();
+    std::ifstream said(dir_ / "stderr");
+    std::string line;
+    std::getline(said, line);
+    EXPECT_EQ(line, c.message) << c.before;
+    EXPECT_EQ(exitStatus(), "1") << c.before;
+  }
+}
+
+TEST_F(KorvaldInTmux, CtrlSDoesNotFreezeTheScreen) {
+  ASSERT_TRUE(launch());
+  ASSERT_TRUE(waitFor("Press any key to continue"));
+  send({"x"});
+  ASSERT_TRUE(waitFor("Description/Comments:"));
+  // with flow control on, Ctrl-S would hold every later output until Ctrl-Q
+  send({"C-s", "F", "L", "O", "W"});
+  EXPECT_TRUE(waitFor("FLOW")) << "the screen stopped at Ctrl-S";
+  send({"C-q", "End"});
+  ASSERT_TRUE(waitFor("PRESS END AGAIN TO LEAVE"));
+  send({"End"});
+  ASSERT_TRUE(waitForExit());
+  EXPECT_EQ(exitStatus(), "0");
+}
+
 // A loan officer's round: the dates screen on F6, F3 with the rate, the due dates on the pages, the summary
 // after the totals; the loan saved with its dates and, after F2, retrieved with them.
 TEST_F(KorvaldInTmux, TheDatesScreenTheRateTheDueDatesAndTheSummary) {

@@ -86,6 +86,8 @@ std::set<std::tuple<int, char>> expectedPages() {
   // the refusals of rate terms past the term and of a first rate change after it
   pages.insert({49, 'A'});
   pages.insert({16, 'B'});
+  // a loan whose payment rounds to 0.00
+  pages.insert({20, 'X'});
   // the dates screen's three fields, and its refusals of a first payment too early and a charge too large
   for (int p = 1; p <= 5; ++p) pages.insert({p, 'D'});
   return pages;

@@ -138,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "--balloon: must be 0 (no balloon) or not above the term"},
         BadInput{"rateZero", {"--amount", "0", "--rate", "0.000", "--term", "360"}, "--rate: must not be zero"},
         BadInput{"amountZero", {"--amount", "0.00", "--rate", "10", "--term", "360", "--payment", "500"}, "--amount: must not be zero"},
+        BadInput{"paymentRoundsToZero", {"--amount", ".5", "--rate", "10.5", "--term", "360"},
+                 "--amount: the payment rounds to 0.00: too small an amount to be paid in cents at this rate and term"},
         BadInput{"lastStepNotTheNoteRate", loan({"--type", "step", "--step", "8:12:360:O", "--step", "9:348:360:R"}),
                  "--step 2: the last row's rate must equal the note interest rate (--rate)"},
         BadInput{"stepZeroAmortization", loan({"--type", "step", "--step", "8:12:0:O", "--step", "10:348:360:R"}),

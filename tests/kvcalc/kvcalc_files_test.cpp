@@ -37,7 +37,7 @@ TEST(KvcalcFiles, ALoanFileThatIsNotARegularFileIsSaidWhatItIs) {
   std::ofstream(dir.path() / "loans.csv") << "loan\nPIPE\n";
   const ToolRun batch = runKvcalc({"--batch", "loans.csv"}, RunOptions{.directory = dir.path()});
   EXPECT_EQ(batch.status, 2);
-  EXPECT_EQ(linesOf(batch.out).back(), "2,,,,,,\"PIPE.KV$: is a FIFO, not a regular file\"");
+  EXPECT_EQ(linesOf(batch.out).back(), "2,,,,,,\"PIPE.KV$: is a FIFO, not a regular file\",,,");
   EXPECT_FALSE(fifo.hadToUnblock()) << "kvcalc waited for a writer of the FIFO";
 }
 
@@ -73,8 +73,21 @@ struct Damage {
 };
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.id; }
 
-constexpr std::size_t kHeader = 32, kRecord = 60;
+constexpr std::size_t kHeader = 48, kRecord = 60;
+
+// The offset of the record of plan 3 at 10.500 % over 360 months.
+std::size_t plan3At10Point5(const std::string& b) {
+  const std::size_t at = b.find("1310500360", kHeader);
+  EXPECT_NE(at, std::string::npos);
+  EXPECT_EQ((at - kHeader) % kRecord, 0u);
+  return at == std::string::npos ? kHeader : at;
+}
+
 const Damage kDamages[] = {
+    // a factor's first digit 0 made 1: a payment of 11,697.41 for 697.41, were it read
+    {"aFactorByte", [](std::string& b) { b[plan3At10Point5(b) + 10] ^= 0x10; }},
+    // the rate's key byte changed, the order kept: the loan would find no record and blame its rate
+    {"aKeyByte", [](std::string& b) { b[plan3At10Point5(b) + 6] = '1'; }},
     {"truncated", [](std::string& b) { b.pop_back(); }},
     {"badHeader", [](std::string& b) { b[7] = 'X'; }},
     {"outOfOrder", [](std::string& b) { std::swap_ranges(&b[kHeader], &b[kHeader + kRecord], &b[kHeader + kRecord]); }},
@@ -90,9 +103,21 @@ TEST_P(KvcalcDamagedFactorFile, NamesTheFileAndSaysItIsDamaged) {
   ASSERT_GT(bytes.size(), kHeader + 2 * kRecord);
   GetParam().apply(bytes);
   std::ofstream(dir.path() / "KORVALD.002", std::ios::binary) << bytes;
-  const ToolRun run = runKvcalc(kGraduated, RunOptions{.directory = dir.path()});
+  const std::string damaged = "kvcalc: the factor file " + (dir.path() / "KORVALD.002").string() + " is damaged\n";
+  ToolRun run = runKvcalc(kGraduated, RunOptions{.directory = dir.path()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "kvcalc: the factor file " + (dir.path() / "KORVALD.002").string() + " is damaged\n");
+  EXPECT_EQ(run.err, damaged);
+  run = runKvcalc({"--amount", "100000", "--rate", "10.5", "--term", "360", "--type", "gpm3"},
+                  RunOptions{.directory = dir.path()});
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_EQ(run.err, damaged);
+}
+
+TEST(KvcalcFiles, TheBuildsFactorFileGivesThePlan3Payment) {
+  const ToolRun run =
+      runKvcalc({"--amount", "100000", "--rate", "10.5", "--term", "360", "--type", "gpm3", "--format", "csv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("697.41"), std::string::npos) << run.out.substr(0, 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KvcalcDamagedFactorFile, ::testing::ValuesIn(kDamages),

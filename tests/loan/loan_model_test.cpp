@@ -277,10 +277,11 @@ TEST(Settlement, AGraduatedPlanWithoutAPaymentIsRefused) {
   EXPECT_EQ(settlePayment(r, loanTypeFields(t.types).type(), PaymentState{amount, piMark}, engine.entry(),
                           [] { return PaymentChoice::Calculated; }),
             ComputeOutcome::Refused);
-  // the same zero payment is a fixed-rate loan's result, shown as it is
+  // the same zero payment on a fixed-rate loan of that amount is one that rounds to 0.00
   EXPECT_EQ(settlePayment(r, engine::LoanType::Fixed, PaymentState{amount, piMark}, engine.entry(),
                           [] { return PaymentChoice::Calculated; }),
-            ComputeOutcome::Computed);
+            ComputeOutcome::NoPayment);
+  EXPECT_TRUE(amount.isZero()) << "the payment amount is left as it came";
 }
 
 }  // namespace

@@ -10,6 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <sstream>
 
 #include <fstream>
 #include <string>
@@ -172,10 +177,18 @@ TEST_F(HeldFactorFile, IsReadOnceAndKeptWhileTheFileIsUnchanged) {
   struct stat before {};
   ASSERT_EQ(::stat(file().c_str(), &before), 0);
   {
-    const auto other = factorRecord("11", 10000, 360, 97000);
+    // the same records but one, with its checksum, written over the same file
+    KeyedFileWriter writer(kFactorLayout);
+    ASSERT_EQ(writer.add(factorRecord("11", 10000, 360, 97000)), FileStatus::Ok);
+    ASSERT_EQ(writer.add(factorRecord("11", 10000, 180, 107000)), FileStatus::Ok);
+    ASSERT_EQ(writer.add(factorRecord("14", 10000, 360, 80000)), FileStatus::Ok);
+    ASSERT_EQ(writer.write(dir_.path() / "other"), FileStatus::Ok);
+    std::ifstream in(dir_.path() / "other", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_EQ(bytes.str().size(), std::filesystem::file_size(file()));
     std::fstream f(file(), std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(static_cast<std::streamoff>(32 + fr::kSize));  // after the header and the 180-month record
-    f.write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+    f << bytes.str();
   }
   const timespec times[2] = {before.st_atim, before.st_mtim};
   ASSERT_EQ(::utimensat(AT_FDCWD, file().c_str(), times, 0), 0);
@@ -260,6 +273,48 @@ TEST_F(FactorFileCheckTest, NamesTheFileAndWhetherItIsMissingOrDamaged) {
   check = checkFactorFile(dir_.path());
   EXPECT_EQ(check.state, FactorFileState::Missing);
   EXPECT_EQ(check.path, file()) << "a missing file is named where it belongs, beside the service";
+}
+
+// The exit status of `run` in a child that has given up root (root opens any file), as a user's would be.
+int asAnotherUser(const std::function<int()>& run) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+    ::_exit(run());
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(FactorFileCheckTest, OneHereThatCannotBeReadIsPassedOverAndNamedWhenThereIsNoOther) {
+  namespace fs = std::filesystem;
+  const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                         fs::perms::others_exec;
+  fs::permissions(current_.path(), open);
+  fs::permissions(dir_.path(), open);
+  fs::copy_file(file(), current_.path() / fr::kFileName);
+  fs::permissions(current_.path() / fr::kFileName, fs::perms::none);
+  fs::permissions(file(), fs::perms::owner_read | fs::perms::others_read);
+  const int passedOver = asAnotherUser([this] {
+    if (::access(fr::kFileName.data(), R_OK) == 0) return 1;
+    const std::array<fs::path, 2> places{fs::path("."), dir_.path()};
+    FactorFileCache cache(places);
+    auto request = gpmRequest("11", "01", kAmount, 10000, "360");
+    serveGpmRequest(request, [&cache](ConstBytes key, Bytes record) { return cache.read(key, record); });
+    if (resultOf(request) != 107545) return 2;
+    return checkFactorFile(dir_.path()).state == FactorFileState::Usable ? 0 : 3;
+  });
+  EXPECT_EQ(passedOver, 0) << "1: readable after all; 2: the file beside the service was not read; 3: not usable";
+
+  fs::permissions(file(), fs::perms::none);
+  const int named = asAnotherUser([this] {
+    const FactorFileCheck check = checkFactorFile(dir_.path());
+    if (check.state != FactorFileState::Unreadable) return 1;
+    return check.path == current_.path() / fr::kFileName ? 0 : 2;
+  });
+  EXPECT_EQ(named, 0) << "1: not said to be unreadable; 2: not the file here that was named";
 }
 
 }  // namespace

@@ -146,6 +146,10 @@ constexpr Damage kDamages[] = {
     {"countHuge", 20, "9999999999", 0, FileStatus::Damaged},
     {"keysOutOfOrder", kFirstRecord, "00999", 0, FileStatus::Damaged},
     {"keysRepeated", kFirstRecord + 65, "00111", 0, FileStatus::Damaged},
+    {"aByteOfARecord", kFirstRecord + 65 + 30, "#", 0, FileStatus::Damaged},
+    {"aByteOfAKey", kFirstRecord + 65 + 4, "3", 0, FileStatus::Damaged},  // still in order
+    {"checksumNotDigits", 30, "x", 0, FileStatus::Damaged},
+    {"checksumOfAnotherFile", 30, "0000000001", 0, FileStatus::Damaged},
 };
 
 class DamagedKeyedFile : public KeyedFileTest, public ::testing::WithParamInterface<Damage> {};
@@ -170,6 +174,27 @@ TEST_P(DamagedKeyedFile, OpenRefusesItAndReadsStayHarmless) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedKeyedFile, ::testing::ValuesIn(kDamages),
                          [](const auto& i) { return std::string(i.param.id); });
+
+TEST_F(KeyedFileTest, AFileOfTheFirstVersionWithoutAChecksumIsReadUnlessOneIsRequired) {
+  std::string bytes = "KVKEYED1000065000005000000000200";
+  bytes += asText(helpLine("00111", 'a'));
+  bytes += asText(helpLine("00112", 'b'));
+  std::ofstream(file(), std::ios::binary) << bytes;
+  KeyedFile f;
+  ASSERT_EQ(f.open(file(), kHelpLayout), FileStatus::Ok);
+  EXPECT_EQ(readKey(f, "00112", FileStatus::Ok), asText(helpLine("00112", 'b')));
+  KeyedRecords held;
+  ASSERT_EQ(held.load(file(), kHelpLayout), FileStatus::Ok);
+  EXPECT_EQ(readKey(held, "00111", FileStatus::Ok), asText(helpLine("00111", 'a')));
+  KeyedLayout checked = kHelpLayout;
+  checked.checksumRequired = true;
+  EXPECT_EQ(KeyedFile().open(file(), checked), FileStatus::WrongLayout);
+  EXPECT_EQ(KeyedRecords().load(file(), checked), FileStatus::WrongLayout);
+  // the writer's own files carry it
+  writeSample();
+  EXPECT_EQ(KeyedFile().open(file(), checked), FileStatus::Ok);
+  EXPECT_EQ(KeyedRecords().load(file(), checked), FileStatus::Ok);
+}
 
 TEST_F(KeyedFileTest, AnythingButARegularFileIsNotFoundAndNeverWaitedOn) {
   ::kv::testing::FifoGuard fifo(dir_.path() / "fifo");

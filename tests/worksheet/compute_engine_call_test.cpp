@@ -1,5 +1,6 @@
 #include "compute_fixture.hpp"
 
+#include "loan_file.hpp"
 #include "screens/kva001e.hpp"
 
 #include "loader/module_loader.hpp"
@@ -153,6 +154,38 @@ TEST_F(EngineCallTest, GraduatedPlanOnTheGridIsComputed) {
   enterLoan("360", kRate, kAmount, 0, {box::kGpm2});
   EXPECT_EQ(compute(), ComputeOutcome::Computed);
   EXPECT_GT(paymentAmount(), 0);
+}
+
+TEST_F(EngineCallTest, APaymentThatRoundsToZeroIsRefusedWithTheLoanKeptAndTheCursorOnTheAmount) {
+  // 0.50 at 10.5 % over 360 months: 0.0046 a month
+  struct Case {
+    const char* id;
+    std::int64_t payment;
+    const char* keys;  // on KVA001E when the entered payment differs, then the help window's End
+    ComputeOutcome expected;
+  };
+  const Case cases[] = {
+      {"computed", 0, "<End>", ComputeOutcome::NoPayment},
+      {"calculatedChosen", 1, "<Enter><End>", ComputeOutcome::NoPayment},
+      {"enteredKept", 1, "X", ComputeOutcome::Computed},  // the user's own cent a month is the user's loan
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    enterLoan("360", kRate, 50, c.payment);
+    const auto before = loanFileRecord(sheet);
+    sheet.entry.currentField = screens::kva001::kDescription1;
+    EXPECT_EQ(compute(c.keys), c.expected) << c.id;
+    EXPECT_EQ(vt.keysLeft(), 0u) << c.id;
+    if (c.expected == ComputeOutcome::Computed) {
+      EXPECT_EQ(paymentAmount(), 1) << c.id;
+      continue;
+    }
+    EXPECT_TRUE(loanFileRecord(sheet) == before) << c.id << ": the loan was changed";
+    EXPECT_EQ(sheet.help.screenCode, 'X') << c.id;
+    EXPECT_EQ(sheet.help.page, 20) << c.id;
+    EXPECT_EQ(sheet.entry.currentField, screens::kva001::kAmount) << c.id;
+    EXPECT_TRUE(sheet.entry.cursorMark(screens::kva001::kAmount)) << c.id;
+  }
 }
 
 TEST_F(EngineCallTest, OtherZeroPaymentsAreAccepted) {

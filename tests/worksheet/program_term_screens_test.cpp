@@ -206,6 +206,8 @@ TEST_F(ProgramTermScreens, ScreensArePaintedFromTheirDefinitions) {
   EXPECT_TRUE(matchesGoldenScreen(vt, "program_KVA001B"));
   EXPECT_THROW(showEqualTerms(program, true), screen::InputClosed);
   EXPECT_TRUE(matchesGoldenScreen(vt, "program_KVA001J"));
+  EXPECT_THROW(showLoanDates(program, true), screen::InputClosed);
+  EXPECT_TRUE(matchesGoldenScreen(vt, "program_KVA001D"));
 }
 
 TEST_F(ProgramTermScreens, AdjustableF3AppliesTheDefaultsAndLeaves) {

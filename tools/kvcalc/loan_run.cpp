@@ -113,12 +113,18 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   }
   // the report shows the payment used as the program's Payment Amount does
   screen::setDecimal(loan.sheet.entry, worksheet::screens::kva001::kPayment, paymentAmount);
+  if (outcome == loan::ComputeOutcome::NoPayment) {
+    return InputError{in.where("amount"),
+                      "the payment rounds to 0.00: too small an amount to be paid in cents at this rate and term"};
+  }
   if (outcome == loan::ComputeOutcome::Refused) {
     // a factor file that is missing or damaged is the installation's fault, not the rate's
     const services::FactorFileCheck factors = services::checkFactorFile(modules.moduleDirectory());
     if (factors.state != services::FactorFileState::Usable) {
-      throw ModuleError("the factor file " + factors.path.string() +
-                        (factors.state == services::FactorFileState::Damaged ? " is damaged" : " is missing"));
+      const char* why = factors.state == services::FactorFileState::Damaged      ? " is damaged"
+                        : factors.state == services::FactorFileState::Unreadable ? " cannot be read"
+                                                                                 : " is missing";
+      throw ModuleError("the factor file " + factors.path.string() + why);
     }
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
   }
