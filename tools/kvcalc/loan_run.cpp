@@ -16,6 +16,8 @@
 
 namespace kv::kvcalc {
 
+using engine::finalPeriod;
+
 namespace {
 
 namespace rq = engine::request;
