@@ -25,6 +25,16 @@ class Insurance {
   std::int64_t rowEnd() const { return rowEnd_.units(); }
   /// The premium is the one on the balance each period ("F"): premiumOn(balance, rate()).
   bool onBalance() const { return basis_ == 'F'; }
+  /// The premium is the same every period of a rate row: none (" ") or on the original amount ("L").
+  bool constantPremium() const { return basis_ == ' ' || basis_ == 'L'; }
+  /// Basis "A": the premium stays the one in force until it is taken again on the balance.
+  bool yearlyPremium() const { return basis_ == 'A'; }
+  /// Basis "A": the last period after `period` before the premium is taken again on the balance.
+  std::int64_t yearlyPremiumUntil(std::int64_t period) const { return period + 12 - annualCounter_; }
+  /// Basis "A": `periods` periods kept the premium in force, as otherPremium() counts them.
+  void keptYearlyPremium(std::int64_t periods) {
+    annualCounter_ = static_cast<std::uint16_t>(annualCounter_ + periods);
+  }
   InsuranceRate rate() const { return rate_; }
   void nextRow(ScheduleRun& run);
   /// The premium of a period that starts at `balance`; `current` is the premium in force.

@@ -37,14 +37,15 @@ struct QuietStretch {
   bool paidOff = false;      // the last one's balance is zero or below
 };
 
-// Periods k + 1 to stop of a loan whose premium is on the balance, in which nothing changes: the same payment
+// Periods k + 1 to stop of a loan whose premium is on the balance (OnBalance) or the same all through (`constant`),
+// in which nothing changes: the same payment
 // and rate, no new insurance row, a positive balance, rate, insurance rate and payment going in (the years' levelling
 // and a buydown's subsidy are the caller's, on the rows written). A period whose balance would pass the ceiling or fall below the nines' negative is not run: the period
 // loop takes it whole. The sums commute, so the caller adds them after.
-template <bool Biweekly>
+template <bool Biweekly, bool OnBalance>
 [[gnu::noinline]] QuietStretch runQuietStretch(std::int64_t k, std::int64_t stop, Money payment, Rate rate,
-                                               InsuranceRate insuranceRate, Money ceiling, Money& balance,
-                                               Money& highest, std::vector<ScheduleRow>& rows) {
+                                               InsuranceRate insuranceRate, Premium constant, Money ceiling,
+                                               Money& balance, Money& highest, std::vector<ScheduleRow>& rows) {
   std::int64_t periods = 0, insured = 0, owed = balance.units(), high = highest.units();
   const std::int64_t paid = payment.units(), bottom = -kAllNines.units();
   const auto span = static_cast<std::uint64_t>(ceiling.units() - bottom);  // next - bottom above it: out of range
@@ -53,7 +54,7 @@ template <bool Biweekly>
   bool paidOff = false;
   for (std::int64_t j = k; j < stop; ++j) {
     // the formulas' forms for a balance above zero
-    const Premium premium = Premium::fromUnits(formulas::premium(owed, m));
+    const Premium premium = OnBalance ? Premium::fromUnits(formulas::premium(owed, m)) : constant;
     const std::int64_t interest = Biweekly ? formulas::biweeklyInterest(owed, r)
                                            : formulas::foldedMonthlyInterest(static_cast<std::uint64_t>(owed), rm);
     const std::int64_t principal = paid - interest;
@@ -278,7 +279,7 @@ std::int64_t PeriodLoop::quietUntil(std::int64_t k, std::int64_t length) const {
 }
 
 // The periods from the next one up to the next change, when nothing changes in them and the kernel's domain holds
-// (a premium on the balance, a positive balance, rate and payment): run by runQuietStretch(), the subsidy, the
+// (a premium on the balance or one that stays, a positive balance, rate and payment): run by runQuietStretch(), the subsidy, the
 // years' levelling and the sums then taken as period() takes them. True when the loan was paid off in it.
 bool PeriodLoop::quietStretch() {
   const std::int64_t k = run_.period.units();
@@ -286,18 +287,28 @@ bool PeriodLoop::quietStretch() {
   const Rate rate = run_.currentRate;
   const bool biweekly = call_.type == LoanType::Biweekly;
   std::vector<ScheduleRow>& rows = out_.rows;
-  if (!insurance_.onBalance() || run_.balance.units() <= 0 || rate.units() <= 0 ||
+  const bool onBalance = insurance_.onBalance(), yearly = insurance_.yearlyPremium();
+  if (!(onBalance || yearly || insurance_.constantPremium()) || run_.balance.units() <= 0 || rate.units() <= 0 ||
       (!biweekly && !formulas::foldedInterestApplies(run_.balance.units(), rate.units())) || payment.isNegative() ||
-      insurance_.rate().isNegative() || static_cast<std::int64_t>(rows.size()) != k)
+      (onBalance && insurance_.rate().isNegative()) || static_cast<std::int64_t>(rows.size()) != k)
     return false;
-  const std::int64_t stop = quietUntil(k, call_.scheduleLength.units());
+  std::int64_t stop = quietUntil(k, call_.scheduleLength.units());
+  // basis "A" keeps its premium until it is taken again, and levels a year on the balance at its end
+  if (yearly) stop = std::min({stop, insurance_.yearlyPremiumUntil(k), k + insurance_.periodsToYearEnd()});
   if (stop <= k) return false;
+  // a premium that does not follow the balance is the one the period would take, the same all through
+  const Premium constant = onBalance ? Premium{}
+                           : yearly  ? run_.premium
+                                     : insurance_.premiumFor(run_.balance, run_.premium);
+  const auto stretch = [&](auto kernel) {
+    return kernel(k, stop, payment, rate, insurance_.rate(), constant, adjustable_.maxBalance, run_.balance,
+                  out_.highestBalance, rows);
+  };
   const QuietStretch ran =
-      biweekly ? runQuietStretch<true>(k, stop, payment, rate, insurance_.rate(), adjustable_.maxBalance, run_.balance,
-                                       out_.highestBalance, rows)
-               : runQuietStretch<false>(k, stop, payment, rate, insurance_.rate(), adjustable_.maxBalance, run_.balance,
-                                        out_.highestBalance, rows);
+      biweekly ? (onBalance ? stretch(runQuietStretch<true, true>) : stretch(runQuietStretch<true, false>))
+               : (onBalance ? stretch(runQuietStretch<false, true>) : stretch(runQuietStretch<false, false>));
   if (ran.periods == 0) return false;
+  if (yearly) insurance_.keptYearlyPremium(ran.periods);
   const std::int64_t end = k + ran.periods;
   run_.period = Months::fromUnits(end);
   run_.totalPaid += ran.periods * payment.units();
