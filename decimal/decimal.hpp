@@ -1,6 +1,9 @@
 #pragma once
 /// Exact fixed-point decimal quantities: sizes carried in the type, every cut named at the call.
 
+#include "int128.hpp"
+#include "rounding.hpp"
+
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include <cassert>
@@ -20,13 +23,6 @@ constexpr std::int64_t pow10i(int k) {
   std::int64_t r = 1;
   for (int i = 0; i < k; ++i) r *= 10;
   return r;
-}
-
-/// x / d rounded half away from zero, for d positive: the rounding the work integer's HalfUp makes, for
-/// quantities whose products stay in 64 bits.
-constexpr std::int64_t roundedQuotient(std::int64_t x, std::int64_t d) {
-  const std::int64_t q = x / d, r = x % d;
-  return 2 * (r < 0 ? -r : r) >= d ? q + (x < 0 ? -1 : 1) : q;
 }
 
 /// A work integer together with the number of fraction digits it carries.
@@ -148,28 +144,26 @@ void assignRounded(D& target, const Scaled& source) {
 
 namespace detail {
 
-__extension__ typedef __int128 Wide;  // exact for any two quantities of at most 18 digits each
-
 template <DecimalType D>
-constexpr D fromWide(Wide units) {
-  Wide mag = units < 0 ? -units : units;
+constexpr D fromWide(Int128 units) {
+  Int128 mag = units < 0 ? -units : units;
   // most values already fit; the wide remainder is the slow step
-  if (mag >= static_cast<Wide>(D::kModulus)) mag %= static_cast<Wide>(D::kModulus);
+  if (mag >= static_cast<Int128>(D::kModulus)) mag %= static_cast<Int128>(D::kModulus);
   return D::fromUnits(static_cast<std::int64_t>(units < 0 ? -mag : mag));
 }
 
 // Stored digits of `source` brought to F fraction digits (F >= the source's), exactly.
 template <int F, DecimalType S>
-constexpr Wide alignedUnits(const S& source) {
+constexpr Int128 alignedUnits(const S& source) {
   static_assert(F >= S::kFracDigits);
-  return static_cast<Wide>(source.units()) * static_cast<Wide>(pow10i(F - S::kFracDigits));
+  return static_cast<Int128>(source.units()) * static_cast<Int128>(pow10i(F - S::kFracDigits));
 }
 
 // Cut to fewer fraction digits: toward zero, or half away from zero.
-constexpr Wide cut(Wide units, std::int64_t divisor, Rounding rounding) {
-  Wide q = units / divisor;
+constexpr Int128 cut(Int128 units, std::int64_t divisor, Rounding rounding) {
+  Int128 q = units / divisor;
   if (rounding == Rounding::HalfUp) {
-    const Wide r = units % divisor;
+    const Int128 r = units % divisor;
     if (2 * (r < 0 ? -r : r) >= divisor) q += units < 0 ? -1 : 1;
   }
   return q;
@@ -194,10 +188,10 @@ constexpr D combine(const D& target, const S& source, bool subtract) {
     if constexpr (S::kIntDigits > D::kIntDigits) src %= D::kModulus;  // digits above the target take no part
     return D::fromUnits(subtract ? target.units() - src : target.units() + src);
   } else {
-    Wide src = alignedUnits<F>(source);
-    constexpr Wide kTop = static_cast<Wide>(pow10i(D::kIntDigits)) * static_cast<Wide>(pow10i(F));
+    Int128 src = alignedUnits<F>(source);
+    constexpr Int128 kTop = static_cast<Int128>(pow10i(D::kIntDigits)) * static_cast<Int128>(pow10i(F));
     if (src >= kTop || src <= -kTop) src %= kTop;  // digits above the target take no part
-    const Wide sum = alignedUnits<F>(target) + (subtract ? -src : src);
+    const Int128 sum = alignedUnits<F>(target) + (subtract ? -src : src);
     return fromWide<D>(F == D::kFracDigits ? sum : cut(sum, pow10i(F - D::kFracDigits), Rounding::Truncate));
   }
 }

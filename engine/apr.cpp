@@ -21,10 +21,9 @@ const Rate kStep = Rate::fromUnits(100);         // 0.100 percentage points
 const Money kTolerance = Money::fromUnits(500);  // 5.00
 constexpr std::int64_t kNearTrial = 10;          // 0.010 percentage points
 
-__extension__ typedef __int128 Wide;
-constexpr Wide kOne16 = 10000000000000000;
-constexpr Wide kOne18 = 1000000000000000000;
-constexpr Wide kOne19 = Wide(10000000000000000000ULL);
+constexpr Int128 kOne16 = 10000000000000000;
+constexpr Int128 kOne18 = 1000000000000000000;
+constexpr Int128 kOne19 = Int128(10000000000000000000ULL);
 
 bool isSixDigits(const std::array<char, 6>& s) {
   if (s.size() != 6) return false;
@@ -101,33 +100,28 @@ std::vector<PaymentGroup> rowGroups(const ScheduleResult& schedule) {
 
 // a / d truncated toward zero as C++ divides, in the processor's divider when d fits 64 bits: the library's
 // 128-bit division is a loop, and a search takes a dozen divisions a trial.
-Wide quotientOf(Wide a, Wide d) {
-  const auto ma = static_cast<narrow::U128>(a < 0 ? -a : a);
-  const auto md = static_cast<narrow::U128>(d < 0 ? -d : d);
+Int128 quotientOf(Int128 a, Int128 d) {
+  const auto ma = static_cast<UInt128>(a < 0 ? -a : a);
+  const auto md = static_cast<UInt128>(d < 0 ? -d : d);
   if ((md >> 64) != 0) return a / d;
-  const auto q = static_cast<Wide>(narrow::wideQuotient(ma, static_cast<narrow::U64>(md)));
+  const auto q = static_cast<Int128>(narrow::wideQuotient(ma, static_cast<narrow::U64>(md)));
   return (a < 0) != (d < 0) ? -q : q;
 }
 
-// Half away from zero, the divisor positive.
-Wide roundedQuotient(Wide a, Wide d) {
-  Wide q = quotientOf(a, d);
-  const Wide r = a - q * d;
-  if (2 * (r < 0 ? -r : r) >= d) q += a < 0 ? -1 : 1;
-  return q;
-}
+// Half away from zero, the divisor positive, in the processor's divider.
+Int128 roundedQuotient(Int128 a, Int128 d) { return kv::roundedQuotient(a, d, quotientOf); }
 
 // Magnitude reduced to `modulus`, sign kept: a rate or present value that lost its top digits.
-std::int64_t lowDigits(Wide v, std::int64_t modulus) {
+std::int64_t lowDigits(Int128 v, std::int64_t modulus) {
   if (v < modulus && v > -modulus) return static_cast<std::int64_t>(v);
-  const Wide mag = (v < 0 ? -v : v) % modulus;
+  const Int128 mag = (v < 0 ? -v : v) % modulus;
   return static_cast<std::int64_t>(v < 0 ? -mag : mag);
 }
 
 // A trial's present value as far as it is known: exactly (lo == hi), or within the bound of an estimate.
 struct ValueRange {
-  Wide lo = 0;
-  Wide hi = 0;
+  Int128 lo = 0;
+  Int128 hi = 0;
 };
 
 ValueRange exactly(PresentValue v) { return ValueRange{v.units(), v.units()}; }
@@ -158,7 +152,7 @@ class TrialValues {
       upRate_ = up;
     }
     if (!estimate || estimate->cents + estimate->bound > kOne16) return exact(rate, false);
-    return ValueRange{Wide(estimate->cents) - estimate->bound, Wide(estimate->cents) + estimate->bound};
+    return ValueRange{Int128(estimate->cents) - estimate->bound, Int128(estimate->cents) + estimate->bound};
   }
 
   ValueRange exact(Rate rate, bool withStepUp) {
@@ -203,12 +197,12 @@ enum class Settled { Within, Outside, Unsure };
 
 // The gap between the amount financed and a present value, as the search takes it (digits past PresentValue's
 // size dropped). The estimates' ranges stay far below that size, so over a range the gap is monotone.
-Wide gapTo(Wide financed, Wide value) { return lowDigits(financed - value, PresentValue::kModulus); }
+Int128 gapTo(Int128 financed, Int128 value) { return lowDigits(financed - value, PresentValue::kModulus); }
 
 // The tolerance test on every value the range holds.
-Settled toleranceTest(Wide financed, ValueRange v) {
-  const Wide gapLo = gapTo(financed, v.hi), gapHi = gapTo(financed, v.lo);
-  const Wide t = kTolerance.units();
+Settled toleranceTest(Int128 financed, ValueRange v) {
+  const Int128 gapLo = gapTo(financed, v.hi), gapHi = gapTo(financed, v.lo);
+  const Int128 t = kTolerance.units();
   if (gapLo > -t && gapHi < t) return Settled::Within;
   if (gapHi <= -t || gapLo >= t) return Settled::Outside;
   return Settled::Unsure;
@@ -224,23 +218,23 @@ struct Step {
   Rate next;
 };
 
-std::optional<Step> nextStep(Wide financed, Rate rate, ValueRange atRate, ValueRange atUp) {
-  const Wide slopeLo = atUp.lo - atRate.hi, slopeHi = atUp.hi - atRate.lo;
+std::optional<Step> nextStep(Int128 financed, Rate rate, ValueRange atRate, ValueRange atUp) {
+  const Int128 slopeLo = atUp.lo - atRate.hi, slopeHi = atUp.hi - atRate.lo;
   if (slopeLo <= 0 && slopeHi >= 0) {
     if (slopeLo == 0 && slopeHi == 0) return Step{true, rate};
     return std::nullopt;
   }
-  const Wide gapLo = gapTo(financed, atRate.hi), gapHi = gapTo(financed, atRate.lo);
-  Wide least = quotientOf(gapLo * kOne18, slopeLo), most = least;
+  const Int128 gapLo = gapTo(financed, atRate.hi), gapHi = gapTo(financed, atRate.lo);
+  Int128 least = quotientOf(gapLo * kOne18, slopeLo), most = least;
   if (gapLo != gapHi || slopeLo != slopeHi) {
-    for (const Wide tenth : {quotientOf(gapLo * kOne18, slopeHi), quotientOf(gapHi * kOne18, slopeLo),
-                             quotientOf(gapHi * kOne18, slopeHi)}) {
+    for (const Int128 tenth : {quotientOf(gapLo * kOne18, slopeHi), quotientOf(gapHi * kOne18, slopeLo),
+                               quotientOf(gapHi * kOne18, slopeHi)}) {
       least = tenth < least ? tenth : least;
       most = tenth > most ? tenth : most;
     }
   }
-  const Wide v = roundedQuotient(Wide(rate.units()) * kOne16 + least, kOne16);
-  if (most != least && roundedQuotient(Wide(rate.units()) * kOne16 + most, kOne16) != v) return std::nullopt;
+  const Int128 v = roundedQuotient(Int128(rate.units()) * kOne16 + least, kOne16);
+  if (most != least && roundedQuotient(Int128(rate.units()) * kOne16 + most, kOne16) != v) return std::nullopt;
   return Step{false, Rate::fromUnits(lowDigits(v, Rate::kModulus))};
 }
 
@@ -250,10 +244,10 @@ std::optional<Step> nextStep(Wide financed, Rate rate, ValueRange atRate, ValueR
 // under 10^18 cents), so every step fits 128 bits. A step is taken on the estimates of the values it reads when
 // their bounds settle it, the same step as on the exact values; else on the exact values.
 Rate searchRate(const AprSearch& s, const std::vector<PaymentGroup>& groups) {
-  const Wide financed = s.financed.units();
+  const Int128 financed = s.financed.units();
   // noteRate x loanAmount / amountFinanced: the quotient and the product cut at 19 decimals, then rounded
-  const Wide ratio = Wide(s.loanAmount.units()) * kOne19 / financed;
-  const Wide first = Wide(s.noteRate.units()) * ratio / 1000;
+  const Int128 ratio = Int128(s.loanAmount.units()) * kOne19 / financed;
+  const Int128 first = Int128(s.noteRate.units()) * ratio / 1000;
   Rate rate = Rate::fromUnits(lowDigits(roundedQuotient(first, kOne16), Rate::kModulus));
   Rate previous = s.noteRate, previous2 = s.noteRate;
   TrialValues values(s, groups);

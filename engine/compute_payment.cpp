@@ -5,10 +5,8 @@
 namespace kv::engine {
 
 Money interestOnlyPayment(Money amount, Rate rate) {
-  // the stored digits' product x 10^12 / 12, plus 5 x 10^16, / 10^17: for a product of at most 14 digits
-  // the nested floors are the one floor (product + 600000) / 1200000
   const std::int64_t product = rate.units() * amount.units();
-  if (product >= 0) return Money::fromUnits((product + 600000) / 1200000);
+  if (product >= 0) return Money::fromUnits(formulas::monthlyInterest(amount.units(), rate.units()));
   const Work cents = (Work(product) * pow10(12) / 12 + 5 * pow10(16)) / pow10(17);
   return as<Money>(Scaled{cents, 2});
 }

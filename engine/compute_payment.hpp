@@ -3,6 +3,7 @@
 
 #include "level_payment.hpp"
 #include "loan_request.hpp"
+#include "period_formulas.hpp"
 
 namespace kv::engine {
 
@@ -28,11 +29,10 @@ inline Money computePayment(const PaymentAsk& ask) { return Money::fromUnits(com
 /// Interest-only payment: amount x rate / 1200, rounded half up to cents.
 Money interestOnlyPayment(Money amount, Rate rate);
 
-/// The same share for a non-negative product, inline for the period loop: the stored digits' product x 10^12 / 12,
-/// plus 5 x 10^16, / 10^17 is, for a product of at most 14 digits, the one floor (product + 600000) / 1200000.
+/// The same share, inline for the period loop where the product is not negative.
 inline Money monthlyInterest(Money amount, Rate rate) {
-  const std::int64_t product = rate.units() * amount.units();
-  return product >= 0 ? Money::fromUnits((product + 600000) / 1200000) : interestOnlyPayment(amount, rate);
+  return rate.units() * amount.units() >= 0 ? Money::fromUnits(formulas::monthlyInterest(amount.units(), rate.units()))
+                                            : interestOnlyPayment(amount, rate);
 }
 
 /// The level payment with the period basis the loan calls for: bi-weekly periods for a bi-weekly projection.

@@ -14,9 +14,6 @@ namespace kv::engine {
 /// away from zero. The operations are inline so that a constant divisor becomes a multiplication.
 class FitWork {
  public:
-  __extension__ typedef __int128 Narrow;
-  __extension__ typedef unsigned __int128 NarrowMagnitude;
-
   FitWork() = default;
   explicit FitWork(std::int64_t v) : narrow_(v) {}
   /// In 128 bits when it fits.
@@ -39,7 +36,7 @@ class FitWork {
   std::int64_t lowDigits(std::int64_t modulus) const {
     if (!wide_) {
       if (narrow_ < modulus && narrow_ > -modulus) return static_cast<std::int64_t>(narrow_);
-      const Narrow mag = (narrow_ < 0 ? -narrow_ : narrow_) % modulus;
+      const Int128 mag = (narrow_ < 0 ? -narrow_ : narrow_) % modulus;
       return static_cast<std::int64_t>(narrow_ < 0 ? -mag : mag);
     }
     Work mag = *wide_ < 0 ? Work(-*wide_) : *wide_;
@@ -54,20 +51,19 @@ class FitWork {
     if (!wide_ && narrow_ >= 0 && narrow_ <= std::numeric_limits<std::int64_t>::max() && m >= 0 &&
         !__builtin_mul_overflow(static_cast<std::int64_t>(narrow_), m, &p)) {
       // below 2^63, adding half the divisor first rounds half up in one division
-      narrow_ =
-          Narrow((static_cast<std::uint64_t>(p) + static_cast<std::uint64_t>(d / 2)) / static_cast<std::uint64_t>(d));
+      narrow_ = Int128(roundedHalfUp(static_cast<std::uint64_t>(p), static_cast<std::uint64_t>(d)));
       return;
     }
     *this = divRounded(*this * FitWork(m), d);
   }
 
   friend FitWork operator+(const FitWork& a, const FitWork& b) {
-    Narrow r;
+    Int128 r;
     if (!a.wide_ && !b.wide_ && !__builtin_add_overflow(a.narrow_, b.narrow_, &r) && fits(r)) return narrow(r);
     return wide(a.work() + b.work());
   }
   friend FitWork operator-(const FitWork& a, const FitWork& b) {
-    Narrow r;
+    Int128 r;
     if (!a.wide_ && !b.wide_ && !__builtin_sub_overflow(a.narrow_, b.narrow_, &r) && fits(r)) return narrow(r);
     return wide(a.work() - b.work());
   }
@@ -78,7 +74,7 @@ class FitWork {
       if (fits64(a.narrow_) && fits64(b.narrow_) &&
           !__builtin_mul_overflow(static_cast<std::int64_t>(a.narrow_), static_cast<std::int64_t>(b.narrow_), &small))
         return narrow(small);
-      Narrow r;
+      Int128 r;
       if (!__builtin_mul_overflow(a.narrow_, b.narrow_, &r) && fits(r)) return narrow(r);
     }
     return wide(a.work() * b.work());
@@ -100,8 +96,8 @@ class FitWork {
   /// Quotient rounded half away from zero; the divisor is not zero.
   friend FitWork divRounded(const FitWork& a, const FitWork& b) {
     if (!a.wide_ && !b.wide_) {
-      Narrow q = a.narrow_ / b.narrow_;
-      const Narrow r = a.narrow_ % b.narrow_;
+      Int128 q = a.narrow_ / b.narrow_;
+      const Int128 r = a.narrow_ % b.narrow_;
       if (2 * (r < 0 ? -r : r) >= (b.narrow_ < 0 ? -b.narrow_ : b.narrow_))
         q += (a.narrow_ < 0) != (b.narrow_ < 0) ? -1 : 1;
       return narrow(q);
@@ -112,8 +108,8 @@ class FitWork {
   friend FitWork divRounded(const FitWork& a, std::int64_t d) {
     if (!a.wide_) {
       const bool negative = a.narrow_ < 0;
-      const NarrowMagnitude mag = negative ? NarrowMagnitude(-a.narrow_) : NarrowMagnitude(a.narrow_);
-      NarrowMagnitude q;
+      const UInt128 mag = negative ? UInt128(-a.narrow_) : UInt128(a.narrow_);
+      UInt128 q;
       if (mag <= kU64Max) {
         // in 64 bits, where a division by a constant is a multiplication
         const auto x = static_cast<std::uint64_t>(mag), u = static_cast<std::uint64_t>(d);
@@ -121,21 +117,21 @@ class FitWork {
         const std::uint64_t r = x - q64 * u;
         q = q64 + (r >= u - r ? 1 : 0);  // 2r >= u without doubling
       } else {
-        const NarrowMagnitude u = static_cast<NarrowMagnitude>(d);
+        const UInt128 u = static_cast<UInt128>(d);
         q = mag / u;
         if (2 * (mag - q * u) >= u) ++q;
       }
-      return narrow(negative ? -Narrow(q) : Narrow(q));
+      return narrow(negative ? -Int128(q) : Int128(q));
     }
     return wide(divideDigits(*a.wide_, Work(d), Rounding::HalfUp));
   }
 
  private:
-  static constexpr Narrow kU64Max = Narrow(std::numeric_limits<std::uint64_t>::max());
+  static constexpr Int128 kU64Max = Int128(std::numeric_limits<std::uint64_t>::max());
   // one bit of headroom below the type's limit, so that a doubled remainder and a negation never overflow
-  static constexpr Narrow kLimit = Narrow(1) << 125;
+  static constexpr Int128 kLimit = Int128(1) << 125;
 
-  static FitWork narrow(Narrow v) {
+  static FitWork narrow(Int128 v) {
     FitWork f;
     f.narrow_ = v;
     return f;
@@ -144,28 +140,28 @@ class FitWork {
     static const Work kMax = Work(1) << 125;
     return kMax;
   }
-  static bool fits(Narrow v) { return v < kLimit && v > -kLimit; }
-  static bool fits64(Narrow v) {
+  static bool fits(Int128 v) { return v < kLimit && v > -kLimit; }
+  static bool fits64(Int128 v) {
     return v <= std::numeric_limits<std::int64_t>::max() && v >= std::numeric_limits<std::int64_t>::min();
   }
-  static Narrow narrowOf(const Work& w) {
+  static Int128 narrowOf(const Work& w) {
     const bool negative = w < 0;
     const Work mag = negative ? Work(-w) : w;
     const auto high = static_cast<std::uint64_t>(mag >> 64);
     const auto low = static_cast<std::uint64_t>(mag & Work(std::numeric_limits<std::uint64_t>::max()));
-    const Narrow v = Narrow((NarrowMagnitude(high) << 64) | NarrowMagnitude(low));
+    const Int128 v = Int128((UInt128(high) << 64) | UInt128(low));
     return negative ? -v : v;
   }
-  static Work workOf(Narrow v) {
+  static Work workOf(Int128 v) {
     const bool negative = v < 0;
-    const NarrowMagnitude mag = negative ? NarrowMagnitude(-v) : NarrowMagnitude(v);
+    const UInt128 mag = negative ? UInt128(-v) : UInt128(v);
     Work r = Work(static_cast<std::uint64_t>(mag >> 64));
     r <<= 64;
     r += Work(static_cast<std::uint64_t>(mag));
     return negative ? Work(-r) : r;
   }
 
-  Narrow narrow_ = 0;
+  Int128 narrow_ = 0;
   std::optional<Work> wide_;
 };
 

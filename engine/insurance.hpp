@@ -1,6 +1,7 @@
 #pragma once
 /// Mortgage insurance: the premium of each period by its basis, the rate rows, and the yearly levelling.
 
+#include "period_formulas.hpp"
 #include "schedule_run.hpp"
 
 namespace kv::engine {
@@ -8,7 +9,8 @@ namespace kv::engine {
 /// Premium on `amount` at a yearly rate: amount x rate / 1200, rounded half up to cents.
 inline Premium premiumOn(Money amount, InsuranceRate rate) {
   const std::int64_t product = amount.units() * rate.units();  // six decimals, below 10^14
-  return Premium::fromUnits(product >= 0 ? (product + 6000000) / 12000000 : roundedQuotient(product, 12000000));
+  return Premium::fromUnits(product >= 0 ? formulas::premium(amount.units(), rate.units())
+                                         : roundedQuotient(product, 12000000));
 }
 
 class Insurance {
@@ -47,7 +49,6 @@ class Insurance {
   std::int64_t periodsToYearEnd() const { return 12 - yearPosition_; }
   /// recordPeriod() for `count` rows one after another in one stream row, no more than periodsToYearEnd().
   bool recordPeriods(Months streamRow, const ScheduleRow* rows, std::int64_t count) {
-    // the sum in a register: through the member each premium would wait on the store of the one before
     std::int64_t sum = yearPosition_ == 0 ? 0 : yearSum_;
     for (std::int64_t j = 0; j < count; ++j, ++yearPosition_) {
       yearStreamRows_[yearPosition_] = streamRow;

@@ -1,6 +1,7 @@
 #include "level_payment.hpp"
 
 #include "kernels.hpp"
+#include "period_formulas.hpp"
 
 #include <algorithm>
 
@@ -13,50 +14,7 @@ namespace {
 constexpr std::int64_t kOne9 = 1000000000;    // 1 in nine fraction digits
 constexpr std::int64_t kTen10 = 10000000000;  // ten digits: the modulus of a 1.9 or 0.10 quantity
 
-// x / 10^9 truncated, for x below 2^60, as one multiplication and a shift: M = ceil(2^90 / 10^9) exceeds
-// 2^90 / 10^9 by less than 1, so x M / 2^90 exceeds x / 10^9 by less than x / 2^90 < 2^-30, which is less than the
-// 10^-9 between x / 10^9 and the next whole number above it. The power step below is this division, rearranged.
-__extension__ typedef unsigned __int128 U128;
-constexpr std::uint64_t kOne9Reciprocal = 1237940039285380275u;  // ceil(2^90 / 10^9)
-constexpr std::int64_t dividedByOne9(std::int64_t x) {
-  return static_cast<std::int64_t>((U128(static_cast<std::uint64_t>(x)) * kOne9Reciprocal) >> 90);
-}
-static_assert(dividedByOne9(999999999) == 0 && dividedByOne9(1000000000) == 1 &&
-              dividedByOne9(999999999999999999) == 999999999 && dividedByOne9(1000000000000000000) == 1000000000 &&
-              dividedByOne9((std::int64_t{1} << 60) - 1) == ((std::int64_t{1} << 60) - 1) / 1000000000);
-
-// each product truncated to ten places and then rounded half up to nine: the two floors are the one floor
-// (w v + 5 x 10^8) / 10^9; never above 1, so the units digit is all that is kept. As dividedByOne9 forms it,
-// that is (w v + h) M / 2^90 with h = 5 x 10^8, the same whole number as (w (v M) + h M) / 2^90: with v M and h M
-// worked out once, a step waits on one multiplication instead of two. Nothing wraps: w and v are at most 10^9,
-// so w (v M) + h M is below 2^122, and its top 64 bits are w x top(v M) (below 2^57) plus the carry of
-// w x bottom(v M) + bottom(h M) plus top(h M).
-class PowerStep {
- public:
-  explicit constexpr PowerStep(std::int64_t v) {
-    const U128 vM = U128(static_cast<std::uint64_t>(v)) * kOne9Reciprocal;
-    low_ = static_cast<std::uint64_t>(vM);
-    high_ = static_cast<std::uint64_t>(vM >> 64);
-  }
-  constexpr std::uint64_t next(std::uint64_t w) const {
-    const U128 bottom = U128(w) * low_ + kHalfLow;
-    return (static_cast<std::uint64_t>(bottom >> 64) + w * high_ + kHalfHigh) >> 26;
-  }
-
- private:
-  static constexpr U128 kHalf = U128(500000000) * kOne9Reciprocal;  // h M
-  static constexpr auto kHalfLow = static_cast<std::uint64_t>(kHalf);
-  static constexpr auto kHalfHigh = static_cast<std::uint64_t>(kHalf >> 64);
-  std::uint64_t low_ = 0, high_ = 0;
-};
-static_assert([] {
-  for (const std::int64_t v : {1, 500000000, 991325898, 995988752, 999999999, 1000000000})
-    for (const std::int64_t w : {0, 1, 2, 999999, 499999999, 500000000, 987654321, 999999999, 1000000000})
-      if (PowerStep(v).next(static_cast<std::uint64_t>(w)) !=
-          static_cast<std::uint64_t>(dividedByOne9(w * v + 500000000)))
-        return false;
-  return true;
-}());
+using formulas::PowerStep;
 
 // The periodic rate in nine places: the yearly rate's digits in ten places, truncated, then rounded half up;
 // bi-weekly adjustable uses 26.0714 periods a year.
@@ -64,7 +22,7 @@ std::int64_t periodicRate(request::Rate rate, PeriodBasis basis) {
   const std::int64_t rateDigits = rate.units() < 0 ? -rate.units() : rate.units();
   const std::int64_t i10 = (basis == PeriodBasis::Monthly ? rateDigits * 100000 / 12 : rateDigits * kOne9 / 260714) %
                            kTen10;
-  return ((i10 + 5) / 10) % kTen10;
+  return roundedHalfUp(i10, 10) % kTen10;
 }
 
 // 1 / (1 + i) in nine places, truncated
@@ -75,7 +33,7 @@ void extend(PowerChain::Powers& held, const PowerStep& step, std::size_t n) {
   std::size_t k = held.powers.size();
   if (k >= n) return;
   held.powers.resize(n);
-  std::int64_t* const at = held.powers.data();  // the loop's w stays in a register
+  std::int64_t* const at = held.powers.data();
   auto w = static_cast<std::uint64_t>(at[k - 1]);
   for (; k < n; ++k) {
     w = step.next(w);
@@ -121,9 +79,8 @@ PowerChain::Powers& heldFor(PowerChain& chain, std::int64_t v, std::int64_t keep
 // forms, whatever term asked for them first.
 std::int64_t power(std::int64_t v, std::int64_t n, PowerChain* chain, std::int64_t ahead) {
   if constexpr (!kKernels) {
-    // each power from the one before: the product truncated to ten places, then rounded half up to nine
     std::int64_t w = v;
-    for (std::int64_t k = 1; k < n; ++k) w = (w * v / 100000000 + 5) / 10;
+    for (std::int64_t k = 1; k < n; ++k) w = formulas::nextPower(w, v);
     return w;
   }
   const PowerStep step(v);
@@ -166,7 +123,7 @@ std::int64_t levelPaymentCents(request::Rate lpRate, request::Term lpTerm, reque
   if (d == 0) return 0;
 
   const std::int64_t fTruncated = (i * kTen10 / d) % kTen10;       // i / d in ten places, no integer digit
-  const std::int64_t f = ((fTruncated + 5) / 10) % kOne9;          // rounded half up to nine places
+  const std::int64_t f = roundedHalfUp(fTruncated, 10) % kOne9;    // rounded half up to nine places
   const std::int64_t fivePlaces = lpAmount.units() * f / 1000000;  // A x f truncated to five places
   return roundedQuotient(fivePlaces, 1000);
 }

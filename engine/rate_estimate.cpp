@@ -10,7 +10,6 @@ namespace kv::engine {
 
 namespace {
 
-using narrow::U128;
 using narrow::U64;
 
 constexpr U64 k10e8 = 100000000;
@@ -21,7 +20,7 @@ constexpr std::int64_t kMaxSummedPeriods = 1400;    // twice the most periods a 
 constexpr std::size_t kMaxGroups = 1400;
 
 // Factors below 1 as binary fractions of 64 bits: a product is the top half, short by less than 2^-64.
-U64 times(U64 x, U64 y) { return static_cast<U64>((U128(x) * y) >> 64); }
+U64 times(U64 x, U64 y) { return static_cast<U64>((UInt128(x) * y) >> 64); }
 
 // x^n for n of 1 or more, by squaring: short of the power by less than (n + 22) x 2^-64 for n up to 2^11.
 U64 power(U64 x, std::int64_t n) {
@@ -47,27 +46,27 @@ std::optional<RateTerms> termsOf(Rate rate, UDecimal<2, 2> rateDivisor) {
   if (rate.units() <= 0 || rateDivisor.units() < 1000) return std::nullopt;
   RateTerms t;
   t.rate = static_cast<U64>(rate.units());
-  t.i = narrow::quotient(U128(t.rate) * 1000000000000000000ULL, static_cast<U64>(rateDivisor.units()) * 100);
-  t.g = (k10e19 + t.i + k10e11 / 2) / k10e11;
+  t.i = narrow::quotient(UInt128(t.rate) * 1000000000000000000ULL, static_cast<U64>(rateDivisor.units()) * 100);
+  t.g = roundedHalfUp(k10e19 + t.i, k10e11);
   if (t.g <= k10e8) return std::nullopt;  // a growth that never moves
-  t.perPeriod = narrow::quotient(U128(k10e8) << 64, t.g);
+  t.perPeriod = narrow::quotient(UInt128(k10e8) << 64, t.g);
   return t;
 }
 
 // The estimate and its bound from the sum of a x (F - F0) (`weighted`, in 2^-64 of a cent), the groups' count,
 // the variation of their amounts and the growth's last power.
-std::optional<EstimatedValue> finish(const RateTerms& t, U128 weighted, std::size_t groups, U64 variation,
+std::optional<EstimatedValue> finish(const RateTerms& t, UInt128 weighted, std::size_t groups, U64 variation,
                                      std::int64_t exponent, std::int64_t oddDays) {
   // cents = weighted / 2^64 / i, with 1 / i as 10^19 / i in 2^-32 (i is at least 10^12, so it fits 64 bits)
-  const U64 inverse = narrow::quotient(U128(k10e19) << 32, t.i);
-  const U128 x = weighted >> 32;
-  const U128 sum = U128(static_cast<U64>(x >> 64)) * inverse + ((U128(static_cast<U64>(x)) * inverse) >> 64);
+  const U64 inverse = narrow::quotient(UInt128(k10e19) << 32, t.i);
+  const UInt128 x = weighted >> 32;
+  const UInt128 sum = UInt128(static_cast<U64>(x >> 64)) * inverse + ((UInt128(static_cast<U64>(x)) * inverse) >> 64);
   if ((sum >> 60) != 0) return std::nullopt;
   // half a cent a group; D / i x variation; the estimate's own cuts: 1 / i short by less than 2^-32 (x / 2^64),
   // the cents below 1 dropped twice
   const U64 growth = t.g - k10e8;
   const U64 drift = std::min<U64>(static_cast<U64>(exponent - 1), (k10e8 + 4 * growth - 1) / (4 * growth));
-  const U128 spread = U128(variation) * (50 * (1 + drift) + 1) * 1000000000ULL;  // D x 10^19 x variation
+  const UInt128 spread = UInt128(variation) * (50 * (1 + drift) + 1) * 1000000000ULL;  // D x 10^19 x variation
   const U64 bound = (groups + 1) / 2 + narrow::quotient(spread + t.i - 1, t.i) + static_cast<U64>(x >> 64) + 3;
   if ((bound >> 60) != 0) return std::nullopt;
   if (oddDays == 0) return EstimatedValue{static_cast<std::int64_t>(sum), static_cast<std::int64_t>(bound)};
@@ -98,7 +97,7 @@ std::array<std::optional<EstimatedValue>, N> estimates(const std::vector<Payment
   }
   if (!any || !usable(groups[0])) return out;
   U64 perPeriod[N], before[N], stepFactor[N];  // 1 / g; 1 / growth at the group before; 1 / g^steps
-  U128 weighted[N];                            // the sum of a x (F - F0), in 2^-64 of a cent
+  UInt128 weighted[N];                         // the sum of a x (F - F0), in 2^-64 of a cent
   // the trial's growth after max(c - 1, 1) steps from g, c the periods so far: g^max(c, 2); the first group
   // falls from F0 = 0, 1 / growth from 1
   std::int64_t periods = groups[0].periods;
@@ -107,7 +106,7 @@ std::array<std::optional<EstimatedValue>, N> estimates(const std::vector<Payment
   for (std::size_t k = 0; k < N; ++k) {
     perPeriod[k] = terms[k] ? terms[k]->perPeriod : 0;
     stepFactor[k] = before[k] = power(perPeriod[k], exponent);
-    weighted[k] = (U128(previousAmount) << 64) - U128(previousAmount) * before[k];
+    weighted[k] = (UInt128(previousAmount) << 64) - UInt128(previousAmount) * before[k];
   }
   U64 variation = 0;  // the sum of |a_k - a_(k+1)| and the last amount
   for (std::size_t n = 1; n < groups.size(); ++n) {
@@ -124,7 +123,7 @@ std::array<std::optional<EstimatedValue>, N> estimates(const std::vector<Payment
       }
       for (std::size_t k = 0; k < N; ++k) {
         const U64 after = times(before[k], stepFactor[k]);
-        weighted[k] += U128(amount) * (before[k] - after);
+        weighted[k] += UInt128(amount) * (before[k] - after);
         before[k] = after;
       }
       exponent = e;

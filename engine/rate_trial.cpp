@@ -92,17 +92,16 @@ PresentValue discounted(const Trial& t, Rate rate, std::int64_t oddDays) {
 // Every value is non-negative, so truncation and rounding half away from zero are floor and floor(x + d/2).
 namespace fast {
 
-using narrow::U128;
 using narrow::U64;
 
 constexpr U64 k10e8 = 100000000;
 constexpr U64 k10e11 = 100000000000;
 constexpr U64 k10e19 = 10000000000000000000ULL;
-constexpr U128 k10e27 = U128(1000000000) * U128(1000000000000000000ULL);
-constexpr U128 k10e38 = U128(k10e19) * U128(k10e19);
-constexpr U128 kHalf10e25 = U128(5000000) * U128(1000000000000000000ULL);
+constexpr UInt128 k10e27 = UInt128(1000000000) * UInt128(1000000000000000000ULL);
+constexpr UInt128 k10e38 = UInt128(k10e19) * UInt128(k10e19);
+constexpr UInt128 kHalf10e25 = UInt128(5000000) * UInt128(1000000000000000000ULL);
 // a group's value stays below 2^127 when the value a unit of F is below this (F - F0 is at most 10^8)
-constexpr U128 kPerUnitMax = (U128(1) << 127) / k10e8;
+constexpr UInt128 kPerUnitMax = (UInt128(1) << 127) / k10e8;
 
 using narrow::quotient;
 using narrow::wideQuotient;
@@ -111,11 +110,11 @@ using narrow::wideQuotient;
 // C = floor((2^128 - 1) / 10^25) makes the top half of v's top half times C at most two short of the quotient
 // (C is short of 2^128 / 10^25 by less than 1, v's bottom half is worth less than 1, the cut costs less than 1),
 // and never over; two comparisons take it the rest of the way.
-inline U64 quotientBy10e25(U128 v) {
-  constexpr U128 kDivisor = U128(10000000) * U128(1000000000000000000ULL);
-  constexpr U64 kScale = static_cast<U64>(~U128{0} / kDivisor);
-  U64 q = static_cast<U64>((U128(static_cast<U64>(v >> 64)) * kScale) >> 64);
-  U128 r = v - U128(q) * kDivisor;
+inline U64 quotientBy10e25(UInt128 v) {
+  constexpr UInt128 kDivisor = UInt128(10000000) * UInt128(1000000000000000000ULL);
+  constexpr U64 kScale = static_cast<U64>(~UInt128{0} / kDivisor);
+  U64 q = static_cast<U64>((UInt128(static_cast<U64>(v >> 64)) * kScale) >> 64);
+  UInt128 r = v - UInt128(q) * kDivisor;
   for (int step = 0; step < 2; ++step) {
     const bool under = r >= kDivisor;
     q += under;
@@ -138,10 +137,10 @@ class GroupValue {
   GroupValue() = default;
   explicit GroupValue(U64 i) {
     if (i == 0) return;
-    const U128 inverse = wideQuotient(k10e38, i);
+    const UInt128 inverse = wideQuotient(k10e38, i);
     inverseHundredths_ = wideQuotient(inverse, 100);
     inverseRest_ = static_cast<U64>(inverse - inverseHundredths_ * 100);
-    constexpr U128 kScaled = U128(100000000000) << 77;  // 10^11 x 2^77
+    constexpr UInt128 kScaled = UInt128(100000000000) << 77;  // 10^11 x 2^77
     if (i > static_cast<U64>(kScaled >> 64)) scale_ = quotient(kScaled, i) - 1;
   }
 
@@ -149,7 +148,7 @@ class GroupValue {
   /// exact product would pass 128 bits.
   std::optional<std::int64_t> cents(std::int64_t groupAmount, U64 delta) {
     if (scale_ != 0) {
-      const U128 t = U128(static_cast<U64>(groupAmount) * delta) * scale_ + (U128(1) << 76);
+      const UInt128 t = UInt128(static_cast<U64>(groupAmount) * delta) * scale_ + (UInt128(1) << 76);
       const auto fraction = static_cast<U64>(t >> 58) & 0x7FFFF;  // the fraction's top 19 bits
       if (fraction != 0 && fraction != 0x7FFFF) return static_cast<std::int64_t>(t >> 77);
     }
@@ -157,46 +156,46 @@ class GroupValue {
       amount_ = groupAmount;
       // amount x (1 / i) / 100, the whole hundredths apart so that only a 64-bit quotient is left
       const auto a = static_cast<U64>(groupAmount);
-      perUnit_ = U128(a) * inverseHundredths_ + a * inverseRest_ / 100;
+      perUnit_ = UInt128(a) * inverseHundredths_ + a * inverseRest_ / 100;
     }
     if (perUnit_ > kPerUnitMax) return std::nullopt;
     return static_cast<std::int64_t>(quotientBy10e25(perUnit_ * delta + kHalf10e25));
   }
 
  private:
-  U128 inverseHundredths_ = 0;  // (10^38 / i) / 100
-  U64 inverseRest_ = 0;         // (10^38 / i) % 100
-  U64 scale_ = 0;               // C, or 0 when it does not fit
-  std::int64_t amount_ = -1;    // the amount whose value a unit of F is perUnit_
-  U128 perUnit_ = 0;
+  UInt128 inverseHundredths_ = 0;  // (10^38 / i) / 100
+  U64 inverseRest_ = 0;            // (10^38 / i) % 100
+  U64 scale_ = 0;                  // C, or 0 when it does not fit
+  std::int64_t amount_ = -1;       // the amount whose value a unit of F is perUnit_
+  UInt128 perUnit_ = 0;
 };
 
 struct Chain {
   U64 i = 0;  // periodic rate, 19 decimals
   GroupValue groupValue;
-  U64 g = 0;          // 1 + i, 8 decimals
-  U64 growthMax = 0;  // the largest growth whose next product and half fit 64 bits; 0 once past it
-  U64 blockMax = 0;   // a growth from which twelve steps stay within growthMax
-  U64 stepUp = 0;     // (g - 10^8) x 2^64 / 10^8, rounded up
-  U64 growth = 0;     // 8 decimals
-  U128 scaled = 0;    // growth x stepUp + 2^63, while narrow
-  bool wide = false;  // growth has passed growthMax and goes on in `wideGrowth`
-  U128 wideGrowth = 0;
+  U64 g = 0;           // 1 + i, 8 decimals
+  U64 growthMax = 0;   // the largest growth whose next product and half fit 64 bits; 0 once past it
+  U64 blockMax = 0;    // a growth from which twelve steps stay within growthMax
+  U64 stepUp = 0;      // (g - 10^8) x 2^64 / 10^8, rounded up
+  U64 growth = 0;      // 8 decimals
+  UInt128 scaled = 0;  // growth x stepUp + 2^63, while narrow
+  bool wide = false;   // growth has passed growthMax and goes on in `wideGrowth`
+  UInt128 wideGrowth = 0;
   U64 previous = 0;      // F0, 8 decimals
   std::int64_t sum = 0;  // cents
 
   Chain() = default;
   Chain(Rate rate, UDecimal<2, 2> rateDivisor) {
     // the quotients below fit 64 bits (i is at most 0.1 here, g - 10^8 below 10^8), so each is one divider step
-    i = quotient(U128(static_cast<U64>(rate.units())) * 1000000000000000000ULL,
+    i = quotient(UInt128(static_cast<U64>(rate.units())) * 1000000000000000000ULL,
                  static_cast<U64>(rateDivisor.units()) * 100);
-    g = (k10e19 + i + k10e11 / 2) / k10e11;
+    g = roundedHalfUp(k10e19 + i, k10e11);
     growthMax = (~U64{0} - k10e8 / 2) / g;
     // g is at most 1.1 (i at most 0.1): twelve steps multiply by at most 1.1^12 < 3.2 and add under a half each
     blockMax = growthMax / 4;
-    stepUp = quotient((U128(g - k10e8) << 64) + k10e8 - 1, k10e8);
+    stepUp = quotient((UInt128(g - k10e8) << 64) + k10e8 - 1, k10e8);
     growth = g;
-    scaled = U128(growth) * stepUp + (U128(1) << 63);
+    scaled = UInt128(growth) * stepUp + (UInt128(1) << 63);
     groupValue = GroupValue(i);
   }
 
@@ -211,7 +210,7 @@ struct Chain {
     // one multiplication and one addition, shorter than a product and a division or a product and two sums
     const auto increase = static_cast<U64>(scaled >> 64);
     growth += increase;
-    scaled += U128(increase) * stepUp;
+    scaled += UInt128(increase) * stepUp;
   }
 
   // Any step; a growth past 2^64 / g goes on in 128 bits.
@@ -225,8 +224,8 @@ struct Chain {
       wideGrowth = growth;
       growthMax = 0;
     }
-    if (wideGrowth > (~U128{0} - k10e8 / 2) / g) return false;
-    wideGrowth = wideQuotient(wideGrowth * g + k10e8 / 2, k10e8);
+    if (wideGrowth > (~UInt128{0} - k10e8 / 2) / g) return false;
+    wideGrowth = wideQuotient(wideGrowth * g + k10e8 / 2, k10e8);  // roundedHalfUp() in the divider
     return true;
   }
 
@@ -241,7 +240,7 @@ struct Chain {
 
   bool value(std::int64_t groupAmount) {
     const U64 oneLess = k10e19 - reciprocal();
-    const U64 f = (oneLess + k10e11 / 2) / k10e11;
+    const U64 f = roundedHalfUp(oneLess, k10e11);
     const std::optional<std::int64_t> cents = groupValue.cents(groupAmount, f - previous);
     if (!cents) return false;
     sum += *cents;
@@ -252,11 +251,12 @@ struct Chain {
   std::optional<PresentValue> discounted(Rate rate, std::int64_t oddDays) const {
     if (oddDays == 0) return PresentValue::fromUnits(sum);
     if (oddDays < 0 || oddDays > 99999) return std::nullopt;
-    const U128 x = U128(static_cast<U64>(rate.units()) * static_cast<U64>(oddDays)) * 10000000000000000ULL / 36500;
-    const U128 q = k10e38 / (U128(k10e19) + x);
-    const U64 factor = static_cast<U64>((q + k10e11 / 2) / k10e11);
+    const UInt128 x = UInt128(static_cast<U64>(rate.units()) * static_cast<U64>(oddDays)) * 10000000000000000ULL /
+                      36500;
+    const UInt128 q = k10e38 / (UInt128(k10e19) + x);
+    const U64 factor = static_cast<U64>(roundedHalfUp(q, k10e11));
     return PresentValue::fromUnits(
-        static_cast<std::int64_t>((U128(static_cast<U64>(sum)) * factor + k10e8 / 2) / k10e8));
+        static_cast<std::int64_t>(roundedHalfUp(UInt128(static_cast<U64>(sum)) * factor, k10e8)));
   }
 };
 

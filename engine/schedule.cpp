@@ -5,6 +5,7 @@
 #include "graduated.hpp"
 #include "insurance.hpp"
 #include "kernels.hpp"
+#include "period_formulas.hpp"
 #include "schedule_run.hpp"
 #include "special_loans.hpp"
 
@@ -25,25 +26,9 @@ inline Money biweeklyInterest(Money balance, Rate rate) {
   // balance x rate x 14 / 365 / 100: the exact product x 10^12, x 14 / 365 truncated, half a cent, cut
   // the stored digits' product is below 10^14 in magnitude
   const std::int64_t p = balance.units() * rate.units();
-  if (p >= 0) {
-    // the same floors folded into one: exact while 14 x product stays far below 2^63
-    return Money::fromUnits((14 * p + 18250000) / 36500000);
-  }
+  if (p >= 0) return Money::fromUnits(formulas::biweeklyInterest(balance.units(), rate.units()));
   return negativeBiweeklyInterest(p);  // apart, so that the usual case is worked out in the period loop
 }
-
-__extension__ typedef unsigned __int128 U128;
-
-// A month's interest (b r + 600000) / 1200000 as (b (r M) + 600000 M) / 2^68 with M = ceil(2^68 / 1200000): with
-// r M formed once a period waits on one multiplication instead of two and a division. The same whole number while
-// x e < 2^68 for x = b r + 600000 and e = M 1200000 - 2^68 (x M / 2^68 is x / 1200000 plus less than 1 / 1200000),
-// and r M stays in 64 bits for rates below 74.898 %.
-constexpr U128 kTwo68 = U128{1} << 68;
-constexpr std::uint64_t kInterestMagic = static_cast<std::uint64_t>((kTwo68 + 1200000 - 1) / 1200000);
-constexpr U128 kInterestHalf = U128{600000} * kInterestMagic;
-constexpr std::uint64_t kFoldedRateLimit = ~std::uint64_t{0} / kInterestMagic;  // rate units below it fold
-static_assert(U128{999999999ULL * 99999ULL + 600000} * (U128{kInterestMagic} * 1200000 - kTwo68) < kTwo68);
-static_assert(kFoldedRateLimit > 74000);
 
 // What a quiet stretch of periods leaves for the period loop.
 struct QuietStretch {
@@ -54,9 +39,7 @@ struct QuietStretch {
 
 // Periods k + 1 to stop of a loan whose premium is on the balance, in which nothing changes: the same payment
 // and rate, no new insurance row, a positive balance, rate, insurance rate and payment going in (the years' levelling
-// and a buydown's subsidy are the caller's, on the rows written). With no call in the loop every value stays in a register, and the interest and principal are
-// worked out as the unsigned quotients they are here (interest below 10^9 / 12, so the principal has its own
-// digits). A period whose balance would pass the ceiling or fall below the nines' negative is not run: the period
+// and a buydown's subsidy are the caller's, on the rows written). A period whose balance would pass the ceiling or fall below the nines' negative is not run: the period
 // loop takes it whole. The sums commute, so the caller adds them after.
 template <bool Biweekly>
 [[gnu::noinline]] QuietStretch runQuietStretch(std::int64_t k, std::int64_t stop, Money payment, Rate rate,
@@ -65,15 +48,14 @@ template <bool Biweekly>
   std::int64_t periods = 0, insured = 0, owed = balance.units(), high = highest.units();
   const std::int64_t paid = payment.units(), bottom = -kAllNines.units();
   const auto span = static_cast<std::uint64_t>(ceiling.units() - bottom);  // next - bottom above it: out of range
-  const auto r = static_cast<std::uint64_t>(rate.units()), m = static_cast<std::uint64_t>(insuranceRate.units());
-  const std::uint64_t rm = r * kInterestMagic;  // monthly: r below kFoldedRateLimit
+  const std::int64_t r = rate.units(), m = insuranceRate.units();
+  const std::uint64_t rm = formulas::foldedRate(r);  // monthly: within foldedInterestApplies()
   bool paidOff = false;
   for (std::int64_t j = k; j < stop; ++j) {
-    const auto before = static_cast<std::uint64_t>(owed);
-    // as premiumOn(), monthlyInterest() and biweeklyInterest() for products that are not negative
-    const Premium premium = Premium::fromUnits(static_cast<std::int64_t>((before * m + 6000000) / 12000000));
-    const auto interest = static_cast<std::int64_t>(Biweekly ? (14 * (before * r) + 18250000) / 36500000
-                                                             : (U128{before} * rm + kInterestHalf) >> 68);
+    // the formulas' forms for a balance above zero
+    const Premium premium = Premium::fromUnits(formulas::premium(owed, m));
+    const std::int64_t interest = Biweekly ? formulas::biweeklyInterest(owed, r)
+                                           : formulas::foldedMonthlyInterest(static_cast<std::uint64_t>(owed), rm);
     const std::int64_t principal = paid - interest;
     const std::int64_t next = (owed - paid) + interest;  // owed - principal, a step less to wait for
     if (static_cast<std::uint64_t>(next - bottom) > span) break;
@@ -305,7 +287,7 @@ bool PeriodLoop::quietStretch() {
   const bool biweekly = call_.type == LoanType::Biweekly;
   std::vector<ScheduleRow>& rows = out_.rows;
   if (!insurance_.onBalance() || run_.balance.units() <= 0 || rate.units() <= 0 ||
-      (!biweekly && static_cast<std::uint64_t>(rate.units()) >= kFoldedRateLimit) || payment.isNegative() ||
+      (!biweekly && !formulas::foldedInterestApplies(run_.balance.units(), rate.units())) || payment.isNegative() ||
       insurance_.rate().isNegative() || static_cast<std::int64_t>(rows.size()) != k)
     return false;
   const std::int64_t stop = quietUntil(k, call_.scheduleLength.units());

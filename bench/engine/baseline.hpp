@@ -2,6 +2,8 @@
 // The floor the fixed loan's request "B" is measured against: the arithmetic of its 360-period payment and schedule
 // with premiums, in plain 128-bit integers and nothing else.
 
+#include "decimal/int128.hpp"
+
 #include <array>
 #include <cstddef>
 
@@ -13,7 +15,7 @@ struct Baseline128 {
 };
 
 inline void baseline128(Baseline128& out) {
-  __extension__ typedef __int128 I;
+  using I = Int128;
   const I rate = 10500, amount = 10000000, insurance = 2500;
   const I i10 = rate * 100000 / 12;
   const I i = (i10 + 5) / 10;

@@ -46,9 +46,10 @@ def portfolio(tmp_path_factory):
     status, out, err = kvcalc("--batch", str(path), "--jobs", "4")
     assert status == 2, err  # a few loans are refused on purpose
     lines = list(csv.reader(io.StringIO(out)))
-    assert lines[0] == ["line", "payment", "total-interest", "final-period", "apr", "odd-days", "error"]
+    # the first seven columns; kvcalc's later ones (total-paid, total-of-payments, interest-saved) come after them
+    assert lines[0][:7] == ["line", "payment", "total-interest", "final-period", "apr", "odd-days", "error"]
     assert [int(line[0]) for line in lines[1:]] == list(range(2, LOANS + 2))
-    return path, rows, [line[1:] for line in lines[1:]]
+    return path, rows, [line[1:7] for line in lines[1:]]
 
 
 def batch_fields(frame):

@@ -109,8 +109,10 @@ TEST(KorvaldComputeSummary, GivesTheBatchLinesFiguresWithTheTotalPaid) {
     json line = lines[k], summary = summaries[k];
     EXPECT_EQ(summary, json::parse(call(korvald_compute_summary, kLoans[k].dump()))) << k;
     EXPECT_EQ(summary["totalPaid"], json::parse(computed(kLoans[k]))["results"]["totalPaid"]) << k;
+    // the batch line's own columns beside the summary's: its number, the total of payments, the interest saved
     line.erase("line");
-    summary.erase("totalPaid");
+    line.erase("totalOfPayments");
+    line.erase("interestSaved");
     EXPECT_EQ(summary, line) << k;
   }
 }

@@ -91,12 +91,11 @@ TEST(RateTrial, FastAndWideFormsGiveTheSameValue) {
 // 10^38 / i is exact put amount x delta on half-cent boundaries (at 1 % a period, a x 10^5 is one when a ends
 // in 5) and beside them; random terms cover the rest, from rates where the estimate does not fit down.
 TEST(RateTrial, AGroupsCentsAreTheRoundedQuotientOnAndBesideEveryBoundary) {
-  __extension__ typedef unsigned __int128 U128;
-  const U128 ten19 = 10000000000000000000ULL;
-  const U128 ten25 = U128(10000000) * 1000000000000000000ULL;
+  const UInt128 ten19 = 10000000000000000000ULL;
+  const UInt128 ten25 = UInt128(10000000) * 1000000000000000000ULL;
   const auto exact = [&](std::uint64_t i, std::int64_t amount, std::uint64_t delta) -> std::optional<std::int64_t> {
-    const U128 perUnit = U128(static_cast<std::uint64_t>(amount)) * (ten19 * ten19 / i) / 100;
-    if (perUnit > (U128(1) << 127) / 100000000) return std::nullopt;
+    const UInt128 perUnit = UInt128(static_cast<std::uint64_t>(amount)) * (ten19 * ten19 / i) / 100;
+    if (perUnit > (UInt128(1) << 127) / 100000000) return std::nullopt;
     return static_cast<std::int64_t>((perUnit * delta + ten25 / 2) / ten25);
   };
   // 10^38 / i is 10^21, 2 x 10^21, 1.25 x 10^21 and 5 x 10^21

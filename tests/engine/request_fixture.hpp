@@ -2,6 +2,7 @@
 // A request record to fill and inspect in tests.
 
 #include "dispatch.hpp"
+#include "final_period.hpp"
 #include "request_layout.hpp"
 
 #include <array>
@@ -96,11 +97,7 @@ class Request {
   }
 
   /// The last period: the first row whose balance is not above zero.
-  std::size_t finalPeriod() const {
-    for (std::size_t n = 1; n <= rq::schedule.count; ++n)
-      if (row(n).balance <= 0) return n;
-    return rq::schedule.count;
-  }
+  std::size_t finalPeriod() const { return static_cast<std::size_t>(engine::finalPeriod(bytes())); }
 
   Request& run(ServiceCalls& services) {
     runRequest(bytes(), services);

@@ -22,12 +22,18 @@ std::vector<std::string> fieldsOf(const std::string& line) {
 struct Expected {
   std::int64_t payment, totalInterest, finalPeriod;
   std::optional<std::int64_t> apr, oddDays;
+  std::int64_t totalPaid = 0, totalOfPayments = 0;
 };
 
 Expected expectedOf(const OracleLoan& loan, std::int64_t oddDays = 0) {
   const Request r = oracle(loan);
-  Expected e{r.get(rq::payment), r.get(rq::totalPaid) - r.get(rq::loanAmount),
-             static_cast<std::int64_t>(r.finalPeriod()), std::nullopt, std::nullopt};
+  Expected e{r.get(rq::payment),
+             r.get(rq::totalPaid) - r.get(rq::loanAmount),
+             static_cast<std::int64_t>(r.finalPeriod()),
+             std::nullopt,
+             std::nullopt,
+             r.get(rq::totalPaid),
+             r.get(rq::totalPaid) + r.get(rq::totalInsurance)};
   if (loan.apr) {
     e.apr = r.get(rq::annualPercentageRate);
     e.oddDays = oddDays;
@@ -37,7 +43,7 @@ Expected expectedOf(const OracleLoan& loan, std::int64_t oddDays = 0) {
 
 void expectRow(const std::string& line, int number, const Expected& e) {
   const auto f = fieldsOf(line);
-  ASSERT_EQ(f.size(), 7u) << line;
+  ASSERT_EQ(f.size(), 10u) << line;
   EXPECT_EQ(f[0], std::to_string(number)) << line;
   EXPECT_EQ(unitsOf(f[1]), e.payment) << line;
   EXPECT_EQ(unitsOf(f[2]), e.totalInterest) << line;
@@ -50,6 +56,9 @@ void expectRow(const std::string& line, int number, const Expected& e) {
     EXPECT_EQ(f[5], "") << line;
   }
   EXPECT_EQ(f[6], "") << line;
+  EXPECT_EQ(unitsOf(f[7]), e.totalPaid) << line;
+  EXPECT_EQ(unitsOf(f[8]), e.totalOfPayments) << line;
+  EXPECT_EQ(f[9], "") << line << ": no interest saved without extra payments";
 }
 
 const OracleLoan kFixed{.rate = 10500, .amount = 10000000};
@@ -85,11 +94,13 @@ TEST(KvcalcBatch, MixedLoansWithOneBadLine) {
   EXPECT_EQ(run.err, "kvcalc: " + file.string() + " line 6: --rate: must not be zero\n");
   const auto lines = linesOf(run.out);
   ASSERT_EQ(lines.size(), 7u) << run.out;
-  EXPECT_EQ(lines[0], "line,payment,total-interest,final-period,apr,odd-days,error");
+  EXPECT_EQ(lines[0],
+            "line,payment,total-interest,final-period,apr,odd-days,error,total-paid,total-of-payments,"
+            "interest-saved");
   expectRow(lines[1], 2, expectedOf(kFixed));
   expectRow(lines[2], 3, expectedOf(kBiweeklyApr));
   expectRow(lines[3], 5, expectedOf(kStep));
-  EXPECT_EQ(lines[4], "6,,,,,,--rate: must not be zero");
+  EXPECT_EQ(lines[4], "6,,,,,,--rate: must not be zero,,,");
   expectRow(lines[5], 7, expectedOf(kConsumerApr, 43));
   expectRow(lines[6], 8, expectedOf(kFixed));
 }
@@ -145,8 +156,8 @@ TEST(KvcalcBatch, LoanFilesByNameInTheCurrentDirectory) {
   OracleLoan withApr = kFixed;
   withApr.apr = true;
   expectRow(lines[2], 3, expectedOf(withApr));
-  EXPECT_EQ(lines[3], "4,,,,,,--loan: '../LOAN1' is not a loan name of 1 to 8 letters or digits");
-  EXPECT_EQ(lines[4], "5,,,,,,NOFILE.KV$: cannot be read (No such file or directory)");
+  EXPECT_EQ(lines[3], "4,,,,,,--loan: '../LOAN1' is not a loan name of 1 to 8 letters or digits,,,");
+  EXPECT_EQ(lines[4], "5,,,,,,NOFILE.KV$: cannot be read (No such file or directory),,,");
   EXPECT_EQ(linesOf(run.err).size(), 2u) << run.err;
 }
 
@@ -161,7 +172,7 @@ TEST(KvcalcBatch, AmountsWithThousandsSeparatorsInCells) {
 }
 
 TEST(KvcalcBatch, AnErrorQuotingAHugeCellIsCutAt200Characters) {
-  const std::string huge(1 << 20, '9');
+  const std::string huge(16000, '9');  // within the longest line
   // a cell of multi-byte characters is cut at a character's start, so the JSON stays UTF-8
   std::string wide;
   for (int i = 0; i < 300; ++i) wide += "\xE2\x82\xAC";
@@ -171,7 +182,7 @@ TEST(KvcalcBatch, AnErrorQuotingAHugeCellIsCutAt200Characters) {
   const auto lines = linesOf(csvRun.out);
   ASSERT_EQ(lines.size(), 3u);
   const std::string prefix = "2,,,,,,";
-  EXPECT_EQ(lines[1], prefix + ("--amount: '" + huge).substr(0, 200));
+  EXPECT_EQ(lines[1], prefix + ("--amount: '" + huge).substr(0, 200) + ",,,");
   for (const std::string& line : linesOf(csvRun.err)) EXPECT_LE(line.size(), 240u);
 
   const ToolRun jsonRun = runKvcalc({"--batch", "-", "--format", "json"}, RunOptions{.input = csv});

@@ -169,9 +169,12 @@ TEST(KvcalcExtra, ABatchColumnHoldsSeveral) {
   std::getline(lines, two);
   std::getline(lines, none);
   std::getline(lines, bad);
-  EXPECT_EQ(header, "line,payment,total-interest,final-period,apr,odd-days,error");
-  EXPECT_EQ(one.substr(0, one.find(",,")), "2,914.74,105306.19,187");
-  EXPECT_EQ(none.substr(0, none.find(",,")), "4,914.74,229306.40,360");
+  EXPECT_EQ(header,
+            "line,payment,total-interest,final-period,apr,odd-days,error,total-paid,total-of-payments,interest-saved");
+  // the total paid counts the extras, the total of payments (the disclosure's, without a premium here) the
+  // scheduled payments alone; the interest saved is against the loan without extras
+  EXPECT_EQ(one, "2,914.74,105306.19,187,,,,205306.19,170506.19,124000.21");
+  EXPECT_EQ(none, "4,914.74,229306.40,360,,,,329306.40,329306.40,");
   EXPECT_EQ(two.substr(0, 2), "3,");
   EXPECT_NE(two.find(",914.74,"), std::string::npos);
   EXPECT_NE(bad.find("--extra: '200@400' starts after the last period, 360"), std::string::npos) << bad;

@@ -37,7 +37,7 @@ TEST(KvcalcFiles, ALoanFileThatIsNotARegularFileIsSaidWhatItIs) {
   std::ofstream(dir.path() / "loans.csv") << "loan\nPIPE\n";
   const ToolRun batch = runKvcalc({"--batch", "loans.csv"}, RunOptions{.directory = dir.path()});
   EXPECT_EQ(batch.status, 2);
-  EXPECT_EQ(linesOf(batch.out).back(), "2,,,,,,\"PIPE.KV$: is a FIFO, not a regular file\"");
+  EXPECT_EQ(linesOf(batch.out).back(), "2,,,,,,\"PIPE.KV$: is a FIFO, not a regular file\",,,");
   EXPECT_FALSE(fifo.hadToUnblock()) << "kvcalc waited for a writer of the FIFO";
 }
 

@@ -1,8 +1,9 @@
-// The batch's final period, read from the schedule's bytes, against the worksheet's own reading of every balance.
+// The one final-period reader, which tests each balance on its bytes, against the reference form: every balance
+// decoded as a number.
 #include "final_period.hpp"
 #include "kvcalc_oracle.hpp"
 
-#include "viewer.hpp"
+#include "worksheet/worksheet.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,17 @@ namespace {
 
 namespace row = rq::schedule_row;
 
+// The reference form: the first row whose decoded balance is not above zero.
+int decodedFinalPeriod(ConstBytes request) {
+  for (std::size_t n = 1; n <= rq::schedule.count; ++n)
+    if (read(request, rq::schedule.at(n, row::balance)).units() <= 0) return static_cast<int>(n);
+  return static_cast<int>(rq::schedule.count);
+}
+
 struct Compared {
   std::unique_ptr<worksheet::Worksheet> sheet = std::make_unique<worksheet::Worksheet>();
   void expectSame(const std::string& what) const {
-    ASSERT_EQ(finalPeriod(ConstBytes(sheet->request)), worksheet::finalPeriod(*sheet)) << what;
+    ASSERT_EQ(engine::finalPeriod(ConstBytes(sheet->request)), decodedFinalPeriod(ConstBytes(sheet->request))) << what;
   }
 };
 
@@ -53,7 +61,7 @@ OracleLoan randomLoan(std::mt19937& rng) {
   return loan;
 }
 
-TEST(KvcalcFinalPeriod, EqualsTheWorksheetsOnRandomEngineResults) {
+TEST(FinalPeriod, ByteTestEqualsTheDecodedBalancesOnRandomEngineResults) {
   std::mt19937 rng(20);
   Compared c;
   for (int i = 0; i < 3000; ++i) {
@@ -63,8 +71,8 @@ TEST(KvcalcFinalPeriod, EqualsTheWorksheetsOnRandomEngineResults) {
   }
 }
 
-// Bytes no engine writes still read as the worksheet reads them: not packed decimal is zero, B and D are negative.
-TEST(KvcalcFinalPeriod, EqualsTheWorksheetsOnEveryKindOfBalanceBytes) {
+// Bytes no engine writes still read as decoding reads them: not packed decimal is zero, B and D are negative.
+TEST(FinalPeriod, ByteTestEqualsTheDecodedBalancesOnEveryKindOfBalanceBytes) {
   using Balance = std::array<unsigned char, 5>;
   const std::array<Balance, 17> kBalances{{
       {0x00, 0x00, 0x00, 0x01, 0x0C},  // 0.01

@@ -132,7 +132,7 @@ TEST(KvcalcInsurance, BatchColumns) {
   EXPECT_EQ(aprField(lines[1]), aprOf(OracleLoan{}));
   EXPECT_EQ(aprField(lines[2]), 10500);
   EXPECT_EQ(aprField(lines[3]), aprOf(OracleLoan{.insuranceBasis = 'F', .insuranceRates = {{5000, 120}, {2500, 240}}}));
-  EXPECT_EQ(lines[4], "5,,,,,,--insurance-rate: not with --insurance none");
+  EXPECT_EQ(lines[4], "5,,,,,,--insurance-rate: not with --insurance none,,,");
 }
 
 struct BadInsurance {

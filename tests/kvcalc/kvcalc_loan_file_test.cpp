@@ -111,7 +111,27 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--apr", "--prepaid-finance-charge", "200", "--loan-date", "010190", "--first-payment", "031590"},
                  {"--amount", "10000", "--rate", "9", "--term", "60"}},
         FileCase{"enteredPayment", LoanFile().loan("360", "000", "10000", "010000000").put(189, "000090000"), {},
-                 {"--amount", "100000", "--rate", "10", "--term", "360", "--payment", "900"}}),
+                 {"--amount", "100000", "--rate", "10", "--term", "360", "--payment", "900"}},
+        // options given with the file change those of its terms; the rest stay the file's
+        FileCase{"rateChanged", LoanFile().loan("360", "084", "10500", "010000000"), {"--rate", "9"},
+                 {"--amount", "100000", "--term", "360", "--balloon", "84"}},
+        FileCase{"amountAndBalloonChanged", LoanFile().loan("360", "084", "10500", "010000000"),
+                 {"--amount", "50,000", "--balloon", "0"}, {"--rate", "10.5", "--term", "360"}},
+        // the given rows replace all of the file's: its third row would pass the term
+        FileCase{"stepRowsReplaced",
+                 LoanFile().loan("360", "000", "10000", "010000000").box(11).step(1, "08000012360O").step(2, "09000012360R").step(3, "10000336360R"),
+                 {"--step", "9:60:360:O", "--step", "10:300:360:R"},
+                 {"--amount", "100000", "--rate", "10", "--term", "360", "--type", "step"}},
+        FileCase{"typeReplaced",
+                 LoanFile().loan("360", "000", "10500", "010000000").box(3).step(1, "08500012360O").step(2, "10500348360O"),
+                 {"--type", "gem"}, {"--amount", "100000", "--rate", "10.5", "--term", "360"}},
+        FileCase{"adjustableTermChanged",
+                 LoanFile().loan("360", "000", "08000", "010000000").box(7).put(411, "010190").put(417, "05000")
+                     .put(422, "02750").put(427, "02000").put(447, "012012012012").put(464, "125"),
+                 {"--margin", "3", "--first-rate-change", "24"},
+                 {"--amount", "100000", "--rate", "8", "--term", "360", "--type", "adjustable", "--index-date", "010190",
+                  "--index", "5", "--rate-increase-cap", "2", "--rate-change-frequency", "12",
+                  "--first-payment-change", "12", "--payment-change-frequency", "12", "--max-balance", "125"}}),
     [](const auto& i) { return std::string(i.param.id); });
 // clang-format on
 
@@ -155,6 +175,72 @@ TEST(KvcalcLoanFile, TermsOfTypesNotTickedAreIgnored) {
   const nlohmann::json j = computed({"--loan", file.writeTo(dir.path(), "OLD.KV$").string()});
   EXPECT_EQ(j.at("results").value("payment", ""), "914.74");
   EXPECT_EQ(j.at("results").value("loanTypeName", ""), "Fixed Rate");
+}
+
+// A name finds the file the program saves, NAME.KV$ in the current directory, however it is written.
+TEST(KvcalcLoanFile, ANameInAnyCaseWithOrWithoutItsExtension) {
+  const services::testing::TempDir dir;
+  LoanFile().loan("360", "084", "10500", "010000000").writeTo(dir.path(), "BALLOON.KV$");
+  const nlohmann::json expected =
+      computed({"--amount", "100000", "--rate", "10.5", "--term", "360", "--balloon", "84"});
+  for (const char* name : {"BALLOON", "balloon", "balloon.kv$", "BALLOON.KV$", "Balloon.Kv$"}) {
+    const ToolRun run = runKvcalc({"--loan", name, "--format", "json"}, RunOptions{.directory = dir.path()});
+    ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+    const nlohmann::json j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j.at("inputs").value("loan", ""), "BALLOON.KV$") << name;
+    expectSameLoan(j, expected);
+  }
+  // a path is taken as it is written
+  EXPECT_EQ(computed({"--loan", (dir.path() / "BALLOON.KV$").string()}).at("results"), expected.at("results"));
+  const ToolRun missing = runKvcalc({"--loan", "nothere"}, RunOptions{.directory = dir.path()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err.rfind("kvcalc: NOTHERE.KV$: cannot be read", 0), 0u) << missing.err;
+}
+
+TEST(KvcalcLoanFile, ANameThatIsOnlyAFileOfThatNameIsAPath) {
+  const services::testing::TempDir dir;
+  LoanFile().loan("360", "000", "10500", "010000000").writeTo(dir.path(), "loan1.kv$");
+  const ToolRun run = runKvcalc({"--loan", "loan1.kv$", "--format", "json"}, RunOptions{.directory = dir.path()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out).at("inputs").value("loan", ""), "loan1.kv$");
+}
+
+// An option given with a file is checked as it is alone, and named as an option, not as the file's field.
+TEST(KvcalcLoanFile, TheOptionsThatChangeItAreCheckedAsAlone) {
+  const services::testing::TempDir dir;
+  const auto fixed = LoanFile().loan("360", "000", "10500", "010000000").writeTo(dir.path(), "FIXED.KV$").string();
+  const auto steps = LoanFile()
+                         .loan("360", "000", "10000", "010000000")
+                         .box(11)
+                         .step(1, "08000012360O")
+                         .step(2, "10000348360R")
+                         .writeTo(dir.path(), "STEP.KV$")
+                         .string();
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{"--loan", fixed, "--rate", "0"}, "--rate: must not be zero"},
+      {{"--loan", fixed, "--rate", "ten"},
+       "--rate: 'ten' is not a rate in percent (at most 2 digits, a point and 3 decimals)"},
+      {{"--loan", fixed, "--term", "400"}, "--term: must be from 1 to 360"},
+      {{"--loan", fixed, "--balloon", "400"}, "--balloon: must be 0 (no balloon) or not above the term"},
+      {{"--loan", fixed, "--index", "5"}, "--index: only for adjustable loans"},
+      {{"--loan", fixed, "--step", "9:12:360:O"}, "--step: only for step, buydown and interest-only+step loans"},
+      {{"--loan", fixed, "--type", "gme"}, "--type: 'gme' is not a loan type; did you mean gem?"},
+      {{"--loan", fixed, "--rate", "9", "--rate", "8"}, "--rate: given twice"},
+      // the file's own rows are still the file's: the changed rate no longer ends them
+      {{"--loan", steps, "--rate", "9"},
+       steps + ": step 2: the last row's rate must equal the note interest rate (--rate)"},
+      {{"--loan", steps, "--step", "8:12:360:O", "--step", "9:348:360:R"},
+       "--step 2: the last row's rate must equal the note interest rate (" + steps + ": rate)"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = runKvcalc(c.args);
+    EXPECT_EQ(run.status, 2) << c.line;
+    EXPECT_EQ(run.err, "kvcalc: " + c.line + "\n");
+    EXPECT_TRUE(run.out.empty());
+  }
 }
 
 struct BadFile {

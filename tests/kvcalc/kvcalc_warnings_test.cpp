@@ -39,8 +39,8 @@ TEST(KvcalcWarnings, ABatchNamesTheLineOfEachWarning) {
   const std::string csv = "amount,rate,term,type\n100000,8,360,\n100000,8,360,gem\n\n100000,4,360,gem\n";
   const ToolRun run = runKvcalc({"--batch", "-", "--jobs", "2"}, RunOptions{.input = csv});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err,
-            std::string("kvcalc: line 3: warning: ") + kGemLine + "\nkvcalc: line 5: warning: " + kGemLine + "\n");
+  EXPECT_EQ(run.err, std::string("kvcalc: standard input line 3: warning: ") + kGemLine +
+                         "\nkvcalc: standard input line 5: warning: " + kGemLine + "\n");
 
   const ToolRun json = runKvcalc({"--batch", "-", "--format", "json"}, RunOptions{.input = csv});
   const auto all = nlohmann::json::parse(json.out);

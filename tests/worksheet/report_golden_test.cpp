@@ -1,4 +1,5 @@
 // Whole reports byte for byte, and the page structure every report keeps.
+#include "final_period.hpp"
 #include "report.hpp"
 
 #include "report_golden.hpp"
@@ -25,14 +26,7 @@ class ReportGolden : public ::testing::TestWithParam<GoldenCase> {
     s.title = kTitleSetting;
     return s;
   }
-  static int finalPeriod(const Worksheet& sheet) {
-    namespace rq = engine::request;
-    for (std::size_t n = 1; n <= rq::schedule.count; ++n) {
-      if (read(ConstBytes(sheet.request), rq::schedule.at(n, rq::schedule_row::balance)).units() <= 0)
-        return static_cast<int>(n);
-    }
-    return static_cast<int>(rq::schedule.count);
-  }
+  static int finalPeriod(const Worksheet& sheet) { return engine::finalPeriod(ConstBytes(sheet.request)); }
 };
 
 TEST_P(ReportGolden, MatchesItsGoldenBytes) {

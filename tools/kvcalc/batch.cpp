@@ -67,6 +67,7 @@ struct Slot {
   enum class Parse { Waiting, Parsing, Parsed };
   int line = 0;
   std::string text;
+  bool tooLong = false;          ///< the line was not kept: longer than a batch line may be
   Parse parse = Parse::Waiting;  ///< the reader parses lines ahead while it would wait anyway
   ParsedLoan parsed;
   BatchLineResult result;
@@ -79,8 +80,8 @@ class Pipeline {
  public:
   /// `parseAhead`: lines this many places past the next one a worker takes are parsed by the reader while it
   /// waits (0: never, when the workers have every core).
-  Pipeline(std::size_t window, std::uint64_t parseAhead, const BatchColumns& columns, bool apr)
-      : slots_(window), parseAhead_(parseAhead), columns_(columns), apr_(apr) {}
+  Pipeline(std::size_t window, std::uint64_t parseAhead, const BatchHeader& header, const BatchOptions& options)
+      : slots_(window), parseAhead_(parseAhead), header_(header), apr_(options.apr), keepInputs_(options.keepInputs) {}
 
   std::size_t window() const { return slots_.size(); }
   std::uint64_t inFlight() const { return read_ - written_; }
@@ -137,8 +138,7 @@ class Pipeline {
       const bool parsed = slot.parse == Slot::Parse::Parsed;
       lock.unlock();
       try {
-        slot.result =
-            loans.compute(parsed ? std::move(slot.parsed) : parseBatchLoan(slot.line, slot.text, columns_, apr_));
+        slot.result = loans.compute(parsed ? std::move(slot.parsed) : parse(slot));
       } catch (const ModuleError& e) {
         lock.lock();
         fail(e.what());
@@ -172,11 +172,16 @@ class Pipeline {
     Slot& slot = slots_[k % slots_.size()];
     slot.parse = Slot::Parse::Parsing;
     lock.unlock();
-    slot.parsed = parseBatchLoan(slot.line, slot.text, columns_, apr_);
+    slot.parsed = parse(slot);
     lock.lock();
     slot.parse = Slot::Parse::Parsed;
     parsed_.notify_all();
     return true;
+  }
+
+  ParsedLoan parse(const Slot& slot) const {
+    if (slot.tooLong) return unreadBatchLoan(slot.line, tooLongLine(), header_, keepInputs_);
+    return parseBatchLoan(slot.line, slot.text, header_, apr_, keepInputs_);
   }
 
   bool runReady() const {
@@ -186,8 +191,8 @@ class Pipeline {
 
   std::vector<Slot> slots_;
   const std::uint64_t parseAhead_;
-  const BatchColumns& columns_;
-  bool apr_;
+  const BatchHeader& header_;
+  bool apr_, keepInputs_;
   std::mutex mutex_;
   std::condition_variable workReady_, resultReady_, parsed_;
   std::uint64_t read_ = 0, taken_ = 0, written_ = 0, done_ = 0, parsedAhead_ = 0;
@@ -199,8 +204,9 @@ class Pipeline {
 // The results in input order: the CSV header or the JSON array's brackets around them.
 class ResultWriter {
  public:
-  ResultWriter(BatchFormat format, std::ostream& out) : format_(format), out_(out) {
-    out_ << (format_ == BatchFormat::Json ? "[" : kBatchCsvHeader);
+  ResultWriter(BatchFormat format, const std::vector<std::string>* keptColumns, std::ostream& out)
+      : format_(format), out_(out) {
+    out_ << (format_ == BatchFormat::Json ? "[" : batchCsvHeader(keptColumns));
   }
   void write(const std::string& text) {
     if (format_ == BatchFormat::Csv) {
@@ -233,12 +239,14 @@ std::size_t batchWindow(unsigned jobs) { return 64 * static_cast<std::size_t>(st
 
 int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& options, std::ostream& out,
              std::ostream& err) {
-  const Checked<BatchColumns> columns = readBatchHeader(in);
-  if (!columns) {
-    const InputError& e = columns.error();
+  BatchLineReader lines(in);
+  const Checked<BatchHeader> header = readBatchHeader(lines);
+  if (!header) {
+    const InputError& e = header.error();
     err << "kvcalc: " << fileName << (e.where.empty() ? "" : " " + e.where) << ": " << e.what << '\n';
     return kExitBadInput;
   }
+  const std::vector<std::string>* kept = options.keepInputs ? &header.value().names : nullptr;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const unsigned jobs = options.jobs == 0 ? cores : options.jobs;
   // every thread's engine loaded before a result is written, so that a missing engine leaves no output
@@ -250,37 +258,35 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
       err << "kvcalc: " << loadError << '\n';
       return kExitFailure;
     }
-    loans.push_back(std::make_unique<BatchLoans>(std::move(*modules), options.format));
+    loans.push_back(std::make_unique<BatchLoans>(std::move(*modules), options.format, kept));
   }
 
   // a few lines a worker between them and the reader's parsing, and only on a core of its own
-  Pipeline pipeline(batchWindow(jobs), jobs < cores ? 8u * jobs : 0u, columns.value(), options.apr);
+  Pipeline pipeline(batchWindow(jobs), jobs < cores ? 8u * jobs : 0u, header.value(), options);
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < jobs; ++t) workers.emplace_back([&pipeline, &l = *loans[t]] { pipeline.work(l); });
 
   std::optional<ProgressBar> bar;
   if (options.progress) bar.emplace(err, remainingBytes(in));
-  ResultWriter writer(options.format, out);
+  const std::uint64_t headerBytes = lines.bytesRead();  // the bar counts what remained after the header
+  ResultWriter writer(options.format, kept, out);
   bool anyFailed = false, readFailed = false, inputEnded = false;
   std::uint64_t written = 0;
-  std::streamoff bytesRead = 0;
   int number = 1;
-  std::string text;
   for (;;) {
     while (!inputEnded && pipeline.inFlight() < pipeline.window()) {
-      if (!std::getline(in, text)) {
-        readFailed = in.bad();
+      Slot& slot = pipeline.nextFree();
+      const BatchLineReader::Read read = lines.next(slot.text);
+      if (read == BatchLineReader::Read::End || read == BatchLineReader::Read::Failed) {
+        readFailed = read == BatchLineReader::Read::Failed;
         inputEnded = true;
         pipeline.endOfInput();
         break;
       }
       ++number;
-      bytesRead += static_cast<std::streamoff>(text.size()) + 1;
-      if (!text.empty() && text.back() == '\r') text.pop_back();
-      if (text.find_first_not_of(" \t") == std::string::npos) continue;
-      Slot& slot = pipeline.nextFree();
+      slot.tooLong = read == BatchLineReader::Read::TooLong;
+      if (!slot.tooLong && slot.text.find_first_not_of(" \t") == std::string::npos) continue;
       slot.line = number;
-      std::swap(slot.text, text);
       pipeline.publish();
     }
     if (pipeline.inFlight() == 0) break;
@@ -290,7 +296,7 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
       const Slot& slot = pipeline.oldest(k);
       if (!slot.result.warnings.empty() && bar) bar->clear();
       for (const std::string& w : slot.result.warnings) {
-        err << "kvcalc: line " + std::to_string(slot.line) + ": warning: " + w + '\n';
+        err << "kvcalc: " + fileName + " line " + std::to_string(slot.line) + ": warning: " + w + '\n';
       }
       if (slot.result.error) {
         anyFailed = true;
@@ -302,7 +308,7 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
     }
     pipeline.release(ready);
     written += ready;
-    if (bar) bar->update(written, bytesRead);
+    if (bar) bar->update(written, static_cast<std::streamoff>(lines.bytesRead() - headerBytes));
   }
   if (!inputEnded) pipeline.endOfInput();
   for (std::thread& w : workers) w.join();

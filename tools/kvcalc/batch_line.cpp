@@ -4,10 +4,13 @@
 #include "decimal_text.hpp"
 #include "loan_run.hpp"
 
+#include "loan/disclosure.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 namespace kv::kvcalc {
 
@@ -87,35 +90,79 @@ std::optional<InputError> addBatchCell(const LoanOption& option, const std::stri
   return std::nullopt;
 }
 
-Checked<BatchColumns> readBatchHeader(std::istream& in) {
-  std::string text;
-  if (!std::getline(in, text)) return InputError{"line 1", "no header line"};
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a spreadsheet's byte order mark
-  if (!text.empty() && text.back() == '\r') text.pop_back();
-  const auto header = splitCsvLine(text);
-  if (!header) return InputError{"line 1", "the header is not a comma-separated line"};
-  BatchColumns columns;
-  for (std::string name : *header) {
-    if (name.rfind("--", 0) == 0) name.erase(0, 2);
-    const LoanOption* option = findLoanOption(name);
-    if (option == nullptr) return InputError{"line 1", "'" + name + "' is not a loan option name"};
-    if (std::find(columns.begin(), columns.end(), option) != columns.end()) {
-      return InputError{"line 1", "the column '" + name + "' is named twice"};
-    }
-    columns.push_back(option);
+BatchLineReader::Read BatchLineReader::next(std::string& text) {
+  in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  const auto count = static_cast<std::size_t>(in_.gcount());
+  if (in_.bad()) return Read::Failed;
+  bytesRead_ += count;
+  if (in_.fail() && !in_.eof()) {
+    // the buffer filled before the line's end: the rest of it is passed over unkept
+    in_.clear();
+    in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    bytesRead_ += static_cast<std::uint64_t>(in_.gcount());
+    return in_.bad() ? Read::Failed : Read::TooLong;
   }
-  return columns;
+  if (in_.fail()) return Read::End;
+  std::size_t length = in_.eof() ? count : count - 1;  // without the line end taken
+  if (length > 0 && buffer_[length - 1] == '\r') --length;
+  if (length > kMostBatchLineBytes) return Read::TooLong;
+  text.assign(buffer_.data(), length);
+  return Read::Line;
 }
 
-BatchLine readBatchLine(int number, std::string_view text, const BatchColumns& columns) {
-  const auto cells = splitCsvLine(text);
+std::string tooLongLine() {
+  return "longer than " + std::to_string(kMostBatchLineBytes) + " bytes, the longest line a batch file may have";
+}
+
+Checked<BatchHeader> readBatchHeader(BatchLineReader& in) {
+  std::string text;
+  switch (in.next(text)) {
+    case BatchLineReader::Read::Line:
+      break;
+    case BatchLineReader::Read::TooLong:
+      return InputError{"line 1", tooLongLine()};
+    case BatchLineReader::Read::End:
+    case BatchLineReader::Read::Failed:
+      return InputError{"line 1", "no header line"};
+  }
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a spreadsheet's byte order mark
+  BatchHeader header;
+  // a spreadsheet set to a language whose decimal point is a comma separates by semicolons
+  if (text.find('\t') != std::string::npos) header.separator = '\t';
+  else if (text.find(';') != std::string::npos && text.find(',') == std::string::npos) header.separator = ';';
+  const auto names = splitCsvLine(text, header.separator);
+  if (!names) return InputError{"line 1", "the header is not a comma-separated line"};
+  for (std::string name : *names) {
+    const std::size_t first = name.find_first_not_of(' ');
+    name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+    if (name.rfind("--", 0) == 0) name.erase(0, 2);
+    const std::string option = lowered(name);
+    const LoanOption* found = findLoanOption(option);
+    if (found == nullptr) return InputError{"line 1", "'" + name + "' is not a loan option name"};
+    if (std::find(header.columns.begin(), header.columns.end(), found) != header.columns.end()) {
+      return InputError{"line 1", "the column '" + name + "' is named twice"};
+    }
+    header.columns.push_back(found);
+    header.names.push_back(name);
+  }
+  return header;
+}
+
+BatchLine readBatchLine(int number, std::string_view text, const BatchHeader& header) {
+  auto cells = splitCsvLine(text, header.separator);
   if (!cells) {
     BatchLine bad;
     bad.line = number;
-    bad.error = "not a comma-separated line (a quote is not closed)";
+    bad.error = std::string("not a ") +
+                (header.separator == ','   ? "comma"
+                 : header.separator == ';' ? "semicolon"
+                                           : "tab") +
+                "-separated line (a quote is not closed)";
     return bad;
   }
-  return lineOf(number, *cells, columns);
+  BatchLine line = lineOf(number, *cells, header.columns);
+  line.cells = std::move(*cells);
+  return line;
 }
 
 BatchFigures batchFiguresOf(const LoanSheet& loan, const LoanResult& result) {
@@ -126,6 +173,11 @@ BatchFigures batchFiguresOf(const LoanSheet& loan, const LoanResult& result) {
   figures.payment = read(request, rq::payment).units();
   figures.totalPaid = read(request, rq::totalPaid).units();
   figures.totalInterest = figures.totalPaid - loan.terms.loanAmount.units();
+  // as the disclosure gives it: the payment stream's sum, payments and premiums
+  figures.totalOfPayments = loan::disclosureOf(loan::disclosureInputOf(request, loan.terms.loanAmount.units(),
+                                                                       loan.terms.dates, result.finalPeriod))
+                                .totalOfPayments;
+  if (const auto& without = result.withoutExtra) figures.interestSaved = without->totalInterest - figures.totalInterest;
   figures.finalPeriod = result.finalPeriod;
   figures.annualPercentageRate = read(request, rq::annualPercentageRate).units();
   figures.oddDays = result.oddDays.value_or(0);
@@ -133,10 +185,14 @@ BatchFigures batchFiguresOf(const LoanSheet& loan, const LoanResult& result) {
   return figures;
 }
 
-ParsedLoan parseBatchLoan(int number, std::string_view text, const BatchColumns& columns, bool apr) {
-  BatchLine line = readBatchLine(number, text, columns);
+ParsedLoan parseBatchLoan(int number, std::string_view text, const BatchHeader& header, bool apr, bool keepInputs) {
+  BatchLine line = readBatchLine(number, text, header);
   ParsedLoan parsed;
   parsed.line = number;
+  if (keepInputs) {
+    parsed.cells = std::move(line.cells);
+    parsed.cells.resize(header.columns.size());
+  }
   if (line.error) {
     parsed.error = std::move(line.error);
     return parsed;
@@ -146,6 +202,22 @@ ParsedLoan parseBatchLoan(int number, std::string_view text, const BatchColumns&
   if (!input) parsed.error = input.error().line();
   else parsed.input = std::move(input.value());
   return parsed;
+}
+
+ParsedLoan unreadBatchLoan(int number, std::string error, const BatchHeader& header, bool keepInputs) {
+  ParsedLoan parsed;
+  parsed.line = number;
+  parsed.error = std::move(error);
+  if (keepInputs) parsed.cells.resize(header.columns.size());
+  return parsed;
+}
+
+std::string batchCsvHeader(const std::vector<std::string>* keptColumns) {
+  std::string header;
+  for (std::size_t c = 0; keptColumns != nullptr && c < keptColumns->size(); ++c) {
+    header += csvField((*keptColumns)[c]) + ',';
+  }
+  return header + std::string(kBatchResultColumns) + '\n';
 }
 
 std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, BatchFigures& figures) {
@@ -171,6 +243,13 @@ BatchLineResult BatchLoans::compute(ParsedLoan parsed) {
   if (format_ == BatchFormat::Json) {
     nlohmann::ordered_json j;
     j["line"] = number;
+    if (keptColumns_ != nullptr) {
+      nlohmann::ordered_json inputs = nlohmann::ordered_json::object();
+      for (std::size_t c = 0; c < keptColumns_->size() && c < parsed.cells.size(); ++c) {
+        inputs[(*keptColumns_)[c]] = parsed.cells[c];
+      }
+      j["inputs"] = std::move(inputs);
+    }
     if (r.error) {
       j["error"] = *r.error;
     } else {
@@ -182,21 +261,27 @@ BatchLineResult BatchLoans::compute(ParsedLoan parsed) {
         j["oddDays"] = f.oddDays;
       }
       j["warnings"] = f.warnings;
+      j["totalPaid"] = formatMoney(f.totalPaid);
+      j["totalOfPayments"] = formatMoney(f.totalOfPayments);
+      if (f.interestSaved) j["interestSaved"] = formatMoney(*f.interestSaved);
     }
     // a cell quoted in an error may hold bytes that are not UTF-8
     r.text = j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     return r;
   }
   std::string& out = r.text;
-  out = std::to_string(number) + ',';
+  for (const std::string& cell : parsed.cells) out += csvField(cell) + ',';
+  out += std::to_string(number) + ',';
   if (r.error) {
-    out += ",,,,," + csvField(*r.error) + '\n';
+    out += ",,,,," + csvField(*r.error) + ",,,\n";
     return r;
   }
   out += formatMoney(f.payment) + ',' + formatMoney(f.totalInterest) + ',' + std::to_string(f.finalPeriod) + ',';
   if (f.aprAsked) out += formatRate(f.annualPercentageRate) + ',' + std::to_string(f.oddDays);
   else out += ',';
-  out += ",\n";
+  out += ",," + formatMoney(f.totalPaid) + ',' + formatMoney(f.totalOfPayments) + ',';
+  if (f.interestSaved) out += formatMoney(*f.interestSaved);
+  out += '\n';
   return r;
 }
 

@@ -9,6 +9,7 @@
 #include "loan_run.hpp"
 #include "loan_sheet.hpp"
 
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -20,17 +21,47 @@ namespace kv::kvcalc {
 /// The header: the loan option of each column, in order.
 using BatchColumns = std::vector<const LoanOption*>;
 
-/// The first line of `in`: column names that are loan option names, each at most once.
-Checked<BatchColumns> readBatchHeader(std::istream& in);
+struct BatchHeader {
+  BatchColumns columns;
+  std::vector<std::string> names;  ///< the columns' names as the header writes them
+  char separator = ',';            ///< ",", ";" or a tab, as the header line shows
+};
+
+/// A batch file's lines, each at most kMostBatchLineBytes long, read through one buffer.
+class BatchLineReader {
+ public:
+  enum class Read {
+    Line,     ///< `text` holds the line without its line end
+    TooLong,  ///< the line was passed over to its end
+    End,
+    Failed,  ///< the input could not be read
+  };
+  explicit BatchLineReader(std::istream& in) : in_(in), buffer_(kMostBatchLineBytes + 2) {}
+  Read next(std::string& text);
+  std::uint64_t bytesRead() const { return bytesRead_; }
+
+ private:
+  std::istream& in_;
+  std::vector<char> buffer_;  ///< a line's bytes and a carriage return
+  std::uint64_t bytesRead_ = 0;
+};
+
+/// The first line: column names that are loan option names (in any case), each at most once, separated by commas,
+/// semicolons or tabs.
+Checked<BatchHeader> readBatchHeader(BatchLineReader& in);
+
+/// A line's error when it is longer than kMostBatchLineBytes.
+std::string tooLongLine();
 
 /// One loan line read into the option values it gives, or why it cannot be read.
 struct BatchLine {
   int line = 0;
   OptionValues values;
   std::optional<std::string> error;
+  std::vector<std::string> cells;  ///< as split
 };
 
-BatchLine readBatchLine(int number, std::string_view text, const BatchColumns& columns);
+BatchLine readBatchLine(int number, std::string_view text, const BatchHeader& header);
 
 /// One cell of a batch line into the values of its column's option: empty leaves the option out, a repeated
 /// option's values are separated by ";", a flag is yes or no (or 1, true, x / 0, false); a flag's other words
@@ -42,10 +73,14 @@ struct ParsedLoan {
   int line = 0;
   LoanInput input;
   std::optional<std::string> error;  ///< why the line is no loan
+  std::vector<std::string> cells;    ///< with keepInputs: the line's cells, one a column
 };
 
-/// `apr`: every line asks for the annual percentage rate.
-ParsedLoan parseBatchLoan(int number, std::string_view text, const BatchColumns& columns, bool apr);
+/// `apr`: every line asks for the annual percentage rate; `keepInputs`: the cells are kept for the result.
+ParsedLoan parseBatchLoan(int number, std::string_view text, const BatchHeader& header, bool apr, bool keepInputs);
+
+/// A line that is no loan before it is read (too long).
+ParsedLoan unreadBatchLoan(int number, std::string error, const BatchHeader& header, bool keepInputs);
 
 /// A line's result as it is written, and its error (cut to a readable length) when it failed.
 struct BatchLineResult {
@@ -58,6 +93,8 @@ struct BatchLineResult {
 struct BatchFigures {
   bool aprAsked = false;
   std::int64_t payment = 0, totalInterest = 0, totalPaid = 0, annualPercentageRate = 0, oddDays = 0;
+  std::int64_t totalOfPayments = 0;           ///< the disclosure's: the payment stream's payments and premiums
+  std::optional<std::int64_t> interestSaved;  ///< with extra payments: against the loan without them
   int finalPeriod = 0;
   std::vector<std::string> warnings;
 };
@@ -68,7 +105,9 @@ BatchFigures batchFiguresOf(const LoanSheet& loan, const LoanResult& result);
 /// every line instead of built anew.
 class BatchLoans {
  public:
-  BatchLoans(EngineModules modules, BatchFormat format) : modules_(std::move(modules)), format_(format) {}
+  /// `keptColumns`: with --keep-inputs, the header's names, whose cells each result begins with.
+  BatchLoans(EngineModules modules, BatchFormat format, const std::vector<std::string>* keptColumns = nullptr)
+      : modules_(std::move(modules)), format_(format), keptColumns_(keptColumns) {}
 
   /// Throws ModuleError when a module a line needs cannot be loaded.
   BatchLineResult compute(ParsedLoan parsed);
@@ -78,10 +117,11 @@ class BatchLoans {
 
   EngineModules modules_;
   BatchFormat format_;
+  const std::vector<std::string>* keptColumns_;
   LoanSheet loan_;
 };
 
-/// The CSV results' header line, with its line end.
-inline constexpr std::string_view kBatchCsvHeader = "line,payment,total-interest,final-period,apr,odd-days,error\n";
+/// The CSV results' header line, with its line end: `keptColumns` (or none) before the result columns.
+std::string batchCsvHeader(const std::vector<std::string>* keptColumns);
 
 }  // namespace kv::kvcalc

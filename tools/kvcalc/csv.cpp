@@ -2,7 +2,7 @@
 
 namespace kv::kvcalc {
 
-std::optional<std::vector<std::string>> splitCsvLine(std::string_view line) {
+std::optional<std::vector<std::string>> splitCsvLine(std::string_view line, char separator) {
   std::vector<std::string> fields;
   std::size_t i = 0;
   while (true) {
@@ -22,16 +22,16 @@ std::optional<std::vector<std::string>> splitCsvLine(std::string_view line) {
         }
         field += line[i++];
       }
-      if (i < line.size() && line[i] != ',') return std::nullopt;
+      if (i < line.size() && line[i] != separator) return std::nullopt;
     } else {
-      while (i < line.size() && line[i] != ',') {
+      while (i < line.size() && line[i] != separator) {
         if (line[i] == '"') return std::nullopt;
         field += line[i++];
       }
     }
     fields.push_back(std::move(field));
     if (i >= line.size()) break;
-    ++i;  // the comma
+    ++i;  // the separator
   }
   return fields;
 }

@@ -1,5 +1,5 @@
 #pragma once
-/// Comma-separated lines as spreadsheets write them: fields in double quotes may hold commas and "".
+/// Comma-separated lines as spreadsheets write them: fields in double quotes may hold the separator and "".
 
 #include <optional>
 #include <string>
@@ -8,8 +8,9 @@
 
 namespace kv::kvcalc {
 
-/// The fields of one line (without its line end); nothing when a quoted field is not closed properly.
-std::optional<std::vector<std::string>> splitCsvLine(std::string_view line);
+/// The fields of one line (without its line end) between `separator`s (",", ";" or a tab); nothing when a quoted field
+/// is not closed properly.
+std::optional<std::vector<std::string>> splitCsvLine(std::string_view line, char separator = ',');
 
 /// A field as it must be written: quoted when it holds a comma, a quote or a line break.
 std::string csvField(std::string_view value);

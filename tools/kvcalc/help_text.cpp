@@ -77,11 +77,11 @@ constexpr std::string_view kExamples =
   kvcalc --amount 100000 --rate 10.5 --term 360
       the payment, the totals and the schedule of a fixed-rate loan
   kvcalc --amount 100000 --rate 10.5 --term 360 --extra 200@13- --summary
-      what paying 200 more each month from the second year saves, without the schedule
+      what paying 200 more a month from the second year saves, no schedule
   kvcalc --loan ARM1 --rate 9 --format report > arm1.prn
       the saved loan ARM1.KV$ at 9 %, as the printed report
-  kvcalc --amount 10000 --rate 9 --term 60 --apr --prepaid-finance-charge 200 --loan-date 010190 \
-         --first-payment 031590
+  kvcalc --amount 10000 --rate 9 --term 60 --apr --prepaid-finance-charge 200 \
+         --loan-date 010190 --first-payment 031590
       the annual percentage rate with a prepaid charge and odd days
   kvcalc --batch loans.csv --keep-inputs > results.csv
       one result line for every loan line of a CSV file
@@ -96,7 +96,7 @@ std::vector<std::string_view> helpOptionNames() {
 }
 
 std::string usageText() {
-  return "kvcalc: exact loan figures from the KOR/VALD engine, for one loan or a batch of them\n"
+  return "kvcalc: exact loan figures from the KOR/VALD engine, one loan or a batch of them\n"
          "\n"
          "  kvcalc --amount 100000 --rate 10.5 --term 360      a loan's payment, totals and schedule\n"
          "  kvcalc --loan LOAN1 --rate 9 --summary             a saved loan at 9 %, without the schedule\n"
@@ -107,7 +107,7 @@ std::string usageText() {
 
 std::string helpText() {
   std::string out =
-      "kvcalc: exact loan figures from the KOR/VALD engine, for one loan or a batch of them\n"
+      "kvcalc: exact loan figures from the KOR/VALD engine, one loan or a batch of them\n"
       "\n"
       "Usage: kvcalc LOAN OPTIONS [OUTPUT OPTIONS]\n"
       "       kvcalc --loan NAME [OPTIONS THAT CHANGE IT] [OUTPUT OPTIONS]\n"
@@ -118,6 +118,10 @@ std::string helpText() {
     for (std::string_view name : g.options) out += optionLine(name);
   }
   out += "\n";
+  std::string columnList(kBatchResultColumns);
+  for (std::size_t at = columnList.find(','); at != std::string::npos; at = columnList.find(',', at + 2)) {
+    columnList.insert(at + 1, " ");
+  }
   const std::string paragraphs[] = {
       "Amounts are decimals with a point (100000, 100000.00 or 100,000.00), rates are percent (10.5 or 10.500), "
       "dates are MMDDYY. The schedule carries the premium the program sends (basis F, 0.2500 % a year for 360 "
@@ -137,7 +141,7 @@ std::string helpText() {
           std::to_string(kMostBatchLineBytes) +
           " bytes; a longer one is refused as its own result and the rest go on. The result lines come in the "
           "input's order: " +
-          std::string(kBatchResultColumns) +
+          columnList +
           " (interest-saved with extra payments only); with --keep-inputs the input line's cells come first.",
       "Exit status: 0 done; 1 the engine could not be loaded, its factor file is missing or damaged, or the output "
       "not written; 2 an option, a loan file or a batch line was refused (one line on standard error names it; "

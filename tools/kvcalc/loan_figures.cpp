@@ -99,7 +99,7 @@ LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result) {
     f.hasExtras = true;
     f.withoutExtra = *result.withoutExtra;
   }
-  const loan::LoanDates dates = worksheet::loanDatesOf(loan.sheet);
+  const loan::LoanDates& dates = loan.terms.dates;
   f.disclosure = loan::disclosureOf(loan::disclosureInputOf(r, f.amount, dates, result.finalPeriod));
   if (const auto first = loan::calendarDate(dates.firstPaymentDate)) {
     for (ScheduleLine& l : f.schedule) l.due = loan::dueDate(*first, l.period, f.disclosure.interval);

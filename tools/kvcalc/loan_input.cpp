@@ -2,6 +2,7 @@
 
 #include "decimal_text.hpp"
 #include "loan_file_reader.hpp"
+#include "suggest.hpp"
 
 #include "loan/allowed.hpp"
 #include "loan/calculation_types.hpp"
@@ -115,9 +116,11 @@ void readTypes(Reader& in, LoanInput& loan) {
       const std::string_view name = rest.substr(0, plus);
       const int box = boxOfTypeName(name);
       if (box < 0) {
-        in.fail("type", "'" + std::string(name) +
-                            "' is not a loan type (fixed, biweekly, gem, buydown, equal, "
-                            "adjustable, interest-only, step, gpm1 ... gpm5)");
+        const std::string near = didYouMean(name, {kTypeNames.begin(), kTypeNames.end()});
+        in.fail("type", "'" + std::string(name) + "' is not a loan type" +
+                            (near.empty() ? " (fixed, biweekly, gem, buydown, equal, adjustable, interest-only, step, "
+                                            "gpm1 ... gpm5)"
+                                          : near));
         return;
       }
       if (box == 0) fixed = true;
@@ -220,7 +223,10 @@ void readInsurance(Reader& in, LoanInput& loan) {
   if (const auto basis = in.one("insurance")) {
     if (*basis == "none") insurance.basis = ' ';
     else if (*basis == "F" || *basis == "L" || *basis == "A") insurance.basis = (*basis)[0];
-    else in.fail("insurance", "'" + *basis + "' is not a premium basis (none, F, L or A)");
+    else {
+      const std::string near = didYouMean(*basis, {"none", "F", "L", "A"});
+      in.fail("insurance", "'" + *basis + "' is not a premium basis" + (near.empty() ? " (none, F, L or A)" : near));
+    }
   }
   const auto& rows = in.all("insurance-rate");
   if (in.error || rows.empty()) return;

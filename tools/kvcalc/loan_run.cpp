@@ -15,6 +15,8 @@
 
 namespace kv::kvcalc {
 
+using engine::finalPeriod;
+
 namespace {
 
 namespace rq = engine::request;

@@ -45,6 +45,7 @@ std::vector<std::string_view> nearestNames(std::string_view typed, const std::ve
   std::vector<std::string_view> nearest;
   for (std::string_view name : names) {
     const std::size_t d = distance(typed, name);
+    if (d > bound) continue;
     if (d < best) {
       best = d;
       nearest.clear();

@@ -1,26 +1,29 @@
-#include "final_period.hpp"
+#pragma once
+/// The schedule's final period, read from the request record: the first row whose balance is not above zero (at
+/// most 700), the periods the viewer, the report, the chart and kvcalc show. Each balance is tested on its bytes
+/// instead of decoded, as a batch of many loans reads it.
 
 #include "request_layout.hpp"
+
+#include "decimal/codec.hpp"
 
 #include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <endian.h>
 
-namespace kv::kvcalc {
+namespace kv::engine {
 
-namespace {
+namespace final_period_detail {
 
-namespace rq = engine::request;
-
-namespace row = rq::schedule_row;
+namespace row = request::schedule_row;
 
 // A five-byte packed balance (nine digits and a sign) reads above zero exactly when it is valid packed
 // decimal, its sign is not negative (B or D) and a digit is not zero; anything else reads as zero or less.
 // The eight bytes loaded run into the row's payment, which the masks leave out.
 static_assert(row::balance.info.length == 5 && row::balance.info.offset + 8 <= row::kSize);
 
-bool isAboveZero(const unsigned char* balance) {
+inline bool isAboveZero(const unsigned char* balance) {
   std::uint64_t bytes = 0;
   std::memcpy(&bytes, balance, 8);
   bytes = le64toh(bytes) & 0xFF'FFFF'FFFFu;
@@ -35,15 +38,18 @@ bool isAboveZero(const unsigned char* balance) {
   return valid & !negative & digits;
 }
 
-}  // namespace
+}  // namespace final_period_detail
 
-int finalPeriod(ConstBytes request) {
+/// The first schedule row whose balance reads as not above zero (at most 700); a balance that is not packed
+/// decimal reads as zero, as decoding reads it.
+inline int finalPeriod(ConstBytes request) {
+  namespace rq = request;
   assert(request.size() == rq::kSize);
-  const unsigned char* balance = request.data() + rq::schedule.at(1, row::balance).info.offset;
-  for (std::size_t n = 1; n <= rq::schedule.count; ++n, balance += row::kSize) {
-    if (!isAboveZero(balance)) return static_cast<int>(n);
+  const unsigned char* balance = request.data() + rq::schedule.at(1, rq::schedule_row::balance).info.offset;
+  for (std::size_t n = 1; n <= rq::schedule.count; ++n, balance += rq::schedule_row::kSize) {
+    if (!final_period_detail::isAboveZero(balance)) return static_cast<int>(n);
   }
   return static_cast<int>(rq::schedule.count);
 }
 
-}  // namespace kv::kvcalc
+}  // namespace kv::engine

@@ -1,0 +1,120 @@
+#pragma once
+/// The formulas of one period, each in its reference form (the stated rule on the stored digits) and, where a
+/// kernel computes it another way, the kernel form beside it with the domain in which the two agree, checked at
+/// its corners here and on random values in tests/engine/period_formulas_test.cpp.
+
+#include "decimal/int128.hpp"
+#include "decimal/rounding.hpp"
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace kv::engine::formulas {
+
+// The stored digits' bounds: a balance or payment (7.2) below 10^9 cents, a rate (2.3) below 10^5, an insurance
+// rate (1.4) below 10^5.
+inline constexpr std::int64_t kMoneyLimit = 1000000000;
+inline constexpr std::int64_t kRateLimit = 100000;
+
+// --- a month's interest: balance x rate / 1200, rounded half up to cents -------------------------------------
+
+/// Reference, for a product that is not negative: the product x 10^12 / 12, plus 5 x 10^16, / 10^17 is, for a
+/// product of at most 14 digits, the one floor (product + 600000) / 1200000.
+constexpr std::int64_t monthlyInterest(std::int64_t balance, std::int64_t rate) {
+  return roundedHalfUp(balance * rate, 1200000);
+}
+
+/// Kernel: (b (r M) + 600000 M) / 2^68 with M = ceil(2^68 / 1200000). With r M formed once a stretch, a period
+/// waits on one multiplication instead of two and a division.
+namespace folded {
+inline constexpr UInt128 kTwo68 = UInt128{1} << 68;
+inline constexpr std::uint64_t kMagic = static_cast<std::uint64_t>((kTwo68 + 1200000 - 1) / 1200000);
+inline constexpr UInt128 kHalf = UInt128{600000} * kMagic;
+/// r M stays in 64 bits below this rate.
+inline constexpr std::uint64_t kRateLimit = ~std::uint64_t{0} / kMagic;
+}  // namespace folded
+
+/// The kernel's domain: a balance from 0 to the nines and a rate whose r M fits 64 bits.
+constexpr bool foldedInterestApplies(std::int64_t balance, std::int64_t rate) {
+  return balance >= 0 && balance < kMoneyLimit && rate >= 0 && static_cast<std::uint64_t>(rate) < folded::kRateLimit;
+}
+
+/// The rate as the kernel takes it, once a stretch.
+constexpr std::uint64_t foldedRate(std::int64_t rate) { return static_cast<std::uint64_t>(rate) * folded::kMagic; }
+
+constexpr std::int64_t foldedMonthlyInterest(std::uint64_t balance, std::uint64_t rateFolded) {
+  return static_cast<std::int64_t>((UInt128{balance} * rateFolded + folded::kHalf) >> 68);
+}
+
+// x M / 2^68 is x / 1200000 plus less than 1 / 1200000 while x e < 2^68 (x = b r + 600000, e = M 1200000 - 2^68)
+static_assert(UInt128{(kMoneyLimit - 1) * (kRateLimit - 1) + 600000} *
+                  (UInt128{folded::kMagic} * 1200000 - folded::kTwo68) <
+              folded::kTwo68);
+static_assert(folded::kRateLimit > 74000 && !foldedInterestApplies(0, static_cast<std::int64_t>(folded::kRateLimit)));
+static_assert([] {
+  for (const std::int64_t b : {0L, 1L, 599999L, 600000L, 123456789L, kMoneyLimit - 1})
+    for (const std::int64_t r : {0L, 1L, 10500L, 74000L, static_cast<std::int64_t>(folded::kRateLimit) - 1})
+      if (foldedInterestApplies(b, r) &&
+          foldedMonthlyInterest(static_cast<std::uint64_t>(b), foldedRate(r)) != monthlyInterest(b, r))
+        return false;
+  return true;
+}());
+
+// --- a bi-weekly period's interest: balance x rate x 14 / 365 / 100, rounded half up to cents ---------------------
+
+/// Reference and kernel alike, for a product that is not negative: the exact product x 10^12, x 14 / 365
+/// truncated, half a cent, cut, folded into the one floor, exact while 14 x product stays far below 2^63.
+constexpr std::int64_t biweeklyInterest(std::int64_t balance, std::int64_t rate) {
+  return roundedHalfUp(14 * (balance * rate), 36500000);
+}
+static_assert(14 * ((kMoneyLimit - 1) * (kRateLimit - 1)) + 36500000 / 2 > 0);
+
+// --- a premium: amount x insurance rate / 1200, rounded half up to cents -------------------------------------
+
+/// Reference and kernel alike, for a product that is not negative (six decimals, below 10^14).
+constexpr std::int64_t premium(std::int64_t amount, std::int64_t insuranceRate) {
+  return roundedHalfUp(amount * insuranceRate, 12000000);
+}
+
+// --- the level payment's powers: each power of v = 1 / (1 + i) from the one before ---------------------------
+
+/// Reference: w v in 18 decimals truncated to ten places, then rounded half up to nine.
+constexpr std::int64_t nextPower(std::int64_t w, std::int64_t v) { return (w * v / 100000000 + 5) / 10; }
+
+/// Kernel: the two floors are the one floor (w v + 5 x 10^8) / 10^9, taken as a multiplication by
+/// M = ceil(2^90 / 10^9) and a shift; with v M and the half's h M formed once a chain, a step waits on one
+/// multiplication. Its domain: w and v from 0 to 10^9 (every power of v lies in [0, 1]).
+class PowerStep {
+ public:
+  explicit constexpr PowerStep(std::int64_t v) {
+    const UInt128 vM = UInt128(static_cast<std::uint64_t>(v)) * kReciprocal;
+    low_ = static_cast<std::uint64_t>(vM);
+    high_ = static_cast<std::uint64_t>(vM >> 64);
+  }
+  constexpr std::uint64_t next(std::uint64_t w) const {
+    const UInt128 bottom = UInt128(w) * low_ + kHalfLow;
+    return (static_cast<std::uint64_t>(bottom >> 64) + w * high_ + kHalfHigh) >> 26;
+  }
+
+ private:
+  static constexpr std::uint64_t kReciprocal = 1237940039285380275u;  // ceil(2^90 / 10^9)
+  static constexpr UInt128 kHalf = UInt128(500000000) * kReciprocal;
+  static constexpr auto kHalfLow = static_cast<std::uint64_t>(kHalf);
+  static constexpr auto kHalfHigh = static_cast<std::uint64_t>(kHalf >> 64);
+  std::uint64_t low_ = 0, high_ = 0;
+};
+
+constexpr bool powerStepApplies(std::int64_t w, std::int64_t v) {
+  return w >= 0 && w <= 1000000000 && v >= 0 && v <= 1000000000;
+}
+
+static_assert([] {
+  for (const std::int64_t v : {0L, 1L, 500000000L, 991325898L, 995988752L, 999999999L, 1000000000L})
+    for (const std::int64_t w : {0L, 1L, 2L, 999999L, 499999999L, 500000000L, 987654321L, 999999999L, 1000000000L})
+      if (powerStepApplies(w, v) &&
+          PowerStep(v).next(static_cast<std::uint64_t>(w)) != static_cast<std::uint64_t>(nextPower(w, v)))
+        return false;
+  return true;
+}());
+
+}  // namespace kv::engine::formulas
