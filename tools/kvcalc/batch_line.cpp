@@ -224,9 +224,11 @@ std::string batchCsvHeader(const std::vector<std::string>* keptColumns) {
 
 std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, BatchFigures& figures) {
   if (parsed.error) return parsed.error;
-  loan_.sheet = blank_;
+  // a line writes no report: only the request and the mark the settlement uses start afresh
+  loan_.sheet.request = {};
+  loan_.sheet.piMark = ' ';
   loan_.input = std::move(parsed.input);
-  if (auto e = putOnSheet(loan_, std::string())) return e->line();
+  if (auto e = checkLoan(loan_)) return e->line();
   const Checked<LoanResult> result = kvcalc::computeLoan(loan_, modules_);
   if (!result) return result.error().line();
   figures = batchFiguresOf(loan_, result.value());

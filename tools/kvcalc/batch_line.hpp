@@ -101,7 +101,7 @@ struct BatchFigures {
 
 BatchFigures batchFiguresOf(const LoanSheet& loan, const LoanResult& result);
 
-/// Computes batch lines one after another on one thread: the engine loaded once, and one worksheet reset for
+/// Computes batch lines one after another on one thread: the engine loaded once, and one request cleared for
 /// every line instead of built anew.
 class BatchLoans {
  public:
@@ -118,7 +118,6 @@ class BatchLoans {
   EngineModules modules_;
   BatchFormat format_;
   const std::vector<std::string>* keptColumns_;
-  const worksheet::Worksheet blank_;
   LoanSheet loan_;
 };
 

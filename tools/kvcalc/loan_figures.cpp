@@ -99,7 +99,7 @@ LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result) {
     f.hasExtras = true;
     f.withoutExtra = *result.withoutExtra;
   }
-  const loan::LoanDates dates = worksheet::loanDatesOf(loan.sheet);
+  const loan::LoanDates& dates = loan.terms.dates;
   loan::DisclosureInput disclosure = loan::disclosureInputOf(r, f.amount, dates, result.finalPeriod);
   disclosure.extraPayments = f.totalExtra;
   f.disclosure = loan::disclosureOf(disclosure);

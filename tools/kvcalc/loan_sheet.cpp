@@ -154,10 +154,14 @@ Checked<std::unique_ptr<LoanSheet>> buildLoanSheet(const LoanInput& loan, const 
 }
 
 std::optional<InputError> putOnSheet(LoanSheet& loanSheet, const std::string& title) {
-  loanSheet.terms = loanTermsOf(loanSheet.input);
-  if (auto e = checkTerms(loanSheet.input, loanSheet.terms)) return e;
+  if (auto e = checkLoan(loanSheet)) return e;
   fillSheet(loanSheet.sheet, loanSheet.terms, title);
   return std::nullopt;
+}
+
+std::optional<InputError> checkLoan(LoanSheet& loanSheet) {
+  loanSheet.terms = loanTermsOf(loanSheet.input);
+  return checkTerms(loanSheet.input, loanSheet.terms);
 }
 
 }  // namespace kv::kvcalc

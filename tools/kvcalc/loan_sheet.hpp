@@ -30,4 +30,8 @@ Checked<std::unique_ptr<LoanSheet>> buildLoanSheet(const LoanInput& loan, const 
 /// the loan: a batch keeps one per thread.
 std::optional<InputError> putOnSheet(LoanSheet& loanSheet, const std::string& title);
 
+/// The checks and defaults alone, into `terms`: the worksheet's screens are not filled, for a computation that
+/// writes no report, PDF, chart or loan file (a batch line).
+std::optional<InputError> checkLoan(LoanSheet& loanSheet);
+
 }  // namespace kv::kvcalc
