@@ -410,8 +410,6 @@ class Viewer {
     c.setField(balanceField(j), amount(rq::schedule_row::balance));
   }
 
-  // The borrower's summary follows the totals box of a loan with dates or a charge; on any loan F10 pressed
-  // again on the box opens it. Any key closes each.
   // The same line with the extra paid in the period, blank when none was, and its due date on a dated loan.
   void fillExtraLine(int j, int period) {
     using namespace screens::kva001q;
@@ -440,6 +438,8 @@ class Viewer {
     c.setField(balanceField(j), amount(rq::schedule_row::balance));
   }
 
+  // The borrower's summary follows the totals box of a loan with dates or a charge; on any loan F10 pressed
+  // again on the box opens it. Any key closes each.
   void showTotals() {
     const KeyCode closing = extras() ? show(screens::kKva001u, s_.extraTotals) : show(screens::kKva001t, s_.totals);
     if (loanDatesOf(sheet_).any() || closing == key::kF10) show(screens::kKva001s, s_.summary);
