@@ -68,7 +68,8 @@ std::int64_t psaCprUnits(const PsaSpeed& speed, int age) {
 std::optional<AssumptionError> scenarioRates(const Scenario& s, int periods, ScenarioRates& rates) {
   assert(periods >= 1);
   if (!s.cpr.values.empty() && !s.psa.values.empty()) return AssumptionError{"psa", "cannot be given with cpr"};
-  for (const auto& [curve, term] : {std::pair{&s.cpr, "cpr"}, {&s.cdr, "cdr"}, {&s.severity, "severity"}, {&s.fee, "fee"}})
+  for (const auto& [curve, term] :
+       {std::pair{&s.cpr, "cpr"}, {&s.cdr, "cdr"}, {&s.severity, "severity"}, {&s.fee, "fee"}})
     if (auto e = checkPercents(*curve, term)) return e;
   if (s.lag < 0 || s.lag > kMostLag) return AssumptionError{"lag", "must be 0 to 360 months"};
 
@@ -88,21 +89,25 @@ std::optional<AssumptionError> scenarioRates(const Scenario& s, int periods, Sce
     const int n = lengthOf(std::max<std::size_t>(s.psa.values.size(), 30));
     for (int period = 1; period <= n; ++period) {
       const std::int64_t cpr = psaCprUnits(valueAt(s.psa.values, period), period);
-      if (cpr > 100 * pow10i(9)) return AssumptionError{"psa", "gives a CPR above 100 % in month " + std::to_string(period)};
+      if (cpr > 100 * pow10i(9))
+        return AssumptionError{"psa", "gives a CPR above 100 % in month " + std::to_string(period)};
       rates.smm.push_back(monthlyOf(cpr, 9));
     }
   } else {
     const PercentCurve& cpr = s.cpr;
     for (int period = 1; period <= lengthOf(cpr.values.size()); ++period)
-      rates.smm.push_back(cpr.values.empty() ? MonthlyFraction{}
-                                             : monthlyOf(valueAt(cpr.values, period).units(), AssumptionPercent::kFracDigits));
+      rates.smm.push_back(cpr.values.empty()
+                              ? MonthlyFraction{}
+                              : monthlyOf(valueAt(cpr.values, period).units(), AssumptionPercent::kFracDigits));
   }
   for (int period = 1; period <= lengthOf(s.cdr.values.size()); ++period)
-    rates.mdr.push_back(s.cdr.values.empty() ? MonthlyFraction{}
-                                             : monthlyOf(valueAt(s.cdr.values, period).units(), AssumptionPercent::kFracDigits));
+    rates.mdr.push_back(s.cdr.values.empty()
+                            ? MonthlyFraction{}
+                            : monthlyOf(valueAt(s.cdr.values, period).units(), AssumptionPercent::kFracDigits));
   const auto copied = [&](const PercentCurve& c) {
-    std::vector<AssumptionPercent> v(c.values.begin(), c.values.begin() + std::min<std::ptrdiff_t>(
-                                                                              static_cast<std::ptrdiff_t>(c.values.size()), periods));
+    std::vector<AssumptionPercent> v(
+        c.values.begin(),
+        c.values.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(c.values.size()), periods));
     if (v.empty()) v.push_back(AssumptionPercent{});
     return v;
   };

@@ -60,8 +60,8 @@ std::int64_t psaCprUnits(const PsaSpeed& speed, int age);
 /// A scenario's rates, period by period from 1, for the periods it was made for; the last period's rates hold
 /// on past them.
 struct ScenarioRates {
-  std::vector<MonthlyFraction> smm;   ///< the single monthly mortality of each period
-  std::vector<MonthlyFraction> mdr;   ///< the monthly default rate
+  std::vector<MonthlyFraction> smm;  ///< the single monthly mortality of each period
+  std::vector<MonthlyFraction> mdr;  ///< the monthly default rate
   std::vector<AssumptionPercent> severity;
   std::vector<AssumptionPercent> fee;  ///< percent a year
   int lag = 0;

@@ -29,7 +29,8 @@ int presentValueAgainstPrice(const std::vector<CashFlowRow>& rows, const Big& pr
 
 void addToPool(std::vector<CashFlowRow>& pool, const std::vector<CashFlowRow>& loan) {
   if (pool.size() < loan.size()) {
-    for (std::size_t k = pool.size(); k < loan.size(); ++k) pool.push_back(CashFlowRow{.period = static_cast<int>(k + 1)});
+    for (std::size_t k = pool.size(); k < loan.size(); ++k)
+      pool.push_back(CashFlowRow{.period = static_cast<int>(k + 1)});
   }
   for (std::size_t k = 0; k < loan.size(); ++k) {
     CashFlowRow& p = pool[k];

@@ -82,9 +82,9 @@ TEST(CashFlowRates, ARefusalNamesTheTerm) {
   lagOver.lag = kMostLag + 1;
   psaOver.psa.values = {PsaSpeed::fromUnitsInRange(1700 * kPct)};  // 102 % CPR from month 30
   feeOver.fee.values = {percent(999 * kPct)};
-  const std::array cases{Case{"cpr", cprOver, "cpr"},        Case{"both", both, "psa"},
-                         Case{"severity", severityOver, "severity"}, Case{"lag", lagOver, "lag"},
-                         Case{"psa", psaOver, "psa"},        Case{"fee", feeOver, "fee"}};
+  const std::array cases{
+      Case{"cpr", cprOver, "cpr"}, Case{"both", both, "psa"},   Case{"severity", severityOver, "severity"},
+      Case{"lag", lagOver, "lag"}, Case{"psa", psaOver, "psa"}, Case{"fee", feeOver, "fee"}};
   for (const Case& c : cases) {
     ScenarioRates r;
     const auto e = scenarioRates(c.scenario, 360, r);
@@ -146,8 +146,8 @@ TEST(CashFlows, PrepaymentDefaultAndFeeWorkedByHand) {
   expectRows(projectCashFlows(kThreeMonths, 100000, ratesOf(0, 12 * kPct, 40 * kPct, 2, 0)),
              {row(1, {33641, 32652, 989, 0, 1060, 424, 0, 0, 66288, 33641}),
               row(2, {33286, 32630, 656, 0, 702, 281, 0, 0, 32956, 33286}),
-              row(3, {32933, 32607, 326, 0, 349, 140, 636, 0, 0, 33569}),
-              row(4, {0, 0, 0, 0, 0, 0, 421, 0, 0, 421}), row(5, {0, 0, 0, 0, 0, 0, 209, 0, 0, 209})},
+              row(3, {32933, 32607, 326, 0, 349, 140, 636, 0, 0, 33569}), row(4, {0, 0, 0, 0, 0, 0, 421, 0, 0, 421}),
+              row(5, {0, 0, 0, 0, 0, 0, 209, 0, 0, 209})},
              "default");
   expectRows(projectCashFlows(kThreeMonths, 100000, ratesOf(0, 0, 0, 0, kPct / 2)),
              {row(1, {34002, 33002, 1000, 0, 0, 0, 0, 42, 66998, 33960}),
@@ -194,7 +194,7 @@ TEST(PoolCashFlows, WeightedAverageLife) {
   rows[11].scheduledPrincipal = 10000;
   rows[23].prepaid = 5000;
   rows[23].recovery = 5000;
-  rows[23].loss = 999999;  // a loss returns nothing
+  rows[23].loss = 999999;                     // a loss returns nothing
   EXPECT_EQ(weightedAverageLife(rows), 150);  // (12 + 24) / 2 months: 1.50 years
   rows[0].scheduledPrincipal = 1;
   EXPECT_EQ(weightedAverageLife(rows), 150);  // 36.0000/24.0000... rounds to 1.50 still
@@ -203,7 +203,8 @@ TEST(PoolCashFlows, WeightedAverageLife) {
 TEST(PoolCashFlows, YieldAtAPriceIsTheTruncatedMonthlyRate) {
   const auto pv = [](std::vector<std::int64_t> flows) {
     std::vector<CashFlowRow> rows;
-    for (std::int64_t f : flows) rows.push_back(CashFlowRow{.period = static_cast<int>(rows.size() + 1), .cashFlow = f});
+    for (std::int64_t f : flows)
+      rows.push_back(CashFlowRow{.period = static_cast<int>(rows.size() + 1), .cashFlow = f});
     return rows;
   };
   const auto price = [](std::int64_t percentMillionths) { return PricePercent::fromUnitsInRange(percentMillionths); };
