@@ -100,7 +100,8 @@ const PagingCase kPagingCases[] = {
     {"finalPeriod", "<PageDown>360<Enter>", "341.", 360},
     {"periodPastTheFinal", "<PageDown><PageDown>361<Enter>", " 21.", 40, "PERIOD 361 IS PAST THE FINAL PERIOD 360"},
     {"periodTypedThenPageDown", "<PageDown>300<PageDown><Enter>", " 21.", 40, kForward},
-    {"lettersAreNotAPeriod", "<PageDown>7x<Enter>", "  1.", 20},
+    // "7x" is no period: refused whole, the page stays
+    {"lettersAreNotAPeriod", "<PageDown><PageDown>7x<Enter>", " 21.", 40, "*** At Most 3 Digits, No Decimal Point ***"},
 };
 
 class ViewerPaging : public ViewerTest, public ::testing::WithParamInterface<PagingCase> {};

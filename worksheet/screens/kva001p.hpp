@@ -48,11 +48,12 @@ constexpr std::array<ScreenField, 48> extraPaymentFields() {
     int col, width;
     Kind kind;
     FormId form;
+    std::string_view label;
   };
   // clang-format off
   constexpr Part kParts[4] = {
-      {14, 13, Kind::Decimal, FormId::Money72}, {37, 3, Kind::Whole, FormId::Whole30},
-      {49, 3, Kind::Whole, FormId::Whole30},    {62, 3, Kind::Whole, FormId::Whole30},
+      {14, 13, Kind::Decimal, FormId::Money72, "AMOUNT"}, {37, 3, Kind::Whole, FormId::Whole30, "FIRST"},
+      {49, 3, Kind::Whole, FormId::Whole30, "LAST"},      {62, 3, Kind::Whole, FormId::Whole30, "EVERY"},
   };
   // clang-format on
   for (int r = 1; r <= kva001p::kRows; ++r) {
@@ -69,7 +70,8 @@ constexpr std::array<ScreenField, 48> extraPaymentFields() {
                                                         "",
                                                         no == 48 ? 1 : no + 1,
                                                         no == 1 ? 48 : no - 1,
-                                                        false};
+                                                        false,
+                                                        part.label};
     }
   }
   return f;
