@@ -162,6 +162,7 @@ TEST_F(ViewerTest, ALoanWithExtrasShowsThemOnItsPagesAndInItsTotals) {
   sheet.extraPayments.setUnits(p::everyField(1), 1);
   sheet.extraPayments.setUnits(p::amountField(2), 1000000);
   sheet.extraPayments.setUnits(p::firstField(2), 60);
+  sheet.extraPayments.setUnits(p::lastField(2), 60);  // once
   ASSERT_EQ(computeLoan(program), ComputeOutcome::Computed);
   EXPECT_FALSE(view("<PageDown><PageDown><PageDown>"));
   EXPECT_TRUE(screen::matchesGoldenScreen(vt, "KVA001Q"));
@@ -197,6 +198,7 @@ TEST_F(ViewerTest, ADatedLoanWithExtrasShowsBothOnItsPages) {
   namespace p = screens::kva001p;
   sheet.extraPayments.setUnits(p::amountField(1), 1000000);
   sheet.extraPayments.setUnits(p::firstField(1), 3);
+  sheet.extraPayments.setUnits(p::lastField(1), 3);  // once
   sheet.dates.setField(screens::kva001d::kLoanDate, "010127");
   sheet.dates.setField(screens::kva001d::kFirstPaymentDate, "013127");
   ASSERT_EQ(computeLoan(program), ComputeOutcome::Computed);

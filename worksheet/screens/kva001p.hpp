@@ -25,7 +25,7 @@ inline constexpr std::array kKva001pTexts{
     ScreenText{9, 61, Colour::Text, "EVERY"},
     ScreenText{10, 35, Colour::Text, "(PERIOD)"},
     ScreenText{10, 44, Colour::Text, "(BLANK=PAYOFF)"},
-    ScreenText{10, 59, Colour::Text, "(BLANK=ONCE)"},
+    ScreenText{10, 59, Colour::Text, "(BLANK=EACH)"},
     ScreenText{11, 10, Colour::Text, "1."},
     ScreenText{12, 10, Colour::Text, "2."},
     ScreenText{13, 10, Colour::Text, "3."},
