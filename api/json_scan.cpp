@@ -48,8 +48,8 @@ std::size_t valueEnd(std::string_view text, std::size_t i) {
     return kNone;
   }
   const std::size_t start = i;
-  while (i < text.size() && !isSpace(text[i]) && text[i] != ',' && text[i] != ']' && text[i] != '}' &&
-         text[i] != '[' && text[i] != '{' && text[i] != '"' && text[i] != ':') {
+  while (i < text.size() && !isSpace(text[i]) && text[i] != ',' && text[i] != ']' && text[i] != '}' && text[i] != '[' &&
+         text[i] != '{' && text[i] != '"' && text[i] != ':') {
     ++i;
   }
   return i == start ? kNone : i;
@@ -183,7 +183,8 @@ std::optional<std::size_t> forEachArrayElement(std::string_view text,
   if (i >= text.size() || text[i] != '[') return std::nullopt;
   i = skipSpace(text, i + 1);
   std::size_t count = 0;
-  if (i < text.size() && text[i] == ']') return skipSpace(text, i + 1) == text.size() ? std::optional(count) : std::nullopt;
+  if (i < text.size() && text[i] == ']')
+    return skipSpace(text, i + 1) == text.size() ? std::optional(count) : std::nullopt;
   while (true) {
     const std::size_t end = valueEnd(text, i);
     if (end == kNone) return std::nullopt;
