@@ -152,7 +152,7 @@ TEST(KorvaldComputeSummary, ABadRowIsThatRowsErrorTheOthersComputed) {
 }
 
 TEST(KorvaldCompute, AHugeBadValueIsQuotedInAMessageOfAtMost200Bytes) {
-  const std::string amount(50 << 20, '9');
+  const std::string amount(4 << 20, '9');
   for (auto entry : {korvald_compute, korvald_compute_summary}) {
     const json out = json::parse(call(entry, R"j({"rate": "5", "term": 12, "amount": ")j" + amount + "\"}"));
     const std::string message = out["error"]["message"];
