@@ -63,8 +63,8 @@ TEST(KvcalcCashFlows, EveryKindAtNoPrepaymentAndNoDefaultIsItsSchedule) {
   for (const Kind& k : everyKind()) {
     const Json schedule = jsonOf(runKvcalc(with(k.loan, {"--format", "json"})))["schedule"];
     // a severity, a lag and a price change nothing while nothing defaults
-    const Json flows = jsonOf(runKvcalc(
-        with(k.loan, {"--cashflows", "--cpr", "0", "--cdr", "0", "--severity", "40", "--lag", "6", "--format", "json"})));
+    const Json flows = jsonOf(runKvcalc(with(
+        k.loan, {"--cashflows", "--cpr", "0", "--cdr", "0", "--severity", "40", "--lag", "6", "--format", "json"})));
     const Json& rows = flows["cashflows"];
     ASSERT_EQ(rows.size(), schedule.size()) << k.id;
     for (std::size_t n = 0; n < rows.size(); ++n) {
@@ -83,8 +83,8 @@ TEST(KvcalcCashFlows, ThePoolIsTheSumOfItsLoansToTheCent) {
   const std::string tape =
       "amount,rate,term,type,step,extra\n100000,10,360,,,\n250000,7.25,180,,,200@13-\n1000,0,36,,,\n"
       "80000,9,360,step,8:12:360:O;9:348:360:R,\n50000,9,180,biweekly,,\n";
-  const std::vector<std::string> scenario{"--cashflows", "--psa", "150", "--cdr", "2", "--severity", "35",
-                                          "--lag",       "12",   "--fee", "0.25"};
+  const std::vector<std::string> scenario{"--cashflows", "--psa", "150", "--cdr", "2",   "--severity",
+                                          "35",          "--lag", "12",  "--fee", "0.25"};
   std::vector<std::string> args{"--batch", "-", "--format", "json", "--jobs", "3", "--price", "99"};
   args.insert(args.end(), scenario.begin(), scenario.end());
   const ToolRun batch = runKvcalc(args, RunOptions{.input = tape});
@@ -129,14 +129,17 @@ TEST(KvcalcCashFlows, ARefusedAssumptionNamesItsOption) {
     const char* err;
   } cases[] = {
       {"cprOver", {"--cashflows", "--cpr", "6,101"}, "kvcalc: --cpr: '101' (value 2) is not 0 to 100 %\n"},
-      {"cprNotANumber", {"--cashflows", "--cpr", "six"}, "kvcalc: --cpr: 'six' is not a percent with at most six places\n"},
+      {"cprNotANumber",
+       {"--cashflows", "--cpr", "six"},
+       "kvcalc: --cpr: 'six' is not a percent with at most six places\n"},
       {"severityOver", {"--cashflows", "--severity", "100.5"}, "kvcalc: --severity: '100.5' is not 0 to 100 %\n"},
       {"cprAndPsa", {"--cashflows", "--cpr", "6", "--psa", "100"}, "kvcalc: --psa: cannot be given with cpr\n"},
       {"psaTooFast", {"--cashflows", "--psa", "2000"}, "kvcalc: --psa: gives a CPR above 100 % in month 26\n"},
       {"lag", {"--cashflows", "--lag", "361"}, "kvcalc: --lag: '361' is not a number of months from 0 to 360\n"},
       {"noCashflows", {"--cdr", "1"}, "kvcalc: --cdr: only with --cashflows\n"},
       {"report", {"--cashflows", "--format", "report"}, "kvcalc: --format: with --cashflows only table, csv or json\n"},
-      {"biweekly", {"--cashflows", "--type", "biweekly"},
+      {"biweekly",
+       {"--cashflows", "--type", "biweekly"},
        "kvcalc: --type: cash flows are projected for monthly loans, not bi-weekly ones\n"},
   };
   for (const auto& c : cases) {
@@ -154,15 +157,15 @@ TEST(KvcalcCashFlows, ARefusedAssumptionNamesItsOption) {
 }
 
 TEST(KvcalcCashFlows, CsvRowsAndTheVectorsLastValueCarriedOn) {
-  const ToolRun run = runKvcalc({"--amount", "1000", "--rate", "12", "--term", "3", "--cashflows", "--cpr", "100,0",
-                                 "--format", "csv"});
+  const ToolRun run = runKvcalc(
+      {"--amount", "1000", "--rate", "12", "--term", "3", "--cashflows", "--cpr", "100,0", "--format", "csv"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "period,scheduled-payment,scheduled-principal,interest,prepaid,defaulted,loss,recovery,fee,balance,"
             "cash-flow\n1,340.02,330.02,10.00,669.98,0.00,0.00,0.00,0.00,0.00,1010.00\n");
   // 12 % a year in month 1 and 6 % from month 2 on
-  const ToolRun vector = runKvcalc({"--amount", "1000", "--rate", "12", "--term", "3", "--cashflows", "--cpr", "12,6",
-                                    "--format", "json"});
+  const ToolRun vector = runKvcalc(
+      {"--amount", "1000", "--rate", "12", "--term", "3", "--cashflows", "--cpr", "12,6", "--format", "json"});
   const Json rows = jsonOf(vector)["cashflows"];
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0]["prepaid"], "7.10");  // 669.98 * 0.0105962410

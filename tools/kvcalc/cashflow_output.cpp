@@ -66,7 +66,8 @@ std::string cashFlowJson(const CashFlowScenario& scenario, const CashFlowSummary
     Json row;
     row["period"] = r.period;
     const auto figures = figuresOf(r);
-    for (std::size_t c = 1; c < kCashFlowColumns.size(); ++c) row[camel(kCashFlowColumns[c])] = formatMoney(figures[c - 1]);
+    for (std::size_t c = 1; c < kCashFlowColumns.size(); ++c)
+      row[camel(kCashFlowColumns[c])] = formatMoney(figures[c - 1]);
     out.push_back(std::move(row));
   }
   j["cashflows"] = std::move(out);
@@ -93,8 +94,9 @@ std::string cashFlowTable(const CashFlowScenario& scenario, const CashFlowSummar
   out << "Defaulted                 " << formatMoney(s.totals.defaulted) << '\n';
   out << "Cumulative loss           " << formatMoney(s.totals.loss) << '\n';
   out << '\n';
-  constexpr std::array<std::string_view, 11> kHeads{"PERIOD",   "PAYMENT", "PRINCIPAL", "INTEREST", "PREPAID", "DEFAULTED",
-                                                    "LOSS",     "RECOVERY", "FEE",      "BALANCE",  "CASH FLOW"};
+  constexpr std::array<std::string_view, 11> kHeads{"PERIOD",  "PAYMENT",   "PRINCIPAL", "INTEREST",
+                                                    "PREPAID", "DEFAULTED", "LOSS",      "RECOVERY",
+                                                    "FEE",     "BALANCE",   "CASH FLOW"};
   const auto cell = [](std::string_view text, std::size_t width) {
     return text.size() >= width ? std::string(text) : std::string(width - text.size(), ' ') + std::string(text);
   };

@@ -43,8 +43,8 @@ std::optional<loan::AssumptionError> readCurve(std::string_view term, std::strin
     const auto units = parseDecimal(part, D::kIntDigits, D::kFracDigits);
     const std::string where = parts.size() > 1 ? " (value " + std::to_string(k + 1) + ")" : "";
     if (!units) {
-      return loan::AssumptionError{std::string(term), "'" + std::string(part) + "'" + where +
-                                                          " is not a percent with at most six places"};
+      return loan::AssumptionError{std::string(term),
+                                   "'" + std::string(part) + "'" + where + " is not a percent with at most six places"};
     }
     if (*units > most) return loan::AssumptionError{std::string(term), "'" + std::string(part) + "'" + where + range};
     curve.values.push_back(D::fromUnitsInRange(*units));
@@ -109,8 +109,11 @@ CashFlowSummary summaryOf(const std::vector<loan::CashFlowRow>& rows, std::int64
 }
 
 std::array<std::int64_t, 10> figuresOf(const loan::CashFlowRow& r) {
-  return {r.scheduledPayment, r.scheduledPrincipal, r.interest, r.prepaid, r.defaulted,
-          r.loss,             r.recovery,           r.fee,      r.balance, r.cashFlow};
+  return {r.scheduledPayment, r.scheduledPrincipal,
+          r.interest,         r.prepaid,
+          r.defaulted,        r.loss,
+          r.recovery,         r.fee,
+          r.balance,          r.cashFlow};
 }
 
 }  // namespace kv::kvcalc

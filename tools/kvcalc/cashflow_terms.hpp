@@ -55,8 +55,10 @@ CashFlowSummary summaryOf(const std::vector<loan::CashFlowRow>& rows, std::int64
 
 /// The rows' columns' names in their order, as the CSV header writes them.
 inline constexpr std::array<std::string_view, 11> kCashFlowColumns{
-    "period", "scheduled-payment", "scheduled-principal", "interest", "prepaid", "defaulted",
-    "loss",   "recovery",          "fee",                 "balance",  "cash-flow"};
+    "period",   "scheduled-payment", "scheduled-principal",
+    "interest", "prepaid",           "defaulted",
+    "loss",     "recovery",          "fee",
+    "balance",  "cash-flow"};
 
 /// A row's figures in the order of kCashFlowColumns after the period.
 std::array<std::int64_t, 10> figuresOf(const loan::CashFlowRow& row);
