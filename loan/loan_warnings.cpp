@@ -42,12 +42,14 @@ std::vector<std::string> loanWarnings(ConstBytes request, std::string_view conso
     }
   }
   // the factors are for 180 or 360 months: on another term the plan's payments do not pay the loan off in time
-  if (isGraduated(type) && term != 180 && term != 360 && final > 1 && last > 2 * rowFigure(request, final - 1, s::payment))
+  if (isGraduated(type) && term != 180 && term != 360 && final > 1 &&
+      last > 2 * rowFigure(request, final - 1, s::payment))
     out.push_back("graduated factors are for 180 or 360 months: on " + std::to_string(term) + ", " + lastPayment);
   if (adjustable) {
     const std::int64_t maxRate = read(request, rq::armMaxRate).units(), note = read(request, rq::noteRate).units();
     if (maxRate > 0 && maxRate < note)
-      out.push_back("maximum interest rate " + rateText(maxRate) + " % is below the note rate " + rateText(note) + " %");
+      out.push_back("maximum interest rate " + rateText(maxRate) + " % is below the note rate " + rateText(note) +
+                    " %");
   }
   int changes = 0;
   for (int k = 2; k <= final; ++k)
