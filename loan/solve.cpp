@@ -109,7 +109,9 @@ Solution solveForPayment(const LoanTerms& loan, Solve what, std::int64_t payment
   // unless one is that end.
   const bool larger = what != Solve::Term;  // the largest amount or rate, the shortest term
   const std::int64_t first = 1;
-  const std::int64_t last = what == Solve::Amount ? kLargestAmount : what == Solve::NoteRate ? kLargestRate : kLongestTerm;
+  const std::int64_t last = what == Solve::Amount     ? kLargestAmount
+                            : what == Solve::NoteRate ? kLargestRate
+                                                      : kLongestTerm;
   std::int64_t fitting = larger ? first - 1 : last + 1;
   std::int64_t failing = larger ? last + 1 : first - 1;
   std::optional<ProbedPayment> fittingPayment, failingPayment;

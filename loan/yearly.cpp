@@ -8,8 +8,7 @@ YearlySummary yearlySummaryOf(const LoanOutcome& loan) {
   const int perYear = loan.paymentsAYear();
   std::int64_t principalToDate = 0, interestToDate = 0;
   for (const PeriodFigures& p : loan.periods) {
-    const int year =
-        summary.calendarYears ? static_cast<int>(p.due->year()) : (p.period - 1) / perYear + 1;
+    const int year = summary.calendarYears ? static_cast<int>(p.due->year()) : (p.period - 1) / perYear + 1;
     if (summary.years.empty() || summary.years.back().year != year) {
       summary.years.push_back(YearFigures{.year = year, .firstPeriod = p.period});
     }
