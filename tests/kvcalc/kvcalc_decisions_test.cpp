@@ -85,9 +85,8 @@ TEST_F(Decisions, AComparisonOfOneOrFiveLoansIsRefused) {
 }
 
 TEST_F(Decisions, RefinancingALoanFileAfterSixtyPayments) {
-  const ToolRun r =
-      run({"--refinance", "THIRTY.KV$", "--reached", "60", "--rate", "5.25", "--term", "300", "--costs", "3500",
-           "--format", "json"});
+  const ToolRun r = run({"--refinance", "THIRTY.KV$", "--reached", "60", "--rate", "5.25", "--term", "300", "--costs",
+                         "3500", "--format", "json"});
   ASSERT_EQ(r.status, 0) << r.err;
   const Json j = Json::parse(r.out);
   // the new loan is the balance after the 60th payment, 280,833.26 (the comparison's balance after five years)
@@ -123,8 +122,8 @@ TEST_F(Decisions, SolvingForAPayment) {
             "THE LARGEST AMOUNT FOR A PAYMENT OF 1,000.00\n"
             "  158,211.61              pays 1,000.00\n"
             "  158,211.62              pays 1,000.01  (A CENT MORE)\n");
-  const ToolRun term = run({"--solve", "term", "--payment", "1000", "--amount", "100000", "--rate", "10.5",
-                            "--format", "json"});
+  const ToolRun term =
+      run({"--solve", "term", "--payment", "1000", "--amount", "100000", "--rate", "10.5", "--format", "json"});
   ASSERT_EQ(term.status, 0) << term.err;
   const Json j = Json::parse(term.out);
   EXPECT_EQ(j["value"], "239");

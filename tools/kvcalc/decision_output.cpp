@@ -136,19 +136,41 @@ std::string comparisonTable(const loan::Comparison& comparison) {
     if (c.error) notes += shown(c.name) + ": " + shown(c.error->field) + ": " + shown(c.error->message) + '\n';
   }
   if (!notes.empty()) text += '\n' + notes;
-  text += "\nBREAK-EVEN: the period from which the loan has cost less than the first loan\n"
-          "for good, its costs and the interest and premiums paid to date counted.\n";
+  text +=
+      "\nBREAK-EVEN: the period from which the loan has cost less than the first loan\n"
+      "for good, its costs and the interest and premiums paid to date counted.\n";
   return text;
 }
 
-const std::vector<std::string> kComparisonCsvHeader{
-    "name",          "error",           "loan-amount",     "note-rate",          "apr",
-    "first-payment", "highest-payment", "finance-charge",  "total-of-payments",  "total-interest",
-    "costs",         "final-period",    "payoff-date",     "five-year-payments", "five-year-principal",
-    "five-year-interest", "five-year-insurance", "five-year-paid", "five-year-balance",
-    "first-payment-difference", "highest-payment-difference", "finance-charge-difference",
-    "total-of-payments-difference", "total-interest-difference", "final-period-difference",
-    "five-year-paid-difference", "five-year-interest-difference", "break-even-period", "break-even-date"};
+const std::vector<std::string> kComparisonCsvHeader{"name",
+                                                    "error",
+                                                    "loan-amount",
+                                                    "note-rate",
+                                                    "apr",
+                                                    "first-payment",
+                                                    "highest-payment",
+                                                    "finance-charge",
+                                                    "total-of-payments",
+                                                    "total-interest",
+                                                    "costs",
+                                                    "final-period",
+                                                    "payoff-date",
+                                                    "five-year-payments",
+                                                    "five-year-principal",
+                                                    "five-year-interest",
+                                                    "five-year-insurance",
+                                                    "five-year-paid",
+                                                    "five-year-balance",
+                                                    "first-payment-difference",
+                                                    "highest-payment-difference",
+                                                    "finance-charge-difference",
+                                                    "total-of-payments-difference",
+                                                    "total-interest-difference",
+                                                    "final-period-difference",
+                                                    "five-year-paid-difference",
+                                                    "five-year-interest-difference",
+                                                    "break-even-period",
+                                                    "break-even-date"};
 
 std::string comparisonCsv(const loan::Comparison& comparison) {
   std::string text = csvLine(kComparisonCsvHeader);
@@ -180,8 +202,8 @@ std::string comparisonCsv(const loan::Comparison& comparison) {
                                    formatMoney(f.paid),
                                    formatMoney(f.balance)};
     if (const auto& d = c.difference) {
-      for (const std::int64_t v : {d->firstPayment, d->highestPayment, d->financeCharge, d->totalOfPayments,
-                                   d->totalInterest}) {
+      for (const std::int64_t v :
+           {d->firstPayment, d->highestPayment, d->financeCharge, d->totalOfPayments, d->totalInterest}) {
         cells.push_back(formatMoney(v));
       }
       cells.push_back(std::to_string(d->finalPeriod));
@@ -219,20 +241,17 @@ Json comparisonJson(const loan::Comparison& comparison) {
     j["finalPeriod"] = c.finalPeriod;
     j["payoffDate"] = optionalDate(c.payoffDate);
     const auto& f = c.fiveYears;
-    j["fiveYears"] = {{"payments", f.payments},         {"principal", money(f.principal)},
-                      {"interest", money(f.interest)},   {"insurance", money(f.insurance)},
-                      {"costs", money(f.costs)},         {"paid", money(f.paid)},
+    j["fiveYears"] = {{"payments", f.payments},        {"principal", money(f.principal)},
+                      {"interest", money(f.interest)}, {"insurance", money(f.insurance)},
+                      {"costs", money(f.costs)},       {"paid", money(f.paid)},
                       {"balance", money(f.balance)}};
     if (const auto& d = c.difference) {
-      j["difference"] = {{"firstPayment", money(d->firstPayment)},
-                         {"highestPayment", money(d->highestPayment)},
-                         {"financeCharge", money(d->financeCharge)},
-                         {"totalOfPayments", money(d->totalOfPayments)},
-                         {"totalInterest", money(d->totalInterest)},
-                         {"finalPeriod", d->finalPeriod},
-                         {"fiveYearPaid", money(d->fiveYearPaid)},
-                         {"fiveYearPrincipal", money(d->fiveYearPrincipal)},
-                         {"fiveYearInterest", money(d->fiveYearInterest)}};
+      j["difference"] = {
+          {"firstPayment", money(d->firstPayment)},        {"highestPayment", money(d->highestPayment)},
+          {"financeCharge", money(d->financeCharge)},      {"totalOfPayments", money(d->totalOfPayments)},
+          {"totalInterest", money(d->totalInterest)},      {"finalPeriod", d->finalPeriod},
+          {"fiveYearPaid", money(d->fiveYearPaid)},        {"fiveYearPrincipal", money(d->fiveYearPrincipal)},
+          {"fiveYearInterest", money(d->fiveYearInterest)}};
       j["breakEvenPeriod"] = optionalInt(c.breakEven);
       j["breakEvenDate"] = optionalDate(c.breakEvenDate);
     } else {
@@ -336,8 +355,8 @@ std::string probedText(const loan::ProbedPayment& p, bool forTable) {
 
 // --- yearly ---
 
-const std::vector<std::string> kYearlyCsvHeader{"year",     "first-period", "last-period", "principal",
-                                                "interest", "insurance",    "extra",       "payments",
+const std::vector<std::string> kYearlyCsvHeader{"year",     "first-period",      "last-period",     "principal",
+                                                "interest", "insurance",         "extra",           "payments",
                                                 "balance",  "principal-to-date", "interest-to-date"};
 
 }  // namespace
@@ -389,11 +408,13 @@ std::string solutionText(const loan::Solution& s, std::int64_t payment, Decision
       break;
   }
   const char* unit = s.what == loan::Solve::Term ? " months" : s.what == loan::Solve::NoteRate ? " %" : "";
-  const char* step = s.what == loan::Solve::Amount ? "A CENT MORE" : s.what == loan::Solve::Term ? "A MONTH LESS"
-                                                                                                  : "0.001 % MORE";
-  std::string text = "THE " + std::string(s.what == loan::Solve::Amount ? "LARGEST AMOUNT"
-                                          : s.what == loan::Solve::Term ? "SHORTEST TERM"
-                                                                        : "HIGHEST RATE") +
+  const char* step = s.what == loan::Solve::Amount ? "A CENT MORE"
+                     : s.what == loan::Solve::Term ? "A MONTH LESS"
+                                                   : "0.001 % MORE";
+  std::string text = "THE " +
+                     std::string(s.what == loan::Solve::Amount ? "LARGEST AMOUNT"
+                                 : s.what == loan::Solve::Term ? "SHORTEST TERM"
+                                                               : "HIGHEST RATE") +
                      " FOR A PAYMENT OF " + moneyText(payment) + "\n";
   text += padRight("  " + solvedFigure(s.what, s.value, true) + unit, 26) + "pays " + moneyText(s.payment) + '\n';
   if (s.beyond) {
@@ -437,14 +458,13 @@ std::string yearlyText(const loan::YearlySummary& summary, DecisionFormat format
       break;
   }
   // 80 columns with the widest figures: a year's payments reach 119,999,999.88
-  std::string text = std::string("YEAR") + padLeft("PRINCIPAL", 13) +
-                     padLeft("INTEREST", 13) + padLeft("INSURANCE", 11) + padLeft("EXTRA", 12) +
-                     padLeft("PAYMENTS", 15) + padLeft("BALANCE", 13) + '\n';
+  std::string text = std::string("YEAR") + padLeft("PRINCIPAL", 13) + padLeft("INTEREST", 13) +
+                     padLeft("INSURANCE", 11) + padLeft("EXTRA", 12) + padLeft("PAYMENTS", 15) +
+                     padLeft("BALANCE", 13) + '\n';
   for (const loan::YearFigures& y : summary.years) {
     text += padLeft(std::to_string(y.year), 4) + padLeft(moneyText(y.principal), 13) +
-            padLeft(moneyText(y.interest), 13) + padLeft(moneyText(y.insurance), 11) +
-            padLeft(moneyText(y.extra), 12) + padLeft(moneyText(y.payments), 15) + padLeft(moneyText(y.balance), 13) +
-            '\n';
+            padLeft(moneyText(y.interest), 13) + padLeft(moneyText(y.insurance), 11) + padLeft(moneyText(y.extra), 12) +
+            padLeft(moneyText(y.payments), 15) + padLeft(moneyText(y.balance), 13) + '\n';
   }
   return text;
 }

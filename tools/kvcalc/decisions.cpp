@@ -27,12 +27,12 @@ Checked<std::unique_ptr<LoanSheet>> checkedSheet(const OptionValues& values) {
   return buildLoanSheet(input.value(), worksheet::Settings::fromEnvironment().title);
 }
 
-std::optional<std::int64_t> moneyValue(const std::string& text) {
+}  // namespace
+
+std::optional<std::int64_t> moneyAmount(const std::string& text) {
   const std::optional<std::string> plain = withoutThousandsSeparators(text);
   return plain ? parseDecimal(*plain, 7, 2) : std::nullopt;
 }
-
-}  // namespace
 
 Checked<loan::LoanOutcome> computedOutcome(const OptionValues& values, EngineModules& modules) {
   Checked<std::unique_ptr<LoanSheet>> sheet = checkedSheet(values);
@@ -73,8 +73,8 @@ Checked<std::variant<loan::Refinancing, loan::RefinancingRefused>> refinanceLoan
   }
   if (request.replacement.count("amount") == 0 && request.replacement.count("loan") == 0) {
     const int reached = request.periodReached;
-    const std::int64_t balance =
-        reached == 0 ? old.loanAmount : old.periods[static_cast<std::size_t>(reached - 1)].balance;
+    const std::int64_t balance = reached == 0 ? old.loanAmount
+                                              : old.periods[static_cast<std::size_t>(reached - 1)].balance;
     request.replacement["amount"] = {formatMoney(balance)};
   }
   Checked<loan::LoanOutcome> replacement = computedOutcome(request.replacement, modules);
@@ -104,8 +104,9 @@ std::string_view solveName(loan::Solve what) {
 
 Checked<loan::Solution> solveLoan(OptionValues values, loan::Solve what, EngineModules& modules) {
   const auto given = values.find("payment");
-  if (given == values.end() || given->second.empty()) return InputError{"--solve", "needs --payment, the payment to fit"};
-  const std::optional<std::int64_t> payment = moneyValue(given->second.front());
+  if (given == values.end() || given->second.empty())
+    return InputError{"--solve", "needs --payment, the payment to fit"};
+  const std::optional<std::int64_t> payment = moneyAmount(given->second.front());
   if (!payment) return InputError{"--payment", "'" + given->second.front() + "' is not an amount"};
   values.erase(given);
   // the solved term stands in at a figure the checks take until the search puts in its own
@@ -133,7 +134,7 @@ namespace {
 
 // The command line split into this command's own options and the loan options left for kvcalc's parser.
 struct DecisionLine {
-  std::string command;               // compare, refinance, solve or yearly
+  std::string command;                // compare, refinance, solve or yearly
   std::vector<std::string> operands;  // --compare's loan files
   std::string refinanceFrom, solveFor, reached, costs, format = "table";
   std::vector<std::string> rest;
@@ -317,7 +318,7 @@ int runDecision(const std::vector<std::string>& args, std::ostream& out, std::os
       err << "kvcalc: --solve " << d.solveFor << ": " << solution.value().reason << '\n';
       return kExitBadInput;
     }
-    out << solutionText(solution.value(), *moneyValue(c.values.at("payment").front()), format);
+    out << solutionText(solution.value(), *moneyAmount(c.values.at("payment").front()), format);
     return written(out, err);
   }
 
@@ -338,15 +339,16 @@ int runDecision(const std::vector<std::string>& args, std::ostream& out, std::os
     request.existing = OptionValues{{"loan", {d.refinanceFrom}}};
     const std::optional<std::int64_t> reached = d.reached.empty() ? std::nullopt : parseDecimal(d.reached, 3, 0);
     if (!reached) {
-      err << "kvcalc: --reached: " << (d.reached.empty() ? "needs the payments made on the existing loan"
-                                                          : "'" + d.reached + "' is not a number of payments")
+      err << "kvcalc: --reached: "
+          << (d.reached.empty() ? "needs the payments made on the existing loan"
+                                : "'" + d.reached + "' is not a number of payments")
           << '\n';
       return kExitBadInput;
     }
     request.periodReached = static_cast<int>(*reached);
   }
   if (!d.costs.empty()) {
-    request.costs = moneyValue(d.costs);
+    request.costs = moneyAmount(d.costs);
     if (!request.costs) {
       err << "kvcalc: --costs: '" << d.costs << "' is not an amount\n";
       return kExitBadInput;

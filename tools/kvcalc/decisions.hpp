@@ -46,6 +46,9 @@ Checked<std::variant<loan::Refinancing, loan::RefinancingRefused>> refinanceLoan
 /// The solve on the loan of `values`, its payment option the payment to fit; the solved term need not be given.
 Checked<loan::Solution> solveLoan(OptionValues values, loan::Solve what, EngineModules& modules);
 
+/// An amount as typed, "3,500" or "3500.00", in cents; nothing when it is none.
+std::optional<std::int64_t> moneyAmount(const std::string& text);
+
 /// "amount", "term" or "rate".
 std::optional<loan::Solve> solveNamed(std::string_view name);
 std::string_view solveName(loan::Solve what);
