@@ -112,7 +112,8 @@ Checked<loan::Solution> solveLoan(OptionValues values, loan::Solve what, EngineM
   // the solved term stands in at a figure the checks take until the search puts in its own
   const std::string solved(what == loan::Solve::NoteRate ? "rate" : solveName(what));
   if (values.count(solved) == 0 && values.count("loan") == 0) {
-    values[solved] = {what == loan::Solve::Amount ? "1000" : what == loan::Solve::Term ? "360" : "1"};
+    // the largest amount, so that a prepaid finance charge is below it
+    values[solved] = {what == loan::Solve::Amount ? "9999999.99" : what == loan::Solve::Term ? "360" : "1"};
   }
   Checked<std::unique_ptr<LoanSheet>> sheet = checkedSheet(values);
   if (!sheet) return sheet.error();
