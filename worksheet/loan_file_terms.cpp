@@ -63,8 +63,9 @@ std::vector<LoanFileField> termFieldsOf(const loan::LoanTerms& terms) {
     fields.push_back(LoanFileField{std::string(kPremiumTag), std::move(data)});
   }
   if (terms.types.ticked(loan::box::kEqual)) {
-    fields.push_back(LoanFileField{std::string(kEqualTag), digits(terms.equal.qualifyingRate.units(), kRateDigits) +
-                                                               digits(terms.equal.paymentChange.units(), kMonthsDigits)});
+    fields.push_back(
+        LoanFileField{std::string(kEqualTag), digits(terms.equal.qualifyingRate.units(), kRateDigits) +
+                                                  digits(terms.equal.paymentChange.units(), kMonthsDigits)});
   }
   return fields;
 }
