@@ -51,9 +51,9 @@ void expectSameBothWays(bool withExtras) {
     const std::vector<korvald1_extra>* given = withExtras ? &extras : nullptr;
     const Outcome kernels = computed(sent, given, Forms::Kernels);
     const Outcome reference = computed(sent, given, Forms::Reference);
-    const bool same = kernels.threw == reference.threw && kernels.extras == reference.extras &&
-                      std::equal(kernels.record.bytes().begin(), kernels.record.bytes().end(),
-                                 reference.record.bytes().begin());
+    const bool same =
+        kernels.threw == reference.threw && kernels.extras == reference.extras &&
+        std::equal(kernels.record.bytes().begin(), kernels.record.bytes().end(), reference.record.bytes().begin());
     if (!same && ++differing <= 10) first += " " + std::to_string(id) + " (" + kKinds[id % kKindCount].name + ")";
   }
   EXPECT_EQ(differing, 0) << "requests whose kernels and reference forms differ (the first 10):" << first;

@@ -11,8 +11,8 @@
 namespace kv::engine::formulas {
 namespace {
 
-using testing::Rng;
 using fast::U64;
+using testing::Rng;
 
 U64 asU64(const Work& w) { return w.convert_to<U64>(); }
 
@@ -44,8 +44,8 @@ TEST(RateKernels, TheGrowthChainAndItsFactorsAreTheReferenceForms) {
     UInt128 growth = g;
     Work reference = Work(g);
     for (int k = 0; k < 1000; ++k) {
-      const std::optional<UInt128> next =
-          growth <= step.narrowLimit() ? UInt128(step.next(static_cast<U64>(growth))) : step.nextWide(growth);
+      const std::optional<UInt128> next = growth <= step.narrowLimit() ? UInt128(step.next(static_cast<U64>(growth)))
+                                                                       : step.nextWide(growth);
       reference = nextGrowth(reference, Work(g));
       if (!next) break;
       growth = *next;
