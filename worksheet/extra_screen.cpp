@@ -55,7 +55,7 @@ bool isBlank(const ExtraPayment& e) { return e.amount.units() == 0 && e.first ==
 // A blank EVERY is each period and a blank LAST the payoff, as "200@13-" is; one payment is LAST = FIRST, as
 // "200@13" is.
 ExtraPayment asPaid(ExtraPayment e) {
-  if (e.every == 0) e.every = 1;
+  if (e.every == 0 && e.last != e.first) e.every = 1;
   return e;
 }
 

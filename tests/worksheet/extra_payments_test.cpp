@@ -104,7 +104,7 @@ TEST(ExtraRowsRead, ABlankStepIsEachPeriodAndABlankLastThePayoff) {
   Worksheet sheet = loanOnTheEntryScreen(360, 10000000);
   enterExtras(sheet, {{1, {20000, 13, 0, 0}}, {3, {5000, 13, 48, 0}}, {4, {100000, 12, 0, 12}}, {5, {300, 7, 7, 0}}});
   EXPECT_EQ(figuresOf(extraPaymentsOf(sheet)),
-            (Figures{{20000, 13, 0, 1}, {5000, 13, 48, 1}, {100000, 12, 0, 12}, {300, 7, 7, 1}}));
+            (Figures{{20000, 13, 0, 1}, {5000, 13, 48, 1}, {100000, 12, 0, 12}, {300, 7, 7, 0}}));
 }
 
 class ExtraComputation : public ComputeFixture {
@@ -208,7 +208,7 @@ TEST(ExtraLoanFile, TheRowsGoIntoXtraAndComeBackWhereTheyWere) {
   Worksheet back = loanOnTheEntryScreen(360, 10000000);
   enterExtras(back, {{9, {500, 1, 0, 0}}});  // what the worksheet held before the retrieve goes
   applyLoanFile(back, read);
-  EXPECT_EQ(figuresOf(extraPaymentsOf(back)), (Figures{{20000, 13, 0, 1}, {1000000, 60, 60, 1}}));
+  EXPECT_EQ(figuresOf(extraPaymentsOf(back)), (Figures{{20000, 13, 0, 1}, {1000000, 60, 60, 0}}));
   EXPECT_EQ(back.extraPayments.units(p::amountField(4)), 1000000) << "each row where it was typed";
   EXPECT_EQ(back.extraPayments.units(p::amountField(9)), 0);
 
@@ -217,7 +217,7 @@ TEST(ExtraLoanFile, TheRowsGoIntoXtraAndComeBackWhereTheyWere) {
   LoanFile old = file;
   old.fields[0].data = "001000000060000000";
   applyLoanFile(back, old);
-  EXPECT_EQ(figuresOf(extraPaymentsOf(back)), (Figures{{1000000, 60, 60, 1}}));
+  EXPECT_EQ(figuresOf(extraPaymentsOf(back)), (Figures{{1000000, 60, 60, 0}}));
   enterExtras(back, {{1, {20000, 13, 0, 0}}});
   EXPECT_EQ(loanFileOf(back).fields[0].data, "000020000013000001");
 
