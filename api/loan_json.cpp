@@ -227,6 +227,13 @@ std::string dumped(const Json& j) { return j.dump(-1, ' ', false, Json::error_ha
 
 }  // namespace
 
+std::variant<ThreadLoan, Json> computeOnThread(const Json& loan) {
+  ThreadState& state = threadState();
+  std::variant<LoanResult, Json> outcome = run(loan, state, LoanFileNames::NameOnly);
+  if (Json* error = std::get_if<Json>(&outcome)) return std::move(*error);
+  return ThreadLoan{&state.loan, std::move(std::get<LoanResult>(outcome))};
+}
+
 std::string computeLoanJson(std::string_view loanJson) {
   std::string notJson;
   const std::optional<Json> loan = parsed(loanJson, notJson);
