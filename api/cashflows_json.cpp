@@ -156,9 +156,12 @@ std::string cashFlowsJson(std::string_view requestJson) {
           Json{{"index", k}, {"error", {{"kind", "loan"}, {"option", refused->where}, {"message", refused->what}}}});
       continue;
     }
+    // the schedule read once, projected under every scenario
+    const std::vector<loan::ScheduledPeriod> schedule = scheduleOf(*loan.sheet, loan.result);
+    const std::int64_t amount = loan.sheet->terms.loanAmount.units();
     for (std::size_t s = 0; s < runs.size(); ++s) {
       if (runs[s].error) continue;
-      const std::vector<loan::CashFlowRow> rows = projectLoan(*loan.sheet, loan.result, runs[s].rates).value();
+      const std::vector<loan::CashFlowRow> rows = loan::projectCashFlows(schedule, amount, runs[s].rates);
       if (perLoan) columns[s].add(rows, k);
       else loan::addToPool(pools[s], rows);
     }

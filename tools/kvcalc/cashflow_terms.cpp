@@ -92,9 +92,11 @@ std::optional<InputError> cashFlowRefusal(const LoanSheet& loan) {
 Checked<std::vector<loan::CashFlowRow>> projectLoan(const LoanSheet& loan, const LoanResult& result,
                                                     const loan::ScenarioRates& rates) {
   if (auto refused = cashFlowRefusal(loan)) return *refused;
-  const ConstBytes request(loan.sheet.request);
-  return loan::projectCashFlows(loan::scheduledPeriods(request, result.finalPeriod, result.rowExtras),
-                                loan.terms.loanAmount.units(), rates);
+  return loan::projectCashFlows(scheduleOf(loan, result), loan.terms.loanAmount.units(), rates);
+}
+
+std::vector<loan::ScheduledPeriod> scheduleOf(const LoanSheet& loan, const LoanResult& result) {
+  return loan::scheduledPeriods(ConstBytes(loan.sheet.request), result.finalPeriod, result.rowExtras);
 }
 
 CashFlowSummary summaryOf(const std::vector<loan::CashFlowRow>& rows, std::int64_t startBalance,

@@ -40,6 +40,9 @@ inline constexpr int kProjectionPeriods = 700 + loan::kMostLag;
 /// Why a loan's cash flows cannot be projected: a bi-weekly loan (the assumptions are monthly), naming --type.
 std::optional<InputError> cashFlowRefusal(const LoanSheet& loan);
 
+/// A computed loan's schedule as its projections follow it: read once for any number of scenarios.
+std::vector<loan::ScheduledPeriod> scheduleOf(const LoanSheet& loan, const LoanResult& result);
+
 /// A computed loan's cash flows under the rates, or its cashFlowRefusal.
 Checked<std::vector<loan::CashFlowRow>> projectLoan(const LoanSheet& loan, const LoanResult& result,
                                                     const loan::ScenarioRates& rates);
