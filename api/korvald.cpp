@@ -2,6 +2,7 @@
 #include "korvald.h"
 
 #include "cashflows_json.hpp"
+#include "decisions_json.hpp"
 #include "loan_json.hpp"
 
 #include <cstdlib>
@@ -60,6 +61,28 @@ char* korvald_cashflow_summary(const char* request_json) {
   if (request_json == nullptr)
     return copied(R"x({"error":{"kind":"request","option":null,"message":"no request (NULL)"}})x");
   return guarded([&] { return kv::api::cashFlowSummaryJson(request_json); });
+}
+
+char* korvald_compare(const char* loans_json) {
+  if (loans_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loans (NULL)"}})x");
+  return guarded([&] { return kv::api::compareJson(loans_json); });
+}
+
+char* korvald_refinance(const char* request_json) {
+  if (request_json == nullptr) {
+    return copied(R"x({"error":{"kind":"loan","option":null,"message":"no refinancing (NULL)"}})x");
+  }
+  return guarded([&] { return kv::api::refinanceJson(request_json); });
+}
+
+char* korvald_solve(const char* loan_json) {
+  if (loan_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
+  return guarded([&] { return kv::api::solveJson(loan_json); });
+}
+
+char* korvald_yearly(const char* loan_json) {
+  if (loan_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
+  return guarded([&] { return kv::api::yearlyJson(loan_json); });
 }
 
 void korvald_free(char* text) { std::free(text); }

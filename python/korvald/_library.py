@@ -40,6 +40,10 @@ def library():
                 "korvald_read_loan_file",
                 "korvald_cashflows",
                 "korvald_cashflow_summary",
+                "korvald_compare",
+                "korvald_refinance",
+                "korvald_solve",
+                "korvald_yearly",
             ):
                 entry = getattr(lib, name)
                 entry.argtypes = [ctypes.c_char_p]
