@@ -81,8 +81,8 @@ std::int64_t roundedToEighth(std::int64_t thousandths, RateRounding rounding) {
 std::optional<TermRefusal> checkCappedRates(const CappedRates& caps, Rate noteRate, int termMonths) {
   if (caps.margin.isZero()) return refusal("margin", "is needed: the rate is the index plus the margin");
   if (caps.fixedMonths < 1 || caps.fixedMonths >= termMonths) {
-    return refusal("fixed-months", "must be from 1 to " + std::to_string(termMonths - 1) +
-                                       ": the first change comes within the term");
+    return refusal("fixed-months",
+                   "must be from 1 to " + std::to_string(termMonths - 1) + ": the first change comes within the term");
   }
   if (caps.changeMonths < 1) return refusal("change-months", "must be at least 1");
   if (caps.firstCap.isZero()) return refusal("first-cap", "is needed (the limit of the first change)");
@@ -105,8 +105,8 @@ std::optional<TermRefusal> checkCappedRates(const CappedRates& caps, Rate noteRa
     return refusal("floor", "is needed: the margin rounds to 0.000 and the rate could fall to nothing");
   }
   if (caps.interestOnlyMonths < 0 || caps.interestOnlyMonths > caps.fixedMonths) {
-    return refusal("interest-only-months", "must end by the first change, after " +
-                                               std::to_string(caps.fixedMonths) + " months");
+    return refusal("interest-only-months",
+                   "must end by the first change, after " + std::to_string(caps.fixedMonths) + " months");
   }
   int previous = 0;
   for (const IndexValue& v : caps.indexPath) {

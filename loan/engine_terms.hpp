@@ -15,10 +15,10 @@
 namespace kv::loan {
 
 struct EngineTerms {
-  LoanTerms terms;                          ///< as sent
-  std::vector<RatePeriod> ratePath;         ///< with capped rates: the projected path
+  LoanTerms terms;                           ///< as sent
+  std::vector<RatePeriod> ratePath;          ///< with capped rates: the projected path
   std::optional<InsuranceEnd> insuranceEnd;  ///< with a property value
-  std::vector<std::string> warnings;        ///< a loan above the property's value
+  std::vector<std::string> warnings;         ///< a loan above the property's value
 };
 
 /// The capped rates checked and made step rows; with a property value, the loan's scheduled balances (one

@@ -21,7 +21,8 @@ struct MonthlyEscrow {
 MonthlyEscrow monthlyEscrowOf(const EscrowTerms& escrow);
 
 /// The estimated total monthly payment: principal and interest, the mortgage insurance, the escrow.
-std::int64_t totalMonthlyPayment(std::int64_t principalAndInterest, std::int64_t insurance, const MonthlyEscrow& escrow);
+std::int64_t totalMonthlyPayment(std::int64_t principalAndInterest, std::int64_t insurance,
+                                 const MonthlyEscrow& escrow);
 
 /// How many payments' worth of escrow is told as a likely slip of the keyboard.
 inline constexpr std::int64_t kEscrowWarningTimes = 5;

@@ -19,7 +19,9 @@ constexpr int kFiveYears = 60;
 struct Year {
   std::int64_t low = 0, high = 0, insurance = 0;
   bool interestOnly = false;
-  bool samePayment(const Year& o) const { return std::tie(low, high, interestOnly) == std::tie(o.low, o.high, o.interestOnly); }
+  bool samePayment(const Year& o) const {
+    return std::tie(low, high, interestOnly) == std::tie(o.low, o.high, o.interestOnly);
+  }
 };
 
 // The payments of periods first..last (1-based) of a schedule, the final period left out unless it stands
@@ -260,16 +262,17 @@ std::vector<std::string> loanEstimateLines(const LoanEstimate& e) {
     lines.push_back(left("  Subsequent changes", kLabel + 4) + "every " + std::to_string(r.laterChangeMonths) +
                     " months after the first change");
     lines.push_back(left("  Limits on changes", kLabel + 4) + "first " + rateText(r.firstCap.units()) +
-                    " %, subsequent " + rateText(r.periodicCap.units()) + " %, life " + rateText(r.lifetimeCap.units()) +
-                    " %");
+                    " %, subsequent " + rateText(r.periodicCap.units()) + " %, life " +
+                    rateText(r.lifetimeCap.units()) + " %");
   }
   if (e.payments) {
     const PaymentTable& p = *e.payments;
     lines.push_back("");
     lines.push_back("Adjustable payment");
     lines.push_back(left("  Interest only", kLabel + 4) +
-                    (p.interestOnlyMonths > 0 ? "yes, for your first " + std::to_string(p.interestOnlyMonths) + " payments"
-                                              : "no"));
+                    (p.interestOnlyMonths > 0
+                         ? "yes, for your first " + std::to_string(p.interestOnlyMonths) + " payments"
+                         : "no"));
     lines.push_back(left("  Step payments", kLabel + 4) + (p.steps ? "yes, as the rate changes" : "no"));
     if (p.firstChangeMonth > 0) {
       lines.push_back(left("  First change", kLabel + 4) + monthText(p.firstChangeMonth));

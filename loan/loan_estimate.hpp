@@ -28,7 +28,7 @@ struct PaymentColumn {
   bool interestOnly = false;                     ///< some payment of the band pays only interest
   std::int64_t insurance = 0;                    ///< the mortgage insurance of the band's first year
   std::int64_t escrow = 0;
-  std::int64_t lowTotal = 0, highTotal = 0;      ///< the estimated total monthly payment
+  std::int64_t lowTotal = 0, highTotal = 0;  ///< the estimated total monthly payment
   friend bool operator==(const PaymentColumn&, const PaymentColumn&) = default;
 };
 
@@ -42,9 +42,9 @@ struct RateTable {
 
 /// The adjustable payment table.
 struct PaymentTable {
-  int interestOnlyMonths = 0;     ///< zero: no interest-only payments
-  bool steps = false;             ///< the payment steps by the rate path
-  int firstChangeMonth = 0;       ///< zero: the payment never changes
+  int interestOnlyMonths = 0;       ///< zero: no interest-only payments
+  bool steps = false;               ///< the payment steps by the rate path
+  int firstChangeMonth = 0;         ///< zero: the payment never changes
   std::int64_t highestPayment = 0;  ///< cents: the most the principal and interest can be
   int highestFrom = 0;              ///< the first month it can be that much
 };
@@ -60,7 +60,7 @@ struct LoanEstimate {
   std::optional<RateTable> rates;
   std::optional<PaymentTable> payments;
   InFiveYears inFiveYears;
-  std::int64_t totalInterestPercent = 0;  ///< thousandths of a percent: total interest over the loan amount
+  std::int64_t totalInterestPercent = 0;             ///< thousandths of a percent: total interest over the loan amount
   std::optional<std::int64_t> annualPercentageRate;  ///< thousandths of a percent, when it was computed
   MonthlyEscrow escrow;
   std::int64_t loanCosts = 0;  ///< the prepaid finance charge

@@ -14,7 +14,7 @@ StepRow rowOf(const RatePeriod& p, int termMonths, bool first) {
 }  // namespace
 
 std::variant<StepRows, TermRefusal> stepRowsOf(const std::vector<RatePeriod>& path, int interestOnlyMonths,
-                                              int termMonths) {
+                                               int termMonths) {
   std::vector<RatePeriod> periods;
   for (const RatePeriod& p : path) {
     if (&p == &path.front() && interestOnlyMonths > 0) {
@@ -44,7 +44,7 @@ std::variant<StepRows, TermRefusal> stepRowsOf(const std::vector<RatePeriod>& pa
 }
 
 std::variant<LoanTerms, TermRefusal> asStepLoan(const LoanTerms& loan, const std::vector<RatePeriod>& path,
-                                               int interestOnlyMonths) {
+                                                int interestOnlyMonths) {
   const int term = static_cast<int>(loan.termMonths.units());
   auto rows = stepRowsOf(path, interestOnlyMonths, term);
   if (auto* refused = std::get_if<TermRefusal>(&rows)) return *refused;

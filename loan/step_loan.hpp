@@ -14,11 +14,11 @@ namespace kv::loan {
 /// The step rows of `path` (its first period at the note rate). The engine counts its step rows apart from the
 /// payment stream, so a premium's change inside a step needs no row. Refused when more than twelve rows are needed.
 std::variant<StepRows, TermRefusal> stepRowsOf(const std::vector<RatePeriod>& path, int interestOnlyMonths,
-                                              int termMonths);
+                                               int termMonths);
 
 /// The loan as the engine runs it: the step rate type (and interest only with an interest-only stretch), the
 /// adjustable type left, the rows of the path.
 std::variant<LoanTerms, TermRefusal> asStepLoan(const LoanTerms& loan, const std::vector<RatePeriod>& path,
-                                               int interestOnlyMonths);
+                                                int interestOnlyMonths);
 
 }  // namespace kv::loan

@@ -76,12 +76,13 @@ Computed compute(const LoanTerms& loan) {
   return c;
 }
 
-std::int64_t paymentIn(const Computed& c, int period) { return c.rows.at(static_cast<std::size_t>(period - 1)).payment; }
+std::int64_t paymentIn(const Computed& c, int period) {
+  return c.rows.at(static_cast<std::size_t>(period - 1)).payment;
+}
 
 // The rate a period was charged, from its interest on the balance before it (to the nearest eighth).
 std::int64_t rateIn(const Computed& c, int period) {
-  const std::int64_t before =
-      period == 1 ? 0 : c.rows.at(static_cast<std::size_t>(period - 2)).balance;
+  const std::int64_t before = period == 1 ? 0 : c.rows.at(static_cast<std::size_t>(period - 2)).balance;
   const std::int64_t interest = c.rows.at(static_cast<std::size_t>(period - 1)).interest;
   return roundedToEighth(interest * 1'200'000 / before, RateRounding::Nearest);
 }
@@ -118,11 +119,19 @@ std::vector<IndexValue> indexPath(std::initializer_list<std::pair<int, std::int6
 const PathCase kPaths[] = {
     // 1.130 + 2.750 = 3.880 to the nearest eighth 3.875; then 5.875 held to 5.875 by the periodic cap (3.875 +
     // 2), 8.250 held to 7.875, 8.750 held by the lifetime cap to 8.000
-    {"rising", 3000, 2750, indexPath({{61, 1130}, {73, 3500}, {85, 5500}, {97, 6000}}), Rate{},
+    {"rising",
+     3000,
+     2750,
+     indexPath({{61, 1130}, {73, 3500}, {85, 5500}, {97, 6000}}),
+     Rate{},
      {{rate(3000), 1, 60}, {rate(3875), 61, 12}, {rate(5875), 73, 12}, {rate(7875), 85, 12}, {rate(8000), 97, 264}},
      {{1, 94'861}, {61, 104'212}, {73, 126'576}, {85, 150'304}, {97, 151'805}, {359, 151'805}}},
     // 6.000 falls at most 2 at the first change to 4.000, then to the floor 3.000 (the index would give 2.500)
-    {"falling", 6000, 2250, indexPath({{1, 250}}), rate(3000),
+    {"falling",
+     6000,
+     2250,
+     indexPath({{1, 250}}),
+     rate(3000),
      {{rate(6000), 1, 60}, {rate(4000), 61, 12}, {rate(3000), 73, 288}},
      {{1, 134'899}, {61, 110'514}, {73, 99'644}, {359, 99'644}}},
 };
@@ -176,9 +185,21 @@ TEST(CappedRates, ContradictionsAreRefusedWithTheTermAndWhy) {
   const Case cases[] = {
       {"lifetimeBelowFirst", [](CappedRates& c) { c.lifetimeCap = rate(1000); }, "lifetime-cap"},
       {"floorAboveFirstRate", [](CappedRates& c) { c.floor = rate(3500); }, "floor"},
-      {"pathStartsLate", [](CappedRates& c) { c.indexPath = indexPath({{73, 2000}}); }, "index-path"},
-      {"pathOutOfOrder", [](CappedRates& c) { c.indexPath = indexPath({{61, 2000}, {61, 2500}}); }, "index-path"},
-      {"pathPastTerm", [](CappedRates& c) { c.indexPath = indexPath({{1, 2000}, {361, 2500}}); }, "index-path"},
+      {"pathStartsLate",
+       [](CappedRates& c) {
+         c.indexPath = indexPath({{73, 2000}});
+       },
+       "index-path"},
+      {"pathOutOfOrder",
+       [](CappedRates& c) {
+         c.indexPath = indexPath({{61, 2000}, {61, 2500}});
+       },
+       "index-path"},
+      {"pathPastTerm",
+       [](CappedRates& c) {
+         c.indexPath = indexPath({{1, 2000}, {361, 2500}});
+       },
+       "index-path"},
       {"interestOnlyPastFirstChange", [](CappedRates& c) { c.interestOnlyMonths = 61; }, "interest-only-months"},
       {"fixedPastTerm", [](CappedRates& c) { c.fixedMonths = 360; }, "fixed-months"},
       {"noMargin", [](CappedRates& c) { c.margin = Rate{}; }, "margin"},
