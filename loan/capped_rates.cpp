@@ -85,21 +85,25 @@ std::optional<TermRefusal> checkCappedRates(const CappedRates& caps, Rate noteRa
                    "must be from 1 to " + std::to_string(termMonths - 1) + ": the first change comes within the term");
   }
   if (caps.changeMonths < 1) return refusal("change-months", "must be at least 1");
-  if (caps.firstCap.isZero()) return refusal("first-cap", "is needed (the limit of the first change)");
-  if (caps.periodicCap.isZero()) return refusal("periodic-cap", "is needed (the limit of each later change)");
-  if (caps.lifetimeCap.isZero()) return refusal("lifetime-cap", "is needed (the limit above the first rate)");
+  if (caps.firstCap.isZero()) return refusal("first-cap", "the first cap is needed (the limit of the first change)");
+  if (caps.periodicCap.isZero())
+    return refusal("periodic-cap", "the periodic cap is needed (the limit of each later change)");
+  if (caps.lifetimeCap.isZero())
+    return refusal("lifetime-cap", "the lifetime cap is needed (the limit above the first rate)");
   if (caps.lifetimeCap < caps.firstCap) {
-    return refusal("lifetime-cap", "is below the first cap " + rateWords(caps.firstCap.units()) +
+    return refusal("lifetime-cap", "the lifetime cap " + rateWords(caps.lifetimeCap.units()) +
+                                       " is below the first cap " + rateWords(caps.firstCap.units()) +
                                        ": the first change could pass the lifetime limit");
   }
   if (caps.lifetimeCap < caps.periodicCap) {
-    return refusal("lifetime-cap", "is below the periodic cap " + rateWords(caps.periodicCap.units()));
+    return refusal("lifetime-cap", "the lifetime cap " + rateWords(caps.lifetimeCap.units()) +
+                                       " is below the periodic cap " + rateWords(caps.periodicCap.units()));
   }
   if (caps.floor > noteRate) {
     return refusal("floor", "is above the first rate " + rateWords(noteRate.units()));
   }
   if (noteRate.units() + caps.lifetimeCap.units() >= Rate::kModulus) {
-    return refusal("lifetime-cap", "takes the rate past 99.999");
+    return refusal("lifetime-cap", "the lifetime cap takes the rate past 99.999");
   }
   if (minimumRate(caps, noteRate).isZero()) {
     return refusal("floor", "is needed: the margin rounds to 0.000 and the rate could fall to nothing");
