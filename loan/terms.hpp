@@ -79,6 +79,45 @@ struct ExtraPayment {
   int first = 0, last = 0, every = 0;
 };
 
+/// How the fully indexed rate is brought to the eighth of a percent.
+enum class RateRounding : char { Nearest = 'N', Up = 'U', Down = 'D' };
+
+/// The index in force from `period` on (until the next value of the path).
+struct IndexValue {
+  int period = 0;
+  Rate index;
+  friend bool operator==(const IndexValue&, const IndexValue&) = default;
+};
+
+/// The adjustable-rate terms of today's notes; the first rate is the note interest rate.
+struct CappedRates {
+  Rate index;  ///< today's index: the whole path when no index path is given
+  Rate margin;
+  Rate firstCap, periodicCap, lifetimeCap;  ///< each change's limit either way; lifetime above the first rate
+  Rate floor;                               ///< zero: none beyond the margin itself
+  int fixedMonths = 0;                      ///< months at the first rate: 60 for a 5/1
+  int changeMonths = 12;                    ///< months between later changes
+  RateRounding rounding = RateRounding::Nearest;
+  int interestOnlyMonths = 0;         ///< interest only from period 1, at most to the first change
+  std::vector<IndexValue> indexPath;  ///< by period, increasing; the first at or before the first change
+  friend bool operator==(const CappedRates&, const CappedRates&) = default;
+};
+
+/// What the property is worth and when the mortgage insurance ends by law: with the first period whose scheduled
+/// balance is at or below 78 % of the original value, or 80 % when the borrower asks for it.
+struct PropertyTerms {
+  Money value;                ///< the property's original value
+  bool endAtRequest = false;  ///< the borrower asks for the end at 80 %
+  friend bool operator==(const PropertyTerms&, const PropertyTerms&) = default;
+};
+
+/// The yearly amounts the borrower pays beside the loan.
+struct EscrowTerms {
+  Money propertyTaxes, homeownersInsurance, associationDues;  ///< a year each
+  bool any() const { return !propertyTaxes.isZero() || !homeownersInsurance.isZero() || !associationDues.isZero(); }
+  friend bool operator==(const EscrowTerms&, const EscrowTerms&) = default;
+};
+
 /// Everything one loan is computed from.
 struct LoanTerms {
   std::array<std::string, 3> description;  ///< 40 characters a line at most
@@ -94,6 +133,9 @@ struct LoanTerms {
   LoanDates dates;                     ///< the loan date, the first payment date, the prepaid finance charge
   bool aprAsked = false;               ///< the annual percentage rate is computed too
   std::vector<ExtraPayment> extras;
+  std::optional<CappedRates> cappedRates;  ///< today's adjustable rates: the loan goes to the engine as step rows
+  std::optional<PropertyTerms> property;   ///< with it the mortgage insurance ends by the loan-to-value ratio
+  EscrowTerms escrow;
 };
 
 }  // namespace kv::loan

@@ -51,6 +51,70 @@ std::optional<loan::EqualTerms> equalOf(std::string_view data) {
   return loan::EqualTerms{loan::Rate::fromUnits(*rate), loan::Months::fromUnits(*change)};
 }
 
+constexpr std::size_t kMoneyDigits = 9, kIndexValueSize = kMonthsDigits + kRateDigits;
+constexpr std::size_t kCappedHead = 4 * kRateDigits + 2 * kMonthsDigits + 1 + kMonthsDigits;
+
+std::string cappedRatesData(const loan::CappedRates& c) {
+  std::string data = digits(c.firstCap.units(), kRateDigits) + digits(c.periodicCap.units(), kRateDigits) +
+                     digits(c.lifetimeCap.units(), kRateDigits) + digits(c.floor.units(), kRateDigits) +
+                     digits(c.fixedMonths, kMonthsDigits) + digits(c.changeMonths, kMonthsDigits) +
+                     static_cast<char>(c.rounding) + digits(c.interestOnlyMonths, kMonthsDigits);
+  for (const loan::IndexValue& v : c.indexPath)
+    data += digits(v.period, kMonthsDigits) + digits(v.index.units(), kRateDigits);
+  return data;
+}
+
+std::optional<loan::CappedRates> cappedRatesOf(std::string_view data) {
+  if (data.size() < kCappedHead || (data.size() - kCappedHead) % kIndexValueSize != 0) return std::nullopt;
+  std::size_t at = 0;
+  const auto next = [&](std::size_t width) {
+    const auto value = digitsOf(data.substr(at, width));
+    at += width;
+    return value;
+  };
+  const auto first = next(kRateDigits), periodic = next(kRateDigits), lifetime = next(kRateDigits);
+  const auto floor = next(kRateDigits), fixed = next(kMonthsDigits), change = next(kMonthsDigits);
+  const char rounding = data[at++];
+  const auto interestOnly = next(kMonthsDigits);
+  if (!first || !periodic || !lifetime || !floor || !fixed || !change || !interestOnly ||
+      std::string_view("NUD").find(rounding) == std::string_view::npos) {
+    return std::nullopt;
+  }
+  loan::CappedRates c;
+  c.firstCap = loan::Rate::fromUnits(*first);
+  c.periodicCap = loan::Rate::fromUnits(*periodic);
+  c.lifetimeCap = loan::Rate::fromUnits(*lifetime);
+  c.floor = loan::Rate::fromUnits(*floor);
+  c.fixedMonths = static_cast<int>(*fixed);
+  c.changeMonths = static_cast<int>(*change);
+  c.rounding = static_cast<loan::RateRounding>(rounding);
+  c.interestOnlyMonths = static_cast<int>(*interestOnly);
+  while (at < data.size()) {
+    const auto period = next(kMonthsDigits), index = next(kRateDigits);
+    if (!period || !index) return std::nullopt;
+    c.indexPath.push_back(loan::IndexValue{static_cast<int>(*period), loan::Rate::fromUnits(*index)});
+  }
+  return c;
+}
+
+std::optional<loan::PropertyTerms> propertyOf(std::string_view data) {
+  if (data.size() != kMoneyDigits + 2) return std::nullopt;
+  const auto value = digitsOf(data.substr(0, kMoneyDigits));
+  const std::string_view end = data.substr(kMoneyDigits);
+  if (!value || (end != "78" && end != "80")) return std::nullopt;
+  return loan::PropertyTerms{loan::Money::fromUnits(*value), end == "80"};
+}
+
+std::optional<loan::EscrowTerms> escrowOf(std::string_view data) {
+  if (data.size() != 3 * kMoneyDigits) return std::nullopt;
+  const auto taxes = digitsOf(data.substr(0, kMoneyDigits));
+  const auto insurance = digitsOf(data.substr(kMoneyDigits, kMoneyDigits));
+  const auto dues = digitsOf(data.substr(2 * kMoneyDigits));
+  if (!taxes || !insurance || !dues) return std::nullopt;
+  return loan::EscrowTerms{loan::Money::fromUnits(*taxes), loan::Money::fromUnits(*insurance),
+                           loan::Money::fromUnits(*dues)};
+}
+
 }  // namespace
 
 std::vector<LoanFileField> termFieldsOf(const loan::LoanTerms& terms) {
@@ -67,6 +131,18 @@ std::vector<LoanFileField> termFieldsOf(const loan::LoanTerms& terms) {
         LoanFileField{std::string(kEqualTag), digits(terms.equal.qualifyingRate.units(), kRateDigits) +
                                                   digits(terms.equal.paymentChange.units(), kMonthsDigits)});
   }
+  if (terms.cappedRates)
+    fields.push_back(LoanFileField{std::string(kCappedRatesTag), cappedRatesData(*terms.cappedRates)});
+  if (terms.property) {
+    fields.push_back(LoanFileField{std::string(kPropertyTag), digits(terms.property->value.units(), kMoneyDigits) +
+                                                                  (terms.property->endAtRequest ? "80" : "78")});
+  }
+  if (terms.escrow.any()) {
+    const loan::EscrowTerms& e = terms.escrow;
+    fields.push_back(LoanFileField{std::string(kEscrowTag), digits(e.propertyTaxes.units(), kMoneyDigits) +
+                                                                digits(e.homeownersInsurance.units(), kMoneyDigits) +
+                                                                digits(e.associationDues.units(), kMoneyDigits)});
+  }
   return fields;
 }
 
@@ -81,8 +157,26 @@ std::optional<std::string> applyTermFields(const LoanFile& file, loan::LoanTerms
     equal = equalOf(f->data);
     if (!equal) return std::string(kEqualTag);
   }
+  std::optional<loan::CappedRates> capped;
+  std::optional<loan::PropertyTerms> property;
+  std::optional<loan::EscrowTerms> escrow;
+  if (const LoanFileField* f = findLoanFileField(file.fields, kCappedRatesTag)) {
+    capped = cappedRatesOf(f->data);
+    if (!capped) return std::string(kCappedRatesTag);
+  }
+  if (const LoanFileField* f = findLoanFileField(file.fields, kPropertyTag)) {
+    property = propertyOf(f->data);
+    if (!property) return std::string(kPropertyTag);
+  }
+  if (const LoanFileField* f = findLoanFileField(file.fields, kEscrowTag)) {
+    escrow = escrowOf(f->data);
+    if (!escrow) return std::string(kEscrowTag);
+  }
   if (insurance) terms.insurance = std::move(insurance);
   if (equal) terms.equal = *equal;
+  if (capped) terms.cappedRates = std::move(capped);
+  if (property) terms.property = property;
+  if (escrow) terms.escrow = *escrow;
   return std::nullopt;
 }
 

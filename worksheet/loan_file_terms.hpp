@@ -22,6 +22,17 @@ inline constexpr std::string_view kPremiumTag = "PREM";
 /// The EQUAL terms: the qualifying rate (5 digits, thousandths of a percent) and the payment change (3 digits).
 inline constexpr std::string_view kEqualTag = "EQAL";
 
+/// Today's adjustable rates: the first, periodic and lifetime caps and the floor (5 digits each, thousandths of a
+/// percent), the fixed and change months (3 digits each), the rounding ("N", "U" or "D"), the interest-only
+/// months (3 digits), then each index value as its period (3 digits) and index (5 digits).
+inline constexpr std::string_view kCappedRatesTag = "CAPS";
+
+/// The property: its value (9 digits, cents) and the insurance's end percentage (2 digits, 78 or 80).
+inline constexpr std::string_view kPropertyTag = "PROP";
+
+/// The escrow: yearly property taxes, homeowner's insurance and association dues (9 digits each, cents).
+inline constexpr std::string_view kEscrowTag = "ESCR";
+
 /// The fields of those terms that differ from what a loan without them is computed with: the premium when it
 /// is not the program's own (basis F and the engine's default row), the EQUAL terms of an EQUAL loan.
 std::vector<LoanFileField> termFieldsOf(const loan::LoanTerms& terms);

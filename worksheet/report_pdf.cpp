@@ -96,13 +96,33 @@ std::vector<std::string> withWarnings(std::vector<std::string> lines, const Work
   return lines;
 }
 
-std::vector<std::string> summaryPage(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
-                                     const std::vector<std::string>& summary) {
-  // the report's own title and date lines head it, so the page is known for the same report
+namespace {
+
+// The report's own title and date lines head a page of its own, so the page is known for the same report.
+std::vector<std::string> pageHeading(const Worksheet& sheet, const Settings& settings, const ReportClock& clock) {
   std::vector<std::string> lines = reportPages(reportBytes(sheet, settings, clock.date, clock.time)).front();
   lines.resize(std::min<std::size_t>(lines.size(), 2));
   // the report's pages keep their own numbers: this page has none
   if (lines.size() == 2 && lines[1].size() > 66) lines[1].resize(66);
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> estimatePage(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
+                                      const std::vector<std::string>& estimate) {
+  std::vector<std::string> lines = pageHeading(sheet, settings, clock);
+  lines.emplace_back();
+  lines.emplace_back();
+  lines.push_back(std::string(30, ' ') + "LOAN ESTIMATE FIGURES");
+  lines.emplace_back();
+  for (const std::string& s : estimate) lines.push_back(std::string(1, ' ') + s);
+  return lines;
+}
+
+std::vector<std::string> summaryPage(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
+                                     const std::vector<std::string>& summary) {
+  std::vector<std::string> lines = pageHeading(sheet, settings, clock);
   const auto line = [](std::size_t column, std::string_view text) {
     std::string l(column - 1, ' ');
     l += text;
@@ -134,6 +154,12 @@ std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& set
 
 std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
                                      std::string_view report, const std::vector<std::string>& summary) {
+  return reportPdf(sheet, settings, clock, report, summary, {});
+}
+
+std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
+                                     std::string_view report, const std::vector<std::string>& summary,
+                                     const std::vector<std::string>& estimate) {
   const FontFace face = reportFontFace();
   if (!face) return std::nullopt;
   const PaperSize paper = sizeOf(paperFromSetting(settings.paper).value_or(Paper::Letter));
@@ -152,6 +178,10 @@ std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& set
     const ReportGeometry geometry = geometryFor(cr.get(), paper);
     drawReportPage(cr.get(), summaryPage(sheet, settings, clock, summary), geometry);
     cairo_show_page(cr.get());
+    if (!estimate.empty()) {
+      drawReportPage(cr.get(), estimatePage(sheet, settings, clock, estimate), geometry);
+      cairo_show_page(cr.get());
+    }
     for (std::size_t p = 0; p < pages.size(); ++p) {
       drawReportPage(cr.get(), pages[p], geometry);
       cairo_show_page(cr.get());

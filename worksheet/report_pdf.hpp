@@ -33,6 +33,15 @@ std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& set
 std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
                                      std::string_view reportBytes, const std::vector<std::string>& summary);
 
+/// The same with a page of the Loan Estimate's figures after the summary's, when `estimate` has lines.
+std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
+                                     std::string_view reportBytes, const std::vector<std::string>& summary,
+                                     const std::vector<std::string>& estimate);
+
+/// The Loan Estimate's page: the summary page's heading lines, then the figures' lines.
+std::vector<std::string> estimatePage(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
+                                      const std::vector<std::string>& estimate);
+
 /// The summary page's 80-column lines: the report's title and date lines, the heading, the loan's description
 /// and the summary's lines under it.
 std::vector<std::string> summaryPage(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,

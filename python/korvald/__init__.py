@@ -138,6 +138,14 @@ class Result:
             ]
         return self._schedule
 
+    @property
+    def loan_estimate(self):
+        """The Loan Estimate's figures of a loan computed with loan_estimate=True (projected_payments,
+        adjustable_interest_rate, adjustable_payment, in_five_years, total_interest_percentage, ...), keys in snake
+        case and money as Decimal; None without them."""
+        e = self.json.get("loanEstimate")
+        return None if e is None else _snake_keys(e)
+
     def schedule_frame(self):
         """The schedule as a pandas DataFrame indexed by period, its money columns of Decimal."""
         import pandas  # only here: the package works without pandas
@@ -160,6 +168,20 @@ class Result:
 
     def __repr__(self):
         return f"<korvald.Result payment={self.payment} final_period={self.final_period}>"
+
+
+def _snake_keys(value):
+    """kvcalc's JSON with snake-case keys, its exact decimal strings as Decimal."""
+    if isinstance(value, dict):
+        return {_snake(k): _snake_keys(v) for k, v in value.items()}
+    if isinstance(value, list):
+        return [_snake_keys(v) for v in value]
+    if isinstance(value, str):
+        try:
+            return Decimal(value)
+        except ArithmeticError:
+            return value
+    return value
 
 
 def _value(value):

@@ -23,6 +23,9 @@ LOANS = [
      "payment-change-frequency": 12},
     {"amount": "100000", "rate": "10.5", "term": 360, "extra": ["200@13-", "10000@60"]},
     {"amount": "90000", "rate": "12", "term": 360, "type": "gpm3"},
+    {"amount": "225000", "rate": "3", "term": 360, "type": "adjustable", "index": "2.25", "margin": "2.75",
+     "caps": "2/2/5", "fixed-months": 60, "index-at": ["61:2.25", "97:4.25"], "property-value": "250000",
+     "property-taxes": "3000", "homeowners-insurance": "1200", "loan-estimate": True},
 ]
 
 
@@ -180,3 +183,18 @@ def test_the_engine_missing_is_an_engine_error(tmp_path):
     env["KORVALD_MODULE_PATH"] = str(BIN)
     run = run_python("import korvald\nprint(korvald.compute(amount='1000', rate='5', term=12).payment)", env)
     assert run.stdout == "85.61\n", run.stderr
+
+
+def test_todays_adjustable_loan_and_its_loan_estimate():
+    r = korvald.compute(amount="225000", rate="3", term=360, type="adjustable", index="2.25", margin="2.75",
+                        caps="2/2/5", fixed_months=60, property_value=Decimal("250000"), property_taxes="3000",
+                        homeowners_insurance="1200", loan_estimate=True)
+    assert r.schedule[60].payment - r.schedule[59].payment == Decimal("220.80")
+    assert r.insurance_end == {"lastPeriod": 75, "percent": 78, "reason": "balance", "date": None}
+    e = r.loan_estimate
+    columns = [(c["first_year"], c["last_year"], c["principal_and_interest"]["max"]) for c in e["projected_payments"]]
+    assert columns == [(1, 5, Decimal("948.61")), (6, 6, Decimal("1169.41")), (7, 7, Decimal("1406.20")),
+                       (8, 30, Decimal("1528.59"))]
+    assert e["total_interest_percentage"] == Decimal("81.218")
+    assert e["in_five_years"] == {"paid": Decimal("59579.76"), "principal": Decimal("24960.73")}
+    assert korvald.compute(amount="100000", rate="10.5", term=360).loan_estimate is None

@@ -162,10 +162,15 @@ TEST(KvcalcLoanFile, EverySaveKeepsEveryTerm) {
        "--first-payment-change", "12", "--payment-change-frequency", "12", "--max-payment-change", "7.5",
        "--max-balance", "125", "--projected-rate", "10", "--index-used", "ONE YEAR T-BILL", "--index-date", "010190"},
       {"--amount", "90000", "--rate", "12", "--term", "360", "--type", "gpm3", "--apr"},
+      {"--amount", "300000", "--rate", "4", "--term", "360", "--type", "adjustable", "--index", "3", "--margin",
+       "2.25", "--caps", "5/2/5", "--fixed-months", "120", "--change-months", "6", "--floor", "3",
+       "--rate-rounding", "up", "--interest-only-months", "120", "--index-at", "121:3.1", "--index-at", "127:4.2"},
+      {"--amount", "225000", "--rate", "3", "--term", "360", "--property-value", "250000", "--insurance-end", "80",
+       "--property-taxes", "3000", "--homeowners-insurance", "1200", "--association-dues", "600"},
   };
   // clang-format on
   // not terms of the loan: where it comes from, and what a run is asked to do with it
-  const std::set<std::string> notKept{"loan", "use-calculated", "apr"};
+  const std::set<std::string> notKept{"loan", "use-calculated", "apr", "loan-estimate", "index-path"};
   std::set<std::string> covered;
   for (const auto& args : loans)
     for (const std::string& a : args)

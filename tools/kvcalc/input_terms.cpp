@@ -75,6 +75,13 @@ loan::LoanTerms loanTermsOf(const LoanInput& in) {
   t.aprAsked = in.apr.asked;
   for (const ExtraInput& e : in.extras)
     t.extras.push_back(loan::ExtraPayment{money(e.amount), e.first, e.last, e.every});
+  if (in.cappedRates) {
+    t.cappedRates = *in.cappedRates;
+    t.cappedRates->index = rate(in.adjustable.index);
+    t.cappedRates->margin = rate(in.adjustable.margin);
+  }
+  t.property = in.property;
+  t.escrow = in.escrow;
   return t;
 }
 
@@ -97,6 +104,9 @@ void takeLoanFileTerms(const loan::LoanTerms& t, LoanInput& in) {
   in.apr.firstPayment = dateOf(t.dates.firstPaymentDate);
   in.apr.prepaidFinanceCharge = t.dates.prepaidFinanceCharge;
   in.apr.asked = t.aprAsked;
+  in.cappedRates = t.cappedRates;
+  in.property = t.property;
+  in.escrow = t.escrow;
   // a premium kvcalc saved beside the worksheet's fields
   if (t.insurance) {
     in.insurance = InsuranceInput{t.insurance->basis, {}};

@@ -47,6 +47,8 @@ LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result) {
   const auto units = [&](const auto& field) { return read(r, field).units(); };
   LoanFigures f;
   f.loanTypeName = trimmed(loan::loanTypeName(loan.terms.types));
+  f.todaysSummary = result.summary;
+  f.estimate = result.estimate;
   f.typeNames = typeNamesOf(loan.input.boxes);
   f.loanType = readChar(r, rq::loanType);
   f.adjustableFlag = readChar(r, rq::adjustableFlag);

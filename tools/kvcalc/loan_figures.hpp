@@ -46,14 +46,16 @@ struct LoanFigures {
   std::int64_t subsidyTotal = 0;
   std::int64_t annualPercentageRate = 0;
   std::vector<StreamGroup> stream;
-  char insuranceBasis = ' ';                  ///< as the engine used it: "F", "L", "A" or " " for none
-  std::vector<InsuranceRate> insuranceRates;  ///< the rows with periods, none without a basis
-  std::vector<RateStep> rateSteps;            ///< the step rows after the call (the rate path of an adjustable loan)
-  std::vector<ScheduleLine> schedule;         ///< periods 1 to the final period
-  bool hasExtras = false;                     ///< --extra given: the extra column and the comparison are shown
-  std::int64_t totalExtra = 0;                ///< also counted in totalPaid
-  WithoutExtra withoutExtra;                  ///< the same loan without the extras, with hasExtras
-  loan::Disclosure disclosure;                ///< the borrower's summary
+  char insuranceBasis = ' ';                   ///< as the engine used it: "F", "L", "A" or " " for none
+  std::vector<InsuranceRate> insuranceRates;   ///< the rows with periods, none without a basis
+  std::vector<RateStep> rateSteps;             ///< the step rows after the call (the rate path of an adjustable loan)
+  std::vector<ScheduleLine> schedule;          ///< periods 1 to the final period
+  bool hasExtras = false;                      ///< --extra given: the extra column and the comparison are shown
+  std::int64_t totalExtra = 0;                 ///< also counted in totalPaid
+  WithoutExtra withoutExtra;                   ///< the same loan without the extras, with hasExtras
+  loan::Disclosure disclosure;                 ///< the borrower's summary
+  std::vector<std::string> todaysSummary;      ///< the summary's lines for today's terms (rates, insurance, escrow)
+  std::optional<loan::LoanEstimate> estimate;  ///< with --loan-estimate
 };
 
 LoanFigures figuresOf(const LoanSheet& loan, const LoanResult& result);

@@ -11,6 +11,7 @@
 #include "screen/allowed.hpp"
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 
 namespace kv::kvcalc {
@@ -345,6 +346,124 @@ void readApr(Reader& in, LoanInput& loan) {
   if (in.has("loan-date")) in.fail("loan-date", "needs --first-payment as well");
 }
 
+// Today's adjustable rates: --caps FIRST/PERIODIC/LIFETIME and the terms that go with it.
+constexpr std::array<std::string_view, 8> kCappedOptions{"caps",          "floor",         "fixed-months",
+                                                         "change-months", "rate-rounding", "interest-only-months",
+                                                         "index-path",    "index-at"};
+
+std::optional<loan::IndexValue> indexValueOf(std::string_view text) {
+  const std::size_t cut = text.find_first_of(": \t,");
+  if (cut == std::string_view::npos) return std::nullopt;
+  std::string_view rest = text.substr(cut + 1);
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
+  const auto period = parseDecimal(text.substr(0, cut), 3, 0);
+  const auto index = parseDecimal(rest, 2, 3);
+  if (!period || !index || *period < 1) return std::nullopt;
+  return loan::IndexValue{static_cast<int>(*period), loan::Rate::fromUnits(*index)};
+}
+
+// The index path file: a PERIOD and an INDEX % a line (apart by blanks, a comma or a colon); "#" starts a comment.
+void readIndexPathFile(Reader& in, const std::string& file, std::vector<loan::IndexValue>& into) {
+  std::ifstream stream(file);
+  if (!stream) return in.fail("index-path", file + " cannot be read");
+  std::string line;
+  for (int number = 1; std::getline(stream, line) && !in.error; ++number) {
+    std::string_view text = line;
+    if (const std::size_t hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    if (text.empty()) continue;
+    const auto value = indexValueOf(text);
+    if (!value) return in.fail("index-path", file + ": line " + std::to_string(number) + " is not PERIOD INDEX");
+    into.push_back(*value);
+  }
+}
+
+void readCappedRates(Reader& in, LoanInput& loan, LoanFileNames names) {
+  for (std::string_view name : kCappedOptions) {
+    if (loan.cappedOption.empty() && in.has(name)) loan.cappedOption = name;
+  }
+  if (loan.cappedOption.empty() || in.error) return;
+  // a loan file's own are changed by the options given with it
+  if (!in.has("caps") && !loan.cappedRates)
+    return in.fail(loan.cappedOption, "only with --caps FIRST/PERIODIC/LIFETIME");
+  loan::CappedRates c = loan.cappedRates.value_or(loan::CappedRates{});
+  if (const auto caps = in.one("caps")) {
+    std::array<std::optional<std::int64_t>, 3> parts;
+    std::string_view rest = *caps;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      const std::size_t slash = rest.find('/');
+      if ((slash == std::string_view::npos) != (k == parts.size() - 1)) break;
+      parts[k] = parseDecimal(rest.substr(0, slash), 2, 3);
+      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    if (!parts[0] || !parts[1] || !parts[2]) {
+      return in.fail("caps", "'" + *caps + "' is not FIRST/PERIODIC/LIFETIME in percentage points (e.g. 2/2/5)");
+    }
+    c.firstCap = loan::Rate::fromUnits(*parts[0]);
+    c.periodicCap = loan::Rate::fromUnits(*parts[1]);
+    c.lifetimeCap = loan::Rate::fromUnits(*parts[2]);
+  }
+  std::int64_t floor = c.floor.units(), fixed = c.fixedMonths, change = c.changeMonths,
+               interestOnly = c.interestOnlyMonths;
+  in.rate("floor", floor);
+  in.months("fixed-months", fixed);
+  in.months("change-months", change);
+  in.months("interest-only-months", interestOnly);
+  if (!in.error && !in.has("fixed-months") && !loan.cappedRates)
+    in.fail("fixed-months", "is required with --caps (60 for a 5/1)");
+  c.floor = loan::Rate::fromUnits(floor);
+  c.fixedMonths = static_cast<int>(fixed);
+  c.changeMonths = static_cast<int>(change);
+  c.interestOnlyMonths = static_cast<int>(interestOnly);
+  if (const auto rounding = in.one("rate-rounding")) {
+    if (*rounding == "nearest") c.rounding = loan::RateRounding::Nearest;
+    else if (*rounding == "up") c.rounding = loan::RateRounding::Up;
+    else if (*rounding == "down") c.rounding = loan::RateRounding::Down;
+    else in.fail("rate-rounding", "'" + *rounding + "' is not nearest, up or down");
+  }
+  if (in.has("index-path") || in.has("index-at")) c.indexPath.clear();
+  if (const auto file = in.one("index-path")) {
+    // a batch line or a program's JSON gives the values themselves: it names no file to be read
+    if (names == LoanFileNames::NameOnly) return in.fail("index-path", "not in a batch file: give the index-at values");
+    loan.indexPathFile = *file;
+    readIndexPathFile(in, *file, c.indexPath);
+  }
+  for (const std::string& text : in.all("index-at")) {
+    if (in.error) return;
+    const auto value = indexValueOf(text);
+    if (!value) return in.fail("index-at", "'" + text + "' is not PERIOD:INDEX (e.g. 61:2.250)");
+    c.indexPath.push_back(*value);
+  }
+  std::stable_sort(c.indexPath.begin(), c.indexPath.end(),
+                   [](const loan::IndexValue& a, const loan::IndexValue& b) { return a.period < b.period; });
+  loan.cappedRates = c;
+}
+
+// The property's value, the premium's end and the escrow.
+void readPropertyAndEscrow(Reader& in, LoanInput& loan) {
+  if (in.has("property-value")) {
+    std::int64_t value = 0;
+    in.money("property-value", value);
+    loan.property = loan::PropertyTerms{loan::Money::fromUnits(value), loan.property && loan.property->endAtRequest};
+  }
+  if (const auto end = in.one("insurance-end")) {
+    if (!loan.property) return in.fail("insurance-end", "only with --property-value");
+    if (*end == "80") loan.property->endAtRequest = true;
+    else if (*end != "78")
+      return in.fail("insurance-end", "'" + *end + "' is neither 78 (by law) nor 80 (the borrower asks)");
+  }
+  std::int64_t taxes = loan.escrow.propertyTaxes.units(), insurance = loan.escrow.homeownersInsurance.units(),
+               dues = loan.escrow.associationDues.units();
+  in.money("property-taxes", taxes);
+  in.money("homeowners-insurance", insurance);
+  in.money("association-dues", dues);
+  loan.escrow =
+      loan::EscrowTerms{loan::Money::fromUnits(taxes), loan::Money::fromUnits(insurance), loan::Money::fromUnits(dues)};
+  loan.loanEstimate = in.flag("loan-estimate");
+}
+
 }  // namespace
 
 int boxOfTypeName(std::string_view name) {
@@ -399,6 +518,8 @@ Checked<LoanInput> parseLoanInput(const OptionValues& values, LoanFileNames name
   readInsurance(in, loan);
   readApr(in, loan);
   readExtras(in, loan);
+  readCappedRates(in, loan, names);
+  readPropertyAndEscrow(in, loan);
   loan.useCalculated = in.flag("use-calculated");
   if (in.error) return *in.error;
   return loan;

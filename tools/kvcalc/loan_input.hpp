@@ -4,6 +4,8 @@
 #include "input_error.hpp"
 #include "loan_options.hpp"
 
+#include "loan/terms.hpp"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -79,6 +81,12 @@ struct LoanInput {
   InsuranceInput insurance;
   AprInput apr;
   std::vector<ExtraInput> extras;
+  std::optional<loan::CappedRates> cappedRates;  ///< --caps and its terms; the index and margin are --index, --margin
+  std::string cappedOption;                      ///< the first of those options given, or empty
+  std::string indexPathFile;                     ///< --index-path as given
+  std::optional<loan::PropertyTerms> property;
+  loan::EscrowTerms escrow;
+  bool loanEstimate = false;
 
   std::vector<std::string> changed;  ///< the loan file's terms the options given with it change
 

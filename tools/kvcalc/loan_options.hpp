@@ -70,6 +70,27 @@ inline constexpr std::array kLoanOptions{
     LoanOption{"loan-date",                "MMDDYY",   Arity::One,  "the loan date, start of the first period (needs --first-payment)"},
     LoanOption{"first-payment",            "MMDDYY",   Arity::One,  "the first payment date: each period's due date and the annual percentage rate; beyond 30 days the extra days are odd days"},
     LoanOption{"prepaid-finance-charge",   "AMOUNT",   Arity::One,  "charge subtracted from the amount to give the amount financed"},
+    LoanOption{"caps",                     "FIRST/PERIODIC/LIFETIME", Arity::One,
+                                                                    "adjustable as lenders write it today: the first, periodic and lifetime caps in "
+                                                                    "percentage points (2/2/5); the rate is --index (or the index path) plus --margin "
+                                                                    "rounded to the eighth at each change, recast over the months left"},
+    LoanOption{"fixed-months",             "MONTHS",   Arity::One,  "with --caps: months at the first rate, 60 for a 5/1 (required)"},
+    LoanOption{"change-months",            "MONTHS",   Arity::One,  "with --caps: months between later changes (default 12)"},
+    LoanOption{"floor",                    "PERCENT",  Arity::One,  "with --caps: the lowest rate (default none below the margin)"},
+    LoanOption{"rate-rounding",            "nearest|up|down", Arity::One, "with --caps: index plus margin to the eighth of a percent (default nearest)"},
+    LoanOption{"interest-only-months",     "MONTHS",   Arity::One,  "with --caps: interest-only payments first, ending by the first change"},
+    LoanOption{"index-path",               "FILE",     Arity::One,  "with --caps: the index by period, a PERIOD and an INDEX % a line (# comments); "
+                                                                    "each value holds from its period on"},
+    LoanOption{"index-at",                 "PERIOD:INDEX", Arity::Many, "with --caps: one index value of the path, e.g. 61:2.250 (with or instead of "
+                                                                    "--index-path)"},
+    LoanOption{"property-value",           "AMOUNT",   Arity::One,  "the property's original value: the mortgage insurance ends when the scheduled "
+                                                                    "balance reaches 78 % of it, at the latest at the term's midpoint"},
+    LoanOption{"insurance-end",            "78|80",    Arity::One,  "with --property-value: 78 (by law, the default) or 80 (the borrower asks)"},
+    LoanOption{"property-taxes",           "AMOUNT",   Arity::One,  "yearly property taxes, paid monthly in escrow"},
+    LoanOption{"homeowners-insurance",     "AMOUNT",   Arity::One,  "yearly homeowner's insurance, paid monthly in escrow"},
+    LoanOption{"association-dues",         "AMOUNT",   Arity::One,  "yearly association dues, shown beside the escrow"},
+    LoanOption{"loan-estimate",            "",         Arity::Flag, "also the Loan Estimate's figures: projected payments, the adjustable rate and "
+                                                                    "payment tables, in 5 years, the total interest percentage"},
     LoanOption{"loan",                     "NAME|FILE", Arity::One, "a saved loan: NAME or NAME.KV$ for the file NAME.KV$ in the current directory, or "
                                                                     "a path; the loan options given with it change those terms of it; in a batch file "
                                                                     "a name only"},

@@ -4,7 +4,10 @@
 
 #include "final_period.hpp"
 
+#include "loan/escrow.hpp"
 #include "loan/extra_outcome.hpp"
+#include "loan/schedule_rows.hpp"
+#include "loan/todays_summary.hpp"
 #include "loan/request_fill.hpp"
 #include "loan/settlement.hpp"
 
@@ -70,7 +73,17 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     result.oddDays = odd.value();
   }
 
-  loan::fillRequest(terms, loan.sheet.request);
+  // today's terms go as the engine knows them: capped rates as step rows, the premium cut where the ratio ends it
+  const loan::EngineEntry probe = [&](unsigned char* request) { modules.callEngine(request); };
+  auto engineTerms = loan::engineTermsOf(terms, probe);
+  modules.takeConsole();  // the probe's lines come again from the loan's own calls
+  if (const auto* refused = std::get_if<loan::TermRefusal>(&engineTerms)) {
+    const bool indexValues = refused->term == "index-path" && in.indexPathFile.empty();
+    return InputError{in.where(indexValues ? "index-at" : refused->term), refused->reason};
+  }
+  result.sent = std::move(std::get<loan::EngineTerms>(engineTerms));
+  const loan::LoanTerms& sent = result.sent.terms;
+  loan::fillRequest(sent, loan.sheet.request);
   result.enteredPayment = in.payment;
   result.calculatedPayment = in.payment;  // unless the engine's own differs
   // as on KVA001E, with --use-calculated in place of the user's choice
@@ -99,9 +112,9 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   loan::Money paymentAmount = terms.payment;
   loan::ComputeOutcome outcome;
   try {
-    outcome = loan::settlePayment(loan.sheet.request, loan::loanTypeFields(terms.types).type(),
+    outcome = loan::settlePayment(loan.sheet.request, loan::loanTypeFields(sent.types).type(),
                                   loan::PaymentState{paymentAmount, loan.sheet.piMark}, engine, choose,
-                                  loan::settlementCodes(terms));
+                                  loan::settlementCodes(sent));
   } catch (const FigureRefused& refused) {
     modules.takeConsole();  // told as the error, not again as a warning
     std::string name = refused.figure.name;
@@ -142,6 +155,19 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     console += line;
   }
   for (std::string& w : loan::loanWarnings(ConstBytes(loan.sheet.request), console)) result.warnings.push_back(w);
+  const ConstBytes computed(loan.sheet.request);
+  const auto schedule = loan::scheduleRowsOf(computed);
+  const std::int64_t firstPayment = schedule.empty() ? 0 : schedule.front().payment;
+  const std::int64_t firstPremium = schedule.empty() ? 0 : schedule.front().insurance;
+  result.summary = loan::todaysSummaryLines(terms, result.sent, firstPayment, firstPremium);
+  result.warnings.insert(result.warnings.end(), result.sent.warnings.begin(), result.sent.warnings.end());
+  if (auto w = loan::escrowWarning(loan::monthlyEscrowOf(terms.escrow), paymentAmount.units())) {
+    result.warnings.push_back(std::move(*w));
+  }
+  if (in.loanEstimate) {
+    result.estimate = loan::loanEstimateOf(loan::estimateInputOf(terms, result.sent, computed, probe));
+    modules.takeConsole();
+  }
   return result;
 }
 

@@ -6,6 +6,9 @@
 #include "input_error.hpp"
 #include "loan_sheet.hpp"
 
+#include "loan/engine_terms.hpp"
+#include "loan/loan_estimate.hpp"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,6 +37,9 @@ struct LoanResult {
   std::vector<std::string> warnings;         ///< the engine's console lines, each once
   std::vector<std::int64_t> rowExtras;       ///< with --extra: the extra paid in each period (cents; period n at n - 1)
   std::optional<WithoutExtra> withoutExtra;  ///< with --extra
+  loan::EngineTerms sent;                    ///< the terms as the engine was sent them (today's as step rows)
+  std::vector<std::string> summary;          ///< the borrower's summary's lines for today's terms
+  std::optional<loan::LoanEstimate> estimate;  ///< with --loan-estimate
 };
 
 /// Fills `loan.sheet.request` from the loan's terms and settles the payment as the worksheet does, one to three engine calls; the

@@ -6,6 +6,7 @@
 #include "loan_terms.hpp"
 
 #include "loan/allowed.hpp"
+#include "loan/capped_rates.hpp"
 #include "loan/entry_checks.hpp"
 #include "loan/term_checks.hpp"
 
@@ -100,6 +101,19 @@ std::optional<InputError> loanDatesCheck(const LoanInput& loan, const loan::Loan
   return at(loan, "prepaid-finance-charge", "must be less than the loan amount");
 }
 
+// Today's adjustable rates on an adjustable loan of its own, told by the option that gives the term refused.
+std::optional<InputError> cappedRatesCheck(const LoanInput& loan, const loan::LoanTerms& terms) {
+  if (!terms.types.ticked(box::kAdjustable) || terms.types.count() != 1) {
+    return at(loan, loan.cappedOption, "only for adjustable loans (--type adjustable alone)");
+  }
+  const auto refused = loan::checkCappedRates(*terms.cappedRates, terms.noteRate, static_cast<int>(loan.term));
+  if (!refused) return std::nullopt;
+  std::string option = refused->term;
+  if (option == "first-cap" || option == "periodic-cap" || option == "lifetime-cap") option = "caps";
+  if (option == "index-path" && loan.indexPathFile.empty()) option = "index-at";
+  return at(loan, option, refused->reason);
+}
+
 // The checks in the worksheet's order: entry, combination, then the term sets variable, EQUAL, adjustable.
 std::optional<InputError> checkTerms(const LoanInput& loan, loan::LoanTerms& terms) {
   if (const auto e = loan::checkEntry(terms)) return refused(loan, *e);
@@ -117,6 +131,7 @@ std::optional<InputError> checkTerms(const LoanInput& loan, loan::LoanTerms& ter
   if (terms.types.ticked(box::kEqual)) {
     if (const auto e = loan::checkEqualTerms(terms)) return refused(loan, *e);
   }
+  if (terms.cappedRates) return cappedRatesCheck(loan, terms);
   if (terms.types.ticked(box::kAdjustable)) {
     if (const auto e = loan::checkAdjustableTerms(terms)) {
       if (e->why != loan::Refusal::PastTerm) return refused(loan, *e);

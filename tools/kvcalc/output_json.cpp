@@ -77,6 +77,31 @@ Json inputsOf(const LoanInput& in) {
           {{"amount", money(e.amount)}, {"firstPeriod", e.first}, {"lastPeriod", e.last}, {"every", e.every}});
     j["extra"] = extras;
   }
+  if (in.cappedRates) {
+    const loan::CappedRates& c = *in.cappedRates;
+    Json path = Json::array();
+    for (const loan::IndexValue& v : c.indexPath)
+      path.push_back(std::to_string(v.period) + ":" + formatRate(v.index.units()));
+    j["caps"] = formatRate(c.firstCap.units()) + "/" + formatRate(c.periodicCap.units()) + "/" +
+                formatRate(c.lifetimeCap.units());
+    j["fixed-months"] = c.fixedMonths;
+    j["change-months"] = c.changeMonths;
+    j["floor"] = rate(c.floor.units());
+    j["rate-rounding"] = c.rounding == loan::RateRounding::Up     ? "up"
+                         : c.rounding == loan::RateRounding::Down ? "down"
+                                                                  : "nearest";
+    j["interest-only-months"] = c.interestOnlyMonths;
+    j["index-at"] = path;
+  }
+  if (in.property) {
+    j["property-value"] = money(in.property->value.units());
+    j["insurance-end"] = in.property->endAtRequest ? 80 : 78;
+  }
+  if (in.escrow.any()) {
+    j["property-taxes"] = money(in.escrow.propertyTaxes.units());
+    j["homeowners-insurance"] = money(in.escrow.homeownersInsurance.units());
+    j["association-dues"] = money(in.escrow.associationDues.units());
+  }
   if (in.apr.asked) {
     j["apr"] = {{"loanDate", in.apr.loanDate},
                 {"firstPayment", in.apr.firstPayment},
@@ -103,6 +128,83 @@ Json disclosureJson(const loan::Disclosure& d) {
   j["finalPeriod"] = d.finalPeriod;
   j["payoffDate"] = d.payoffDate ? Json(loan::isoDate(*d.payoffDate)) : Json();
   return j;
+}
+
+Json estimateJson(const loan::LoanEstimate& e) {
+  Json j;
+  Json columns = Json::array();
+  for (const loan::PaymentColumn& c : e.projected) {
+    columns.push_back({{"firstYear", c.firstYear},
+                       {"lastYear", c.lastYear},
+                       {"principalAndInterest", {{"min", money(c.lowPayment)}, {"max", money(c.highPayment)}}},
+                       {"interestOnly", c.interestOnly},
+                       {"mortgageInsurance", money(c.insurance)},
+                       {"escrow", money(c.escrow)},
+                       {"total", {{"min", money(c.lowTotal)}, {"max", money(c.highTotal)}}}});
+  }
+  j["projectedPayments"] = columns;
+  j["monthlyEscrow"] = money(e.escrow.escrow);
+  j["monthlyAssociationDues"] = money(e.escrow.dues);
+  j["taxesInsuranceAndAssessments"] = money(e.escrow.taxesInsuranceAndAssessments());
+  if (e.rates) {
+    const loan::RateTable& r = *e.rates;
+    j["adjustableInterestRate"] = {{"index", r.indexPath ? Json("index path") : rate(r.index.units())},
+                                   {"margin", rate(r.margin.units())},
+                                   {"initialRate", rate(r.initialRate.units())},
+                                   {"minimumRate", rate(r.minimumRate.units())},
+                                   {"maximumRate", rate(r.maximumRate.units())},
+                                   {"firstChangeMonth", r.firstChangeMonth},
+                                   {"subsequentChangeMonths", r.laterChangeMonths},
+                                   {"firstChangeLimit", rate(r.firstCap.units())},
+                                   {"subsequentChangeLimit", rate(r.periodicCap.units())},
+                                   {"lifetimeLimit", rate(r.lifetimeCap.units())}};
+  }
+  if (e.payments) {
+    const loan::PaymentTable& p = *e.payments;
+    j["adjustablePayment"] = {{"interestOnlyMonths", p.interestOnlyMonths},
+                              {"stepPayments", p.steps},
+                              {"firstChangeMonth", p.firstChangeMonth},
+                              {"maximumPayment", money(p.highestPayment)},
+                              {"maximumPaymentFrom", p.highestFrom}};
+  }
+  j["inFiveYears"] = {{"paid", money(e.inFiveYears.paid)}, {"principal", money(e.inFiveYears.principal)}};
+  j["loanCosts"] = money(e.loanCosts);
+  j["totalInterestPercentage"] = rate(e.totalInterestPercent);
+  j["annualPercentageRate"] = e.annualPercentageRate ? rate(*e.annualPercentageRate) : Json();
+  return j;
+}
+
+// Today's terms beside the engine's results: the rate path, the insurance's end, the escrow.
+void todaysResults(Json& r, const LoanSheet& loan, const LoanResult& result, const LoanFigures& f) {
+  const loan::LoanTerms& t = loan.terms;
+  if (t.cappedRates) {
+    Json path = Json::array();
+    for (const loan::RatePeriod& p : result.sent.ratePath)
+      path.push_back({{"rate", rate(p.rate.units())}, {"firstPeriod", p.firstPeriod}, {"months", p.months}});
+    r["ratePath"] = path;
+  }
+  if (t.property && result.sent.insuranceEnd) {
+    const loan::InsuranceEnd& end = *result.sent.insuranceEnd;
+    r["propertyValue"] = money(t.property->value.units());
+    r["loanToValue"] = rate(loan::loanToValue(t.loanAmount, t.property->value).value_or(0));
+    Json e = {{"lastPeriod", end.lastPeriod},
+              {"percent", end.percent},
+              {"reason", end.reason == loan::InsuranceEndReason::Midpoint ? "midpoint" : "balance"}};
+    if (end.lastPeriod >= 1 && static_cast<std::size_t>(end.lastPeriod) <= f.schedule.size()) {
+      const auto& due = f.schedule[static_cast<std::size_t>(end.lastPeriod - 1)].due;
+      e["date"] = due ? Json(loan::isoDate(*due)) : Json();
+    }
+    r["insuranceEnd"] = e;
+  }
+  if (t.escrow.any()) {
+    const loan::MonthlyEscrow m = loan::monthlyEscrowOf(t.escrow);
+    const std::int64_t payment = f.schedule.empty() ? 0 : f.schedule.front().payment;
+    const std::int64_t premium = f.schedule.empty() ? 0 : f.schedule.front().insurance;
+    r["escrow"] = {{"monthlyEscrow", money(m.escrow)},
+                   {"monthlyAssociationDues", money(m.dues)},
+                   {"totalMonthlyPayment", money(loan::totalMonthlyPayment(payment, premium, m))},
+                   {"inFinanceCharge", false}};
+  }
 }
 
 }  // namespace
@@ -144,7 +246,9 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
     r["annualPercentageRate"] = rate(f.annualPercentageRate);
     r["oddDays"] = result.oddDays.value_or(0);
   }
+  todaysResults(r, loan, result, f);
   j["results"] = r;
+  if (f.estimate) j["loanEstimate"] = estimateJson(*f.estimate);
   if (f.hasExtras) {
     const WithoutExtra& w = f.withoutExtra;
     j["withoutExtra"] = {{"finalPeriod", w.finalPeriod},

@@ -38,10 +38,13 @@ std::optional<std::string> pdfOutput(const LoanSheet& loan, const LoanFigures& f
                                      std::string& failure) {
   if (!fontOrFailure(failure)) return std::nullopt;
   // the report's pages hold what --format report prints, the premium included
+  std::vector<std::string> summary = loan::disclosureLines(figures.disclosure);
+  if (!figures.todaysSummary.empty()) summary.emplace_back();
+  summary.insert(summary.end(), figures.todaysSummary.begin(), figures.todaysSummary.end());
   std::optional<std::string> pdf = worksheet::reportPdf(
       loan.sheet, settings, worksheet::ReportClock{when.date, when.time}, reportOutput(loan, figures, settings, when),
-      worksheet::withWarnings(worksheet::withExtraSummary(loan::disclosureLines(figures.disclosure), loan.sheet),
-                              loan.sheet));
+      worksheet::withWarnings(worksheet::withExtraSummary(summary, loan.sheet), loan.sheet),
+      figures.estimate ? loan::loanEstimateLines(*figures.estimate) : std::vector<std::string>{});
   if (!pdf) failure = "the PDF could not be drawn";
   return pdf;
 }

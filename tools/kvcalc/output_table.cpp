@@ -23,6 +23,8 @@ void item(std::ostringstream& out, std::string_view label, const std::string& va
 std::string summaryLines(const LoanFigures& f) {
   std::string out;
   for (const std::string& line : loan::disclosureLines(f.disclosure)) out += line + '\n';
+  if (!f.todaysSummary.empty()) out += '\n';
+  for (const std::string& line : f.todaysSummary) out += line + '\n';
   return out;
 }
 
@@ -66,6 +68,10 @@ std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const L
     item(out, "  Total payments", formatMoney(w.totalPaid));
     item(out, "  Periods saved", std::to_string(w.finalPeriod - result.finalPeriod));
     item(out, "  Interest saved", formatMoney(w.totalInterest - f.totalInterest));
+  }
+  if (f.estimate) {
+    out << "\nLoan Estimate\n";
+    for (const std::string& line : loan::loanEstimateLines(*f.estimate)) out << line << '\n';
   }
   if (!schedule) return out.str();
   out << '\n'

@@ -1,0 +1,39 @@
+#include "loan/engine_terms.hpp"
+
+#include "loan/disclosure.hpp"
+#include "loan/schedule_rows.hpp"
+#include "loan/step_loan.hpp"
+
+namespace kv::loan {
+
+std::variant<EngineTerms, TermRefusal> engineTermsOf(const LoanTerms& loan, const EngineEntry& engine) {
+  EngineTerms out{loan, {}, std::nullopt, {}};
+  const int term = static_cast<int>(loan.termMonths.units());
+  if (loan.cappedRates) {
+    if (auto refused = checkCappedRates(*loan.cappedRates, loan.noteRate, term)) return *refused;
+    out.ratePath = ratePath(*loan.cappedRates, loan.noteRate, term);
+    auto sent = asStepLoan(loan, out.ratePath, loan.cappedRates->interestOnlyMonths);
+    if (auto* refused = std::get_if<TermRefusal>(&sent)) return *refused;
+    out.terms = std::get<LoanTerms>(sent);
+  }
+  if (loan.property) {
+    const Money value = loan.property->value;
+    if (value.isZero()) return TermRefusal{"property-value", "is needed to end the mortgage insurance"};
+    if (value < loan.loanAmount) {
+      // lent above the value by design (a refinance under water, a program above 100 %): told, not refused
+      out.warnings.push_back("the loan amount " + moneyText(loan.loanAmount.units()) + " is above the property value " +
+                             moneyText(value.units()) + ": the loan is " +
+                             rateText(loanToValue(loan.loanAmount, value).value_or(0)) + " % of the value");
+    }
+    const std::vector<PeriodRow> rows = scheduleOfTerms(out.terms, engine);
+    std::vector<std::int64_t> balances;
+    balances.reserve(rows.size());
+    for (const PeriodRow& row : rows) balances.push_back(row.balance);
+    const InsuranceEnd end = insuranceEndOf(balances, value, loan.property->endAtRequest, term);
+    out.insuranceEnd = end;
+    out.terms.insurance = insuranceEndingAt(loan.insurance, end.lastPeriod);
+  }
+  return out;
+}
+
+}  // namespace kv::loan
