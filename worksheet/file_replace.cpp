@@ -122,13 +122,17 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 bool replaceFile(const std::filesystem::path& path, std::string_view bytes) {
-  if (path.filename().empty()) return false;
+  const auto fail = [](int error) {
+    errno = error;
+    return false;
+  };
+  if (path.filename().empty()) return fail(EISDIR);
   const std::optional<std::filesystem::path> target = saveTarget(path);
-  if (!target) return false;
+  if (!target) return fail(ELOOP);
   struct stat replaced {};
   const bool replacing = ::lstat(target->c_str(), &replaced) == 0;
   // a device, FIFO, socket or directory is never replaced by a file, whatever link leads to it
-  if (replacing && !S_ISREG(replaced.st_mode)) return false;
+  if (replacing && !S_ISREG(replaced.st_mode)) return fail(S_ISDIR(replaced.st_mode) ? EISDIR : EINVAL);
   removeStaleScratchFiles(target->parent_path(), target->filename().string());
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::filesystem::path scratch = scratchName(*target, attempt);
@@ -139,13 +143,20 @@ bool replaceFile(const std::filesystem::path& path, std::string_view bytes) {
       return false;
     }
     if (replacing) keepOwnerAndMode(fd, replaced);
+    errno = 0;
     bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
+    // a write that took no bytes and named no error is a full disk
+    int error = written ? 0 : (errno != 0 ? errno : ENOSPC);
+    if (::close(fd) != 0 && written) {
+      written = false;
+      error = errno;
+    }
     if (written && ::rename(scratch.c_str(), target->c_str()) == 0) return true;
+    if (written) error = errno;
     ::unlink(scratch.c_str());
-    return false;
+    return fail(error);
   }
-  return false;
+  return fail(EEXIST);
 }
 
 }  // namespace kv::worksheet

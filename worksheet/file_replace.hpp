@@ -13,7 +13,7 @@ bool writeAll(int fd, std::string_view bytes);
 /// scratch file is left. A file replaced keeps its permission bits (and owner and group where the process
 /// may set them); a name that is a symbolic link has the file it points to replaced, so the link stays.
 /// Only a regular file is replaced: a directory, FIFO, socket or device (named or reached through links) is a
-/// failed write that touches nothing. Scratch files that killed saves left in the folder are removed first,
+/// failed write that touches nothing. On failure errno says why (EISDIR or EINVAL for what is no regular file). Scratch files that killed saves left in the folder are removed first,
 /// those of a loan file or of this name whose process is no longer running.
 bool replaceFile(const std::filesystem::path& path, std::string_view bytes);
 
