@@ -21,8 +21,8 @@ std::vector<std::string> loanWith(std::vector<std::string> more) {
 }
 
 void saveLoan(const fs::path& file, const char* rate) {
-  const ToolRun run = runKvcalc({"--amount", "100000", "--rate", rate, "--term", "360", "--save-loan", file.string(),
-                                 "--summary"});
+  const ToolRun run =
+      runKvcalc({"--amount", "100000", "--rate", rate, "--term", "360", "--save-loan", file.string(), "--summary"});
   ASSERT_EQ(run.status, 0) << run.err;
 }
 
@@ -92,7 +92,8 @@ TEST(KvcalcOutputFile, TheFormatComesFromTheFileName) {
       {"LOAN.JSON", {}, {"--format", "json"}},
       {"loan.txt", {}, {}},
       {"summary.txt", {"--summary"}, {"--summary"}},
-      {"loan.prn", {"--report-date", "01/04/27", "--report-time", "09:30:00"},
+      {"loan.prn",
+       {"--report-date", "01/04/27", "--report-time", "09:30:00"},
        {"--format", "report", "--report-date", "01/04/27", "--report-time", "09:30:00"}},
       {"csv-in.pdf", {"--format", "csv"}, {"--format", "csv"}},
   };
@@ -122,12 +123,17 @@ TEST(KvcalcOutputFile, AFailedWriteNamesItsReasonAndKeepsTheEarlierFile) {
   };
   const std::string missing = (dir.path() / "no" / "x.csv").string();
   const Case cases[] = {
-      {loanWith({"--output", missing}), {}, "--output: " + missing + " could not be written (No such file or directory)"},
-      {loanWith({"--output", kept.string()}), {.fileSizeLimit = 1000}, "--output: " + kept.string() +
-                                                                          " could not be written (File too large)"},
-      {loanWith({"--output", (dir.path() / "folder.csv").string()}), {},
+      {loanWith({"--output", missing}),
+       {},
+       "--output: " + missing + " could not be written (No such file or directory)"},
+      {loanWith({"--output", kept.string()}),
+       {.fileSizeLimit = 1000},
+       "--output: " + kept.string() + " could not be written (File too large)"},
+      {loanWith({"--output", (dir.path() / "folder.csv").string()}),
+       {},
        "--output: " + (dir.path() / "folder.csv").string() + " is a directory, not a regular file"},
-      {loanWith({"--save-loan", (dir.path() / "no" / "X.KV$").string()}), {},
+      {loanWith({"--save-loan", (dir.path() / "no" / "X.KV$").string()}),
+       {},
        "--save-loan: " + (dir.path() / "no" / "X.KV$").string() + " could not be written (No such file or directory)"},
   };
   for (const Case& c : cases) {
