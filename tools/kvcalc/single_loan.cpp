@@ -4,23 +4,22 @@
 #include "loan_run.hpp"
 
 #include "file_replace.hpp"
-#include "loan_file_io.hpp"
+#include "loan_file.hpp"
 #include "report_paper.hpp"
 #include "services/file_access.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <ostream>
+#include <system_error>
 
 namespace kv::kvcalc {
 
 namespace {
 
-// Why a file was not written, after the failed write: what stands at the name, else the system's reason.
-std::string writeFailure(const std::string& file, int error) {
+// Why a file was not written: what stands at the name, else the system's reason.
+std::string writeFailure(const std::string& file, std::error_code error) {
   const std::string_view kind = services::kindName(services::fileKindOf(file));
   if (!kind.empty()) return file + " is " + std::string(kind) + ", not a regular file";
-  return file + " could not be written (" + std::strerror(error) + ")";
+  return file + " could not be written (" + error.message() + ")";
 }
 
 // The output made whole in memory first: to its file through a scratch file renamed into place, so a failure
@@ -34,8 +33,8 @@ int writeOutput(const std::string& bytes, const std::string& file, std::string_v
     err << "kvcalc: the output could not be written\n";
     return kExitFailure;
   }
-  if (!worksheet::replaceFile(file, bytes)) {
-    err << "kvcalc: " << option << ": " << writeFailure(file, errno) << '\n';
+  if (const std::error_code error = worksheet::replaceFileOrWhy(file, bytes)) {
+    err << "kvcalc: " << option << ": " << writeFailure(file, error) << '\n';
     return kExitFailure;
   }
   return kExitOk;
@@ -56,10 +55,12 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
     return kExitBadInput;
   }
   // saved as the worksheet saves it once its checks passed: the same bytes, through the same code
-  if (!options.saveLoan.empty() &&
-      !worksheet::saveLoanFile(options.saveLoan, worksheet::loanFileOf(sheet.value()->sheet))) {
-    err << "kvcalc: --save-loan: " << writeFailure(options.saveLoan, errno) << '\n';
-    return kExitFailure;
+  if (!options.saveLoan.empty()) {
+    const std::string bytes = worksheet::loanFileBytes(worksheet::loanFileOf(sheet.value()->sheet));
+    if (const std::error_code error = worksheet::replaceFileOrWhy(options.saveLoan, bytes)) {
+      err << "kvcalc: --save-loan: " << writeFailure(options.saveLoan, error) << '\n';
+      return kExitFailure;
+    }
   }
   std::string loadError;
   std::optional<EngineModules> modules = EngineModules::load(loadError);
