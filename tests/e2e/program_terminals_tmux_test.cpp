@@ -8,6 +8,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -211,6 +212,42 @@ TEST_F(KorvaldOnATerminal, TheReportSaysWhereItWentAndThatItIsGoing) {
 }
 
 // ---- extra payments ------------------------------------------------------------------------------------
+
+// ---- the chart page ------------------------------------------------------------------------------------
+
+class ChartOnEveryTerminal : public KorvaldOnATerminal, public ::testing::WithParamInterface<const char*> {};
+
+// F8 from the viewer: braille, shades and box drawing where the terminal type draws them, plain characters on
+// the console and hardware types; any key goes back to the screen it was opened from.
+TEST_P(ChartOnEveryTerminal, TheChartPageInTheTerminalsOwnCharacters) {
+  const std::string term = GetParam();
+  const bool plain = term != "xterm";
+  startOn(term);
+  enterLoan("10.5", "100000", "", 0);
+  send({"F3"});
+  ASSERT_TRUE(waitFor("Fixed Rate"));
+  send({"PgDn"});
+  ASSERT_TRUE(waitFor("    20.  "));
+  if (plain) send({"Escape", "8"});  // Esc and a digit, as on a keyboard without F8
+  else send({"F8"});
+  ASSERT_TRUE(waitFor("KOR/VALD CHART:  F4=PRINT")) << pane();
+  std::string picture;
+  for (int r = 1; r <= 23; ++r) picture += screenRow(r) + "\n";
+  EXPECT_NE(picture.find("  100,000 "), std::string::npos) << picture;
+  EXPECT_NE(picture.find("10,976"), std::string::npos) << picture;
+  const bool ascii = std::all_of(picture.begin(), picture.end(), [](char c) { return (c & 0x80) == 0; });
+  EXPECT_EQ(ascii, plain) << picture;
+  for (const char* glyph : plain ? std::vector<const char*>{"*", "#", ":", "+---+"}
+                                 : std::vector<const char*>{"\u28C0", "\u2588", "\u2591", "\u2514"}) {
+    EXPECT_NE(picture.find(glyph), std::string::npos) << glyph << " on " << term << "\n" << picture;
+  }
+  send({"x"});
+  ASSERT_TRUE(waitFor("    20.  ")) << "back on the page F8 was pressed on";
+  send({"End"});
+  ASSERT_TRUE(waitFor("Calculation Type"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ChartOnEveryTerminal, ::testing::Values("xterm", "vt100", "linux"));
 
 class ExtrasOnEveryTerminal : public KorvaldOnATerminal, public ::testing::WithParamInterface<const char*> {};
 

@@ -317,7 +317,7 @@ TEST_F(ViewerTest, InformationScreenKeys) {
   }
   EXPECT_FALSE(view("<PageDown>"));
   EXPECT_EQ(periodOnLine(1), "  1.");
-  EXPECT_EQ(vt.textAt(24, 1, 80), " KOR/VALD:  PG DN=FORWARD  PG UP=BACKWARD  F4=PRINT  F10=TOTALS     END=EXIT    ")
+  EXPECT_EQ(vt.textAt(24, 1, 80), " KOR/VALD: PG DN=FORWARD PG UP=BACKWARD F4=PRINT F8=CHART F10=TOTALS  END=EXIT  ")
       << "the header's key line stays under the page";
 }
 
