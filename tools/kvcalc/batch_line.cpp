@@ -242,6 +242,11 @@ std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, BatchFigu
   const Checked<LoanResult> result = kvcalc::computeLoan(loan_, modules_);
   if (!result) return result.error().line();
   figures = batchFiguresOf(loan_, result.value());
+  if (cashFlowRates_ != nullptr) {
+    Checked<std::vector<loan::CashFlowRow>> rows = projectLoan(loan_, result.value(), *cashFlowRates_);
+    if (!rows) return rows.error().line();
+    cashFlows_ = std::move(rows.value());
+  }
   return std::nullopt;
 }
 
@@ -251,6 +256,13 @@ BatchLineResult BatchLoans::compute(ParsedLoan parsed) {
   BatchLineResult r;
   if (const auto error = computeLoan(parsed, f)) r.error = cut(*error);
   r.warnings = f.warnings;
+  if (cashFlowRates_ != nullptr) {
+    if (!r.error) {
+      r.cashFlows = std::move(cashFlows_);
+      r.amount = loan_.terms.loanAmount.units();
+    }
+    return r;
+  }
 
   if (format_ == BatchFormat::Json) {
     nlohmann::ordered_json j;
