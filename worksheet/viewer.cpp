@@ -278,7 +278,7 @@ class Viewer {
           step = showPages();
           break;
         case Step::Print:
-          printReport(program_);
+          printReport(program_, printChoice_);
           return;
         case Step::Forward:  // never left over: each screen's forward step is taken where it is asked for
         case Step::Leave:
@@ -332,9 +332,10 @@ class Viewer {
           control.setMessage(kForwardMessage);
           break;
         case key::kF4:
-          return Step::Print;
+          if (askPrint()) return Step::Print;
+          break;
         case key::kF8:
-          if (showChart() == key::kF4) return Step::Print;
+          if (showChart() == key::kF4 && askPrint()) return Step::Print;
           break;
         case key::kEnd:
           return Step::Leave;
@@ -365,9 +366,10 @@ class Viewer {
           showTotals();
           break;
         case key::kF4:
-          return Step::Print;
+          if (askPrint()) return Step::Print;
+          break;
         case key::kF8:
-          if (showChart() == key::kF4) return Step::Print;
+          if (showChart() == key::kF4 && askPrint()) return Step::Print;
           break;
         case key::kEnd:
           return Step::Leave;
@@ -423,9 +425,10 @@ class Viewer {
           showTotals();
           break;
         case key::kF4:
-          return Step::Print;
+          if (askPrint()) return Step::Print;
+          break;
         case key::kF8:
-          if (showChart() == key::kF4) return Step::Print;
+          if (showChart() == key::kF4 && askPrint()) return Step::Print;
           break;
         case key::kEnd:
           sheet_.viewer.lastShownPeriod = 0;
@@ -485,6 +488,14 @@ class Viewer {
       if (period >= r.firstPeriod && period <= r.lastPeriod) return edited(FormId::Rate23, r.rate);
     }
     return {};
+  }
+
+  // F4's window: where the report goes, kept for the print; false when it was left with End.
+  bool askPrint() {
+    std::optional<PrintChoice> choice = askWhereToPrint(program_);
+    if (!choice) return false;
+    printChoice_ = std::move(*choice);
+    return true;
   }
 
   // The chart page until a key is pressed on it: F4 prints, any other key goes back.
@@ -556,6 +567,7 @@ class Viewer {
   const bool rated_;
   std::vector<RateSegment> rates_;
   std::optional<ChartPicture> chart_;
+  PrintChoice printChoice_;
   ViewerScreens s_;
 };
 

@@ -201,7 +201,8 @@ ChartPicture chartPicture(const ChartSeries& series, Glyphs glyphs) {
   c.text(kBalanceAxis, kAxisCol - 2, U"0", Colour::Text);
   axis(c, kBalanceAxis, years, perYear, step, g);
   if (top > 0) {
-    if (series.extras) cellCurve(c, Curve{series.balancesWithout, series.loanAmount, span}, top, cells, g.without, Colour::Area);
+    if (series.extras)
+      cellCurve(c, Curve{series.balancesWithout, series.loanAmount, span}, top, cells, g.without, Colour::Area);
     if (g.braille) brailleCurve(c, Curve{series.balances, series.loanAmount, span}, top, cells, Colour::Field);
     else cellCurve(c, Curve{series.balances, series.loanAmount, span}, top, cells, g.balance, Colour::Field);
   }
@@ -209,13 +210,16 @@ ChartPicture chartPicture(const ChartSeries& series, Glyphs glyphs) {
   // each year's principal, extra principal and interest, stacked
   c.text(kBarsHeading, 2, U"EACH YEAR", Colour::Heading);
   if (series.extras) {
-    legend(c, kBarsHeading, {{g.principal, Colour::Field, U"PRINCIPAL"}, {g.extra, Colour::Area, U"EXTRA PRINCIPAL"},
-                             {g.interest, Colour::Text, U"INTEREST"}});
+    legend(c, kBarsHeading,
+           {{g.principal, Colour::Field, U"PRINCIPAL"},
+            {g.extra, Colour::Area, U"EXTRA PRINCIPAL"},
+            {g.interest, Colour::Text, U"INTEREST"}});
   } else {
     legend(c, kBarsHeading, {{g.principal, Colour::Field, U"PRINCIPAL"}, {g.interest, Colour::Text, U"INTEREST"}});
   }
   std::int64_t most = 0;
-  for (const YearSums& y : series.years) most = std::max(most, std::max<std::int64_t>(y.principal, 0) + y.extra + y.interest);
+  for (const YearSums& y : series.years)
+    most = std::max(most, std::max<std::int64_t>(y.principal, 0) + y.extra + y.interest);
   for (int row = kBarsTop; row < kBarsAxis; ++row) c.put(row, kAxisCol, g.vertical, Colour::Text);
   label(c, kBarsTop, most, g);
   label(c, kBarsTop + kBarsRows / 2, most / 2, g);

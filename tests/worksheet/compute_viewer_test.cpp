@@ -131,7 +131,7 @@ TEST_F(ViewerTest, EndLeavesFromAPageAndForgetsThePosition) {
 TEST_F(ViewerTest, EndAndPrintLeaveFromEveryScreen) {
   enterLoan("360", kRate, kAmount);
   ASSERT_EQ(compute(), ComputeOutcome::Computed);
-  for (const char* keys : {"<End>", "<F4>", "<PageDown><F4>", "<F10>x<End>"}) {
+  for (const char* keys : {"<End>", "<F4><Enter>", "<PageDown><F4><Enter>", "<F10>x<End>"}) {
     SCOPED_TRACE(keys);
     EXPECT_TRUE(view(keys));
     EXPECT_EQ(vt.keysLeft(), 0u);

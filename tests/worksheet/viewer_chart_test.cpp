@@ -60,7 +60,7 @@ TEST_F(ViewerChartTest, F8OpensItFromEveryScreenAndAnyKeyGoesBack) {
   EXPECT_FALSE(view("<F8><End>"));
   EXPECT_EQ(row(1), "                                K O R / V A L D") << "End closes the chart only";
   std::filesystem::remove(program.settings.printer);
-  EXPECT_TRUE(view("<F8><F4>"));
+  EXPECT_TRUE(view("<F8><F4><Enter>"));
   EXPECT_TRUE(std::filesystem::exists(program.settings.printer)) << "F4 on the chart prints the report";
   EXPECT_EQ(sheet.viewer.lastShownPeriod, 0);
 }
@@ -94,7 +94,8 @@ TEST(ViewerChartPicture, TheScaleTopIsTheHighestBalanceAndEveryYearHasABar) {
   const ChartPicture p = chartPicture(s, screen::Glyphs::Plain);
   const auto text = [&](int r, int c, int n) {
     std::string out;
-    for (int k = 0; k < n; ++k) out += static_cast<char>(p[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1 + k)].ch);
+    for (int k = 0; k < n; ++k)
+      out += static_cast<char>(p[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1 + k)].ch);
     return out;
   };
   EXPECT_EQ(text(3, 1, 11), "   10,120 +");

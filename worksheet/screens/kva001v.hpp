@@ -16,8 +16,9 @@ inline constexpr int kKeyLineRow = 24;
 
 inline constexpr std::array kKva001vAreas{kWholeScreen};
 
-inline constexpr ScreenText kKva001vKeyLine{kva001v::kKeyLineRow, 1, Colour::Heading,
-                                            " KOR/VALD CHART:  F4=PRINT   ANY OTHER KEY=BACK TO THE SCREEN F8 WAS PRESSED ON "};
+inline constexpr ScreenText kKva001vKeyLine{
+    kva001v::kKeyLineRow, 1, Colour::Heading,
+    " KOR/VALD CHART:  F4=PRINT   ANY OTHER KEY=BACK TO THE SCREEN F8 WAS PRESSED ON "};
 static_assert(textColumns(kKva001vKeyLine.text) == kCols, "the key line is 80 columns");
 
 /// The page without its picture: what its control record is made for (it has no fields).
