@@ -5,6 +5,7 @@
 #include "loan_run.hpp"
 
 #include "loan/disclosure.hpp"
+#include "loan/message_length.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -57,16 +58,7 @@ BatchLine lineOf(int number, const std::vector<std::string>& cells, const BatchC
 }
 
 // A bad cell is quoted in its error; a huge one must not make a huge result line.
-constexpr std::size_t kErrorLength = 200;
-
-std::string cut(std::string error) {
-  if (error.size() <= kErrorLength) return error;
-  std::size_t end = kErrorLength;
-  // never in the middle of a UTF-8 character
-  while (end > 0 && (static_cast<unsigned char>(error[end]) & 0xC0) == 0x80) --end;
-  error.resize(end);
-  return error;
-}
+std::string cut(std::string error) { return loan::cutMessage(std::move(error)); }
 
 }  // namespace
 

@@ -313,6 +313,10 @@ void readExtras(Reader& in, LoanInput& loan) {
                                  loan::extraPaymentPeriods(loan.term, loan.boxes[loan::box::kBiweekly - 1])};
   for (const std::string& text : given) {
     const auto fail = [&](const std::string& what) { in.fail("extra", "'" + text + "' " + what); };
+    if (loan.extras.size() >= loan::kMostExtraPayments) {
+      return fail("is one more than the " + std::to_string(loan::kMostExtraPayments) +
+                  " extra payments a loan holds (the worksheet's rows)");
+    }
     const std::optional<ExtraText> written = extraOf(text);
     if (!written) return fail("is not AMOUNT@FIRST[-[LAST][/EVERY]] (e.g. 200@13-, 10000@60 or 1000@12-/12)");
     const ExtraInput& e = written->extra;
