@@ -24,8 +24,8 @@ std::string scheduleCsv(const Worksheet& sheet) {
   const ConstBytes r(sheet.request);
   const bool extras = sheet.extraOutcome.any();
   const std::optional<loan::CalendarDate> first = loan::calendarDate(loanDatesOf(sheet).firstPaymentDate);
-  const loan::PaymentInterval interval =
-      readChar(r, rq::loanType) == 'B' ? loan::PaymentInterval::Biweekly : loan::PaymentInterval::Monthly;
+  const loan::PaymentInterval interval = readChar(r, rq::loanType) == 'B' ? loan::PaymentInterval::Biweekly
+                                                                          : loan::PaymentInterval::Monthly;
   // the extra and date columns come last, so a reader of the plain columns finds them where they always are
   std::string out = "period,principal,interest,insurance,payment,balance";
   if (extras) out += ",extra";
@@ -36,11 +36,10 @@ std::string scheduleCsv(const Worksheet& sheet) {
     const auto row = static_cast<std::size_t>(n);
     namespace s = rq::schedule_row;
     out += std::to_string(n);
-    for (std::int64_t cents : {read(r, rq::schedule.at(row, s::principal)).units(),
-                               read(r, rq::schedule.at(row, s::interest)).units(),
-                               read(r, rq::schedule.at(row, s::insurance)).units(),
-                               read(r, rq::schedule.at(row, s::payment)).units(),
-                               read(r, rq::schedule.at(row, s::balance)).units()}) {
+    for (std::int64_t cents :
+         {read(r, rq::schedule.at(row, s::principal)).units(), read(r, rq::schedule.at(row, s::interest)).units(),
+          read(r, rq::schedule.at(row, s::insurance)).units(), read(r, rq::schedule.at(row, s::payment)).units(),
+          read(r, rq::schedule.at(row, s::balance)).units()}) {
       out += ',' + money(cents);
     }
     if (extras) out += ',' + money(sheet.extraOutcome.extraIn(n));

@@ -63,7 +63,9 @@ TEST_F(PrintWindowTest, EnterPrintsToThePrinterAsBeforeAndEndPrintsNothing) {
   EXPECT_FALSE(fs::exists(program.settings.printer));
   EXPECT_EQ(row(3).substr(0, 8), "     1. ") << "End goes back to the page F4 was pressed on";
   EXPECT_TRUE(view("<F4><Enter>"));
-  EXPECT_EQ(contents(program.settings.printer).substr(0, 10), "\x1b" "EKOR/VALD");
+  EXPECT_EQ(contents(program.settings.printer).substr(0, 10),
+            "\x1b"
+            "EKOR/VALD");
   EXPECT_EQ(entryMessage(), "REPORT PRINTED TO " + program.settings.printer);
 }
 
@@ -82,7 +84,9 @@ TEST_F(PrintWindowTest, ACsvOfTheScheduleAReportFileAndAPdfEachToTheNameTyped) {
   EXPECT_EQ(vt.textAt(11, 15, 1), "C");
   EXPECT_EQ(vt.textAt(16, 19, static_cast<int>(file("smith").size())), file("smith"));
   EXPECT_TRUE(view("<F4>F<Enter>"));
-  EXPECT_EQ(contents(file("smith.PRN")).substr(0, 2), "\x1b" "E");
+  EXPECT_EQ(contents(file("smith.PRN")).substr(0, 2),
+            "\x1b"
+            "E");
   EXPECT_TRUE(view("<F4>D<Enter>"));
   EXPECT_EQ(contents(file("smith.PDF")).substr(0, 5), "%PDF-");
   EXPECT_EQ(entryMessage(), "REPORT PRINTED TO " + file("smith.PDF"));
