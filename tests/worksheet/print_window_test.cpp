@@ -44,7 +44,8 @@ TEST(PrintFileName, BlankNamesTheKindsFileAndANameWithoutAnEndingGetsIt) {
 
 class PrintWindowTest : public ComputeFixture {
  protected:
-  PrintWindowTest() { fs::remove(program.settings.printer); }
+  // a printer of its own: the fixture's shared one is written by tests running beside this one
+  PrintWindowTest() { program.settings.printer = (dir.path() / "printer.prn").string(); }
   const services::testing::TempDir dir;
   std::string file(const char* name) const { return (dir.path() / name).string(); }
   std::string entryMessage() const {

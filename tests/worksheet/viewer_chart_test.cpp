@@ -5,6 +5,7 @@
 #include "viewer_chart.hpp"
 
 #include "screen/golden_screen.hpp"
+#include "services/temp_dir.hpp"
 
 #include <fstream>
 
@@ -16,6 +17,9 @@ constexpr std::int64_t kRate = 10500;
 
 class ViewerChartTest : public ComputeFixture {
  protected:
+  // a printer of its own: the fixture's shared one is written by tests running beside this one
+  ViewerChartTest() { program.settings.printer = (dir.path() / "printer.prn").string(); }
+  const services::testing::TempDir dir;
   /// Every cell of rows 1 to 23 is ASCII.
   bool plainOnly() const {
     for (int r = 1; r <= kChartRows; ++r) {
@@ -59,7 +63,6 @@ TEST_F(ViewerChartTest, F8OpensItFromEveryScreenAndAnyKeyGoesBack) {
   EXPECT_EQ(row(4).substr(0, 8), "    22. ") << "back on the page F8 was pressed on";
   EXPECT_FALSE(view("<F8><End>"));
   EXPECT_EQ(row(1), "                                K O R / V A L D") << "End closes the chart only";
-  std::filesystem::remove(program.settings.printer);
   EXPECT_TRUE(view("<F8><F4><Enter>"));
   EXPECT_TRUE(std::filesystem::exists(program.settings.printer)) << "F4 on the chart prints the report";
   EXPECT_EQ(sheet.viewer.lastShownPeriod, 0);
