@@ -370,6 +370,18 @@ std::string loanFileJson(const std::filesystem::path& path) {
   if (!loan.apr.firstPayment.empty()) j["first-payment"] = loan.apr.firstPayment;
   if (loan.apr.prepaidFinanceCharge != 0) j["prepaid-finance-charge"] = formatMoney(loan.apr.prepaidFinanceCharge);
   if (loan.apr.asked) j["apr"] = true;
+  // a premium or EQUAL terms kvcalc saved with the loan
+  if (loan.insurance.basis != 'F' || !loan.insurance.rows.empty()) {
+    j["insurance"] = loan.insurance.basis == ' ' ? std::string("none") : std::string(1, loan.insurance.basis);
+    Json rows = Json::array();
+    for (const InsuranceRow& row : loan.insurance.rows)
+      rows.push_back(formatDecimal(row.rate, 4) + ':' + std::to_string(row.months));
+    if (!rows.empty()) j["insurance-rate"] = rows;
+  }
+  if (ticked(worksheet::box::kEqual) && loan.equal.qualifyingRate != 0) {
+    j["qualifying-rate"] = formatRate(loan.equal.qualifyingRate);
+    j["payment-change"] = loan.equal.paymentChange;
+  }
   // the file's extra payments in --extra's forms: AMOUNT@FIRST once, AMOUNT@FIRST-[LAST][/EVERY] repeated
   if (!loan.extras.empty()) {
     Json extras = Json::array();

@@ -407,6 +407,21 @@ TEST(KorvaldReadLoanFile, GivesTheExtraPaymentsOfTheFile) {
   EXPECT_TRUE(fromFile.contains("withoutExtra"));
 }
 
+TEST(KorvaldReadLoanFile, GivesThePremiumAndTheEqualTermsKvcalcSaved) {
+  const services::testing::TempDir dir;
+  const auto premium = runKvcalc({"--amount", "80000", "--rate", "11", "--term", "360", "--type", "equal",
+                                  "--qualifying-rate", "9", "--payment-change", "25", "--insurance", "L",
+                                  "--insurance-rate", "0.5:120", "--save-loan", (dir.path() / "P.KV$").string()});
+  ASSERT_EQ(premium.status, 0) << premium.err;
+  const json terms = json::parse(call(korvald_read_loan_file, (dir.path() / "P.KV$").string()));
+  EXPECT_EQ(terms["insurance"], "L");
+  EXPECT_EQ(terms["insurance-rate"], json{"0.5000:120"});
+  EXPECT_EQ(terms["qualifying-rate"], "9.000");
+  EXPECT_EQ(terms["payment-change"], 25);
+  EXPECT_EQ(json::parse(computed(terms))["results"],
+            json::parse(computed({{"loan", (dir.path() / "P.KV$").string()}}))["results"]);
+}
+
 // A copy of the library in a folder of its own: the engine comes from KORVALD_MODULE_PATH or beside it, and
 // without either the call says so instead of failing.
 TEST(KorvaldModules, AreFoundBesideTheLibraryOrThroughTheSetting) {

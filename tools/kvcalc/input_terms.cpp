@@ -97,6 +97,12 @@ void takeLoanFileTerms(const loan::LoanTerms& t, LoanInput& in) {
   in.apr.firstPayment = dateOf(t.dates.firstPaymentDate);
   in.apr.prepaidFinanceCharge = t.dates.prepaidFinanceCharge;
   in.apr.asked = t.aprAsked;
+  // a premium kvcalc saved beside the worksheet's fields
+  if (t.insurance) {
+    in.insurance = InsuranceInput{t.insurance->basis, {}};
+    for (const loan::InsuranceRow& row : t.insurance->rows)
+      in.insurance.rows.push_back(InsuranceRow{row.rate.units(), row.months.units()});
+  }
   // a loan file's extra payments; --extra adds to them
   for (const loan::ExtraPayment& e : t.extras)
     in.extras.push_back(ExtraInput{e.amount.units(), e.first, e.last, e.every});

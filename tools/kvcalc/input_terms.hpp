@@ -12,7 +12,7 @@ loan::LoanTerms loanTermsOf(const LoanInput& input);
 
 /// A loan file's terms into the input in place of the options they stand for: the entry data, the calculation
 /// types, all twelve step rows, the adjustable-rate terms and the dates (a first payment date asks for the
-/// annual percentage rate); a loan file holds no EQUAL terms.
+/// annual percentage rate) and the premium when the terms have one.
 void takeLoanFileTerms(const loan::LoanTerms& terms, LoanInput& input);
 
 }  // namespace kv::kvcalc

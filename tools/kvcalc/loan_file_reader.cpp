@@ -7,6 +7,7 @@
 #include "extra_screen.hpp"
 #include "loan_file.hpp"
 #include "loan_file_io.hpp"
+#include "loan_file_terms.hpp"
 #include "loan_terms.hpp"
 #include "screens/kva001n.hpp"
 #include "services/file_access.hpp"
@@ -102,7 +103,15 @@ std::optional<InputError> readLoanFile(const std::filesystem::path& path, const 
                       ws::extraRowFieldName(refused->refusal.field) + " " +
                           ws::extraFaultText(refused->refusal.fault, ws::extraLimitsOf(*sheet))};
   }
-  takeLoanFileTerms(ws::loanTermsOf(*sheet), loan);
+  loan::LoanTerms terms = ws::loanTermsOf(*sheet);
+  terms.insurance.reset();
+  if (const std::optional<std::string> damaged = ws::applyTermFields(file, terms)) {
+    return InputError{fileName, "not a loan file (its " + *damaged + " field is damaged)"};
+  }
+  takeLoanFileTerms(terms, loan);
+  if (ws::findLoanFileField(file.fields, ws::kEqualTag) != nullptr) {
+    loan.equal = EqualInput{terms.equal.qualifyingRate.units(), terms.equal.paymentChange.units()};
+  }
   return std::nullopt;
 }
 

@@ -222,6 +222,7 @@ void readEqual(Reader& in, LoanInput& loan) {
 void readInsurance(Reader& in, LoanInput& loan) {
   InsuranceInput& insurance = loan.insurance;
   if (const auto basis = in.one("insurance")) {
+    insurance.rows.clear();  // a loan file's rows are of its own basis
     if (*basis == "none") insurance.basis = ' ';
     else if (*basis == "F" || *basis == "L" || *basis == "A") insurance.basis = (*basis)[0];
     else {
@@ -239,6 +240,7 @@ void readInsurance(Reader& in, LoanInput& loan) {
     in.fail("insurance-rate", "at most 12 rows");
     return;
   }
+  insurance.rows.clear();  // the options' rows take the place of a loan file's
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const std::string& text = rows[k];
     const std::string where = "insurance-rate " + std::to_string(k + 1);

@@ -1,10 +1,13 @@
 #include "single_loan.hpp"
 
 #include "exit_status.hpp"
+#include "input_terms.hpp"
 #include "loan_run.hpp"
 
 #include "file_replace.hpp"
 #include "loan_file.hpp"
+#include "loan_file_io.hpp"
+#include "loan_file_terms.hpp"
 #include "report_paper.hpp"
 #include "services/file_access.hpp"
 
@@ -54,10 +57,14 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
     err << "kvcalc: " << sheet.error().line() << '\n';
     return kExitBadInput;
   }
-  // saved as the worksheet saves it once its checks passed: the same bytes, through the same code
+  // saved as the worksheet saves it once its checks passed, through the same code, with the terms the worksheet
+  // has no screen for beside its own
   if (!options.saveLoan.empty()) {
-    const std::string bytes = worksheet::loanFileBytes(worksheet::loanFileOf(sheet.value()->sheet));
-    if (const std::error_code error = worksheet::replaceFileOrWhy(options.saveLoan, bytes)) {
+    worksheet::LoanFile file = worksheet::loanFileOf(sheet.value()->sheet);
+    for (worksheet::LoanFileField& field : worksheet::termFieldsOf(loanTermsOf(sheet.value()->input))) {
+      file.fields.push_back(std::move(field));
+    }
+    if (const std::error_code error = worksheet::replaceFileOrWhy(options.saveLoan, worksheet::loanFileBytes(file))) {
       err << "kvcalc: --save-loan: " << writeFailure(options.saveLoan, error) << '\n';
       return kExitFailure;
     }
