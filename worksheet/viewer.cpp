@@ -7,6 +7,7 @@
 #include "report_chart_data.hpp"
 #include "term_screens.hpp"
 #include "viewer_chart.hpp"
+#include "viewer_years.hpp"
 #include "screens/kva001f.hpp"
 #include "screens/kva001g.hpp"
 #include "screens/kva001h.hpp"
@@ -423,6 +424,9 @@ class Viewer {
           break;
         case key::kF10:
           showTotals();
+          break;
+        case key::kF9:
+          showYearlyPages(program_, kViewerHelpPage);  // and back to the same page
           break;
         case key::kF4:
           if (askPrint()) return Step::Print;

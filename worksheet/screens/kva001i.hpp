@@ -131,13 +131,13 @@ inline constexpr ScreenDef kKva001i{.name = "KVA001I",
                                     .areas = kKva001iAreas,
                                     .texts = kKva001iTexts,
                                     .fields = kKva001iFields,
-                                    .ownKeys = kViewerKeys};
+                                    .ownKeys = kSchedulePageKeys};
 static_assert(fitsOn80x25(kKva001i), "KVA001I does not fit");
 inline constexpr ScreenDef kKva001iDated{.name = "KVA001I",
                                          .areas = kKva001iAreas,
                                          .texts = kKva001iDatedTexts,
                                          .fields = kKva001iDatedFields,
-                                         .ownKeys = kViewerKeys};
+                                         .ownKeys = kSchedulePageKeys};
 static_assert(fitsOn80x25(kKva001iDated), "KVA001I with due dates does not fit");
 inline constexpr std::array kKva001iRatedFields = detail::scheduleLineFields<false, true>();
 inline constexpr std::array kKva001iDatedRatedFields = detail::scheduleLineFields<true, true>();
@@ -145,13 +145,13 @@ inline constexpr ScreenDef kKva001iRated{.name = "KVA001I",
                                          .areas = kKva001iAreas,
                                          .texts = kKva001iRatedTexts,
                                          .fields = kKva001iRatedFields,
-                                         .ownKeys = kViewerKeys};
+                                         .ownKeys = kSchedulePageKeys};
 static_assert(fitsOn80x25(kKva001iRated), "KVA001I with the rate does not fit");
 inline constexpr ScreenDef kKva001iDatedRated{.name = "KVA001I",
                                               .areas = kKva001iAreas,
                                               .texts = kKva001iDatedRatedTexts,
                                               .fields = kKva001iDatedRatedFields,
-                                              .ownKeys = kViewerKeys};
+                                              .ownKeys = kSchedulePageKeys};
 static_assert(fitsOn80x25(kKva001iDatedRated), "KVA001I with due dates and the rate does not fit");
 
 }  // namespace kv::worksheet::screens
