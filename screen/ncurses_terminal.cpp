@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifndef NCURSES_WIDECHAR
@@ -283,6 +284,16 @@ void NcursesTerminal::present() {
     curs_set(0);
   }
   refresh();
+}
+
+Glyphs NcursesTerminal::glyphs() const {
+  if (!impl_->utf8) return Glyphs::Plain;
+  const char* term = std::getenv("TERM");
+  const std::string_view type = term != nullptr ? term : "";
+  for (std::string_view plain : {"vt", "linux", "dumb", "ansi", "cons", "pcansi", "sun"}) {
+    if (type.substr(0, plain.size()) == plain) return Glyphs::Plain;
+  }
+  return type.empty() ? Glyphs::Plain : Glyphs::Unicode;
 }
 
 Key NcursesTerminal::readKey() { return *next(-1); }

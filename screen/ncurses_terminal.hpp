@@ -18,6 +18,9 @@ class NcursesTerminal final : public Terminal {
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
   void present() override;
+  /// Unicode in a UTF-8 locale on a terminal type that draws it; plain on the console and hardware types
+  /// (linux, vt100 and the like), whose fonts lack braille and most shades.
+  Glyphs glyphs() const override;
   /// Throws StopRequested once a stop signal came, or SIGHUP's when the terminal has gone; a Ctrl-C is the
   /// key KeyKind::Interrupt.
   Key readKey() override;

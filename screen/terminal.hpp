@@ -31,6 +31,9 @@ class LeaveRequested : public std::runtime_error {
   LeaveRequested() : std::runtime_error("the user asked to leave") {}
 };
 
+/// The characters a terminal shows beyond ASCII: box drawing, shades and braille, or none of them.
+enum class Glyphs { Plain, Unicode };
+
 /// What the screens draw into. The cells are the screen as the program means it; a back end shows
 /// them on `present()` and can always show them again (after a resize, say).
 class Terminal {
@@ -57,6 +60,8 @@ class Terminal {
     (void)wait;
     return readKey();
   }
+  /// Whether a picture may use box drawing, shades and braille, or plain characters only.
+  virtual Glyphs glyphs() const { return Glyphs::Unicode; }
 
  protected:
   Terminal() = default;

@@ -30,6 +30,10 @@ class VirtualTerminal final : public Terminal {
   std::string textAt(int row, int col, int length) const;
   Colour colourAt(int row, int col) const { return at(row, col).colour; }
 
+  /// A test sets what kind of terminal it stands for (Unicode unless set).
+  void setGlyphs(Glyphs glyphs) { glyphs_ = glyphs; }
+  Glyphs glyphs() const override { return glyphs_; }
+
   void present() override { ++presents_; }
   Key readKey() override;
   std::optional<Key> readKeyWithin(std::chrono::milliseconds wait) override;
@@ -37,6 +41,7 @@ class VirtualTerminal final : public Terminal {
  private:
   std::deque<Key> keys_;
   int presents_ = 0;
+  Glyphs glyphs_ = Glyphs::Unicode;
 };
 
 /// What "<Pause>" stands for in a key script: no key comes in a wait for one (readKey passes over it).

@@ -37,7 +37,7 @@ void computeAndShow(Program& program, screen::KeyCode pressed) {
   if (pressed == key::kF3) {
     viewSchedule(program);
   } else {
-    printReport(program);
+    (void)askAndPrint(program);
   }
 }
 

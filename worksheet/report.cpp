@@ -5,9 +5,12 @@
 #include "report_layout.hpp"
 #include "report_extras.hpp"
 #include "report_pdf.hpp"
+#include "file_replace.hpp"
+#include "schedule_csv.hpp"
 
 #include "screen/mask.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <ctime>
 #include <initializer_list>
@@ -235,18 +238,42 @@ std::string reportBytes(const Worksheet& sheet, const Settings& settings, const 
   return withExtraPayments(ReportWriter(sheet, settings, date, time).run(), sheet);
 }
 
-void printReport(Program& program, const ReportClock& clock) {
+namespace {
+
+// As the report's message, for the schedule: the reason kept whole, a long name cut from its left.
+std::string csvMessage(const std::string& destination, std::error_code failed) {
+  const std::string head = failed ? "SCHEDULE COULD NOT BE WRITTEN TO " : "SCHEDULE WRITTEN TO ";
+  const std::string tail = failed ? ": " + reasonOf(failed.value()) : "";
+  std::string shown = destination;
+  constexpr std::size_t kWidth = screen::kMessageLength;
+  if (head.size() + shown.size() + tail.size() > kWidth && head.size() + 3 + tail.size() < kWidth) {
+    shown = "..." + shown.substr(shown.size() - std::min(shown.size(), kWidth - head.size() - 3 - tail.size()));
+  }
+  return head + shown + tail;
+}
+
+}  // namespace
+
+void printReport(Program& program, const ReportClock& clock, const PrintChoice& choice) {
   Worksheet& sheet = program.sheet;
-  const std::string bytes = reportBytes(sheet, program.settings, clock.date, clock.time);
-  const std::string destination = printerDestination(program.settings.printer);
+  const std::string destination = choice.kind == PrintKind::Printer ? printerDestination(program.settings.printer)
+                                                                    : choice.file;
   // a printer command may take a while: the user sees that the report is on its way
   sheet.entry.setMessage(kPrintingMessage);
   sheet.entry.displayMode = screen::DisplayMode::PaintOnly;
   program.screens.show(screens::kKva001, sheet.entry);
-  const PrintOutcome outcome = isPdfDestination(destination)
-                                   ? writeReportPdf(destination, sheet, program.settings, clock)
-                                   : sendToPrinter(destination, bytes, program.settings.printTimeout);
-  std::string message = printMessage(destination, outcome);
+  std::string message;
+  if (choice.kind == PrintKind::Csv) {
+    message = csvMessage(destination, replaceFileOrWhy(destination, scheduleCsv(sheet)));
+  } else {
+    const bool pdf = choice.kind == PrintKind::Pdf ||
+                     (choice.kind == PrintKind::Printer && isPdfDestination(destination));
+    const PrintOutcome outcome = pdf ? writeReportPdf(destination, sheet, program.settings, clock)
+                                     : sendToPrinter(destination,
+                                                     reportBytes(sheet, program.settings, clock.date, clock.time),
+                                                     program.settings.printTimeout);
+    message = printMessage(destination, outcome);
+  }
   // the warning of this computation has not been seen yet when F4 came from the entry screen: it follows what
   // became of the report, as far as the line has room
   if (!sheet.engineConsole.empty()) message += "  " + sheet.engineConsole;
@@ -256,6 +283,17 @@ void printReport(Program& program, const ReportClock& clock) {
   sheet.entry.setCursorMark(e::kDescription1);
 }
 
+void printReport(Program& program, const ReportClock& clock) { printReport(program, clock, PrintChoice{}); }
+
 void printReport(Program& program) { printReport(program, readClock()); }
+
+void printReport(Program& program, const PrintChoice& choice) { printReport(program, readClock(), choice); }
+
+bool askAndPrint(Program& program) {
+  const std::optional<PrintChoice> choice = askWhereToPrint(program);
+  if (!choice) return false;
+  printReport(program, *choice);
+  return true;
+}
 
 }  // namespace kv::worksheet

@@ -1,6 +1,7 @@
 #pragma once
 /// The printed report: loan data, the information blocks of the loan's kind, the schedule, the totals.
 
+#include "print_window.hpp"
 #include "program.hpp"
 
 #include <string>
@@ -30,5 +31,13 @@ void printReport(Program& program);
 
 /// As printReport, with the date and time given.
 void printReport(Program& program, const ReportClock& clock);
+
+/// As printReport, to where F4's window said: the printer, the report to a file, its PDF or the schedule as CSV.
+void printReport(Program& program, const PrintChoice& choice);
+void printReport(Program& program, const ReportClock& clock, const PrintChoice& choice);
+
+/// F4: asks where (KVA001W), then prints there; true once printed or tried, false when the window was left
+/// with END (nothing printed, the screen F4 was pressed on stays).
+bool askAndPrint(Program& program);
 
 }  // namespace kv::worksheet

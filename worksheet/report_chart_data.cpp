@@ -42,6 +42,10 @@ std::vector<RateSegment> ratePathOf(const ConstBytes& request, int finalPeriod) 
 
 int finalPeriodOf(const Worksheet& sheet) { return loan::finalPeriod(ConstBytes(sheet.request)); }
 
+std::vector<RateSegment> ratePathOf(const Worksheet& sheet) {
+  return ratePathOf(ConstBytes(sheet.request), finalPeriodOf(sheet));
+}
+
 bool paymentChanges(const Worksheet& sheet) {
   for (int k : {box::kAdjustable, box::kGem, box::kEqual, box::kStepRate, box::kBuydown, box::kGpm1, box::kGpm2,
                 box::kGpm3, box::kGpm4, box::kGpm5}) {

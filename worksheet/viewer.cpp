@@ -4,7 +4,9 @@
 #include "help.hpp"
 #include "loan_types.hpp"
 #include "report.hpp"
+#include "report_chart_data.hpp"
 #include "term_screens.hpp"
+#include "viewer_chart.hpp"
 #include "viewer_years.hpp"
 #include "screens/kva001f.hpp"
 #include "screens/kva001g.hpp"
@@ -15,6 +17,7 @@
 #include "screens/kva001s.hpp"
 #include "screens/kva001t.hpp"
 #include "screens/kva001u.hpp"
+#include "screens/kva001v.hpp"
 
 #include "screen/mask.hpp"
 #include "loan/results.hpp"
@@ -47,6 +50,9 @@ struct ViewerScreens {
   ScreenControl equal{screens::kKva001k};
   ScreenControl lines{screens::kKva001i};
   ScreenControl datedLines{screens::kKva001iDated};
+  ScreenControl ratedLines{screens::kKva001iRated};
+  ScreenControl datedRatedLines{screens::kKva001iDatedRated};
+  ScreenControl chart{screens::kKva001vShape};
   ScreenControl totals{screens::kKva001t};
   ScreenControl summary{screens::kKva001s};
   ScreenControl extraLines{screens::kKva001q};
@@ -75,6 +81,56 @@ void prepareSummary(const Worksheet& sheet, int finalPeriod, ScreenControl& summ
     summary.setField(screens::kva001s::lineField(k), at < lines.size() ? lines[at] : std::string());
   }
 }
+
+void appendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+/// The chart page as a screen: its picture's rows as texts, a run of one colour each, then its key line.
+class ChartScreen {
+ public:
+  explicit ChartScreen(const ChartPicture& picture) {
+    for (int row = 1; row <= kChartRows; ++row) {
+      const ChartRow& cells = picture[static_cast<std::size_t>(row - 1)];
+      for (int col = 1; col <= static_cast<int>(cells.size());) {
+        const screen::Colour colour = cells[static_cast<std::size_t>(col - 1)].colour;
+        std::string run;
+        const int start = col;
+        for (; col <= static_cast<int>(cells.size()) && cells[static_cast<std::size_t>(col - 1)].colour == colour;
+             ++col)
+          appendUtf8(run, cells[static_cast<std::size_t>(col - 1)].ch);
+        runs_.push_back({row, start, colour, std::move(run)});
+      }
+    }
+    for (const Run& r : runs_) texts_.push_back(screen::ScreenText{r.row, r.col, r.colour, r.text});
+    texts_.push_back(screens::kKva001vKeyLine);
+  }
+  ChartScreen(const ChartScreen&) = delete;
+  ChartScreen& operator=(const ChartScreen&) = delete;
+
+  screen::ScreenDef def() const {
+    return screen::ScreenDef{
+        .name = screens::kKva001vShape.name, .areas = screens::kKva001vAreas, .texts = texts_, .anyKeyEnds = true};
+  }
+
+ private:
+  struct Run {
+    int row, col;
+    screen::Colour colour;
+    std::string text;
+  };
+  std::vector<Run> runs_;
+  std::vector<screen::ScreenText> texts_;
+};
 
 void prepareTotals(const Worksheet& sheet, int final, ScreenControl& totals) {
   using Total = SDecimal<9, 2>;
@@ -195,7 +251,9 @@ class Viewer {
  public:
   explicit Viewer(Program& program)
       : program_(program), sheet_(program.sheet), final_(finalPeriod(program.sheet)),
-        firstPayment_(loan::calendarDate(loanDatesOf(program.sheet).firstPaymentDate)) {
+        firstPayment_(loan::calendarDate(loanDatesOf(program.sheet).firstPaymentDate)),
+        rated_(!extras() && (sheet_.ticked(box::kAdjustable) || sheet_.ticked(box::kStepRate))) {
+    if (rated_) rates_ = ratePathOf(sheet_);
     prepareTotals(sheet_, final_, s_.totals);
     if (extras()) prepareExtraTotals(sheet_, s_.totals, s_.extraTotals);
     prepareSummary(sheet_, final_, s_.summary);
@@ -221,7 +279,7 @@ class Viewer {
           step = showPages();
           break;
         case Step::Print:
-          printReport(program_);
+          printReport(program_, printChoice_);
           return;
         case Step::Forward:  // never left over: each screen's forward step is taken where it is asked for
         case Step::Leave:
@@ -275,7 +333,11 @@ class Viewer {
           control.setMessage(kForwardMessage);
           break;
         case key::kF4:
-          return Step::Print;
+          if (askPrint()) return Step::Print;
+          break;
+        case key::kF8:
+          if (showChart() == key::kF4 && askPrint()) return Step::Print;
+          break;
         case key::kEnd:
           return Step::Leave;
         case key::kHome:
@@ -305,7 +367,11 @@ class Viewer {
           showTotals();
           break;
         case key::kF4:
-          return Step::Print;
+          if (askPrint()) return Step::Print;
+          break;
+        case key::kF8:
+          if (showChart() == key::kF4 && askPrint()) return Step::Print;
+          break;
         case key::kEnd:
           return Step::Leave;
         case key::kHome:
@@ -363,7 +429,11 @@ class Viewer {
           showYearlyPages(program_, kViewerHelpPage);  // and back to the same page
           break;
         case key::kF4:
-          return Step::Print;
+          if (askPrint()) return Step::Print;
+          break;
+        case key::kF8:
+          if (showChart() == key::kF4 && askPrint()) return Step::Print;
+          break;
         case key::kEnd:
           sheet_.viewer.lastShownPeriod = 0;
           return Step::Leave;
@@ -398,6 +468,7 @@ class Viewer {
       for (int f : {pointField(j), principalField(j), interestField(j), paymentField(j), balanceField(j)})
         c.setField(f, "");
       if (firstPayment_) c.setField(dueDateField(j), "");
+      if (rated_) c.setField(rateField(j), "");
       return;
     }
     if (firstPayment_) c.setField(dueDateField(j), loan::shortDate(loan::dueDate(*firstPayment_, period, interval())));
@@ -412,6 +483,30 @@ class Viewer {
     c.setField(interestField(j), amount(rq::schedule_row::interest));
     c.setField(paymentField(j), amount(rq::schedule_row::payment));
     c.setField(balanceField(j), amount(rq::schedule_row::balance));
+    if (rated_) c.setField(rateField(j), rateIn(period));
+  }
+
+  // The rate in force in a period, blank for one the rate path does not reach.
+  std::string rateIn(int period) const {
+    for (const RateSegment& r : rates_) {
+      if (period >= r.firstPeriod && period <= r.lastPeriod) return edited(FormId::Rate23, r.rate);
+    }
+    return {};
+  }
+
+  // F4's window: where the report goes, kept for the print; false when it was left with End.
+  bool askPrint() {
+    std::optional<PrintChoice> choice = askWhereToPrint(program_);
+    if (!choice) return false;
+    printChoice_ = std::move(*choice);
+    return true;
+  }
+
+  // The chart page until a key is pressed on it: F4 prints, any other key goes back.
+  KeyCode showChart() {
+    if (!chart_) chart_.emplace(chartPicture(chartSeriesOf(sheet_), program_.screens.terminal().glyphs()));
+    const ChartScreen page(*chart_);
+    return show(page.def(), s_.chart);
   }
 
   // The same line with the extra paid in the period, blank when none was, and its due date on a dated loan.
@@ -452,12 +547,15 @@ class Viewer {
   // a loan with a first payment date shows its due dates on the pages
   // and a loan with extras their column
   bool extras() const { return sheet_.extraOutcome.any(); }
+  // and an adjustable or step loan (without extras, whose page has no room left) the rate in force
   const screen::ScreenDef& linesDef() const {
     if (extras()) return firstPayment_ ? screens::kKva001qDated : screens::kKva001q;
+    if (rated_) return firstPayment_ ? screens::kKva001iDatedRated : screens::kKva001iRated;
     return firstPayment_ ? screens::kKva001iDated : screens::kKva001i;
   }
   ScreenControl& lines() {
     if (extras()) return firstPayment_ ? s_.datedExtraLines : s_.extraLines;
+    if (rated_) return firstPayment_ ? s_.datedRatedLines : s_.ratedLines;
     return firstPayment_ ? s_.datedLines : s_.lines;
   }
   int goToField() const { return extras() ? screens::kva001q::kGoToPeriod : screens::kva001i::kGoToPeriod; }
@@ -470,6 +568,10 @@ class Viewer {
   Worksheet& sheet_;
   const int final_;
   const std::optional<loan::CalendarDate> firstPayment_;
+  const bool rated_;
+  std::vector<RateSegment> rates_;
+  std::optional<ChartPicture> chart_;
+  PrintChoice printChoice_;
   ViewerScreens s_;
 };
 

@@ -9,6 +9,7 @@
 #include "screens/kva001d.hpp"
 #include "screens/kva001j.hpp"
 #include "screens/kva001p.hpp"
+#include "screens/kva001w.hpp"
 
 #include "loan/calculation_types.hpp"
 #include "request_layout.hpp"
@@ -36,7 +37,8 @@ struct HelpContext {
 struct Worksheet {
   Worksheet()
       : entry(screens::kKva001), variableTerms(screens::kKva001a), adjustableTerms(screens::kKva001b),
-        equalTerms(screens::kKva001j), dates(screens::kKva001d), extraPayments(screens::kKva001p) {}
+        equalTerms(screens::kKva001j), dates(screens::kKva001d), extraPayments(screens::kKva001p),
+        printWindow(screens::kKva001w) {}
 
   screen::ScreenControl entry;
   screen::ScreenControl variableTerms;
@@ -45,6 +47,8 @@ struct Worksheet {
   /// KVA001D: the loan date, the first payment date and the prepaid finance charge.
   screen::ScreenControl dates;
   screen::ScreenControl extraPayments;  ///< KVA001P's rows
+  /// KVA001W, F4's window: what was chosen last stays for the next F4 of the run, whatever loan it prints.
+  screen::ScreenControl printWindow;
 
   // terms-shown flags: "X" once the screen was shown since the last initialisation
   char variableTermsShown = ' ';

@@ -96,6 +96,27 @@ def test_the_portfolio_is_kvcalcs_batch_byte_for_byte(client, portfolio):
     check_total_paid(result, rows)
 
 
+def test_an_id_column_goes_beside_its_loans_results(client, portfolio, tmp_path):
+    """The README's way: the id left out of the computation and put back beside the results, row for row."""
+    path, rows, expected = portfolio
+    loans = pandas.read_csv(path, dtype=str, keep_default_na=False)
+    loans.insert(0, "id", [f"L{k:05d}" for k in range(len(loans))])
+    with_id = tmp_path / "loans-with-id.csv"
+    loans.to_csv(with_id, index=False)
+    frame = dd.read_csv(with_id, dtype=str, keep_default_na=False, blocksize="64KB")
+    assert frame.npartitions > 4
+    results = korvald.dask.compute_portfolio(frame.drop(columns="id"))
+    frame_out = results.assign(id=frame["id"])[["id", *korvald.dask.RESULT_COLUMNS]]
+    frame_out.to_csv(str(tmp_path / "results-*.csv"), index=False)
+    # the partitions' files are numbered with leading zeros, so their names sort in order
+    written = pandas.concat(
+        pandas.read_csv(part, dtype=str, keep_default_na=False) for part in sorted(tmp_path.glob("results-*.csv"))
+    )
+    assert list(written.columns) == ["id", *korvald.dask.RESULT_COLUMNS]
+    assert list(written["id"]) == list(loans["id"])
+    assert batch_fields(written) == expected
+
+
 def test_a_killed_worker_loses_and_repeats_no_loan(client, portfolio):
     path, rows, expected = portfolio
     loans = pandas.read_csv(path, dtype=str, keep_default_na=False)

@@ -8,7 +8,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -167,6 +169,8 @@ TEST_F(KorvaldOnATerminal, TheEngineLineShowsOnceOnTheMessageLineAfterTheComputa
 
   // F4 from the entry screen: the warning follows the report's message, as far as the line has room
   send({"F4"});
+  ASSERT_TRUE(waitFor("PRINT THE LOAN TO"));
+  send({"Enter"});
   ASSERT_TRUE(waitFor("REPORT PRINTED TO KORVALD.PRN"));
   shown = pane();
   EXPECT_EQ(screenRow(25), ("REPORT PRINTED TO KORVALD.PRN  " + std::string(kGemLine)).substr(0, 80)) << shown;
@@ -205,6 +209,8 @@ TEST_F(KorvaldOnATerminal, TheReportSaysWhereItWentAndThatItIsGoing) {
   startOn("screen", {"KORVALD_PRINTER=|sleep 1; cat > report.out"});
   enterLoan("10.5", "100000", "", 0);
   send({"F4"});
+  ASSERT_TRUE(waitFor("P = THE PRINTER: |sleep 1; cat > report.out"));
+  send({"Enter"});
   ASSERT_TRUE(waitFor("PRINTING ..."));
   ASSERT_TRUE(waitFor("REPORT PRINTED TO |sleep 1; cat > report.out"));
   EXPECT_EQ(screenRow(25), padded("REPORT PRINTED TO |sleep 1; cat > report.out")) << pane();
@@ -212,6 +218,93 @@ TEST_F(KorvaldOnATerminal, TheReportSaysWhereItWentAndThatItIsGoing) {
 }
 
 // ---- extra payments ------------------------------------------------------------------------------------
+
+// ---- the chart page ------------------------------------------------------------------------------------
+
+class ChartOnEveryTerminal : public KorvaldOnATerminal, public ::testing::WithParamInterface<const char*> {};
+
+// F8 from the viewer: braille, shades and box drawing where the terminal type draws them, plain characters on
+// the console and hardware types; any key goes back to the screen it was opened from.
+TEST_P(ChartOnEveryTerminal, TheChartPageInTheTerminalsOwnCharacters) {
+  const std::string term = GetParam();
+  const bool plain = term != "xterm";
+  startOn(term);
+  enterLoan("10.5", "100000", "", 0);
+  send({"F3"});
+  ASSERT_TRUE(waitFor("Fixed Rate"));
+  send({"PgDn"});
+  ASSERT_TRUE(waitFor("    20.  "));
+  if (plain) send({"Escape", "8"});  // Esc and a digit, as on a keyboard without F8
+  else send({"F8"});
+  ASSERT_TRUE(waitFor("KOR/VALD CHART:  F4=PRINT")) << pane();
+  std::string picture;
+  for (int r = 1; r <= 23; ++r) picture += screenRow(r) + "\n";
+  EXPECT_NE(picture.find("  100,000 "), std::string::npos) << picture;
+  EXPECT_NE(picture.find("10,976"), std::string::npos) << picture;
+  const bool ascii = std::all_of(picture.begin(), picture.end(), [](char c) { return (c & 0x80) == 0; });
+  EXPECT_EQ(ascii, plain) << picture;
+  for (const char* glyph : plain ? std::vector<const char*>{"*", "#", ":", "+---+"}
+                                 : std::vector<const char*>{"\u28C0", "\u2588", "\u2591", "\u2514"}) {
+    EXPECT_NE(picture.find(glyph), std::string::npos) << glyph << " on " << term << "\n" << picture;
+  }
+  send({"x"});
+  ASSERT_TRUE(waitFor("    20.  ")) << "back on the page F8 was pressed on";
+  send({"End"});
+  ASSERT_TRUE(waitFor("Calculation Type"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ChartOnEveryTerminal, ::testing::Values("xterm", "vt100", "linux"));
+
+// ---- where F4 sends the loan ---------------------------------------------------------------------------
+
+class PrintOnEveryTerminal : public KorvaldOnATerminal, public ::testing::WithParamInterface<const char*> {};
+
+// The schedule as CSV to a name typed, the same choice offered by the next F4, End leaving it unprinted, a PDF,
+// and a folder that is not there said as the reason.
+TEST_P(PrintOnEveryTerminal, F4AsksWhereAndOffersTheLastChoiceAgain) {
+  const bool escape = std::string(GetParam()) == "vt100";
+  const auto f4 = [&] {
+    if (escape) send({"Escape", "4"});
+    else send({"F4"});
+    ASSERT_TRUE(waitFor("PRINT THE LOAN TO"));
+  };
+  startOn(GetParam());
+  enterLoan("10.5", "100000", "", 0);
+  f4();
+  EXPECT_NE(screenRow(11).find("Where: P   P = THE PRINTER: KORVALD.PRN"), std::string::npos) << pane();
+  send({"C", "Tab"});
+  send({"-l", "sched"});
+  send({"Enter"});
+  ASSERT_TRUE(waitFor("SCHEDULE WRITTEN TO sched.CSV")) << pane();
+  std::ifstream csv(dir_ / "sched.CSV");
+  std::string header;
+  std::getline(csv, header);
+  EXPECT_EQ(header, "period,principal,interest,insurance,payment,balance");
+
+  f4();
+  EXPECT_NE(screenRow(11).find("Where: C"), std::string::npos) << "the last choice again\n" << pane();
+  EXPECT_NE(screenRow(16).find("File name: sched "), std::string::npos) << pane();
+  send({"End"});
+  ASSERT_TRUE(waitFor("PRINT THE LOAN TO", false));
+  EXPECT_EQ(count(pane(), "PRINTED"), 0u) << "End prints nothing";
+
+  f4();
+  send({"D", "Enter"});
+  ASSERT_TRUE(waitFor("REPORT PRINTED TO sched.PDF")) << pane();
+  std::ifstream pdf(dir_ / "sched.PDF", std::ios::binary);
+  std::string magic(5, ' ');
+  pdf.read(magic.data(), 5);
+  EXPECT_EQ(magic, "%PDF-");
+
+  f4();
+  send({"F", "Tab"});
+  send({"-l", "/nonexistent-kv/x"});
+  send({"Enter"});
+  ASSERT_TRUE(waitFor("REPORT COULD NOT BE PRINTED TO /nonexistent-kv/x.PRN: NO SUCH FOLDER")) << pane();
+  EXPECT_NE(pane().find("$  100,000.00"), std::string::npos) << "the loan stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, PrintOnEveryTerminal, ::testing::Values("xterm", "vt100"));
 
 class ExtrasOnEveryTerminal : public KorvaldOnATerminal, public ::testing::WithParamInterface<const char*> {};
 

@@ -108,6 +108,8 @@ TEST_F(KorvaldInTmux, UnderAFileSizeLimitASaveAndAReportFailAndTheProgramGoesOn)
   send({"End"});
   ASSERT_TRUE(waitFor("RETRIEVE/SAVE AMORT INFORMATION", false));
   send({"F4"});
+  ASSERT_TRUE(waitFor("PRINT THE LOAN TO"));
+  send({"Enter"});
   EXPECT_TRUE(waitFor("REPORT COULD NOT BE PRINTED TO KORVALD.PRN"));
   send({"End"});
   ASSERT_TRUE(waitFor("LOAN NOT SAVED: PRESS END AGAIN TO LEAVE")) << "the failed save kept nothing";

@@ -114,7 +114,7 @@ TEST_F(WholeProgram, ALoanFromTheKeyboardToTheScheduleTheReportAndAFile) {
   vt.type("x" "FIRST LOAN<Enter><Enter><Enter>" "360<Enter><Enter>" "10.5<Enter>" "100000<Enter>");
   // clang-format on
   vt.type("<F3><PageDown>");
-  vt.type("<End><F4><F5>LOAN1<Tab>S<Enter><End>");
+  vt.type("<End><F4><Enter><F5>LOAN1<Tab>S<Enter><End>");
   const ProgramEnd end = run();
   EXPECT_EQ(end.reason, EndReason::EndKey);
   std::ifstream report(dir.path() / "report.prn", std::ios::binary);
@@ -179,7 +179,7 @@ TEST_F(WholeProgram, ExtraPaymentsTheLoanNoLongerTakesAreShownAgainAndNothingIsC
 TEST_F(WholeProgram, F4ToAPdfPrinterPrintsTheExtrasAndWhatTheySave) {
   settings.printer = (dir.path() / "loan.pdf").string();
   vt.type("xEXTRA LOAN<Enter><Enter><Enter>360<Enter><Enter>10.5<Enter>100000<Enter>");
-  vt.type("<F7>200<Tab>13<Tab><Tab>1<F3><F4><End><End>");
+  vt.type("<F7>200<Tab>13<Tab><Tab>1<F3><F4><Enter><End><End>");
   EXPECT_EQ(run().reason, EndReason::EndKey);
   const std::string summary = testing::pdfPageText(dir.path() / "loan.pdf", 1);
   EXPECT_NE(summary.find("EXTRA PAYMENTS"), std::string::npos) << summary;
@@ -288,7 +288,7 @@ TEST_F(WholeProgramUnderASizeLimit, ASaveAndAReportFailAsSuchAndTheProgramGoesOn
     saveMessage1 = vt.textAt(17, 16, 40);
     saveMessage2 = vt.textAt(19, 16, 25);
   });
-  const std::string report = save + "<End><F4>";
+  const std::string report = save + "<End><F4><Enter>";
   std::string entryMessage;
   vt.beforeKey(keysIn(report) + 1, [&] { entryMessage = vt.textAt(screen::kMessageRow, 1, 31); });
   vt.type(report + "<End><End>");  // nothing was saved: End asks first

@@ -94,6 +94,16 @@ TEST(KvcalcBatchForms, KeepInputsPutsEachLinesCellsFirst) {
   EXPECT_EQ(j[1].at("inputs").at("extra"), "");
 }
 
+// An input column named as a result column is kept under a name of its own, so a spreadsheet reads both.
+TEST(KvcalcBatchForms, KeptColumnsNeverRepeatAResultsName) {
+  const ToolRun run = batch("amount,rate,term,payment,APR\n100000,10.5,360,914.74,no\n", {"--keep-inputs"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto lines = linesOf(run.out);
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  EXPECT_EQ(lines[0], "amount,rate,term,input-payment,input-APR," + std::string(kBatchResultColumns));
+  EXPECT_EQ(lines[1].rfind("100000,10.5,360,914.74,no,2,914.74,", 0), 0u) << lines[1];
+}
+
 TEST(KvcalcBatchForms, TheNewColumnsComeAfterTheOldOnes) {
   const ToolRun run =
       batch("amount,rate,term,extra\n100000,10.5,360,\n100000,10.5,360,200@13-\n", {"--format", "json"});

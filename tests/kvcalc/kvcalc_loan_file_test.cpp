@@ -254,9 +254,11 @@ TEST(KvcalcLoanFile, ANameInAnyCaseWithOrWithoutItsExtension) {
   }
   // a path is taken as it is written
   EXPECT_EQ(computed({"--loan", (dir.path() / "BALLOON.KV$").string()}).at("results"), expected.at("results"));
-  const ToolRun missing = runKvcalc({"--loan", "nothere"}, RunOptions{.directory = dir.path()});
+  const ToolRun missing =
+      runKvcalc({"--loan", "nothere"},
+                RunOptions{.directory = dir.path(), .environment = {{"KORVALD_HOME", dir.path().string()}}});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err.rfind("kvcalc: NOTHERE.KV$: cannot be read", 0), 0u) << missing.err;
+  EXPECT_EQ(missing.err.rfind("kvcalc: --loan: no loan file NOTHERE.KV$ in the current folder", 0), 0u) << missing.err;
 }
 
 TEST(KvcalcLoanFile, ANameThatIsOnlyAFileOfThatNameIsAPath) {

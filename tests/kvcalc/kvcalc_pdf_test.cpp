@@ -153,8 +153,8 @@ TEST(KvcalcPdf, RefusalsAreOneLineAndStatusTwo) {
     std::string line;
   };
   const Case cases[] = {
-      {with({"--output", pdf}), "--output: only with --format pdf"},
-      {with({"--format", "csv", "--output", pdf}), "--output: only with --format pdf"},
+      {with({"--output", pdf + ".doc"}),
+       "--output: '" + pdf + ".doc' does not end in .pdf, .csv, .json, .txt or .prn; give --format for it"},
       {with({"--chart", "chart.txt"}), "--chart: 'chart.txt' must end in .svg or .png"},
       {with({"--chart", ".svg"}), "--chart: '.svg' must end in .svg or .png"},
       {with({"--chart", "c.svg", "--format", "table"}), "--chart: not with --format"},
@@ -177,7 +177,8 @@ TEST(KvcalcPdf, AFailureSaysWhyAndLeavesTheEarlierFileAsItWas) {
   const services::testing::TempDir dir;
   const ToolRun nowhere = runKvcalc(with({"--format", "pdf", "--output", "/nonexistent-kv-dir/x.pdf"}));
   EXPECT_EQ(nowhere.status, 1);
-  EXPECT_EQ(nowhere.err, "kvcalc: --output: /nonexistent-kv-dir/x.pdf could not be written\n");
+  EXPECT_EQ(nowhere.err,
+            "kvcalc: --output: /nonexistent-kv-dir/x.pdf could not be written (No such file or directory)\n");
   // a FIFO is never replaced by the PDF
   const fs::path fifo = dir.path() / "pipe.pdf";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

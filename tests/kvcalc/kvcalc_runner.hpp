@@ -35,6 +35,8 @@ struct RunOptions {
   std::filesystem::path directory = {};      // the working directory; the test's own when empty
   std::filesystem::path modules = {};        // KORVALD_MODULE_PATH; the build's bin directory when empty
   std::optional<rlim_t> fileSizeLimit = {};  // the tool's limit on the size of the files it writes
+  // settings for the tool alone, each set to its value or, when that is empty, unset
+  std::vector<std::pair<std::string, std::string>> environment = {};
 };
 
 inline ToolRun runKvcalc(const std::vector<std::string>& args, const RunOptions& options = {}) {
@@ -59,6 +61,10 @@ inline ToolRun runKvcalc(const std::vector<std::string>& args, const RunOptions&
     dup2(err, 2);
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(127);
     setenv("KORVALD_MODULE_PATH", options.modules.empty() ? KV_BIN_DIR : options.modules.c_str(), 1);
+    for (const auto& [name, value] : options.environment) {
+      if (value.empty()) unsetenv(name.c_str());
+      else setenv(name.c_str(), value.c_str(), 1);
+    }
     if (options.fileSizeLimit) {
       rlimit limit{};
       getrlimit(RLIMIT_FSIZE, &limit);

@@ -151,7 +151,7 @@ TEST_F(ViewerTest, EndLeavesFromAPageAndForgetsThePosition) {
 TEST_F(ViewerTest, EndAndPrintLeaveFromEveryScreen) {
   enterLoan("360", kRate, kAmount);
   ASSERT_EQ(compute(), ComputeOutcome::Computed);
-  for (const char* keys : {"<End>", "<F4>", "<PageDown><F4>", "<F10>x<End>"}) {
+  for (const char* keys : {"<End>", "<F4><Enter>", "<PageDown><F4><Enter>", "<F10>x<End>"}) {
     SCOPED_TRACE(keys);
     EXPECT_TRUE(view(keys));
     EXPECT_EQ(vt.keysLeft(), 0u);
@@ -339,7 +339,7 @@ TEST_F(ViewerTest, InformationScreenKeys) {
   }
   EXPECT_FALSE(view("<PageDown>"));
   EXPECT_EQ(periodOnLine(1), "  1.");
-  EXPECT_EQ(vt.textAt(24, 1, 80), " KOR/VALD:  PG DN=FORWARD  PG UP=BACKWARD  F4=PRINT  F10=TOTALS     END=EXIT    ")
+  EXPECT_EQ(vt.textAt(24, 1, 80), " KOR/VALD: PG DN=FORWARD PG UP=BACKWARD F4=PRINT F8=CHART F10=TOTALS  END=EXIT  ")
       << "the header's key line stays under the page";
 }
 

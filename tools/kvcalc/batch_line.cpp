@@ -274,10 +274,20 @@ ParsedLoan unreadBatchLoan(int number, std::string error, const BatchHeader& hea
   return parsed;
 }
 
+std::string keptColumnName(const std::string& name) {
+  const std::string option = lowered(name);
+  for (std::string_view rest = kBatchResultColumns; !rest.empty();) {
+    const std::size_t comma = std::min(rest.find(','), rest.size());
+    if (rest.substr(0, comma) == option) return "input-" + name;
+    rest.remove_prefix(std::min(comma + 1, rest.size()));
+  }
+  return name;
+}
+
 std::string batchCsvHeader(const std::vector<std::string>* keptColumns) {
   std::string header;
   for (std::size_t c = 0; keptColumns != nullptr && c < keptColumns->size(); ++c) {
-    header += csvField((*keptColumns)[c]) + ',';
+    header += csvField(keptColumnName((*keptColumns)[c])) + ',';
   }
   return header + std::string(kBatchResultColumns) + '\n';
 }

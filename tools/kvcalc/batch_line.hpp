@@ -127,6 +127,10 @@ class BatchLoans {
   LoanSheet loan_;
 };
 
+/// A kept input column's name in the results: "input-" before a name that is also a result column's (payment,
+/// apr: in any case), so that no name stands twice in the header.
+std::string keptColumnName(const std::string& name);
+
 /// The CSV results' header line, with its line end: `keptColumns` (or none) before the result columns.
 std::string batchCsvHeader(const std::vector<std::string>* keptColumns);
 

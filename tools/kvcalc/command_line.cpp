@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace kv::kvcalc {
@@ -83,9 +84,6 @@ std::optional<InputError> checkSingle(const CommandLine& c, const CLI::App& app,
     return InputError{app.count("--report-date") > 0 ? "--report-date" : "--report-time",
                       "only with --format report or pdf"};
   }
-  if (app.count("--output") > 0 && options.format != Format::Pdf) {
-    return InputError{"--output", "only with --format pdf"};
-  }
   if (options.format == Format::Pdf && options.outputFile.empty() && toTerminal) {
     return InputError{"--format pdf", "a PDF is not written to a terminal; give --output FILE.pdf"};
   }
@@ -132,6 +130,20 @@ std::optional<InputError> readCashFlows(const CLI::App& app, std::map<std::strin
 }
 
 }  // namespace
+
+std::optional<std::string_view> formatOfFileName(std::string_view fileName) {
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kEndings{
+      {{".pdf", "pdf"}, {".csv", "csv"}, {".json", "json"}, {".txt", "table"}, {".prn", "report"}}};
+  for (const auto& [ending, format] : kEndings) {
+    if (fileName.size() <= ending.size()) continue;
+    const std::string_view end = fileName.substr(fileName.size() - ending.size());
+    if (std::equal(end.begin(), end.end(), ending.begin(), ending.end(),
+                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; })) {
+      return format;
+    }
+  }
+  return std::nullopt;
+}
 
 std::string errorLine(const InputError& error) { return error.where.empty() ? error.what : error.line(); }
 
@@ -206,7 +218,17 @@ Checked<CommandLine> parseCommandLine(const std::vector<std::string>& args, bool
     }
   }
 
-  const std::string format = app.count("--format") > 0 ? tool["format"] : "table";
+  std::string format = app.count("--format") > 0 ? tool["format"] : "table";
+  // a file named without --format is written in the format its name ends in
+  if (app.count("--output") > 0 && app.count("--format") == 0 && app.count("--batch") == 0 &&
+      app.count("--cashflows") == 0) {
+    const std::optional<std::string_view> named = formatOfFileName(tool["output"]);
+    if (!named) {
+      return InputError{
+          "--output", "'" + tool["output"] + "' does not end in .pdf, .csv, .json, .txt or .prn; give --format for it"};
+    }
+    format = *named;
+  }
   if (std::find(kFormats.begin(), kFormats.end(), format) == kFormats.end()) {
     const std::string near = didYouMean(format, {kFormats.begin(), kFormats.end()});
     return InputError{

@@ -8,7 +8,9 @@
 #include "loan_options.hpp"
 #include "single_loan.hpp"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kv::kvcalc {
@@ -30,6 +32,10 @@ struct CommandLine {
 
 /// The arguments after the program's name; `outputIsTerminal`: standard output is a terminal, where no PDF goes.
 Checked<CommandLine> parseCommandLine(const std::vector<std::string>& args, bool outputIsTerminal);
+
+/// The --format a file's name ends in (".pdf", ".csv", ".json", ".txt" the table, ".prn" the report; in any case),
+/// nothing for any other ending.
+std::optional<std::string_view> formatOfFileName(std::string_view fileName);
 
 /// An error of the command line as its one line after "kvcalc: ".
 std::string errorLine(const InputError& error);

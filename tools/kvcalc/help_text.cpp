@@ -155,7 +155,8 @@ std::string helpText() {
       "by the engine KORVALD1, loaded from KORVALD_MODULE_PATH or beside this program; the report's title is "
       "KORVALD_TITLE, the paper of the PDF and the chart KORVALD_PAPER (A4 or letter, the default).",
       "A saved loan: --loan takes NAME, NAME.KV$ (letters in any case) for the file NAME.KV$ in the current "
-      "directory, or a path. Loan options given with it change that term of the saved loan, checked as they are "
+      "directory, else in the program's folder (KORVALD_HOME, else ~/korvald, where run.sh keeps its loans), or a "
+      "path. Loan options given with it change that term of the saved loan, checked as they are "
       "alone: --loan ARM1 --rate 9 computes ARM1 at 9 %; --type, --step and --description replace all of the "
       "saved types, rows or lines.",
       "Batch files: the first line names the columns with the loan option names above (without the dashes, in "
@@ -170,7 +171,9 @@ std::string helpText() {
           " bytes; a longer one is refused as its own result and the rest go on. The result lines come in the "
           "input's order: " +
           columnList +
-          " (interest-saved with extra payments only); with --keep-inputs the input line's cells come first.",
+          " (interest-saved with extra payments only); with --keep-inputs the input line's cells come first, under the "
+          "header's names, a name that is also a "
+          "result column's written with input- before it (input-apr, input-payment).",
       "Exit status: 0 done; 1 the engine could not be loaded, its factor file is missing or damaged, or the output "
       "not written; 2 an option, a loan file or a batch line was refused (one line on standard error names it; "
       "the other batch lines are still computed).",

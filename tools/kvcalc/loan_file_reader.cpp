@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -140,6 +141,45 @@ std::optional<std::filesystem::path> loanFilePath(std::string_view given, LoanFi
     return std::filesystem::path(*name);
   }
   return std::filesystem::path(std::string(given));
+}
+
+namespace {
+
+std::optional<std::string> setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? std::optional<std::string>(value) : std::nullopt;
+}
+
+bool standsThere(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> programFolder() {
+  if (const auto home = setting("KORVALD_HOME")) return std::filesystem::path(*home);
+  if (const auto user = setting("HOME")) return std::filesystem::path(*user) / "korvald";
+  return std::nullopt;
+}
+
+Checked<std::filesystem::path> findLoanFile(std::string_view given) {
+  const std::optional<std::filesystem::path> here = loanFilePath(given, LoanFileNames::AnyPath);
+  const std::optional<std::string> name = loanFileNameOf(given);
+  // a path, or whatever stands here at the name, is read (or refused) as it is
+  if (!name || standsThere(*here)) return *here;
+  const std::optional<std::filesystem::path> folder = programFolder();
+  if (folder && standsThere(*folder / *name)) return *folder / *name;
+
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  std::string looked = "no loan file " + *name + " in the current folder " + current.string();
+  if (!folder) {
+    looked += " (neither KORVALD_HOME nor HOME is set, so there is no program folder to look in)";
+  } else if (!std::filesystem::equivalent(current, *folder, error)) {
+    looked += " or in " + folder->string() + (setting("KORVALD_HOME") ? " (KORVALD_HOME)" : " (~/korvald)");
+  }
+  return InputError{"--loan", looked};
 }
 
 }  // namespace kv::kvcalc

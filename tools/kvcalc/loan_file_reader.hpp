@@ -23,4 +23,12 @@ std::optional<std::string> loanFileNameOf(std::string_view name);
 /// Nothing for a batch cell that is no loan name.
 std::optional<std::filesystem::path> loanFilePath(std::string_view given, LoanFileNames names);
 
+/// The folder the program keeps its loan files in when run.sh starts it: KORVALD_HOME, else ~/korvald; nothing
+/// when neither KORVALD_HOME nor HOME is set.
+std::optional<std::filesystem::path> programFolder();
+
+/// The file --loan reads: loanFilePath's in the current folder, else a loan name's NAME.KV$ in programFolder();
+/// when neither is there, the error names each folder looked in.
+Checked<std::filesystem::path> findLoanFile(std::string_view given);
+
 }  // namespace kv::kvcalc

@@ -489,8 +489,14 @@ Checked<LoanInput> parseLoanInput(const OptionValues& values, LoanFileNames name
   LoanInput loan;
 
   if (const auto file = in.one("loan")) {
-    const auto path = loanFilePath(*file, names);
+    std::optional<std::filesystem::path> path = loanFilePath(*file, names);
     if (!path) return InputError{"--loan", "'" + *file + "' is not a loan name of 1 to 8 letters or digits"};
+    // the command line's name may be a loan the program saved in its own folder
+    if (names == LoanFileNames::AnyPath) {
+      Checked<std::filesystem::path> found = findLoanFile(*file);
+      if (!found) return found.error();
+      path = found.value();
+    }
     if (auto error = readLoanFile(*path, path->string(), loan)) return *error;
     // options given with the file change its terms: a list option replaces all of the file's
     for (std::string_view name : kFileSupplied) {

@@ -5,47 +5,39 @@
 #include "loan_run.hpp"
 
 #include "file_replace.hpp"
+#include "loan_file.hpp"
 #include "loan_file_io.hpp"
 #include "loan_file_terms.hpp"
 #include "report_paper.hpp"
 #include "services/file_access.hpp"
 
 #include <ostream>
+#include <system_error>
 
 namespace kv::kvcalc {
 
 namespace {
 
-// The PDF or the chart, made whole in memory first: to its file through a scratch file renamed into place,
-// so a failure leaves nothing half written there, or (the PDF only) to standard output.
-int writeFileOutput(const LoanSheet& loan, const LoanFigures& figures, const worksheet::Settings& settings,
-                    const SingleOptions& options, std::ostream& out, std::ostream& err) {
-  if (!worksheet::paperFromSetting(settings.paper)) {
-    err << "kvcalc: KORVALD_PAPER: '" << settings.paper << "' is neither A4 nor letter\n";
-    return kExitBadInput;
-  }
-  std::string failure;
-  const bool chart = !options.chartFile.empty();
-  const std::optional<std::string> bytes =
-      chart ? chartOutput(loan, settings, options.chartFile, failure)
-            : pdfOutput(loan, figures, settings, options.reportTime.value_or(clockNow()), failure);
-  if (!bytes) {
-    err << "kvcalc: " << failure << '\n';
-    return kExitFailure;
-  }
-  const std::string& file = chart ? options.chartFile : options.outputFile;
+// Why a file was not written: what stands at the name, else the system's reason.
+std::string writeFailure(const std::string& file, std::error_code error) {
+  const std::string_view kind = services::kindName(services::fileKindOf(file));
+  if (!kind.empty()) return file + " is " + std::string(kind) + ", not a regular file";
+  return file + " could not be written (" + error.message() + ")";
+}
+
+// The output made whole in memory first: to its file through a scratch file renamed into place, so a failure
+// leaves nothing half written there, or to standard output.
+int writeOutput(const std::string& bytes, const std::string& file, std::string_view option, std::ostream& out,
+                std::ostream& err) {
   if (file.empty()) {
-    out << *bytes;
+    out << bytes;
     out.flush();
     if (out) return kExitOk;
     err << "kvcalc: the output could not be written\n";
     return kExitFailure;
   }
-  if (!worksheet::replaceFile(file, *bytes)) {
-    const std::string_view kind = services::kindName(services::fileKindOf(file));
-    err << "kvcalc: " << (chart ? "--chart: " : "--output: ") << file
-        << (kind.empty() ? std::string(" could not be written") : " is " + std::string(kind) + ", not a regular file")
-        << '\n';
+  if (const std::error_code error = worksheet::replaceFileOrWhy(file, bytes)) {
+    err << "kvcalc: " << option << ": " << writeFailure(file, error) << '\n';
     return kExitFailure;
   }
   return kExitOk;
@@ -72,8 +64,8 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
     for (worksheet::LoanFileField& field : worksheet::termFieldsOf(loanTermsOf(sheet.value()->input))) {
       file.fields.push_back(std::move(field));
     }
-    if (!worksheet::saveLoanFile(options.saveLoan, file)) {
-      err << "kvcalc: --save-loan: " << options.saveLoan << " could not be written\n";
+    if (const std::error_code error = worksheet::replaceFileOrWhy(options.saveLoan, worksheet::loanFileBytes(file))) {
+      err << "kvcalc: --save-loan: " << writeFailure(options.saveLoan, error) << '\n';
       return kExitFailure;
     }
   }
@@ -99,30 +91,42 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
 
   for (const std::string& w : result.value().warnings) err << "kvcalc: warning: " << w << '\n';
   const LoanFigures figures = figuresOf(loan, result.value());
-  if (!options.chartFile.empty() || options.format == Format::Pdf)
-    return writeFileOutput(loan, figures, settings, options, out, err);
-  switch (options.format) {
-    case Format::Table:
-      out << tableOutput(loan, result.value(), figures, !options.summary);
-      break;
-    case Format::Csv:
-      out << csvOutput(figures);
-      break;
-    case Format::Json:
-      out << jsonOutput(loan, result.value(), figures);
-      break;
-    case Format::Report:
-      out << reportOutput(loan, figures, settings, options.reportTime.value_or(clockNow()));
-      break;
-    case Format::Pdf:
-      break;
+  const ReportTime when = options.reportTime.value_or(clockNow());
+  const bool chart = !options.chartFile.empty();
+  const bool paper = chart || options.format == Format::Pdf;
+  if (paper && !worksheet::paperFromSetting(settings.paper)) {
+    err << "kvcalc: KORVALD_PAPER: '" << settings.paper << "' is neither A4 nor letter\n";
+    return kExitBadInput;
   }
-  out.flush();
-  if (!out) {
-    err << "kvcalc: the output could not be written\n";
+  std::string failure;
+  std::optional<std::string> bytes;
+  if (chart) {
+    bytes = chartOutput(loan, settings, options.chartFile, failure);
+  } else {
+    switch (options.format) {
+      case Format::Table:
+        bytes = tableOutput(loan, result.value(), figures, !options.summary);
+        break;
+      case Format::Csv:
+        bytes = csvOutput(figures);
+        break;
+      case Format::Json:
+        bytes = jsonOutput(loan, result.value(), figures);
+        break;
+      case Format::Report:
+        bytes = reportOutput(loan, figures, settings, when);
+        break;
+      case Format::Pdf:
+        bytes = pdfOutput(loan, figures, settings, when, failure);
+        break;
+    }
+  }
+  if (!bytes) {
+    err << "kvcalc: " << failure << '\n';
     return kExitFailure;
   }
-  return kExitOk;
+  return chart ? writeOutput(*bytes, options.chartFile, "--chart", out, err)
+               : writeOutput(*bytes, options.outputFile, "--output", out, err);
 }
 
 }  // namespace kv::kvcalc

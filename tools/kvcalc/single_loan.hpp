@@ -13,7 +13,7 @@ namespace kv::kvcalc {
 struct SingleOptions {
   Format format = Format::Table;
   std::optional<ReportTime> reportTime;  ///< instead of the clock, for the report
-  std::string outputFile;                ///< --output: the PDF goes there instead of to standard output
+  std::string outputFile;                ///< --output: the output goes there instead of to standard output
   std::string chartFile;                 ///< --chart: the chart page alone goes there, nothing to standard output
   std::string saveLoan;                  ///< --save-loan: the loan file the loan is saved to, as F5 saves it
   bool summary = false;                  ///< --summary: the table without the schedule rows

@@ -23,14 +23,18 @@ inline constexpr std::array kToolOptions{
                                                   "payoff date) and the totals"},
     ToolOption{"save-loan",   "FILE.KV$",         "also save the loan as the program's loan file (F5 retrieves it), version 2.00 "
                                                   "when it has dates or a prepaid finance charge"},
-    ToolOption{"output",      "FILE.pdf",         "with --format pdf: the file the PDF replaces"},
+    ToolOption{"output",      "FILE",             "the file the output replaces instead of standard output, in the format its "
+                                                  "ending names (.pdf, .csv, .json, .txt the table, .prn the report) unless "
+                                                  "--format names another"},
     ToolOption{"chart",       "FILE.svg|FILE.png", "the chart page alone to this file, SVG or PNG by its ending, and nothing to "
                                                   "standard output"},
     ToolOption{"report-date", "MM/DD/YY",         "with --format report or pdf: the date shown instead of today's"},
     ToolOption{"report-time", "hh:mm:ss",         "with --format report or pdf: the time shown instead of now"},
     ToolOption{"batch",       "FILE.csv",         "one loan a line of a CSV file (- for standard input), computed on every core"},
     ToolOption{"jobs",        "N",                "with --batch: the number of threads, 1 to 1024 (default one per core)"},
-    ToolOption{"keep-inputs", "",                 "with --batch: each result line begins with its input line's cells"},
+    ToolOption{"keep-inputs", "",                 "with --batch: each result line begins with its input line's cells, under "
+                                                  "the header's names; a name that is also a result column's (payment, apr) "
+                                                  "is written input-payment, input-apr, so no column is named twice"},
     ToolOption{"cashflows",   "",                 "the loan's projected cash flows (with --batch the pool's, the sums of its loans') "
                                                   "under the assumptions below, as a table, csv or json; a percent is a value or "
                                                   "a vector by period (2,4,6: its last value carried on)"},

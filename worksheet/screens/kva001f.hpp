@@ -28,7 +28,7 @@ inline constexpr std::array kKva001fTexts{
     ScreenText{9, 10, Colour::Text, "Payment Amount:"},
     ScreenText{10, 1, Colour::Text, "--------------------------------------------------------------------------------"},
     ScreenText{24, 1, Colour::Heading,
-               " KOR/VALD:  PG DN=FORWARD  PG UP=BACKWARD  F4=PRINT  F10=TOTALS     END=EXIT    "},
+               " KOR/VALD: PG DN=FORWARD PG UP=BACKWARD F4=PRINT F8=CHART F10=TOTALS  END=EXIT  "},
 };
 
 // clang-format off

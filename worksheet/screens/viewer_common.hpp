@@ -11,9 +11,10 @@ using namespace kv::screen;
 
 inline constexpr std::array kInformationAreas{ScreenArea{11, 1, 22, 80, Colour::Text}};
 
-/// Home goes to the first schedule page and Ctrl-End (Esc L) to the last, from every screen of the viewer.
-inline constexpr std::array kViewerKeys{key::kHome, key::kCtrlEnd};
+/// Home goes to the first schedule page and Ctrl-End (Esc L) to the last, and F8 opens the chart page, from
+/// every screen of the viewer.
+inline constexpr std::array kViewerKeys{key::kHome, key::kCtrlEnd, key::kF8};
 /// The schedule pages also take F9, which turns them into the loan's years and back.
-inline constexpr std::array kSchedulePageKeys{key::kHome, key::kCtrlEnd, key::kF9};
+inline constexpr std::array kSchedulePageKeys{key::kHome, key::kCtrlEnd, key::kF8, key::kF9};
 
 }  // namespace kv::worksheet::screens
