@@ -36,6 +36,7 @@ class ViewerChartTest : public ComputeFixture {
     sheet.extraPayments.setUnits(p::everyField(1), 1);
     sheet.extraPayments.setUnits(p::amountField(2), 1000000);
     sheet.extraPayments.setUnits(p::firstField(2), 60);
+    sheet.extraPayments.setUnits(p::lastField(2), 60);  // once: a blank LAST runs to the payoff
   }
 };
 
