@@ -38,18 +38,21 @@ names = st.sampled_from(["amount", "rate", "term", "type", "step", "extra", "apr
                          "payment", "insurance", "insurance-rate", "loan-date", "first-payment", "colour"])
 
 
+def answer(**loan):
+    """The loan's figures, or its refusal: what every form of the same value must give alike."""
+    try:
+        r = korvald.compute(insurance="none", **loan)
+    except korvald.LoanError as e:
+        return ("refused", e.option, e.message)
+    return (r.payment, r.total_interest, r.final_period)
+
+
 @SETTINGS
 @given(amount=amounts, rate=rates, term=terms)
 def test_a_decimal_an_integer_and_a_string_are_the_same_value(amount, rate, term):
-    as_text = korvald.compute(amount=str(amount), rate=str(rate), term=str(term), insurance="none")
-    for loan in (
-        dict(amount=amount, rate=rate, term=term),
-        dict(amount=str(amount), rate=format(rate, "f"), term=numpy.int64(term)),
-    ):
-        result = korvald.compute(insurance="none", **loan)
-        assert result.payment == as_text.payment
-        assert result.total_interest == as_text.total_interest
-        assert result.final_period == as_text.final_period
+    as_text = answer(amount=str(amount), rate=str(rate), term=str(term))
+    assert answer(amount=amount, rate=rate, term=term) == as_text
+    assert answer(amount=str(amount), rate=format(rate, "f"), term=numpy.int64(term)) == as_text
 
 
 @SETTINGS
