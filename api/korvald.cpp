@@ -1,6 +1,7 @@
 // The C entries of libkorvald.so: nothing is thrown across them, and every text returned is the caller's to free.
 #include "korvald.h"
 
+#include "decisions_json.hpp"
 #include "loan_json.hpp"
 
 #include <cstdlib>
@@ -47,6 +48,28 @@ char* korvald_compute_summary(const char* loans_json) {
 char* korvald_read_loan_file(const char* path) {
   if (path == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no file (NULL)"}})x");
   return guarded([&] { return kv::api::loanFileJson(path); });
+}
+
+char* korvald_compare(const char* loans_json) {
+  if (loans_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loans (NULL)"}})x");
+  return guarded([&] { return kv::api::compareJson(loans_json); });
+}
+
+char* korvald_refinance(const char* request_json) {
+  if (request_json == nullptr) {
+    return copied(R"x({"error":{"kind":"loan","option":null,"message":"no refinancing (NULL)"}})x");
+  }
+  return guarded([&] { return kv::api::refinanceJson(request_json); });
+}
+
+char* korvald_solve(const char* loan_json) {
+  if (loan_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
+  return guarded([&] { return kv::api::solveJson(loan_json); });
+}
+
+char* korvald_yearly(const char* loan_json) {
+  if (loan_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
+  return guarded([&] { return kv::api::yearlyJson(loan_json); });
 }
 
 void korvald_free(char* text) { std::free(text); }
