@@ -1,6 +1,7 @@
 // The C entries of libkorvald.so: nothing is thrown across them, and every text returned is the caller's to free.
 #include "korvald.h"
 
+#include "cashflows_json.hpp"
 #include "decisions_json.hpp"
 #include "loan_json.hpp"
 
@@ -48,6 +49,18 @@ char* korvald_compute_summary(const char* loans_json) {
 char* korvald_read_loan_file(const char* path) {
   if (path == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no file (NULL)"}})x");
   return guarded([&] { return kv::api::loanFileJson(path); });
+}
+
+char* korvald_cashflows(const char* request_json) {
+  if (request_json == nullptr)
+    return copied(R"x({"error":{"kind":"request","option":null,"message":"no request (NULL)"}})x");
+  return guarded([&] { return kv::api::cashFlowsJson(request_json); });
+}
+
+char* korvald_cashflow_summary(const char* request_json) {
+  if (request_json == nullptr)
+    return copied(R"x({"error":{"kind":"request","option":null,"message":"no request (NULL)"}})x");
+  return guarded([&] { return kv::api::cashFlowSummaryJson(request_json); });
 }
 
 char* korvald_compare(const char* loans_json) {

@@ -36,6 +36,26 @@ KORVALD_API char* korvald_compute_summary(const char* loans_json);
    naming the file. */
 KORVALD_API char* korvald_read_loan_file(const char* path);
 
+/* Loans' projected cash flows under scenarios. `request_json` is
+   {"loans": [loan objects as korvald_compute_summary takes them], "scenarios": [{"cpr": "6", "cdr": "1",
+   "severity": "35", "lag": 6, "fee": "0.25"}, ...], "level": "pool"}: each scenario "cpr" or "psa" (a PSA speed,
+   "150"), "cdr", "severity", "fee" (percents as strings or integers, each a value or an array by period whose
+   last value is carried on), "lag" (months) and "price" (ignored here); "level" "pool" (the default) or "loan".
+   Returns {"scenarios": [one a scenario, in order], "loanErrors": [{"index": 3, "error": {"kind": "loan",
+   "option": "--rate", "message": ...}}]}: a scenario is {"startBalance": cents, "loans": n, "columns": {"period":
+   [...], "scheduledPayment": [...], "scheduledPrincipal", "interest", "prepaid", "defaulted", "loss", "recovery",
+   "fee", "balance", "cashFlow"}} (integers: cents; with "level" "loan" also "loan": each row's index in "loans",
+   the loans' rows one after another in order), or {"error": {"term": "cpr", "message": ...}}. A refused loan is
+   left out of every scenario; a refused scenario computes nothing. An error object as korvald_compute's for a
+   request that is none, or when the engine cannot be used. */
+KORVALD_API char* korvald_cashflows(const char* request_json);
+
+/* A pool's figures: {"columns": {the columns of a scenario of korvald_cashflows}, "price": "99.5"} into
+   {"startBalance": "...", "weightedAverageLife": "7.23" (years, null without principal), "yield": {"monthly":
+   "0.0051234567", "bondEquivalent": "6.234567"} or {"error": {"term": "price", ...}} (only with a price),
+   "totals": {...}}. */
+KORVALD_API char* korvald_cashflow_summary(const char* request_json);
+
 /* Two to four loans (a JSON array of loan objects as korvald_compute takes) side by side, as
    `kvcalc --compare --format json` prints them: {"base":0,"loans":[{"name":"loan 1","error":null,
    "firstPayment":"1896.20",...,"difference":null,"breakEvenPeriod":null,...},...]}. A loan refused has

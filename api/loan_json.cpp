@@ -279,6 +279,13 @@ Json summaryOfText(std::string_view text, ThreadState& state) {
 
 }  // namespace
 
+std::variant<ThreadLoan, Json> computeOnThread(const Json& loan) {
+  ThreadState& state = threadState();
+  std::variant<LoanResult, Json> outcome = run(loan, state, LoanFileNames::NameOnly);
+  if (Json* error = std::get_if<Json>(&outcome)) return std::move(*error);
+  return ThreadLoan{&state.loan, std::move(std::get<LoanResult>(outcome))};
+}
+
 std::string computeLoanJson(std::string_view loanJson) {
   Json refused;
   const std::optional<Json> loan = readLoanText(loanJson, refused);

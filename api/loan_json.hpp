@@ -2,9 +2,15 @@
 /// A loan as a JSON object of kvcalc's options, computed by kvcalc's own steps; a loan file's terms as such an
 /// object.
 
+#include "loan_run.hpp"
+#include "loan_sheet.hpp"
+
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace kv::api {
 
@@ -17,6 +23,16 @@ std::string summaryJson(std::string_view loansJson);
 
 /// The terms of the loan file at `path` as the JSON object computeLoanJson takes, or an error object.
 std::string loanFileJson(const std::filesystem::path& path);
+
+/// A loan computed on the calling thread's worksheet, which it stands on until the thread's next loan.
+struct ThreadLoan {
+  const kvcalc::LoanSheet* sheet = nullptr;
+  kvcalc::LoanResult result;
+};
+
+/// A loan (a JSON object of options; "loan" names a loan file as a batch file does) computed as the summary
+/// computes one, or its error object.
+std::variant<ThreadLoan, nlohmann::ordered_json> computeOnThread(const nlohmann::ordered_json& loan);
 
 /// "1.00": the worksheet's version, which the loan files carry.
 std::string versionText();

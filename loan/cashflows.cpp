@@ -9,11 +9,17 @@ namespace kv::loan {
 
 namespace {
 
-// every figure here is at most 10^10 cents and every rate 10^11 units: products fit 128 bits with room
-std::int64_t rounded(Int128 x, Int128 d) { return static_cast<std::int64_t>(roundedQuotient(x, d)); }
+// a * b / d rounded half away from zero, d above 0: in 64 bits when the product fits (a balance times a balance
+// always does), else in 128 (every figure is at most 10^10 cents and every rate 10^11 units)
+std::int64_t rounded(std::int64_t a, std::int64_t b, std::int64_t d) {
+  if (b == 0) return 0;  // most assumptions are 0 in most periods
+  std::int64_t product = 0;
+  if (!__builtin_mul_overflow(a, b, &product)) return roundedQuotient(product, d);
+  return static_cast<std::int64_t>(roundedQuotient(Int128{a} * b, Int128{d}));
+}
 
-constexpr Int128 kMonthlyOne = pow10i(kMonthlyPlaces);
-constexpr Int128 kPercentOne = pow10i(AssumptionPercent::kFracDigits);
+constexpr std::int64_t kMonthlyOne = pow10i(kMonthlyPlaces);
+constexpr std::int64_t kPercentOne = pow10i(AssumptionPercent::kFracDigits);
 
 }  // namespace
 
@@ -23,21 +29,25 @@ std::vector<CashFlowRow> projectCashFlows(const std::vector<ScheduledPeriod>& sc
   std::vector<std::int64_t> recoveries;  // recoveries[k]: what comes in period k + 1
   std::int64_t balance = amount, scheduledBefore = amount;
   const int final = static_cast<int>(schedule.size());
+  rows.reserve(schedule.size() + static_cast<std::size_t>(rates.lag));
+  recoveries.reserve(schedule.size() + static_cast<std::size_t>(rates.lag));
   for (int t = 1; t <= final && balance != 0; ++t) {
     const ScheduledPeriod& s = schedule[static_cast<std::size_t>(t - 1)];
     CashFlowRow r;
     r.period = t;
-    r.defaulted = rounded(Int128{balance} * rates.mdrAt(t).units(), kMonthlyOne);
+    r.defaulted = rounded(balance, rates.mdrAt(t).units(), kMonthlyOne);
     const std::int64_t performing = balance - r.defaulted;
     if (scheduledBefore <= 0) break;  // a schedule that ends before its final row: nothing to hold it by
-    // the schedule held by the share still performing, in one quotient each
+    // the schedule held by the share still performing, in one quotient each (the schedule itself while all of it is)
+    const bool whole = performing == scheduledBefore;
     r.scheduledPrincipal = t == final ? performing
-                                      : rounded(Int128{s.principal + s.extra} * performing, scheduledBefore);
-    r.interest = rounded(Int128{s.interest} * performing, scheduledBefore);
-    r.fee = rounded(Int128{performing} * rates.feeAt(t).units(), 1200 * kPercentOne);
-    r.prepaid = rounded(Int128{performing - r.scheduledPrincipal} * rates.smmAt(t).units(), kMonthlyOne);
+                           : whole    ? s.principal + s.extra
+                                      : rounded(s.principal + s.extra, performing, scheduledBefore);
+    r.interest = whole ? s.interest : rounded(s.interest, performing, scheduledBefore);
+    r.fee = rounded(performing, rates.feeAt(t).units(), 1200 * kPercentOne);
+    r.prepaid = rounded(performing - r.scheduledPrincipal, rates.smmAt(t).units(), kMonthlyOne);
     r.balance = performing - r.scheduledPrincipal - r.prepaid;
-    r.loss = rounded(Int128{r.defaulted} * rates.severityAt(t).units(), 100 * kPercentOne);
+    r.loss = rounded(r.defaulted, rates.severityAt(t).units(), 100 * kPercentOne);
     r.scheduledPayment = r.scheduledPrincipal + r.interest;
     const std::size_t arrives = static_cast<std::size_t>(t - 1 + rates.lag);
     if (recoveries.size() <= arrives) recoveries.resize(arrives + 1, 0);

@@ -48,6 +48,12 @@ void addToPool(std::vector<CashFlowRow>& pool, const std::vector<CashFlowRow>& l
   }
 }
 
+std::int64_t startBalanceOf(const std::vector<CashFlowRow>& rows) {
+  if (rows.empty()) return 0;
+  const CashFlowRow& r = rows.front();
+  return r.balance + r.scheduledPrincipal + r.prepaid + r.defaulted;
+}
+
 std::int64_t principalReturned(const CashFlowRow& row) { return row.scheduledPrincipal + row.prepaid + row.recovery; }
 
 std::optional<std::int64_t> weightedAverageLife(const std::vector<CashFlowRow>& rows) {

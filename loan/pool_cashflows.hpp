@@ -19,6 +19,10 @@ using YieldPercent = SDecimal<5, 6>;
 /// The loan's rows added into the pool's, period by period: a loan past its last row adds nothing (its balance 0).
 void addToPool(std::vector<CashFlowRow>& pool, const std::vector<CashFlowRow>& loan);
 
+/// The balance at the start of period 1: the first row's balance, scheduled principal, prepaid and defaulted;
+/// 0 without rows.
+std::int64_t startBalanceOf(const std::vector<CashFlowRow>& rows);
+
 /// The principal a row returns: scheduled, prepaid and recovered (a loss returns none).
 std::int64_t principalReturned(const CashFlowRow& row);
 

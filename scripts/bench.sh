@@ -6,14 +6,17 @@
 #   bash scripts/bench.sh kvcalc          kvcalc's batch mode
 #   bash scripts/bench.sh portfolio       korvald.dask.compute_portfolio on a LocalCluster against kvcalc --batch
 #                                         (ARGS: --loans N --workers W --partition N --rounds N)
+#   bash scripts/bench.sh cashflows       one loan's projected cash flows against the engine's schedule
+#   bash scripts/bench.sh cashflow-grid   a scenario grid through korvald.cashflows.project on a LocalCluster
+#                                         (ARGS: --loans N --scenarios N --workers W --partition N)
 #   bash scripts/bench.sh engine ARGS...  ARGS go to the benchmark program (e.g. --benchmark_filter=fixed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=engine
 if [ $# -gt 0 ] && [[ "$1" != -* ]]; then program=$1; shift; fi
 case "$program" in
-  engine | kvcalc | portfolio) ;;
-  *) echo "bench: no benchmark '$program' (engine, kvcalc or portfolio)" >&2; exit 2 ;;
+  engine | kvcalc | portfolio | cashflows | cashflow-grid) ;;
+  *) echo "bench: no benchmark '$program' (engine, kvcalc, portfolio, cashflows or cashflow-grid)" >&2; exit 2 ;;
 esac
 bash scripts/setup.sh
 
@@ -26,6 +29,11 @@ for type in RelWithDebInfo Release; do
     cmake --build "$dir" --target korvald kvcalc >/dev/null
     KORVALD_LIBRARY="$PWD/$dir/bin/libkorvald.so" KORVALD_BUILD_BIN="$PWD/$dir/bin" \
       /usr/bin/python3 bench/portfolio/portfolio_bench.py "$@"
+    continue
+  fi
+  if [ "$program" = cashflow-grid ]; then
+    cmake --build "$dir" --target korvald >/dev/null
+    KORVALD_LIBRARY="$PWD/$dir/bin/libkorvald.so" /usr/bin/python3 bench/cashflows/grid_bench.py "$@"
     continue
   fi
   cmake --build "$dir" --target "${program}_bench" >/dev/null

@@ -38,6 +38,8 @@ def library():
                 "korvald_compute",
                 "korvald_compute_summary",
                 "korvald_read_loan_file",
+                "korvald_cashflows",
+                "korvald_cashflow_summary",
                 "korvald_compare",
                 "korvald_refinance",
                 "korvald_solve",

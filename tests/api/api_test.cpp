@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <memory>
 #include <thread>
@@ -452,6 +453,66 @@ TEST(KorvaldModules, AreFoundBesideTheLibraryOrThroughTheSetting) {
 }
 
 TEST(KorvaldVersion, IsTheWorksheetsVersion) { EXPECT_STREQ(korvald_version(), "1.00"); }
+
+}  // namespace
+}  // namespace kv::api::testing
+
+namespace kv::api::testing {
+namespace {
+
+json cashflows(const std::string& request) { return json::parse(call(korvald_cashflows, request)); }
+
+// The pool's columns are the sums of the loans' rows, a refused scenario and a refused loan named in their places.
+TEST(KorvaldCashflows, PoolIsTheSumOfTheLoanLevelsRows) {
+  const json loans = {{{"amount", "100000"}, {"rate", "7.5"}, {"term", 360}},
+                      {{"amount", "1000"}, {"rate", "0"}, {"term", 36}},
+                      {{"amount", "50000"}, {"rate", "9"}, {"term", 180}, {"extra", {"100@1-"}}}};
+  const json scenarios = {{{"psa", "150"}, {"cdr", {"1", 2}}, {"severity", "35"}, {"lag", 6}, {"fee", "0.25"}},
+                          {{"cpr", 6.5}}};
+  const json pool = cashflows(json{{"loans", loans}, {"scenarios", scenarios}}.dump());
+  const json each = cashflows(json{{"loans", loans}, {"scenarios", scenarios}, {"level", "loan"}}.dump());
+  EXPECT_EQ(pool["loanErrors"], json::parse(R"([{"index":1,"error":{"kind":"loan","option":"--rate",
+                                                 "message":"must not be zero"}}])"));
+  EXPECT_EQ(pool["scenarios"][1]["error"]["term"], "cpr");  // a JSON number is no exact percent
+  const json& p = pool["scenarios"][0];
+  EXPECT_EQ(p["startBalance"], 15000000);
+  EXPECT_EQ(p["loans"], 2);
+  const json& c = each["scenarios"][0]["columns"];
+  std::map<std::pair<std::string, long long>, long long> sums;
+  for (std::size_t r = 0; r < c["period"].size(); ++r)
+    for (const auto& [name, column] : c.items())
+      if (name != "period" && name != "loan")
+        sums[{name, c["period"][r].get<long long>()}] += column[r].get<long long>();
+  for (const auto& [name, column] : p["columns"].items())
+    for (std::size_t r = 0; name != "period" && r < column.size(); ++r)
+      ASSERT_EQ(column[r].get<long long>(), (sums[{name, static_cast<long long>(r + 1)}])) << name << " " << r;
+  // the pool's figures read back from its columns
+  const json summary =
+      json::parse(call(korvald_cashflow_summary, json{{"columns", p["columns"]}, {"price", "99"}}.dump()));
+  EXPECT_EQ(summary["startBalance"], "150000.00");
+  EXPECT_TRUE(summary["yield"].contains("bondEquivalent")) << summary;
+}
+
+TEST(KorvaldCashflows, RefusesARequestThatIsNone) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[]", "the request is not a JSON object"},
+      {R"({"loans": []})", "must be an array of at least one scenario"},
+      {R"({"loans": {}, "scenarios": [{}]})", "must be an array of loans"},
+      {R"({"loans": [], "scenarios": [{}], "level": "group"})", "must be pool or loan"},
+      {R"({"loans": [], "scenarios": [{}], "price": "99"})", "is not loans, scenarios or level"},
+  };
+  for (const auto& [request, message] : cases) {
+    const json j = cashflows(request);
+    EXPECT_EQ(j["error"]["kind"], "request") << request;
+    EXPECT_EQ(j["error"]["message"], message) << request;
+  }
+  EXPECT_EQ(
+      json::parse(
+          std::unique_ptr<char, void (*)(char*)>(korvald_cashflows(nullptr), korvald_free).get())["error"]["message"],
+      "no request (NULL)");
+  const json badColumns = json::parse(call(korvald_cashflow_summary, R"({"columns": {"period": [1]}})"));
+  EXPECT_EQ(badColumns["error"]["option"], "scheduledPayment");
+}
 
 }  // namespace
 }  // namespace kv::api::testing

@@ -185,6 +185,8 @@ TEST(PoolCashFlows, TheSumsOfItsLoans) {
   EXPECT_EQ(pool[4].period, 5);
   EXPECT_EQ(pool[4].recovery, 209);
   EXPECT_EQ(totalsOf(pool).cashFlow, totalsOf(a).cashFlow + totalsOf(b).cashFlow);
+  EXPECT_EQ(startBalanceOf(pool), 200000);
+  EXPECT_EQ(startBalanceOf({}), 0);
 }
 
 TEST(PoolCashFlows, WeightedAverageLife) {

@@ -36,12 +36,7 @@ std::string cashFlowCsv(const std::vector<loan::CashFlowRow>& rows) {
   return out.str();
 }
 
-std::string cashFlowJson(const CashFlowScenario& scenario, const CashFlowSummary& s,
-                         const std::vector<loan::CashFlowRow>& rows) {
-  Json j;
-  Json given = Json::object();
-  for (const auto& [term, text] : scenario.given) given[term] = text;
-  j["scenario"] = given;
+Json cashFlowSummaryObject(const CashFlowSummary& s) {
   Json summary;
   summary["startBalance"] = formatMoney(s.startBalance);
   summary["weightedAverageLife"] = s.weightedAverageLife ? Json(years(*s.weightedAverageLife)) : Json(nullptr);
@@ -60,7 +55,16 @@ std::string cashFlowJson(const CashFlowScenario& scenario, const CashFlowSummary
                        {"recovery", formatMoney(t.recovery)},
                        {"fee", formatMoney(t.fee)},
                        {"cashFlow", formatMoney(t.cashFlow)}};
-  j["summary"] = summary;
+  return summary;
+}
+
+std::string cashFlowJson(const CashFlowScenario& scenario, const CashFlowSummary& s,
+                         const std::vector<loan::CashFlowRow>& rows) {
+  Json j;
+  Json given = Json::object();
+  for (const auto& [term, text] : scenario.given) given[term] = text;
+  j["scenario"] = given;
+  j["summary"] = cashFlowSummaryObject(s);
   Json out = Json::array();
   for (const loan::CashFlowRow& r : rows) {
     Json row;

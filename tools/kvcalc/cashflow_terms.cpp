@@ -84,14 +84,19 @@ std::optional<loan::AssumptionError> setScenarioTerm(std::string_view term, std:
   return loan::AssumptionError{std::string(term), "is not a scenario term (cpr, psa, cdr, severity, lag, fee, price)"};
 }
 
+std::optional<InputError> cashFlowRefusal(const LoanSheet& loan) {
+  if (!loan.terms.types.ticked(loan::box::kBiweekly)) return std::nullopt;
+  return InputError{"--type", "cash flows are projected for monthly loans, not bi-weekly ones"};
+}
+
 Checked<std::vector<loan::CashFlowRow>> projectLoan(const LoanSheet& loan, const LoanResult& result,
                                                     const loan::ScenarioRates& rates) {
-  if (loan.terms.types.ticked(loan::box::kBiweekly)) {
-    return InputError{"--type", "cash flows are projected for monthly loans, not bi-weekly ones"};
-  }
-  const ConstBytes request(loan.sheet.request);
-  return loan::projectCashFlows(loan::scheduledPeriods(request, result.finalPeriod, result.rowExtras),
-                                loan.terms.loanAmount.units(), rates);
+  if (auto refused = cashFlowRefusal(loan)) return *refused;
+  return loan::projectCashFlows(scheduleOf(loan, result), loan.terms.loanAmount.units(), rates);
+}
+
+std::vector<loan::ScheduledPeriod> scheduleOf(const LoanSheet& loan, const LoanResult& result) {
+  return loan::scheduledPeriods(ConstBytes(loan.sheet.request), result.finalPeriod, result.rowExtras);
 }
 
 CashFlowSummary summaryOf(const std::vector<loan::CashFlowRow>& rows, std::int64_t startBalance,

@@ -7,6 +7,8 @@
 
 #include "loan/pool_cashflows.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -35,8 +37,13 @@ std::optional<loan::AssumptionError> setScenarioTerm(std::string_view term, std:
 /// The periods every scenario's rates are made for: the longest schedule and the longest lag.
 inline constexpr int kProjectionPeriods = 700 + loan::kMostLag;
 
-/// A computed loan's cash flows under the rates; a bi-weekly loan is refused (the assumptions are monthly),
-/// its error naming --type.
+/// Why a loan's cash flows cannot be projected: a bi-weekly loan (the assumptions are monthly), naming --type.
+std::optional<InputError> cashFlowRefusal(const LoanSheet& loan);
+
+/// A computed loan's schedule as its projections follow it: read once for any number of scenarios.
+std::vector<loan::ScheduledPeriod> scheduleOf(const LoanSheet& loan, const LoanResult& result);
+
+/// A computed loan's cash flows under the rates, or its cashFlowRefusal.
 Checked<std::vector<loan::CashFlowRow>> projectLoan(const LoanSheet& loan, const LoanResult& result,
                                                     const loan::ScenarioRates& rates);
 
@@ -65,6 +72,10 @@ std::array<std::int64_t, 10> figuresOf(const loan::CashFlowRow& row);
 
 /// The rows as CSV, header first.
 std::string cashFlowCsv(const std::vector<loan::CashFlowRow>& rows);
+
+/// The summary as a JSON object: startBalance, weightedAverageLife (null without principal), yield (monthly and
+/// bondEquivalent, or its error) when a price was given, and the totals; amounts as strings.
+nlohmann::ordered_json cashFlowSummaryObject(const CashFlowSummary& summary);
 
 /// The scenario as given, the summary and the rows (amounts as strings) as one JSON object.
 std::string cashFlowJson(const CashFlowScenario& scenario, const CashFlowSummary& summary,
