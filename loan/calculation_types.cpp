@@ -97,4 +97,10 @@ bool usesVariableTerms(const CalculationTypes& types) {
   return types.ticked(box::kBuydown) || types.ticked(box::kStepRate);
 }
 
+bool usesFactorFile(const CalculationTypes& types) {
+  for (int plan = 1; plan <= 5; ++plan)
+    if (types.ticked(box::gpm(plan))) return true;
+  return false;
+}
+
 }  // namespace kv::loan

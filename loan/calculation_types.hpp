@@ -50,4 +50,7 @@ std::string loanTypeName(const CalculationTypes& types);
 /// The variable terms go with the loan: consumer buydown or step rate (interest only then step included).
 bool usesVariableTerms(const CalculationTypes& types);
 
+/// A graduated plan is ticked: its payments come from the factor file's records (plans 1 to 5).
+bool usesFactorFile(const CalculationTypes& types);
+
 }  // namespace kv::loan

@@ -64,6 +64,22 @@ FactorFileCheck checkFactorFile(const std::filesystem::path& moduleDirectory) {
   }
 }
 
+std::optional<FileIdentity> factorFileIdentity(const std::filesystem::path& moduleDirectory) {
+  for (const auto& directory : factorFileDirectories(moduleDirectory)) {
+    if (auto identity = regularFileIdentity(directory / factor_record::kFileName)) return identity;
+  }
+  return std::nullopt;
+}
+
+FactorFileCheck checkFactorFileSince(const std::filesystem::path& moduleDirectory,
+                                     const std::optional<FileIdentity>& before) {
+  FactorFileCheck check = checkFactorFile(moduleDirectory);
+  if (check.state == FactorFileState::Usable && factorFileIdentity(moduleDirectory) != before) {
+    check.state = FactorFileState::Changed;
+  }
+  return check;
+}
+
 FactorFileCache::FactorFileCache(std::span<const std::filesystem::path> directories) {
   const std::string name(factor_record::kFileName);
   for (const auto& directory : directories) {

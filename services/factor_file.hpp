@@ -2,12 +2,14 @@
 /// The factor file KORVALD.002: where it is found, what state it is in, and its records held in memory.
 
 #include "services/factor_record.hpp"
+#include "services/file_access.hpp"
 #include "services/keyed_file.hpp"
 
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,7 +23,9 @@ inline constexpr KeyedLayout kFactorFileLayout{factor_record::kSize, factor_reco
 /// Where the factor file is looked for, in order: the current directory, then beside the factor service.
 std::array<std::filesystem::path, 2> factorFileDirectories(const std::filesystem::path& moduleDirectory);
 
-enum class FactorFileState { Usable, Missing, Unreadable, Damaged };
+/// Changed: usable now, but not the file that was there when the loan began, so a refusal met on the way may
+/// have been its doing (a file swapped or rewritten while loans compute).
+enum class FactorFileState { Usable, Missing, Unreadable, Damaged, Changed };
 
 struct FactorFileCheck {
   FactorFileState state = FactorFileState::Missing;
@@ -32,6 +36,14 @@ struct FactorFileCheck {
 /// payment can tell the user which file is missing, damaged or cannot be read. A file that cannot be read is
 /// passed over for the next place, as a missing one is; it is the one named when no later place has a file.
 FactorFileCheck checkFactorFile(const std::filesystem::path& moduleDirectory);
+
+/// What tells the factor file found now from another, looked up without reading it (nothing when there is none):
+/// taken before a graduated loan is computed, for checkFactorFileSince.
+std::optional<FileIdentity> factorFileIdentity(const std::filesystem::path& moduleDirectory);
+
+/// As checkFactorFile, but Changed for a usable file that is not the one `before` tells.
+FactorFileCheck checkFactorFileSince(const std::filesystem::path& moduleDirectory,
+                                     const std::optional<FileIdentity>& before);
 
 /// The factor file's records, read and checked once and kept while the file found is the one that was read
 /// (same device, inode, size and modification time); safe to use from several threads.

@@ -2,6 +2,7 @@
 
 #include "extra_screen.hpp"
 #include "help.hpp"
+#include "loan_terms.hpp"
 #include "loan_types.hpp"
 #include "request_fill.hpp"
 #include "screens/kva001e.hpp"
@@ -38,13 +39,17 @@ std::int64_t paymentAmount(const Worksheet& sheet) { return sheet.entry.units(sc
 std::int64_t calculatedPayment(const Worksheet& sheet) { return read(ConstBytes(sheet.request), rq::payment).units(); }
 
 // When the factor file is why a graduated plan got no payment, the entry screen says which file and why.
-void reportFactorFile(Worksheet& sheet) {
-  const std::filesystem::path engine = loader::findModule("KORVALD1", loader::programModuleDirs());
-  const services::FactorFileCheck check = services::checkFactorFile(engine.parent_path());
+std::filesystem::path engineDirectory() {
+  return loader::findModule("KORVALD1", loader::programModuleDirs()).parent_path();
+}
+
+void reportFactorFile(Worksheet& sheet, const std::optional<services::FileIdentity>& before) {
+  const services::FactorFileCheck check = services::checkFactorFileSince(engineDirectory(), before);
   if (check.state == services::FactorFileState::Usable) return;
   const std::string_view lead = "FACTOR FILE ";
   const std::string_view why = check.state == services::FactorFileState::Damaged      ? " IS DAMAGED"
                                : check.state == services::FactorFileState::Unreadable ? " CANNOT BE READ"
+                               : check.state == services::FactorFileState::Changed    ? " CHANGED: COMPUTE AGAIN"
                                                                                       : " IS MISSING";
   std::string file = check.path.string();
   const std::size_t room = screen::kMessageLength - lead.size() - why.size();
@@ -124,6 +129,9 @@ ComputeOutcome computeLoan(Program& program) {
 ComputeOutcome computeLoan(Program& program, const EngineEntry& engine) {
   Worksheet& sheet = program.sheet;
   fillRequest(program);
+  // a graduated plan's refusal is the rate's only if the factor file is the one there when the loan began
+  const std::optional<services::FileIdentity> factorsBefore =
+      loan::usesFactorFile(calculationTypesOf(sheet)) ? services::factorFileIdentity(engineDirectory()) : std::nullopt;
   const ComputeOutcome settled = settlePayment(
       sheet, engine, [&program] { return confirmPayment(program); }, settlementCodes(sheet));
   if (settled == ComputeOutcome::Computed) return ComputeOutcome::Computed;
@@ -137,7 +145,7 @@ ComputeOutcome computeLoan(Program& program, const EngineEntry& engine) {
   }
   sheet.help = HelpContext{'X', 1};
   showHelpPage(program, 'X', 1);
-  reportFactorFile(sheet);
+  reportFactorFile(sheet, factorsBefore);
   // the current field becomes 6 (Term in months) while the cursor goes to Note Interest Rate
   sheet.entry.currentField = screens::kva001::kTerm;
   sheet.entry.setCursorMark(screens::kva001::kRate);

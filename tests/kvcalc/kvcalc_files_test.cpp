@@ -141,6 +141,26 @@ TEST(KvcalcFiles, AFactorFileMissingBesideTheModulesIsNamedAsMissingEvenWhereAFi
   EXPECT_FALSE(fifo.hadToUnblock()) << "the factor service waited for a writer of the FIFO";
 }
 
+// A factor file that changes while a graduated loan computes (a service finding nothing in the file it had,
+// a good one in its place by the time the refusal is looked into) is the engine's error, never the rate's.
+TEST(KvcalcFiles, AFactorFileThatChangesWhileTheLoanComputesIsTheEnginesFault) {
+  const services::testing::TempDir modules, dir;
+  for (const char* name : {"KORVALD1.so", "KORVALD3.so", "KORVALD.002"}) {
+    fs::copy_file(fs::path(KV_BIN_DIR) / name, modules.path() / name);
+  }
+  fs::copy_file(KV_SWAPPING_FACTOR_SERVICE, modules.path() / "KORVALD2.so");
+  const fs::path file = modules.path() / "KORVALD.002";
+  // the file kept as it was: a refusal of the rate, as for a rate the file does not hold
+  ToolRun run = runKvcalc(kGraduated, RunOptions{.directory = dir.path(), .modules = modules.path()});
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.err.find("no payment factors for this rate and term"), std::string::npos) << run.err;
+  ::setenv("KV_SWAP_FACTOR_FILE", file.c_str(), 1);
+  run = runKvcalc(kGraduated, RunOptions{.directory = dir.path(), .modules = modules.path()});
+  ::unsetenv("KV_SWAP_FACTOR_FILE");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kvcalc: the factor file " + file.string() + " changed while the loan was computed\n");
+}
+
 TEST(KvcalcFiles, AUsableFactorFileWithoutTheRateIsTheRatesFault) {
   const services::testing::TempDir dir;
   ::kv::testing::FifoGuard fifo(dir.path() / "KORVALD.002");  // passed over for the file beside the modules

@@ -110,6 +110,9 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   };
   const loan::EngineEntry engine = loan::engineWithExtras(withExtras, plain, extras);
   loan::Money paymentAmount = terms.payment;
+  // a graduated plan's refusal is the rate's only if the factor file is the one there when the loan began
+  const std::optional<services::FileIdentity> factorsBefore =
+      loan::usesFactorFile(terms.types) ? services::factorFileIdentity(modules.moduleDirectory()) : std::nullopt;
   loan::ComputeOutcome outcome;
   try {
     outcome = loan::settlePayment(loan.sheet.request, loan::loanTypeFields(sent.types).type(),
@@ -131,11 +134,12 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
   }
   if (outcome == loan::ComputeOutcome::Refused) {
     // a factor file that is missing or damaged is the installation's fault, not the rate's
-    const services::FactorFileCheck factors = services::checkFactorFile(modules.moduleDirectory());
+    const services::FactorFileCheck factors = services::checkFactorFileSince(modules.moduleDirectory(), factorsBefore);
     if (factors.state != services::FactorFileState::Usable) {
       const char* why = factors.state == services::FactorFileState::Damaged      ? " is damaged"
                         : factors.state == services::FactorFileState::Unreadable ? " cannot be read"
-                                                                                 : " is missing";
+                        : factors.state == services::FactorFileState::Changed ? " changed while the loan was computed"
+                                                                              : " is missing";
       throw ModuleError("the factor file " + factors.path.string() + why);
     }
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
