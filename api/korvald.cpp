@@ -1,6 +1,7 @@
 // The C entries of libkorvald.so: nothing is thrown across them, and every text returned is the caller's to free.
 #include "korvald.h"
 
+#include "columns.hpp"
 #include "loan_json.hpp"
 
 #include <cstdlib>
@@ -47,6 +48,16 @@ char* korvald_compute_summary(const char* loans_json) {
 char* korvald_read_loan_file(const char* path) {
   if (path == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no file (NULL)"}})x");
   return guarded([&] { return kv::api::loanFileJson(path); });
+}
+
+int korvald_compute_columns(const korvald_column* columns, int column_count, long long count,
+                            korvald_column_results* results) {
+  if (results == nullptr) return -1;
+  try {
+    return kv::api::computeColumns(columns, column_count, count, *results);
+  } catch (...) {
+    return -1;  // allocation failing before the first loan: nothing is filled
+  }
 }
 
 void korvald_free(char* text) { std::free(text); }

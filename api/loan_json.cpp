@@ -38,14 +38,6 @@ Json errorObject(std::string_view kind, const std::optional<std::string>& option
 
 Json loanError(const InputError& e) { return errorObject("loan", e.where, e.what); }
 
-// KORVALD_MODULE_PATH, else beside this library: never the directory of whatever program loaded it.
-std::vector<std::filesystem::path> libraryModuleDirs() {
-  std::vector<std::filesystem::path> dirs;
-  if (const char* p = std::getenv("KORVALD_MODULE_PATH"); p != nullptr && *p != '\0') dirs.emplace_back(p);
-  dirs.push_back(loader::directoryOf(reinterpret_cast<const void*>(&libraryModuleDirs)));
-  return dirs;
-}
-
 std::string kindName(const Json& v) {
   switch (v.type()) {
     case Json::value_t::object:
@@ -277,6 +269,14 @@ Json summaryOfText(std::string_view text, ThreadState& state) {
 }
 
 }  // namespace
+
+// KORVALD_MODULE_PATH, else beside this library: never the directory of whatever program loaded it.
+std::vector<std::filesystem::path> libraryModuleDirs() {
+  std::vector<std::filesystem::path> dirs;
+  if (const char* p = std::getenv("KORVALD_MODULE_PATH"); p != nullptr && *p != '\0') dirs.emplace_back(p);
+  dirs.push_back(loader::directoryOf(reinterpret_cast<const void*>(&libraryModuleDirs)));
+  return dirs;
+}
 
 std::string computeLoanJson(std::string_view loanJson) {
   Json refused;

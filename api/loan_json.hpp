@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv::api {
 
@@ -17,6 +18,9 @@ std::string summaryJson(std::string_view loansJson);
 
 /// The terms of the loan file at `path` as the JSON object computeLoanJson takes, or an error object.
 std::string loanFileJson(const std::filesystem::path& path);
+
+/// Where the library loads the engine from: KORVALD_MODULE_PATH, else beside the library itself.
+std::vector<std::filesystem::path> libraryModuleDirs();
 
 /// "1.00": the worksheet's version, which the loan files carry.
 std::string versionText();

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ libboost-dev libncurses-dev googletest libgtest-dev libgmock-dev
           libbenchmark-dev libcli11-dev nlohmann-json3-dev clang libclang-rt-14-dev tmux
           libcairo2-dev libfontconfig-dev fonts-dejavu-core poppler-utils clang-format
-          python3 python3-venv python3-setuptools python3-wheel python3-pytest python3-pandas python3-dask
+          python3 python3-venv python3-setuptools python3-wheel python3-pytest python3-numpy python3-pandas python3-dask
           python3-distributed)
 missing=()
 for p in "${packages[@]}"; do
