@@ -2,6 +2,7 @@
 #include "korvald.h"
 
 #include "columns.hpp"
+#include "decisions_json.hpp"
 #include "loan_json.hpp"
 
 #include <cstdlib>
@@ -48,6 +49,28 @@ char* korvald_compute_summary(const char* loans_json) {
 char* korvald_read_loan_file(const char* path) {
   if (path == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no file (NULL)"}})x");
   return guarded([&] { return kv::api::loanFileJson(path); });
+}
+
+char* korvald_compare(const char* loans_json) {
+  if (loans_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loans (NULL)"}})x");
+  return guarded([&] { return kv::api::compareJson(loans_json); });
+}
+
+char* korvald_refinance(const char* request_json) {
+  if (request_json == nullptr) {
+    return copied(R"x({"error":{"kind":"loan","option":null,"message":"no refinancing (NULL)"}})x");
+  }
+  return guarded([&] { return kv::api::refinanceJson(request_json); });
+}
+
+char* korvald_solve(const char* loan_json) {
+  if (loan_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
+  return guarded([&] { return kv::api::solveJson(loan_json); });
+}
+
+char* korvald_yearly(const char* loan_json) {
+  if (loan_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
+  return guarded([&] { return kv::api::yearlyJson(loan_json); });
 }
 
 int korvald_compute_columns(const korvald_column* columns, int column_count, long long count,

@@ -81,6 +81,30 @@ KORVALD_API int korvald_compute_columns(const korvald_column* columns, int colum
    naming the file. */
 KORVALD_API char* korvald_read_loan_file(const char* path);
 
+/* Two to four loans (a JSON array of loan objects as korvald_compute takes) side by side, as
+   `kvcalc --compare --format json` prints them: {"base":0,"loans":[{"name":"loan 1","error":null,
+   "firstPayment":"1896.20",...,"difference":null,"breakEvenPeriod":null,...},...]}. A loan refused has
+   {"name":..,"error":{"option":"--rate","message":"must not be zero"}} in its slot and the others are compared;
+   fewer than two or more than four loans are an error object. A slot is named by its "loan" file, else "loan N". */
+KORVALD_API char* korvald_compare(const char* loans_json);
+
+/* Refinancing: {"existing": loan, "reached": payments made on it (default 0), "new": loan, "costs": "3500.00"}
+   as `kvcalc --refinance --format json`; the new loan's amount is the existing loan's balance when it gives none,
+   its costs its prepaid finance charge when "costs" is not given. A loan known by its balance, rate and remaining
+   term is the loan {"amount": balance, "rate": rate, "term": months} with nothing reached. */
+KORVALD_API char* korvald_refinance(const char* request_json);
+
+/* What a payment can buy: a loan object with "solve": "amount", "term" or "rate" and "payment" the payment to
+   fit (the solved term may be left out), as `kvcalc --solve --format json`: {"solve":"amount","payment":"1000.00",
+   "value":"158211.61","valuePayment":"1000.00","next":"158211.62","nextPayment":"1000.01"}. When nothing fits,
+   the error object says why: {"error":{"kind":"loan","option":"--solve","message":"no term fits ..."}}. */
+KORVALD_API char* korvald_solve(const char* loan_json);
+
+/* A loan year by year, as `kvcalc --yearly --format json`: {"calendarYears":false,"years":[{"year":1,
+   "firstPeriod":1,"lastPeriod":12,"principal":..,"interest":..,"insurance":..,"extra":..,"payments":..,
+   "balance":..,"principalToDate":..,"interestToDate":..},...]}. */
+KORVALD_API char* korvald_yearly(const char* loan_json);
+
 /* Frees a text returned by the calls above; NULL is allowed. */
 KORVALD_API void korvald_free(char* text);
 

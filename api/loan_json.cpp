@@ -1,5 +1,6 @@
 #include "loan_json.hpp"
 
+#include "json_loans.hpp"
 #include "json_scan.hpp"
 
 #include "batch_line.hpp"
@@ -399,5 +400,50 @@ std::string loanFileJson(const std::filesystem::path& path) {
 }
 
 std::string versionText() { return formatDecimal(worksheet::kVersionHundredths, 2); }
+
+}  // namespace kv::api
+
+// The shared helpers of json_loans.hpp, over this file's own.
+namespace kv::api {
+
+Json errorJson(std::string_view kind, const std::optional<std::string>& option, const std::string& message) {
+  return errorObject(kind, option, message);
+}
+
+std::optional<Json> parsedJson(std::string_view text, Json& error) {
+  std::string notJson;
+  std::optional<Json> j = parsed(text, notJson);
+  if (!j) error = errorObject("loan", std::nullopt, notJson);
+  return j;
+}
+
+std::optional<OptionValues> loanValuesOf(const Json& loan, Json& error) {
+  OptionValues values;
+  std::string notLoan;
+  if (auto e = optionValues(loan, values, notLoan)) {
+    error = loanError(*e);
+    return std::nullopt;
+  }
+  if (!notLoan.empty()) {
+    error = errorObject("loan", std::nullopt, notLoan);
+    return std::nullopt;
+  }
+  return values;
+}
+
+EngineModules* threadEngine(Json& error) {
+  ThreadState& state = threadState();
+  if (!state.modules) {
+    std::string loadError;
+    state.modules = EngineModules::load(loadError, libraryModuleDirs());
+    if (!state.modules) {
+      error = errorObject("engine", std::nullopt, loadError);
+      return nullptr;
+    }
+  }
+  return &*state.modules;
+}
+
+std::string jsonText(const Json& j) { return dumped(j); }
 
 }  // namespace kv::api

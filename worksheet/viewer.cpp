@@ -5,6 +5,7 @@
 #include "loan_types.hpp"
 #include "report.hpp"
 #include "term_screens.hpp"
+#include "viewer_years.hpp"
 #include "screens/kva001f.hpp"
 #include "screens/kva001g.hpp"
 #include "screens/kva001h.hpp"
@@ -357,6 +358,9 @@ class Viewer {
           break;
         case key::kF10:
           showTotals();
+          break;
+        case key::kF9:
+          showYearlyPages(program_, kViewerHelpPage);  // and back to the same page
           break;
         case key::kF4:
           return Step::Print;

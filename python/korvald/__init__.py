@@ -16,6 +16,10 @@ __all__ = [
     "compute",
     "compute_frame",
     "compute_many",
+    "compare",
+    "refinance",
+    "solve",
+    "Solution",
     "read_loan_file",
     "version",
     "Result",
@@ -124,9 +128,10 @@ class Result:
     `total_interest`, `final_period`, `annual_percentage_rate`, ...); `schedule` is a list of ScheduleRow,
     `stream` the payment groups, `warnings` the engine's console lines, `json` the whole object as returned."""
 
-    def __init__(self, data):
+    def __init__(self, data, loan_json=None):
         self.json = data
         self._schedule = None
+        self._loan_json = loan_json  # the loan as it was sent, for the questions asked of it again
 
     def __getattr__(self, name):
         data = self.__dict__.get("json")
@@ -217,6 +222,15 @@ class Result:
             frame["date"] = pandas.to_datetime(frame["date"])
         return frame.set_index("period")
 
+    def yearly_frame(self):
+        """The loan year by year as a pandas DataFrame indexed by year (the loan year, or the calendar year when
+        the loan has a first payment date): first_period, last_period, and the Decimal columns principal,
+        interest, insurance, extra, payments, balance (at the year's end), principal_to_date, interest_to_date."""
+        if self._loan_json is None:
+            raise AttributeError("yearly_frame: this result does not know the loan it was computed from")
+        data = _result(_library.call("korvald_yearly", self._loan_json))
+        return _frame(data["years"], "year")
+
     def __repr__(self):
         return f"<korvald.Result payment={self.payment} final_period={self.final_period}>"
 
@@ -261,7 +275,125 @@ def compute(terms=None, **options):
     keyword options use underscores (loan_date=...). Amounts and rates are str, int or Decimal; repeated options
     (type, step, extra, description, insurance_rate) a list; flags (apr, use_calculated) True or False.
     Raises LoanError for a refused loan and EngineError when the engine cannot be used."""
-    return Result(_result(_library.call("korvald_compute", _loan_json(terms, options))))
+    loan = _loan_json(terms, options)
+    return Result(_result(_library.call("korvald_compute", loan)), loan)
+
+
+def _figure(value):
+    """A figure of the library's answers: money and rates are strings of exact decimals."""
+    if isinstance(value, str):
+        try:
+            return Decimal(value)
+        except ArithmeticError:
+            return value
+    return value
+
+
+def _frame(rows, index):
+    import pandas  # only here: the package works without pandas
+
+    records = [{_snake(k): _figure(v) for k, v in row.items()} for row in rows]
+    frame = pandas.DataFrame.from_records(records)
+    return frame.set_index(index) if index else frame
+
+
+def _loan_dict(loan):
+    """A loan of compare() or refinance(): a dict of option names (as read_loan_file gives, or with underscores),
+    or a path of a loan file."""
+    if isinstance(loan, (str, os.PathLike)):
+        return {"loan": os.fspath(loan)}
+    return json.loads(_loan_json(None, dict(loan)))
+
+
+def compare(loans, names=None):
+    """Two to four loans side by side, as `kvcalc --compare`: a pandas DataFrame indexed by the loans' names
+    (`names`, else a loan file's path, else "loan N") with a row a loan: error (a refused loan's "--rate: must
+    not be zero", its other cells empty), loan_amount, note_rate, annual_percentage_rate, first_payment,
+    highest_payment, finance_charge, total_of_payments, total_interest, costs, final_period, payoff_date, the
+    first five years (five_year_payments, _principal, _interest, _insurance, _costs, _paid, _balance), and against
+    the first loan each figure's difference (difference_first_payment, ...) and break_even_period and
+    break_even_date. Money and rates are Decimal. LoanError for fewer than two or more than four loans."""
+    loans = [_loan_dict(loan) for loan in loans]
+    data = _result(_library.call("korvald_compare", json.dumps(loans)))
+    rows = []
+    for k, loan in enumerate(data["loans"]):
+        row = {"name": names[k] if names else loan["name"]}
+        error = loan.get("error")
+        row["error"] = f"{error['option']}: {error['message']}" if error else None
+        for key, value in loan.items():
+            if key in ("name", "error"):
+                continue
+            if key == "fiveYears":
+                row.update({"five_year_" + _snake(k2): _figure(v2) for k2, v2 in value.items()})
+            elif key == "difference":
+                row.update({"difference_" + _snake(k2): _figure(v2) for k2, v2 in (value or {}).items()})
+            else:
+                row[_snake(key)] = _figure(value)
+        rows.append(row)
+    import pandas
+
+    return pandas.DataFrame.from_records(rows).set_index("name")
+
+
+def refinance(existing, reached=0, new=None, costs=None, **options):
+    """Refinancing, as `kvcalc --refinance`: the rest of `existing` (a loan file's path or a dict of its terms;
+    a loan known by its balance, rate and remaining term is dict(amount=balance, rate=rate, term=months) with
+    nothing reached) after `reached` payments against the new loan (`new`, a dict, and/or keyword options; its
+    amount the existing loan's balance unless given) with `costs` (default its prepaid finance charge).
+    Returns a pandas DataFrame indexed "existing", "new" and "saving" with the columns next_payment,
+    payments_left, interest, costs and paid (from here on, the costs included); frame.attrs holds balance,
+    break_even_period and break_even_date. LoanError for a refused loan or a loan paid off by then."""
+    request = {"existing": _loan_dict(existing), "reached": int(reached)}
+    request["new"] = json.loads(_loan_json(new, options))
+    if costs is not None:
+        request["costs"] = _value(costs)
+    r = {_snake(k): _figure(v) for k, v in _result(_library.call("korvald_refinance", json.dumps(request))).items()}
+    import pandas
+
+    zero = Decimal("0.00")
+    frame = pandas.DataFrame(
+        {
+            "next_payment": [r["existing_payment"], r["new_payment"], r["monthly_saving"]],
+            "payments_left": [r["periods_left"], r["new_periods"], r["periods_left"] - r["new_periods"]],
+            "interest": [r["existing_interest"], r["new_interest"], r["interest_saved"]],
+            "costs": [zero, r["costs"], -r["costs"]],
+            "paid": [r["existing_paid"], r["new_paid"], r["saved_in_all"]],
+        },
+        index=pandas.Index(["existing", "new", "saving"], name="loan"),
+    )
+    frame.attrs = {k: r[k] for k in ("balance", "break_even_period", "break_even_date")}
+    return frame
+
+
+class Solution(NamedTuple):
+    """What a payment buys: `value` (the amount or rate as Decimal, the term as int) and the payment it computes
+    to; `next` is the next cent, month or thousandth of a percent, whose payment `next_payment` does not fit
+    (None at the end of the term's range)."""
+
+    solve: str
+    value: object
+    payment: Decimal
+    next: object
+    next_payment: object
+
+
+def solve(terms=None, solve="amount", payment=None, **options):
+    """The largest amount, the shortest term or the highest rate (`solve`) whose payment is at most `payment`,
+    the other terms as given, as `kvcalc --solve`. LoanError (option "--solve") says why when nothing fits."""
+    loan = json.loads(_loan_json(terms, options))
+    loan["solve"] = solve
+    if payment is not None:
+        loan["payment"] = _value(payment)
+    data = _result(_library.call("korvald_solve", json.dumps(loan)))
+
+    def figure(text):
+        if text is None:
+            return None
+        return int(text) if solve == "term" else _figure(text)
+
+    return Solution(
+        data["solve"], figure(data["value"]), Decimal(data["valuePayment"]), figure(data["next"]), _figure(data["nextPayment"])
+    )
 
 
 def compute_many(loans, jobs=None):

@@ -34,7 +34,15 @@ def library():
                 )
             # an absolute path: never the loader's search, never the current directory
             lib = ctypes.CDLL(str(found.resolve()))
-            for name in ("korvald_compute", "korvald_compute_summary", "korvald_read_loan_file"):
+            for name in (
+                "korvald_compute",
+                "korvald_compute_summary",
+                "korvald_read_loan_file",
+                "korvald_compare",
+                "korvald_refinance",
+                "korvald_solve",
+                "korvald_yearly",
+            ):
                 entry = getattr(lib, name)
                 entry.argtypes = [ctypes.c_char_p]
                 entry.restype = ctypes.c_void_p  # freed by korvald_free, so not c_char_p

@@ -283,6 +283,37 @@ TEST_F(WorksheetInTmux, ClosingTheTerminalKeepsTheLoan) {
 
 // ---- the viewer ---------------------------------------------------------------------------------------
 
+TEST_F(WorksheetInTmux, F9TurnsTheScheduleIntoItsYearsAndBack) {
+  for (const char* term : {"xterm", "linux"}) {
+    SCOPED_TRACE(term);
+    startOn(term);
+    // 100,000.00 at 10.5 % over 360 months: 10,976.88 of payments a year
+    send({"Enter", "Enter", "Enter", "-l", "360"});
+    send({"Enter", "Enter", "-l", "10.5"});
+    send({"Enter", "-l", "100000", "F3"});
+    ASSERT_TRUE(waitFor("Fixed Rate"));
+    send({"PgDn"});
+    ASSERT_TRUE(waitFor("    20.  "));
+    // Esc 9 is F9 where the keyboard has no function keys
+    send({std::string(term) == "linux" ? "Escape" : "F9"});
+    if (std::string(term) == "linux") send({"9"});
+    ASSERT_TRUE(waitFor("THE LOAN YEAR BY YEAR"));
+    EXPECT_TRUE(waitFor("     10,976.88"));
+    EXPECT_TRUE(waitFor("  20 "));
+    send({"PgDn"});
+    ASSERT_TRUE(waitFor("  30 "));
+    send({"F9"});
+    ASSERT_TRUE(waitFor("THE LOAN YEAR BY YEAR", false));
+    EXPECT_TRUE(waitFor("    20.  ")) << "the page it was turned from";
+    send({"End"});
+    ASSERT_TRUE(waitFor("Term in months:"));
+    send({"End"});
+    send({"End"});
+    ASSERT_EQ(exitStatus(), "0");
+    stop();
+  }
+}
+
 TEST_F(WorksheetInTmux, TheViewerPagesLikeAPagerAndItsTotalsCutNoFigure) {
   startOn("vt100");
   // 100,000.00 at 10.5 % over 360 months, interest only: five Enters from the payment to its box

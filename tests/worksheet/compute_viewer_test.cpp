@@ -121,6 +121,25 @@ TEST_P(ViewerPaging, KeysMoveThroughThePages) {
 INSTANTIATE_TEST_SUITE_P(Cases, ViewerPaging, ::testing::ValuesIn(kPagingCases),
                          [](const auto& i) { return std::string(i.param.id); });
 
+TEST_F(ViewerTest, F9TurnsThePageIntoTheLoansYearsAndBack) {
+  // 100,000.00 at 10.5 % over 360 months: 914.74 a month, 10,976.88 a year; 30 years on two pages
+  enterLoan("360", kRate, kAmount);
+  EXPECT_FALSE(computeAndView("<PageDown><PageDown><F9>"));
+  EXPECT_EQ(row(1), "YEAR    PRINCIPAL     INTEREST INSURANCE         EXTRA      PAYMENTS     BALANCE");
+  EXPECT_EQ(vt.textAt(3, 1, 4), "   1");
+  EXPECT_EQ(vt.textAt(3, 55, 14), "     10,976.88");
+  EXPECT_EQ(vt.textAt(22, 1, 4), "  20");
+  EXPECT_FALSE(view("<PageDown><F9><PageDown>"));
+  EXPECT_EQ(vt.textAt(3, 1, 4), "  21");
+  EXPECT_EQ(vt.textAt(12, 1, 4), "  30");
+  EXPECT_EQ(vt.textAt(12, 69, 12), "        0.00");
+  EXPECT_EQ(row(13), "");
+  // F9 again: the schedule page it was turned from
+  EXPECT_FALSE(view("<PageDown><PageDown><F9><F9>"));
+  EXPECT_EQ(periodOnLine(1), " 21.");
+  EXPECT_EQ(sheet.viewer.lastShownPeriod, 40);
+}
+
 TEST_F(ViewerTest, EndLeavesFromAPageAndForgetsThePosition) {
   enterLoan("360", kRate, kAmount);
   EXPECT_TRUE(computeAndView("<PageDown><PageDown><End>"));

@@ -121,6 +121,22 @@ std::string helpText() {
     out += "\n" + std::string(g.title) + ":\n";
     for (std::string_view name : g.options) out += optionLine(name);
   }
+  out += "\nQuestions of loans:\n";
+  out += wrapped("  --compare FILE...",
+                 "two to four loan files side by side (or --compare --batch FILE.csv, a "
+                 "loan a line): payments, rates, totals, payoff, the first five years, "
+                 "each against the first loan, and the break-even");
+  out += wrapped("  --refinance FILE|B:R:M",
+                 "the rest of a loan file after --reached N payments, or of a "
+                 "balance B at rate R over M months left, against the new loan of "
+                 "the loan options (its amount the balance unless given) with "
+                 "--costs AMOUNT (default its prepaid finance charge)");
+  out += wrapped("  --solve amount|term|rate",
+                 "the largest amount, shortest term or highest rate whose payment is "
+                 "at most --payment, the other terms as given");
+  out += wrapped("  --yearly",
+                 "the loan year by year (calendar years when it has a first payment date); each of "
+                 "these with --format table, csv or json");
   out += "\n";
   std::string columnList(kBatchResultColumns);
   for (std::size_t at = columnList.find(','); at != std::string::npos; at = columnList.find(',', at + 2)) {

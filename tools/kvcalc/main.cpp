@@ -2,6 +2,7 @@
 #include "batch.hpp"
 #include "cashflow_run.hpp"
 #include "command_line.hpp"
+#include "decisions.hpp"
 #include "exit_status.hpp"
 #include "single_loan.hpp"
 
@@ -37,6 +38,7 @@ int runBatchFile(const CommandLine& c) {
 
 int run(int argc, char** argv) {
   const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+  if (asksDecision(args)) return runDecision(args, std::cout, std::cerr);
   const Checked<CommandLine> parsed = parseCommandLine(args, isatty(STDOUT_FILENO) == 1);
   if (!parsed) {
     std::cerr << "kvcalc: " << errorLine(parsed.error()) << '\n';

@@ -92,13 +92,13 @@ inline constexpr ScreenDef kKva001i{.name = "KVA001I",
                                     .areas = kKva001iAreas,
                                     .texts = kKva001iTexts,
                                     .fields = kKva001iFields,
-                                    .ownKeys = kViewerKeys};
+                                    .ownKeys = kSchedulePageKeys};
 static_assert(fitsOn80x25(kKva001i), "KVA001I does not fit");
 inline constexpr ScreenDef kKva001iDated{.name = "KVA001I",
                                          .areas = kKva001iAreas,
                                          .texts = kKva001iDatedTexts,
                                          .fields = kKva001iDatedFields,
-                                         .ownKeys = kViewerKeys};
+                                         .ownKeys = kSchedulePageKeys};
 static_assert(fitsOn80x25(kKva001iDated), "KVA001I with due dates does not fit");
 
 }  // namespace kv::worksheet::screens

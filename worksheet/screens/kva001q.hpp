@@ -104,13 +104,13 @@ inline constexpr ScreenDef kKva001q{.name = "KVA001Q",
                                     .areas = kKva001qAreas,
                                     .texts = kKva001qTexts,
                                     .fields = kKva001qFields,
-                                    .ownKeys = kViewerKeys};
+                                    .ownKeys = kSchedulePageKeys};
 static_assert(fitsOn80x25(kKva001q), "KVA001Q does not fit");
 inline constexpr ScreenDef kKva001qDated{.name = "KVA001Q",
                                          .areas = kKva001qAreas,
                                          .texts = kKva001qDatedTexts,
                                          .fields = kKva001qDatedFields,
-                                         .ownKeys = kViewerKeys};
+                                         .ownKeys = kSchedulePageKeys};
 static_assert(fitsOn80x25(kKva001qDated), "KVA001Q with due dates does not fit");
 
 }  // namespace kv::worksheet::screens
