@@ -85,7 +85,7 @@ def _camel(name):
     return head + "".join(part.capitalize() for part in rest)
 
 
-def _figure(key, value):
+def _disclosed(key, value):
     if key in _DECIMAL_RESULTS or key in _DISCLOSURE_DECIMALS:
         return Decimal(value)
     if key in _DATES:
@@ -110,11 +110,11 @@ class Disclosure:
         key = _camel(name)
         if data is None or key not in data or key == "schedule":
             raise AttributeError(name)
-        return _figure(key, data[key])
+        return _disclosed(key, data[key])
 
     @property
     def schedule(self):
-        return [{_snake(k): _figure(k, v) for k, v in group.items()} for group in self._data["schedule"]]
+        return [{_snake(k): _disclosed(k, v) for k, v in group.items()} for group in self._data["schedule"]]
 
     def __dir__(self):
         return sorted(set(object.__dir__(self)) | {_snake(k) for k in self._data})
@@ -235,7 +235,7 @@ class Result:
         return f"<korvald.Result payment={self.payment} final_period={self.final_period}>"
 
 
-def _value(name, value):
+def _value(value, name="value"):
     """A Python value as the JSON the library takes: a Decimal as its exact text. A float is refused by the option's
     name: binary floating point is no exact amount."""
     if isinstance(value, numbers.Real) and not isinstance(value, numbers.Integral):  # float, numpy's floats
@@ -243,7 +243,7 @@ def _value(name, value):
     if isinstance(value, Decimal):
         return format(value, "f")
     if isinstance(value, (list, tuple)):
-        return [_value(name, v) for v in value]
+        return [_value(v, name) for v in value]
     if isinstance(value, numbers.Integral) and not isinstance(value, bool):
         return int(value)  # numpy's and pandas' integers too
     if isinstance(value, os.PathLike):
@@ -256,7 +256,7 @@ def _loan_json(terms, options):
     for source, rename in ((terms or {}, False), (options, True)):
         for name, value in source.items():
             option = name.replace("_", "-") if rename else name
-            loan[option] = _value(option, value)
+            loan[option] = _value(value, option)
     return json.dumps(loan)
 
 
