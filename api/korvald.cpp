@@ -2,6 +2,7 @@
 #include "korvald.h"
 
 #include "cashflows_json.hpp"
+#include "columns.hpp"
 #include "decisions_json.hpp"
 #include "loan_json.hpp"
 
@@ -83,6 +84,16 @@ char* korvald_solve(const char* loan_json) {
 char* korvald_yearly(const char* loan_json) {
   if (loan_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
   return guarded([&] { return kv::api::yearlyJson(loan_json); });
+}
+
+int korvald_compute_columns(const korvald_column* columns, int column_count, long long count,
+                            korvald_column_results* results) {
+  if (results == nullptr) return -1;
+  try {
+    return kv::api::computeColumns(columns, column_count, count, *results);
+  } catch (...) {
+    return -1;  // allocation failing before the first loan: nothing is filled
+  }
 }
 
 void korvald_free(char* text) { std::free(text); }

@@ -32,6 +32,51 @@ KORVALD_API char* korvald_compute(const char* loan_json);
    As in a batch file, "loan" names a loan file NAME.KV$ in the current directory by NAME alone. */
 KORVALD_API char* korvald_compute_summary(const char* loans_json);
 
+/* Loans as columns, for portfolios: korvald_compute_columns takes one column a term and gives the figures back in
+   arrays of int64 (cents, counts), with no JSON on either side. */
+enum korvald_column_kind {
+  KORVALD_TEXT = 0,    /* `text`: each loan's value as the batch file's cell of that column ("100,000.00", "yes") */
+  KORVALD_INTEGER = 1, /* `numbers`: each loan's value as a whole number (a term of 360, an amount of 100000) */
+  KORVALD_CENTS = 2    /* `numbers`: each loan's amount in cents (10000000 for 100,000.00) */
+};
+typedef struct korvald_column {
+  const char* name;             /* the term as a batch file's column names it: "amount", "rate", "term", "apr", ... */
+  int kind;                     /* a korvald_column_kind */
+  const char* const* text;      /* KORVALD_TEXT: one a loan; NULL or "" where a loan has none */
+  const long long* numbers;     /* KORVALD_INTEGER, KORVALD_CENTS: one a loan */
+  const unsigned char* missing; /* NULL, or one a loan: not zero where the loan has no value (a null) */
+} korvald_column;
+
+/* A loan's outcome in korvald_column_results.error. */
+enum korvald_outcome {
+  KORVALD_COMPUTED = 0,
+  KORVALD_LOAN_REFUSED = 1,   /* a term's value (or the loan as a whole) is refused: the message says which and why */
+  KORVALD_COLUMN_REFUSED = 2, /* a column is of no term, given twice, of no kind, or without its array */
+  KORVALD_ENGINE_FAILED = 3   /* the engine, its services or its factor file could not be used */
+};
+/* The figures, each array `count` long and the caller's; an array left NULL is not filled. A refused loan has
+   zeros in every figure. */
+typedef struct korvald_column_results {
+  long long* payment;           /* cents */
+  long long* total_interest;    /* cents */
+  long long* total_paid;        /* cents: the payments, premiums and extra payments */
+  long long* total_of_payments; /* cents, as the disclosure gives it */
+  long long* final_period;
+  long long* annual_percentage_rate; /* thousandths of a percent; 0 where the rate is not asked */
+  long long* odd_days;               /* 0 where the rate is not asked */
+  long long* interest_saved;         /* cents, with extra payments against the loan without them; else 0 */
+  unsigned char* rate_asked;         /* 1 where the rate was asked */
+  unsigned char* has_interest_saved; /* 1 where the loan has extra payments */
+  int* error;                        /* a korvald_outcome */
+  char** message;                    /* NULL where computed, else the refusal as the batch words it ("--rate: must
+                                        not be zero"), to give to korvald_free */
+} korvald_column_results;
+/* Computes `count` loans given as `column_count` columns into `results`, loan by loan as kvcalc's batch computes
+   its lines (a "loan" column names NAME.KV$ in the current directory). Returns 0 when every loan has its outcome,
+   -1 when the call itself is wrong (no results, a negative count, NULL columns) and nothing is filled. Safe from
+   many threads at once, each thread keeping its own engine. */
+KORVALD_API int korvald_compute_columns(const korvald_column* columns, int column_count, long long count,
+                                        korvald_column_results* results);
 /* The terms of a saved loan file NAME.KV$ as the JSON object korvald_compute takes, or an error object as above
    naming the file. */
 KORVALD_API char* korvald_read_loan_file(const char* path);

@@ -39,14 +39,6 @@ Json errorObject(std::string_view kind, const std::optional<std::string>& option
 
 Json loanError(const InputError& e) { return errorObject("loan", e.where, e.what); }
 
-// KORVALD_MODULE_PATH, else beside this library: never the directory of whatever program loaded it.
-std::vector<std::filesystem::path> libraryModuleDirs() {
-  std::vector<std::filesystem::path> dirs;
-  if (const char* p = std::getenv("KORVALD_MODULE_PATH"); p != nullptr && *p != '\0') dirs.emplace_back(p);
-  dirs.push_back(loader::directoryOf(reinterpret_cast<const void*>(&libraryModuleDirs)));
-  return dirs;
-}
-
 std::string kindName(const Json& v) {
   switch (v.type()) {
     case Json::value_t::object:
@@ -284,6 +276,14 @@ std::variant<ThreadLoan, Json> computeOnThread(const Json& loan) {
   std::variant<LoanResult, Json> outcome = run(loan, state, LoanFileNames::NameOnly);
   if (Json* error = std::get_if<Json>(&outcome)) return std::move(*error);
   return ThreadLoan{&state.loan, std::move(std::get<LoanResult>(outcome))};
+}
+
+// KORVALD_MODULE_PATH, else beside this library: never the directory of whatever program loaded it.
+std::vector<std::filesystem::path> libraryModuleDirs() {
+  std::vector<std::filesystem::path> dirs;
+  if (const char* p = std::getenv("KORVALD_MODULE_PATH"); p != nullptr && *p != '\0') dirs.emplace_back(p);
+  dirs.push_back(loader::directoryOf(reinterpret_cast<const void*>(&libraryModuleDirs)));
+  return dirs;
 }
 
 std::string computeLoanJson(std::string_view loanJson) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace kv::api {
 
@@ -33,6 +34,8 @@ struct ThreadLoan {
 /// A loan (a JSON object of options; "loan" names a loan file as a batch file does) computed as the summary
 /// computes one, or its error object.
 std::variant<ThreadLoan, nlohmann::ordered_json> computeOnThread(const nlohmann::ordered_json& loan);
+/// Where the library loads the engine from: KORVALD_MODULE_PATH, else beside the library itself.
+std::vector<std::filesystem::path> libraryModuleDirs();
 
 /// "1.00": the worksheet's version, which the loan files carry.
 std::string versionText();

@@ -9,14 +9,16 @@
 #   bash scripts/bench.sh cashflows       one loan's projected cash flows against the engine's schedule
 #   bash scripts/bench.sh cashflow-grid   a scenario grid through korvald.cashflows.project on a LocalCluster
 #                                         (ARGS: --loans N --scenarios N --workers W --partition N)
+#   bash scripts/bench.sh cpu             CPU a loan of each way into libkorvald.so beside kvcalc --batch
+#                                         (ARGS: --loans N --rounds N)
 #   bash scripts/bench.sh engine ARGS...  ARGS go to the benchmark program (e.g. --benchmark_filter=fixed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=engine
 if [ $# -gt 0 ] && [[ "$1" != -* ]]; then program=$1; shift; fi
 case "$program" in
-  engine | kvcalc | portfolio | cashflows | cashflow-grid) ;;
-  *) echo "bench: no benchmark '$program' (engine, kvcalc, portfolio, cashflows or cashflow-grid)" >&2; exit 2 ;;
+  engine | kvcalc | portfolio | cashflows | cashflow-grid | cpu) ;;
+  *) echo "bench: no benchmark '$program' (engine, kvcalc, portfolio, cashflows, cashflow-grid or cpu)" >&2; exit 2 ;;
 esac
 bash scripts/setup.sh
 
@@ -25,10 +27,11 @@ for type in RelWithDebInfo Release; do
   # no -Werror: at -O3 GCC 12 warns of overlapping copies inside std::string that cannot happen
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DKV_TESTS=OFF -DKV_WERROR=OFF >/dev/null
   echo "== $type ($dir)"
-  if [ "$program" = portfolio ]; then
+  if [ "$program" = portfolio ] || [ "$program" = cpu ]; then
     cmake --build "$dir" --target korvald kvcalc >/dev/null
-    KORVALD_LIBRARY="$PWD/$dir/bin/libkorvald.so" KORVALD_BUILD_BIN="$PWD/$dir/bin" \
-      /usr/bin/python3 bench/portfolio/portfolio_bench.py "$@"
+    script=bench/portfolio/portfolio_bench.py
+    [ "$program" = cpu ] && script=bench/portfolio/cpu_bench.py
+    KORVALD_LIBRARY="$PWD/$dir/bin/libkorvald.so" KORVALD_BUILD_BIN="$PWD/$dir/bin" /usr/bin/python3 "$script" "$@"
     continue
   fi
   if [ "$program" = cashflow-grid ]; then

@@ -1,6 +1,8 @@
 """Exact loan figures from the KOR/VALD engine: one loan, many loans on every core, or (korvald.dask) a portfolio
 on a cluster. Money and rates are decimal.Decimal, never binary floating point."""
 
+import collections
+import datetime
 import json
 import numbers
 import os
@@ -12,6 +14,7 @@ from . import _library
 
 __all__ = [
     "compute",
+    "compute_frame",
     "compute_many",
     "compare",
     "refinance",
@@ -37,6 +40,10 @@ class LoanError(ValueError):
 
     def __reduce__(self):  # pickled whole, as a worker's result travels
         return (LoanError, (self.option, self.message))
+
+
+# a float given for an amount, a rate or any other option
+FLOAT_REFUSED = "is a float, which holds no exact amount: give it as a str, an int or a Decimal"
 
 
 class EngineError(RuntimeError):
@@ -66,6 +73,7 @@ class ScheduleRow(NamedTuple):
     payment: Decimal
     balance: Decimal
     extra: Optional[Decimal] = None  # only for a loan with extra payments
+    date: Optional[datetime.date] = None  # only for a loan with a first payment date
 
 
 def _snake(name):
@@ -75,6 +83,44 @@ def _snake(name):
 def _camel(name):
     head, *rest = name.split("_")
     return head + "".join(part.capitalize() for part in rest)
+
+
+def _disclosed(key, value):
+    if key in _DECIMAL_RESULTS or key in _DISCLOSURE_DECIMALS:
+        return Decimal(value)
+    if key in _DATES:
+        return datetime.date.fromisoformat(value)
+    return value
+
+
+_DISCLOSURE_DECIMALS = {"financeCharge", "amountFinanced", "totalOfPayments", "payment"}
+_DATES = {"payoffDate", "firstDate"}
+
+
+class Disclosure:
+    """The disclosure's figures as attributes in snake case (`annual_percentage_rate`, `finance_charge`,
+    `amount_financed`, `total_of_payments`, `total_insurance`, `final_period`, `payoff_date` when the loan is dated),
+    and `schedule`, its payment groups (count, payment, first_period, first_date)."""
+
+    def __init__(self, data):
+        self._data = data
+
+    def __getattr__(self, name):
+        data = self.__dict__.get("_data")
+        key = _camel(name)
+        if data is None or key not in data or key == "schedule":
+            raise AttributeError(name)
+        return _disclosed(key, data[key])
+
+    @property
+    def schedule(self):
+        return [{_snake(k): _disclosed(k, v) for k, v in group.items()} for group in self._data["schedule"]]
+
+    def __dir__(self):
+        return sorted(set(object.__dir__(self)) | {_snake(k) for k in self._data})
+
+    def __repr__(self):
+        return f"<korvald.Disclosure {self._data}>"
 
 
 class Result:
@@ -97,6 +143,17 @@ class Result:
             raise AttributeError(name)
         value = results[key]
         return Decimal(value) if key in _DECIMAL_RESULTS else value
+
+    def __dir__(self):
+        # the figures beside the methods, so that completion and help() find them
+        data = self.__dict__.get("json") or {}
+        return sorted(set(object.__dir__(self)) | {_snake(k) for k in data.get("results", {})})
+
+    @property
+    def disclosure(self):
+        """The loan's disclosure (Disclosure): the annual percentage rate, finance charge, amount financed, total of
+        payments and the payment schedule, as kvcalc's JSON gives them."""
+        return Disclosure(self.json["disclosure"])
 
     @property
     def inputs(self):
@@ -133,6 +190,7 @@ class Result:
                     Decimal(r["payment"]),
                     Decimal(r["balance"]),
                     Decimal(r["extra"]) if "extra" in r else None,
+                    datetime.date.fromisoformat(r["date"]) if "date" in r else None,
                 )
                 for r in self.json["schedule"]
             ]
@@ -146,15 +204,30 @@ class Result:
         e = self.json.get("loanEstimate")
         return None if e is None else _snake_keys(e)
 
-    def schedule_frame(self):
-        """The schedule as a pandas DataFrame indexed by period, its money columns of Decimal."""
+    def schedule_frame(self, money="decimal"):
+        """The schedule as a pandas DataFrame indexed by period: its money columns of Decimal (money="decimal"),
+        exact int64 cents (money="cents") or float (money="float"); `extra` with extra payments, and `date`, the due
+        dates as datetime64, when the loan has a first payment date."""
         import pandas  # only here: the package works without pandas
 
+        if money not in ("cents", "decimal", "float"):
+            raise ValueError(f'money: "{money}" is none of "cents", "decimal" and "float"')
         rows = self.schedule
         columns = list(ScheduleRow._fields)
         if not any(r.extra is not None for r in rows):
             columns.remove("extra")
-        frame = pandas.DataFrame([r[: len(columns)] for r in rows], columns=columns)
+        if not any(r.date is not None for r in rows):
+            columns.remove("date")
+        frame = pandas.DataFrame([[getattr(r, c) for c in columns] for r in rows], columns=columns)
+        for name in ("principal", "interest", "insurance", "payment", "balance", "extra"):
+            if name not in frame:
+                continue
+            if money == "cents":
+                frame[name] = pandas.array([int(v.scaleb(2)) for v in frame[name]], dtype="Int64")
+            elif money == "float":
+                frame[name] = frame[name].astype(float)
+        if "date" in frame:
+            frame["date"] = pandas.to_datetime(frame["date"])
         return frame.set_index("period")
 
     def yearly_frame(self):
@@ -184,13 +257,15 @@ def _snake_keys(value):
     return value
 
 
-def _value(value):
-    """A Python value as the JSON the library takes: a Decimal as its exact text. A float goes as it is, and the
-    library refuses it by the option's name: binary floating point is no exact amount."""
+def _value(value, name="value"):
+    """A Python value as the JSON the library takes: a Decimal as its exact text. A float is refused by the option's
+    name: binary floating point is no exact amount."""
+    if isinstance(value, numbers.Real) and not isinstance(value, numbers.Integral):  # float, numpy's floats
+        raise LoanError("--" + name, FLOAT_REFUSED)
     if isinstance(value, Decimal):
         return format(value, "f")
     if isinstance(value, (list, tuple)):
-        return [_value(v) for v in value]
+        return [_value(v, name) for v in value]
     if isinstance(value, numbers.Integral) and not isinstance(value, bool):
         return int(value)  # numpy's and pandas' integers too
     if isinstance(value, os.PathLike):
@@ -202,7 +277,8 @@ def _loan_json(terms, options):
     loan = {}
     for source, rename in ((terms or {}, False), (options, True)):
         for name, value in source.items():
-            loan[name.replace("_", "-") if rename else name] = _value(value)
+            option = name.replace("_", "-") if rename else name
+            loan[option] = _value(value, option)
     return json.dumps(loan)
 
 
@@ -343,9 +419,10 @@ def solve(terms=None, solve="amount", payment=None, **options):
 
 
 def compute_many(loans, jobs=None):
-    """Computes every loan of `loans` (dicts as `terms` of compute) on `jobs` threads (every core by default; the
-    engine runs outside the interpreter's lock). Returns a list in the input's order: a Result for each loan, or
-    its LoanError for one refused. EngineError is raised."""
+    """Computes every loan of `loans` (an iterable of dicts as `terms` of compute, read as it is consumed) on `jobs`
+    threads (every core by default; the engine runs outside the interpreter's lock). A generator: it yields, in the
+    input's order, a Result for each loan or its LoanError for one refused, holding only a few loans a thread ahead
+    of the one yielded, so that a million loans take no more memory than a hundred. EngineError is raised."""
 
     def one(loan):
         try:
@@ -353,8 +430,22 @@ def compute_many(loans, jobs=None):
         except LoanError as e:
             return e
 
-    with ThreadPoolExecutor(max_workers=jobs or os.cpu_count() or 1) as pool:
-        return list(pool.map(one, loans))
+    workers = jobs or os.cpu_count() or 1
+    with ThreadPoolExecutor(max_workers=workers) as pool:
+        ahead = collections.deque()
+        for loan in loans:
+            ahead.append(pool.submit(one, loan))
+            if len(ahead) >= 4 * workers:
+                yield ahead.popleft().result()
+        while ahead:
+            yield ahead.popleft().result()
+
+
+def compute_frame(frame, money="cents", jobs=None, chunk=20000):
+    """The figures of a pandas DataFrame of loans through the library's columnar call (korvald.frame)."""
+    from .frame import compute_frame as computed  # numpy and pandas only here
+
+    return computed(frame, money=money, jobs=jobs, chunk=chunk)
 
 
 def read_loan_file(path):

@@ -1,20 +1,16 @@
 """Portfolios on a dask.distributed cluster: a DataFrame of loans, one row a loan with the batch file's columns,
 computed partition by partition on the workers into the batch's result columns."""
 
-import json
 import math
 from decimal import Decimal
 
+import numpy
 import pandas
 
-from . import EngineError, _library
+from .frame import _computed
 
 # the batch's result columns, in its order, with the total paid beside the interest
 RESULT_COLUMNS = ["payment", "total-interest", "total-paid", "final-period", "apr", "odd-days", "error"]
-
-# the batch cuts a message quoting a huge cell to this many bytes, never inside a UTF-8 character
-_ERROR_BYTES = 200
-
 
 def _cell(value):
     """A frame's cell as the batch file's cell of the same column; None for an empty one."""
@@ -34,52 +30,39 @@ def _cell(value):
     return str(value)
 
 
-def _cut(message):
-    data = message.encode("utf-8")
-    if len(data) <= _ERROR_BYTES:
-        return message
-    end = _ERROR_BYTES
-    while end > 0 and (data[end] & 0xC0) == 0x80:
-        end -= 1
-    return data[:end].decode("utf-8")
+def _texts(values, places, keep):
+    """Whole numbers of `places` decimals as the batch writes them ("-1234.56"), "" where `keep` is false."""
+    scale = 10**places
+    form = f"{{}}{{}}.{{:0{places}d}}" if places else "{}{}"
 
+    def text(v):
+        m = -v if v < 0 else v
+        return form.format("-" if v < 0 else "", m // scale, m % scale) if places else form.format("-" if v < 0 else "", m)
 
-def _row(result):
-    error = result.get("error")
-    if error is not None:
-        if error["kind"] == "engine":
-            # the installation's fault stops the portfolio rather than marking every loan
-            raise EngineError(error["message"])
-        where = error["option"]
-        return ["", "", "", "", "", "", _cut(f"{where}: {error['message']}" if where else error["message"])]
-    asked = "annualPercentageRate" in result
-    return [
-        result["payment"],
-        result["totalInterest"],
-        result["totalPaid"],
-        str(result["finalPeriod"]),
-        result["annualPercentageRate"] if asked else "",
-        str(result["oddDays"]) if asked else "",
-        "",
-    ]
+    return [text(v) if k else "" for v, k in zip(values.tolist(), keep.tolist())]
 
 
 def compute_partition(frame):
     """One partition's loans (a pandas DataFrame) into their results, row for row with the same index: the whole
-    partition in one call of the library."""
-    names = list(frame.columns)
-    loans = []
-    for values in frame.itertuples(index=False, name=None):
-        loan = {}
-        for name, value in zip(names, values):
-            cell = _cell(value)
-            if cell is not None:
-                loan[name] = cell
-        loans.append(loan)
-    results = json.loads(_library.call("korvald_compute_summary", json.dumps(loans)))
-    if isinstance(results, dict):  # the array itself refused: a fault of ours, not a loan's
-        raise EngineError(results["error"]["message"])
-    return pandas.DataFrame([_row(r) for r in results], columns=RESULT_COLUMNS, index=frame.index, dtype=object)
+    partition in one columnar call of the library, as the text the batch writes."""
+    loans = frame.reset_index(drop=True)
+    for name in loans.columns:
+        if pandas.api.types.is_float_dtype(loans[name].dtype):
+            # a column read from text as floats: each cell's shortest exact text, as the batch file's cell
+            loans[name] = loans[name].map(_cell).astype(object)
+    arrays, messages = _computed(loans)
+    computed = arrays["error"] == 0
+    asked = computed & (arrays["rate_asked"] == 1)
+    columns = {
+        "payment": _texts(arrays["payment"], 2, computed),
+        "total-interest": _texts(arrays["total_interest"], 2, computed),
+        "total-paid": _texts(arrays["total_paid"], 2, computed),
+        "final-period": _texts(arrays["final_period"], 0, computed),
+        "apr": _texts(arrays["annual_percentage_rate"], 3, asked),
+        "odd-days": _texts(arrays["odd_days"], 0, asked),
+        "error": numpy.array(["" if m is None else m for m in messages], dtype=object),
+    }
+    return pandas.DataFrame(columns, index=frame.index, columns=RESULT_COLUMNS)
 
 
 def compute_portfolio(frame):

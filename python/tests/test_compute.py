@@ -62,7 +62,8 @@ def test_money_is_decimal_and_rows_are_named():
     assert r.schedule[12].extra == Decimal("200.00")
     assert r.without_extra["interest_saved"] == Decimal("124000.21")
     assert r.stream[0] == (186, Decimal("172648.83"))
-    assert all(isinstance(v, Decimal) for row in r.schedule for v in row[1:])
+    assert all(isinstance(v, Decimal) for row in r.schedule for v in row[1:7])
+    assert r.schedule[0].date is None  # no first payment date
 
 
 def test_schedule_frame():
@@ -81,9 +82,7 @@ def test_schedule_frame():
     "options, option, message",
     [
         ({"amount": "100000", "rate": "0", "term": 360}, "--rate", "must not be zero"),
-        ({"amount": "100000", "rate": 10.5, "term": 360}, "--rate",
-         "is a number that is not an integer, which JSON readers take as binary floating point: give it as a string; "
-         "give a string or an integer"),
+        ({"amount": "100000", "rate": 10.5, "term": 360}, "--rate", korvald.FLOAT_REFUSED),
         ({"amount": "100000", "rate": "10", "term": 360, "colour": "red"}, "--colour", "not a loan option"),
         ({"amount": "100000", "rate": "10", "term": 360, "apr": "maybe"}, "--apr", "'maybe' is neither yes nor no"),
         ({"amount": "100000", "rate": "10", "term": 360, "type": "step"}, "--step",
@@ -117,7 +116,7 @@ def test_keywords_take_underscores_for_dashes():
 
 def test_compute_many_in_order_with_errors_in_place():
     loans = LOANS * 20 + [{"amount": "1", "rate": "0", "term": 1}]
-    results = korvald.compute_many(loans)
+    results = list(korvald.compute_many(loans))
     assert [r.json for r in results[: len(LOANS)]] == [korvald.compute(loan).json for loan in LOANS]
     assert [r.json for r in results[:-1]] == [r.json for r in results[: len(LOANS)]] * 20
     assert isinstance(results[-1], korvald.LoanError) and results[-1].option == "--rate"
@@ -134,7 +133,7 @@ def test_compute_many_runs_on_several_threads_at_once():
 
     korvald._library.call = noting
     try:
-        korvald.compute_many(LOANS * 50, jobs=4)
+        list(korvald.compute_many(LOANS * 50, jobs=4))
     finally:
         korvald._library.call = original
     assert len(seen) > 1

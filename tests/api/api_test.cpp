@@ -2,6 +2,8 @@
 
 #include "kvcalc_runner.hpp"
 
+#include "decimal_text.hpp"
+
 #include "loan_input.hpp"
 #include "loan_sheet.hpp"
 
@@ -453,6 +455,180 @@ TEST(KorvaldModules, AreFoundBesideTheLibraryOrThroughTheSetting) {
 }
 
 TEST(KorvaldVersion, IsTheWorksheetsVersion) { EXPECT_STREQ(korvald_version(), "1.00"); }
+
+// --- the columnar call ---------------------------------------------------------------------------------------
+
+// Text columns of the same loans, each cell as the batch file's.
+struct TextColumns {
+  std::vector<std::string> names;
+  std::vector<std::vector<std::string>> cells;  // one a column, one a loan
+  std::vector<std::vector<const char*>> pointers;
+  std::vector<korvald_column> columns;
+
+  explicit TextColumns(const std::vector<json>& loans) {
+    for (const json& loan : loans)
+      for (const auto& [name, value] : loan.items())
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    for (const std::string& name : names) {
+      std::vector<std::string>& column = cells.emplace_back();
+      for (const json& loan : loans) {
+        std::string cell;
+        if (loan.contains(name))
+          for (const json& item : loan[name].is_array() ? loan[name] : json::array({loan[name]}))
+            cell += (cell.empty() ? "" : ";") + (item.is_boolean()  ? std::string("yes")
+                                                 : item.is_string() ? item.get<std::string>()
+                                                                    : item.dump());
+        column.push_back(cell);
+      }
+    }
+    for (std::size_t c = 0; c < names.size(); ++c) {
+      std::vector<const char*>& p = pointers.emplace_back();
+      for (const std::string& cell : cells[c]) p.push_back(cell.c_str());
+      columns.push_back(korvald_column{names[c].c_str(), KORVALD_TEXT, p.data(), nullptr, nullptr});
+    }
+  }
+};
+
+struct ColumnResults {
+  explicit ColumnResults(std::size_t n)
+      : payment(n), totalInterest(n), totalPaid(n), totalOfPayments(n), finalPeriod(n), rate(n), oddDays(n),
+        interestSaved(n), rateAsked(n), hasInterestSaved(n), error(n, -1), message(n) {}
+  ~ColumnResults() {
+    for (char* m : message) korvald_free(m);
+  }
+  korvald_column_results view() {
+    return {payment.data(), totalInterest.data(), totalPaid.data(),     totalOfPayments.data(), finalPeriod.data(),
+            rate.data(),    oddDays.data(),       interestSaved.data(), rateAsked.data(),       hasInterestSaved.data(),
+            error.data(),   message.data()};
+  }
+  std::string messageOf(std::size_t k) const { return message[k] == nullptr ? "" : message[k]; }
+  std::vector<long long> payment, totalInterest, totalPaid, totalOfPayments, finalPeriod, rate, oddDays, interestSaved;
+  std::vector<unsigned char> rateAsked, hasInterestSaved;
+  std::vector<int> error;
+  std::vector<char*> message;
+};
+
+std::string money(long long cents) { return kvcalc::formatMoney(cents); }
+
+TEST(KorvaldComputeColumns, GivesTheBatchLinesFiguresInCents) {
+  std::vector<json> loans = kLoans;
+  loans.push_back({{"amount", "1000"}, {"rate", "0"}, {"term", 12}});  // refused by the rate
+  const auto run = runKvcalc({"--batch", "-", "--format", "json"}, {.input = batchFileOf(loans)});
+  ASSERT_EQ(run.status, 2) << run.err;
+  const json lines = json::parse(run.out);
+  TextColumns in(loans);
+  ColumnResults out(loans.size());
+  korvald_column_results view = out.view();
+  ASSERT_EQ(korvald_compute_columns(in.columns.data(), static_cast<int>(in.columns.size()),
+                                    static_cast<long long>(loans.size()), &view),
+            0);
+  for (std::size_t k = 0; k < loans.size(); ++k) {
+    const json& line = lines[k];
+    if (line.contains("error")) {
+      EXPECT_EQ(out.error[k], KORVALD_LOAN_REFUSED) << k;
+      EXPECT_EQ(out.messageOf(k), line["error"]) << k;
+      EXPECT_EQ(out.payment[k], 0) << k;
+      continue;
+    }
+    EXPECT_EQ(out.error[k], KORVALD_COMPUTED) << k << " " << out.messageOf(k);
+    EXPECT_EQ(out.message[k], nullptr) << k;
+    EXPECT_EQ(money(out.payment[k]), line["payment"]) << k;
+    EXPECT_EQ(money(out.totalInterest[k]), line["totalInterest"]) << k;
+    EXPECT_EQ(money(out.totalPaid[k]), line["totalPaid"]) << k;
+    EXPECT_EQ(money(out.totalOfPayments[k]), line["totalOfPayments"]) << k;
+    EXPECT_EQ(out.finalPeriod[k], line["finalPeriod"]) << k;
+    EXPECT_EQ(out.rateAsked[k] == 1, line.contains("annualPercentageRate")) << k;
+    if (line.contains("annualPercentageRate")) {
+      EXPECT_EQ(kvcalc::formatRate(out.rate[k]), line["annualPercentageRate"]) << k;
+      EXPECT_EQ(out.oddDays[k], line["oddDays"]) << k;
+    }
+    EXPECT_EQ(out.hasInterestSaved[k] == 1, line.contains("interestSaved")) << k;
+    if (line.contains("interestSaved")) {
+      EXPECT_EQ(money(out.interestSaved[k]), line["interestSaved"]) << k;
+    }
+  }
+}
+
+// Whole numbers and cents as numbers, a missing value as none: the same loan as its text.
+TEST(KorvaldComputeColumns, TakesNumbersAndMissingValues) {
+  const long long amounts[] = {10000000, 10000000, 5000000};  // cents
+  const long long terms[] = {360, 180, 0};
+  const unsigned char noTerm[] = {0, 0, 1};
+  const char* rates[] = {"10.5", "9", "8"};
+  const char* aprs[] = {"yes", nullptr, ""};
+  const korvald_column columns[] = {{"amount", KORVALD_CENTS, nullptr, amounts, nullptr},
+                                    {"--term", KORVALD_INTEGER, nullptr, terms, noTerm},
+                                    {"rate", KORVALD_TEXT, rates, nullptr, nullptr},
+                                    {"apr", KORVALD_TEXT, aprs, nullptr, nullptr}};
+  ColumnResults out(3);
+  korvald_column_results view = out.view();
+  ASSERT_EQ(korvald_compute_columns(columns, 4, 3, &view), 0);
+  const json first = json::parse(call(korvald_compute_summary, R"({"amount":"100000.00","term":360,"rate":"10.5",
+                                                                  "apr":true})"));
+  EXPECT_EQ(money(out.payment[0]), first["payment"]);
+  EXPECT_EQ(kvcalc::formatRate(out.rate[0]), first["annualPercentageRate"]);
+  const json second = json::parse(call(korvald_compute_summary, R"({"amount":"100000","term":180,"rate":"9"})"));
+  EXPECT_EQ(money(out.totalPaid[1]), second["totalPaid"]);
+  EXPECT_EQ(out.rateAsked[1], 0);
+  EXPECT_EQ(out.error[2], KORVALD_LOAN_REFUSED) << "no term";
+  EXPECT_NE(out.messageOf(2).find("--term"), std::string::npos) << out.messageOf(2);
+}
+
+TEST(KorvaldComputeColumns, RefusesEveryLoanOfAColumnItCannotRead) {
+  const char* cells[] = {"1000", "2000"};
+  const long long numbers[] = {12, 12};
+  struct Case {
+    const char* id;
+    korvald_column column;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no term", {"colour", KORVALD_TEXT, cells, nullptr, nullptr}, "'colour' is not a loan option name"},
+      {"no name", {nullptr, KORVALD_TEXT, cells, nullptr, nullptr}, "column 2 has no name"},
+      {"no text", {"term", KORVALD_TEXT, nullptr, numbers, nullptr}, "the column 'term' has no values of its kind"},
+      {"no kind", {"term", 7, cells, numbers, nullptr}, "the column 'term' has no values of its kind"},
+      {"twice", {"--amount", KORVALD_TEXT, cells, nullptr, nullptr}, "the column 'amount' is named twice"},
+  };
+  for (const Case& c : cases) {
+    const korvald_column columns[] = {{"amount", KORVALD_TEXT, cells, nullptr, nullptr}, c.column};
+    ColumnResults out(2);
+    korvald_column_results view = out.view();
+    ASSERT_EQ(korvald_compute_columns(columns, 2, 2, &view), 0) << c.id;
+    for (std::size_t k = 0; k < 2; ++k) {
+      EXPECT_EQ(out.error[k], KORVALD_COLUMN_REFUSED) << c.id;
+      EXPECT_EQ(out.messageOf(k), c.message) << c.id;
+    }
+  }
+  korvald_column_results none{};
+  EXPECT_EQ(korvald_compute_columns(nullptr, 1, 1, &none), -1);
+  EXPECT_EQ(korvald_compute_columns(nullptr, 0, -1, &none), -1);
+  EXPECT_EQ(korvald_compute_columns(nullptr, 0, 1, nullptr), -1);
+  EXPECT_EQ(korvald_compute_columns(nullptr, 0, 0, &none), 0) << "no loans, nothing to fill";
+}
+
+TEST(KorvaldComputeColumns, ComputesFromManyThreadsAtOnce) {
+  TextColumns in(kLoans);
+  ColumnResults expected(kLoans.size());
+  korvald_column_results view = expected.view();
+  ASSERT_EQ(korvald_compute_columns(in.columns.data(), static_cast<int>(in.columns.size()),
+                                    static_cast<long long>(kLoans.size()), &view),
+            0);
+  std::vector<std::thread> threads;
+  std::vector<int> same(8, 0);
+  for (std::size_t t = 0; t < same.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 20; ++round) {
+        ColumnResults out(kLoans.size());
+        korvald_column_results v = out.view();
+        korvald_compute_columns(in.columns.data(), static_cast<int>(in.columns.size()),
+                                static_cast<long long>(kLoans.size()), &v);
+        same[t] += out.payment == expected.payment && out.totalPaid == expected.totalPaid &&
+                   out.rate == expected.rate && out.error == expected.error;
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  for (std::size_t t = 0; t < same.size(); ++t) EXPECT_EQ(same[t], 20) << "thread " << t;
+}
 
 }  // namespace
 }  // namespace kv::api::testing

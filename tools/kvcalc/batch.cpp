@@ -62,36 +62,44 @@ std::streamoff remainingBytes(std::istream& in) {
   return end == std::istream::pos_type(-1) ? 0 : end - here;
 }
 
-// A loan line from reading to writing; its place in the window is its sequence number modulo the window.
-struct Slot {
-  enum class Parse { Waiting, Parsing, Parsed };
-  int line = 0;
+// A block of loan lines from reading to writing: the reader fills it, one worker parses and computes it whole,
+// and the writer writes it out once the blocks before it are written. The pipeline's lock is taken a few times a
+// block, never for a line, so that the workers do not queue on it.
+struct LoanLine {
+  int number = 0;
   std::string text;
-  bool tooLong = false;          ///< the line was not kept: longer than a batch line may be
-  Parse parse = Parse::Waiting;  ///< the reader parses lines ahead while it would wait anyway
-  ParsedLoan parsed;
+  bool tooLong = false;  ///< the line was not kept: longer than a batch line may be
   BatchLineResult result;
+};
+
+struct Block {
+  std::vector<LoanLine> lines;  ///< kept from one use to the next, so that their strings keep their room
+  std::size_t used = 0;
   bool done = false;
 };
 
-// Lines go into a ring of slots in input order; workers take them in that order, finish them in any, and the
-// reader writes them out in order as the oldest are done, reading ahead only as far as the ring holds.
+constexpr std::size_t kBlockLines = 32;
+
+std::size_t blocksFor(unsigned jobs) { return 2 * static_cast<std::size_t>(std::max(1u, jobs)) + 2; }
+
+// Blocks go into a ring in input order; workers take them in that order and finish them in any, and the writer
+// takes them back in order as the oldest are done.
 class Pipeline {
  public:
-  /// `parseAhead`: lines this many places past the next one a worker takes are parsed by the reader while it
-  /// waits (0: never, when the workers have every core).
-  Pipeline(std::size_t window, std::uint64_t parseAhead, const BatchHeader& header, const BatchOptions& options)
-      : slots_(window), parseAhead_(parseAhead), header_(header), apr_(options.apr), keepInputs_(options.keepInputs) {}
+  Pipeline(std::size_t blocks, const BatchHeader& header, const BatchOptions& options)
+      : blocks_(blocks), header_(header), apr_(options.apr), keepInputs_(options.keepInputs) {
+    for (Block& b : blocks_) b.lines.resize(kBlockLines);
+  }
 
-  std::size_t window() const { return slots_.size(); }
-  std::uint64_t inFlight() const { return read_ - written_; }
+  /// Whether a block is free for the reader; only the reader and writer (one thread) move these counts.
+  bool roomForABlock() const { return published_ - written_ < blocks_.size(); }
+  bool anyInFlight() const { return published_ != written_; }
 
-  /// The slot for the next line read; only the reader touches it until it is published.
-  Slot& nextFree() { return slots_[read_ % slots_.size()]; }
+  /// The block the reader fills next; only the reader touches it until it is published.
+  Block& nextFree() { return blocks_[published_ % blocks_.size()]; }
   void publish() {
     const std::lock_guard lock(mutex_);
-    assert(nextFree().parse == Slot::Parse::Waiting && !nextFree().done);
-    ++read_;
+    ++published_;
     if (idleWorkers_ > 0) workReady_.notify_one();
   }
   void endOfInput() {
@@ -100,102 +108,71 @@ class Pipeline {
     workReady_.notify_all();
   }
 
-  /// Waits until the oldest line is done and enough of the others to make a run worth a wake-up; returns how
-  /// many lines from the oldest on are done (0 when a worker failed). They stay untouched until `release`.
-  std::uint64_t waitForDone() {
+  /// The oldest block once it is done, untouched until `release`; none when a worker failed.
+  const Block* waitForOldest() {
     std::unique_lock lock(mutex_);
+    const Block& oldest = blocks_[written_ % blocks_.size()];
     readerWaiting_ = true;
-    while (!failed_ && !runReady()) {
-      if (!parseAhead(lock)) resultReady_.wait(lock);
-    }
+    resultReady_.wait(lock, [&] { return failed_ || oldest.done; });
     readerWaiting_ = false;
-    if (failed_) return 0;
-    std::uint64_t n = 0;
-    while (n < inFlight() && slots_[(written_ + n) % slots_.size()].done) ++n;
-    return n;
+    return failed_ ? nullptr : &oldest;
   }
-  Slot& oldest(std::uint64_t k) { return slots_[(written_ + k) % slots_.size()]; }
-  void release(std::uint64_t n) {
+  void release() {
+    Block& oldest = blocks_[written_ % blocks_.size()];
     const std::lock_guard lock(mutex_);
-    for (std::uint64_t k = 0; k < n; ++k) {
-      oldest(k).done = false;
-      oldest(k).parse = Slot::Parse::Waiting;
-    }
-    written_ += n;
-    done_ -= n;
+    oldest.done = false;
+    ++written_;
   }
 
-  /// A worker's loop: the next line not yet taken, until the input ends or a worker fails.
+  /// A worker's loop: the next block not yet taken, until the input ends or a worker fails.
   void work(BatchLoans& loans) {
-    std::unique_lock lock(mutex_);
     for (;;) {
-      ++idleWorkers_;
-      workReady_.wait(lock, [&] { return failed_ || taken_ < read_ || inputEnded_; });
-      --idleWorkers_;
-      if (failed_ || taken_ == read_) return;
-      Slot& slot = slots_[taken_++ % slots_.size()];
-      parsed_.wait(lock, [&] { return slot.parse != Slot::Parse::Parsing; });
-      const bool parsed = slot.parse == Slot::Parse::Parsed;
-      lock.unlock();
+      Block* block = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        ++idleWorkers_;
+        workReady_.wait(lock, [&] { return failed_ || taken_ < published_ || inputEnded_; });
+        --idleWorkers_;
+        if (failed_ || taken_ == published_) return;
+        block = &blocks_[taken_++ % blocks_.size()];
+      }
       try {
-        slot.result = loans.compute(parsed ? std::move(slot.parsed) : parse(slot));
+        for (std::size_t k = 0; k < block->used; ++k) {
+          LoanLine& line = block->lines[k];
+          line.result = loans.compute(parse(line));
+        }
       } catch (const ModuleError& e) {
-        lock.lock();
+        const std::lock_guard lock(mutex_);
         fail(e.what());
         return;
       }
-      lock.lock();
-      slot.done = true;
-      ++done_;
-      if (readerWaiting_ && runReady()) resultReady_.notify_one();
+      const std::lock_guard lock(mutex_);
+      block->done = true;
+      if (readerWaiting_ && block == &blocks_[written_ % blocks_.size()]) resultReady_.notify_one();
     }
   }
 
+  const std::string& error() const { return error_; }
+
+ private:
   void fail(std::string error) {
     if (!failed_) error_ = std::move(error);
     failed_ = true;
     workReady_.notify_all();
     resultReady_.notify_all();
   }
-  const std::string& error() const { return error_; }
 
- private:
-  // The reader parses a line far enough ahead of the workers that none waits for it, when there is one; the
-  // lock is let go meanwhile.
-  bool parseAhead(std::unique_lock<std::mutex>& lock) {
-    if (parseAhead_ == 0) return false;
-    // the lines between the workers and the last one parsed here are all taken or parsed
-    std::uint64_t k = std::max(taken_ + parseAhead_, parsedAhead_);
-    while (k < read_ && slots_[k % slots_.size()].parse != Slot::Parse::Waiting) ++k;
-    if (k >= read_) return false;  // fewer lines read than that far ahead
-    parsedAhead_ = k + 1;
-    Slot& slot = slots_[k % slots_.size()];
-    slot.parse = Slot::Parse::Parsing;
-    lock.unlock();
-    slot.parsed = parse(slot);
-    lock.lock();
-    slot.parse = Slot::Parse::Parsed;
-    parsed_.notify_all();
-    return true;
+  ParsedLoan parse(const LoanLine& line) const {
+    if (line.tooLong) return unreadBatchLoan(line.number, tooLongLine(), header_, keepInputs_);
+    return parseBatchLoan(line.number, line.text, header_, apr_, keepInputs_);
   }
 
-  ParsedLoan parse(const Slot& slot) const {
-    if (slot.tooLong) return unreadBatchLoan(slot.line, tooLongLine(), header_, keepInputs_);
-    return parseBatchLoan(slot.line, slot.text, header_, apr_, keepInputs_);
-  }
-
-  bool runReady() const {
-    if (inFlight() == 0 || !slots_[written_ % slots_.size()].done) return false;
-    return done_ >= std::min<std::uint64_t>(inFlight(), slots_.size() / 2) || inputEnded_;
-  }
-
-  std::vector<Slot> slots_;
-  const std::uint64_t parseAhead_;
+  std::vector<Block> blocks_;
   const BatchHeader& header_;
   bool apr_, keepInputs_;
   std::mutex mutex_;
-  std::condition_variable workReady_, resultReady_, parsed_;
-  std::uint64_t read_ = 0, taken_ = 0, written_ = 0, done_ = 0, parsedAhead_ = 0;
+  std::condition_variable workReady_, resultReady_;
+  std::uint64_t published_ = 0, taken_ = 0, written_ = 0;
   unsigned idleWorkers_ = 0;
   bool readerWaiting_ = false, inputEnded_ = false, failed_ = false;
   std::string error_;
@@ -241,7 +218,7 @@ std::string poolOutput(const CashFlowScenario& scenario, BatchFormat format, con
 
 }  // namespace
 
-std::size_t batchWindow(unsigned jobs) { return 64 * static_cast<std::size_t>(std::max(1u, jobs)); }
+std::size_t batchWindow(unsigned jobs) { return blocksFor(jobs) * kBlockLines; }
 
 int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& options, std::ostream& out,
              std::ostream& err) {
@@ -275,8 +252,7 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
     loans.push_back(std::make_unique<BatchLoans>(std::move(*modules), options.format, kept, rates ? &*rates : nullptr));
   }
 
-  // a few lines a worker between them and the reader's parsing, and only on a core of its own
-  Pipeline pipeline(batchWindow(jobs), jobs < cores ? 8u * jobs : 0u, header.value(), options);
+  Pipeline pipeline(blocksFor(jobs), header.value(), options);
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < jobs; ++t) workers.emplace_back([&pipeline, &l = *loans[t]] { pipeline.work(l); });
 
@@ -292,44 +268,50 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
   std::uint64_t written = 0;
   int number = 1;
   for (;;) {
-    while (!inputEnded && pipeline.inFlight() < pipeline.window()) {
-      Slot& slot = pipeline.nextFree();
-      const BatchLineReader::Read read = lines.next(slot.text);
-      if (read == BatchLineReader::Read::End || read == BatchLineReader::Read::Failed) {
-        readFailed = read == BatchLineReader::Read::Failed;
-        inputEnded = true;
-        pipeline.endOfInput();
-        break;
+    while (!inputEnded && pipeline.roomForABlock()) {
+      Block& block = pipeline.nextFree();
+      block.used = 0;
+      while (block.used < kBlockLines) {
+        LoanLine& line = block.lines[block.used];
+        const BatchLineReader::Read read = lines.next(line.text);
+        if (read == BatchLineReader::Read::End || read == BatchLineReader::Read::Failed) {
+          readFailed = read == BatchLineReader::Read::Failed;
+          inputEnded = true;
+          break;
+        }
+        ++number;
+        line.tooLong = read == BatchLineReader::Read::TooLong;
+        if (!line.tooLong && line.text.find_first_not_of(" \t") == std::string::npos) continue;
+        line.number = number;
+        ++block.used;
       }
-      ++number;
-      slot.tooLong = read == BatchLineReader::Read::TooLong;
-      if (!slot.tooLong && slot.text.find_first_not_of(" \t") == std::string::npos) continue;
-      slot.line = number;
-      pipeline.publish();
+      if (block.used > 0) pipeline.publish();
+      if (inputEnded) pipeline.endOfInput();
     }
-    if (pipeline.inFlight() == 0) break;
-    const std::uint64_t ready = pipeline.waitForDone();
-    if (ready == 0) break;  // a worker failed
-    for (std::uint64_t k = 0; k < ready; ++k) {
-      const Slot& slot = pipeline.oldest(k);
-      if (!slot.result.warnings.empty() && bar) bar->clear();
-      for (const std::string& w : slot.result.warnings) {
-        err << "kvcalc: " + fileName + " line " + std::to_string(slot.line) + ": warning: " + w + '\n';
+    if (!pipeline.anyInFlight()) break;
+    const Block* block = pipeline.waitForOldest();
+    if (block == nullptr) break;  // a worker failed
+    for (std::size_t k = 0; k < block->used; ++k) {
+      const LoanLine& line = block->lines[k];
+      const BatchLineResult& result = line.result;
+      if (!result.warnings.empty() && bar) bar->clear();
+      for (const std::string& w : result.warnings) {
+        err << "kvcalc: " + fileName + " line " + std::to_string(line.number) + ": warning: " + w + '\n';
       }
-      if (slot.result.error) {
+      if (result.error) {
         anyFailed = true;
         if (bar) bar->clear();
         // in one piece: the engine's console line may come from a worker at the same time
-        err << "kvcalc: " + fileName + " line " + std::to_string(slot.line) + ": " + *slot.result.error + '\n';
+        err << "kvcalc: " + fileName + " line " + std::to_string(line.number) + ": " + *result.error + '\n';
       }
-      if (writer) writer->write(slot.result.text);
-      else if (!slot.result.error) {
-        loan::addToPool(pool, slot.result.cashFlows);
-        poolAmount += slot.result.amount;
+      if (writer) writer->write(result.text);
+      else if (!result.error) {
+        loan::addToPool(pool, result.cashFlows);
+        poolAmount += result.amount;
       }
     }
-    pipeline.release(ready);
-    written += ready;
+    written += block->used;
+    pipeline.release();
     if (bar) bar->update(written, static_cast<std::streamoff>(lines.bytesRead() - headerBytes));
   }
   if (!inputEnded) pipeline.endOfInput();

@@ -310,6 +310,19 @@ std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, BatchFigu
   return std::nullopt;
 }
 
+std::optional<std::string> BatchLoans::figuresOf(int number, const std::vector<std::string>& cells,
+                                                 const BatchColumns& columns, BatchFigures& figures) {
+  BatchLine line = lineOf(number, cells, columns);
+  if (line.error) return cut(*line.error);
+  Checked<LoanInput> input = parseLoanInput(line.values, LoanFileNames::NameOnly);
+  if (!input) return cut(input.error().line());
+  ParsedLoan parsed;
+  parsed.line = number;
+  parsed.input = std::move(input.value());
+  if (const auto error = computeLoan(parsed, figures)) return cut(*error);
+  return std::nullopt;
+}
+
 BatchLineResult BatchLoans::compute(ParsedLoan parsed) {
   const int number = parsed.line;
   BatchFigures f;

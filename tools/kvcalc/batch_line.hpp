@@ -116,6 +116,11 @@ class BatchLoans {
   /// Throws ModuleError when a module a line needs cannot be loaded.
   BatchLineResult compute(ParsedLoan parsed);
 
+  /// A loan given as its cells, one a column (a row of columns), read and computed as a batch line: its figures, or
+  /// why it has none in the words of the batch's error column. Throws ModuleError as compute() does.
+  std::optional<std::string> figuresOf(int number, const std::vector<std::string>& cells, const BatchColumns& columns,
+                                       BatchFigures& figures);
+
  private:
   std::optional<std::string> computeLoan(ParsedLoan& parsed, BatchFigures& figures);
 
