@@ -312,7 +312,7 @@ std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, BatchFigu
 
 std::optional<std::string> BatchLoans::figuresOf(int number, const std::vector<std::string>& cells,
                                                  const BatchColumns& columns, BatchFigures& figures) {
-  BatchLine line = lineOf(number, cells, columns);
+  BatchLine line = lineOf(number, cells, columns, false);
   if (line.error) return cut(*line.error);
   Checked<LoanInput> input = parseLoanInput(line.values, LoanFileNames::NameOnly);
   if (!input) return cut(input.error().line());
