@@ -395,7 +395,7 @@ std::string loanFileJson(const std::filesystem::path& path) {
     Json extras = Json::array();
     for (const ExtraInput& e : loan.extras) {
       std::string form = formatMoney(e.amount) + '@' + std::to_string(e.first);
-      if (e.every != 0) {
+      if (e.every != 0 && e.last != e.first) {  // a row from FIRST to FIRST is the once form
         form += '-' + (e.last == 0 ? std::string() : std::to_string(e.last));
         if (e.every != 1) form += '/' + std::to_string(e.every);
       }

@@ -42,6 +42,25 @@ NumberParts partsOf(std::string_view entry) {
   return p;
 }
 
+// Commas stand only between thousands: one to three digits, then groups of three up to the point or the end.
+bool commasBetweenThousands(std::string_view entry) {
+  const std::size_t point = entry.find('.');
+  const std::string_view whole = entry.substr(0, point);
+  if (whole.find(',') == std::string_view::npos) return true;
+  std::size_t group = 0;
+  bool first = true;
+  for (char c : whole) {
+    if (c != ',') {
+      ++group;
+      continue;
+    }
+    if (group == 0 || group > 3 || (!first && group != 3)) return false;
+    first = false;
+    group = 0;
+  }
+  return group == 3;
+}
+
 std::string atMost(int digits, std::string_view where) {
   return std::string(text::kAtMost) + std::to_string(digits) + (digits == 1 ? " Digit" : " Digits") +
          std::string(where);
@@ -175,37 +194,44 @@ EditStep FieldEditor::handleNumber(const Key& key) {
       const std::string_view entry = entry_ ? std::string_view(buffer_) : std::string_view();
       const char32_t c = key.ch;
       const NumberParts p = partsOf(entry);
+      // a figure's key that is refused leaves an entry that is no longer what was typed: it cannot be taken
+      const auto spoil = [&](std::string message) {
+        if (entry_) spoiled_ = true;
+        return EditStep{EditAction::Refused, std::move(message)};
+      };
       if (isDigit(c)) {
-        if (p.point && p.fracDigits == form.fracDigits)
-          return {EditAction::Refused, atMost(form.fracDigits, text::kAfterPoint)};
+        if (p.point && p.fracDigits == form.fracDigits) return spoil(atMost(form.fracDigits, text::kAfterPoint));
         // Leading zeros are not digits of the value, so they never count against the limit.
         if (!p.point && p.intDigits == form.intDigits && (c != U'0' || p.intDigits > 0)) {
-          return {EditAction::Refused, atMost(form.intDigits, text::kBeforePoint)};
+          return spoil(atMost(form.intDigits, text::kBeforePoint));
         }
       } else if (c == U'.') {
-        if (form.fracDigits == 0) return {EditAction::Refused, std::string(text::kWholeNumber)};
-        if (p.point) return {EditAction::Refused, std::string(text::kOnePoint)};
+        if (form.fracDigits == 0) return spoil(std::string(text::kWholeNumber));
+        if (p.point) return spoil(std::string(text::kOnePoint));
       } else if (c != U',' || p.point) {
-        return {EditAction::Refused, std::string(text::kDigitsOnly)};
+        return spoil(std::string(text::kDigitsOnly));
       }
-      if (static_cast<int>(entry.size()) == field_.width) return {EditAction::Refused, std::string(text::kTooLong)};
+      if (static_cast<int>(entry.size()) == field_.width) return spoil(std::string(text::kTooLong));
       if (!entry_) buffer_.clear();
       entry_ = true;
       buffer_ += static_cast<char>(c);
       return taken();
     }
     case KeyKind::Backspace:
+      // what is left is again exactly what was typed
       if (entry_ && !buffer_.empty()) {
         buffer_.pop_back();
       } else {
         entry_ = true;
         buffer_.clear();
       }
+      spoiled_ = false;
       dirty_ = true;
       return {EditAction::Changed, {}};
     case KeyKind::Delete:
       entry_ = true;
       buffer_.clear();
+      spoiled_ = false;
       dirty_ = true;
       return {EditAction::Changed, {}};
     case KeyKind::Left:
@@ -291,6 +317,16 @@ std::string FieldEditor::commit() {
     case Kind::Whole:
     case Kind::Decimal: {
       if (!entry_) return {};
+      // an entry that is not the figure typed is refused whole: the field keeps its value
+      const bool comma = !commasBetweenThousands(buffer_);
+      if (spoiled_ || comma) {
+        std::string message = figureMessage(comma);
+        entry_ = false;
+        spoiled_ = false;
+        dirty_ = false;
+        buffer_.clear();
+        return message;
+      }
       const FormInfo& form = formInfo(field_.form);
       const NumberParts p = partsOf(buffer_);
       std::int64_t units = p.intValue;
@@ -318,6 +354,25 @@ std::string FieldEditor::commit() {
   }
   dirty_ = false;
   return {};
+}
+
+// "*** Loan Amount: At Most 7 Digits, A Point And 2 Decimals ***", or for a comma out of place in a field of
+// thousands "*** Loan Amount: Commas Only Between Thousands, As In 1,250,000.00 ***".
+std::string FieldEditor::figureMessage(bool comma) const {
+  const FormInfo& form = formInfo(field_.form);
+  std::string what;
+  if (comma && form.intDigits > 3) {
+    what = "Commas Only Between Thousands, As In 1,250,000";
+    if (form.fracDigits > 0) what += "." + std::string(static_cast<std::size_t>(form.fracDigits), '0');
+  } else {
+    what = "At Most " + std::to_string(form.intDigits) + (form.intDigits == 1 ? " Digit" : " Digits");
+    what += form.fracDigits == 0 ? std::string(", No Decimal Point")
+                                 : ", A Point And " + std::to_string(form.fracDigits) +
+                                       (form.fracDigits == 1 ? " Decimal" : " Decimals");
+  }
+  std::string m = "*** " + (field_.label.empty() ? std::string() : std::string(field_.label) + ": ") + what + " ***";
+  m.resize(std::min<std::size_t>(m.size(), 80));
+  return m;
 }
 
 std::string FieldEditor::allowedMessage() const {

@@ -49,12 +49,14 @@ class FieldEditor {
   EditStep handleDate(const Key& key);
   EditStep taken();
   std::string allowedMessage() const;
+  std::string figureMessage(bool comma) const;
 
   const ScreenField& field_;
   std::string stored_;
   std::string buffer_;  // text and date: the value being typed over; numbers: the fresh entry
   int pos_ = 0;
-  bool entry_ = false;  // numbers: a fresh entry is under way
+  bool entry_ = false;    // numbers: a fresh entry is under way
+  bool spoiled_ = false;  // numbers: a key of the entry was refused, so it is not what was typed
   bool dirty_ = false;
 };
 

@@ -66,6 +66,8 @@ struct ScreenField {
   std::string_view allowed;
   int next, previous;  ///< cursor order; 0 for a display-only field
   bool autoExit;       ///< report 1000 + number as soon as a character is typed
+  /// The field's name in a refusal ("Loan Amount"); empty where the screen shows none.
+  std::string_view label = {};
 };
 
 /// One named screen. Painted in this order: areas, frames, texts, fields, the message line.

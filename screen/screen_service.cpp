@@ -248,6 +248,7 @@ class ScreenCall {
   bool leaveField() {
     if (!editor_) return true;
     if (std::string m = editor_->commit(); !m.empty()) {
+      paintField(t_, editor_->field(), editor_->shown());  // a figure refused whole shows the value kept
       refuse(std::move(m));
       return false;
     }

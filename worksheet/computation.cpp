@@ -7,8 +7,11 @@
 #include "screens/kva001e.hpp"
 
 #include "figure_line.hpp"
+#include "loan/loan_warnings.hpp"
 #include "loader/module_loader.hpp"
 #include "services/factor_file.hpp"
+
+#include <cctype>
 
 namespace kv::worksheet {
 
@@ -17,6 +20,13 @@ namespace {
 namespace rq = engine::request;
 using screen::ScreenControl;
 namespace key = screen::key;
+
+// A warning as the message line shows it: capitals, within its 80 columns.
+std::string capitalWarning(std::string w) {
+  for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (w.size() > 80) w.resize(80);
+  return w;
+}
 
 // The help page that says why a loan whose payment rounds to 0.00 has no schedule.
 constexpr int kNoPaymentPage = 20;
@@ -101,7 +111,13 @@ ComputeOutcome computeLoan(Program& program) {
     return ComputeOutcome::Refused;
   }
   // shown once, on the message line of the screen after the computation
-  program.sheet.engineConsole = outcome == ComputeOutcome::Computed ? console : std::string();
+  program.sheet.engineConsole.clear();
+  if (outcome == ComputeOutcome::Computed) {
+    const std::vector<std::string> warnings = loan::loanWarnings(ConstBytes(sheet.request), console);
+    // the growing-equity line is told in plain words instead
+    if (!warnings.empty()) program.sheet.engineConsole = capitalWarning(warnings.front());
+    else if (console.find("EXCEEDED 12 CHANGES") == std::string::npos) program.sheet.engineConsole = console;
+  }
   return outcome;
 }
 

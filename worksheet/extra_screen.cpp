@@ -52,9 +52,10 @@ ExtraPayment rowOf(const screen::ScreenControl& c, int r) {
 
 bool isBlank(const ExtraPayment& e) { return e.amount.units() == 0 && e.first == 0 && e.last == 0 && e.every == 0; }
 
-// A blank step is once; with a last period it is every period, as "200@13-48" is.
+// A blank EVERY is each period and a blank LAST the payoff, as "200@13-" is; one payment is LAST = FIRST, as
+// "200@13" is.
 ExtraPayment asPaid(ExtraPayment e) {
-  if (e.every == 0 && e.last != 0) e.every = 1;
+  if (e.every == 0 && e.last != e.first) e.every = 1;
   return e;
 }
 

@@ -35,6 +35,7 @@ constexpr std::string_view kSavedTo = "LOAN SAVED TO ";
 constexpr std::string_view kRetrievedFrom = "LOAN RETRIEVED FROM ";
 constexpr std::string_view kNoFiles = " (NONE)";
 constexpr std::string_view kCannotRead = "REQUESTED FILE CANNOT BE READ";
+constexpr std::string_view kRetrieveNotSaved = "LOAN NOT SAVED: RETRIEVING REPLACES IT";
 
 std::string capitals(std::string_view text) {
   std::string s(text);
@@ -74,6 +75,12 @@ class FileWindow {
         if (save()) return;
         continue;
       }
+      if (pressed == key::kF5 && retrieveConfirmed_) {
+        retrieveConfirmed_ = false;
+        if (retrieve()) return;
+        continue;
+      }
+      retrieveConfirmed_ = false;
       if (carryOut()) return;
     }
   }
@@ -94,7 +101,15 @@ class FileWindow {
       return false;
     }
     fileName_ = *name;
-    if (function == 'R') return retrieve();
+    if (function == 'R') {
+      // a loan changed since it was saved is not replaced at the first asking
+      if (hasUnsavedLoan(program_.sheet)) {
+        retrieveConfirmed_ = true;
+        say(kRetrieveNotSaved, "PRESS  F5  TO RETRIEVE " + fileName_ + " ANYWAY");
+        return false;
+      }
+      return retrieve();
+    }
     if (loanFileExists(fileName_)) {
       overwriteConfirmed_ = true;
       say(kExists, kPressF5);
@@ -170,7 +185,8 @@ class FileWindow {
   Program& program_;
   screen::ScreenControl window_;
   bool overwriteConfirmed_ = false;
-  std::string fileName_;  // the last name that passed the checks
+  bool retrieveConfirmed_ = false;  // asked over an unsaved loan: F5 next retrieves fileName_
+  std::string fileName_;            // the last name that passed the checks
   std::vector<std::string> listed_;
   int picked_ = -1;  // the listed file Up or Down put into the name field last
 };

@@ -148,9 +148,15 @@ std::optional<std::string> writeExtras(const Worksheet& sheet) {
   for (int r = 1; r <= screens::kva001p::kRows; ++r) {
     bool any = false;
     std::string row;
+    // a row to the payoff every period is written with its step, so that no file holds a row whose blank LAST
+    // and EVERY were once, as files written before took them
+    const bool eachToPayoff = c.units(screens::kva001p::amountField(r)) != 0 &&
+                              c.units(screens::kva001p::lastField(r)) == 0 &&
+                              c.units(screens::kva001p::everyField(r)) == 0;
     forEachExtraField(r, [&](const screen::ScreenField& field, std::size_t, std::size_t) {
       any = any || c.units(field.number) != 0;
-      row += c.field(field.number);
+      row += field.number == screens::kva001p::everyField(r) && eachToPayoff ? screen::storedFromUnits(field.form, 1)
+                                                                             : std::string(c.field(field.number));
     });
     held += row;
     if (any) data = held;
@@ -188,6 +194,10 @@ void applyExtras(Worksheet& sheet, const LoanFileField* field) {
     forEachExtraField(r, [&](const screen::ScreenField& f, std::size_t at, std::size_t length) {
       sheet.extraPayments.setField(f.number, row.substr(at, length));
     });
+    // a row with neither LAST nor EVERY was paid once: it comes back with LAST = FIRST, which says so now
+    screen::ScreenControl& c = sheet.extraPayments;
+    if (c.units(screens::kva001p::lastField(r)) == 0 && c.units(screens::kva001p::everyField(r)) == 0)
+      c.setUnits(screens::kva001p::lastField(r), c.units(screens::kva001p::firstField(r)));
   }
 }
 

@@ -141,7 +141,8 @@ void putExtraPayments(ScreenControl& c, const std::vector<loan::ExtraPayment>& e
     const loan::ExtraPayment e = given ? extras[static_cast<std::size_t>(r - 1)] : loan::ExtraPayment{};
     c.setUnits(p::amountField(r), e.amount.units());
     c.setUnits(p::firstField(r), e.first);
-    c.setUnits(p::lastField(r), e.last);
+    // once (no step) is a row whose LAST is its FIRST: a blank LAST is the payoff on the screen
+    c.setUnits(p::lastField(r), e.every == 0 ? e.first : e.last);
     c.setUnits(p::everyField(r), e.every);
   }
 }

@@ -247,8 +247,9 @@ void printReport(Program& program, const ReportClock& clock) {
                                    ? writeReportPdf(destination, sheet, program.settings, clock)
                                    : sendToPrinter(destination, bytes, program.settings.printTimeout);
   std::string message = printMessage(destination, outcome);
-  // the engine's line of this computation has not been seen yet when F4 came from the entry screen
-  if (!sheet.engineConsole.empty()) message = sheet.engineConsole + "  " + message;
+  // the warning of this computation has not been seen yet when F4 came from the entry screen: it follows what
+  // became of the report, as far as the line has room
+  if (!sheet.engineConsole.empty()) message += "  " + sheet.engineConsole;
   sheet.engineConsole.clear();
   sheet.entry.setMessage(message);
   sheet.viewer.lastShownPeriod = 0;

@@ -29,7 +29,7 @@ std::string trimmedCopy(std::string_view s) {
 // "200.00 every period from 13 to payoff", "10,000.00 in period 60".
 std::string extraPaymentText(const ExtraPayment& e) {
   const std::string amount = grouped(e.amount.units());
-  if (e.every == 0) return amount + " in period " + std::to_string(e.first);
+  if (e.every == 0 || e.last == e.first) return amount + " in period " + std::to_string(e.first);
   const std::string step = e.every == 1 ? " every period" : " every " + std::to_string(e.every) + " periods";
   return amount + step + " from " + std::to_string(e.first) +
          (e.last == 0 ? " to payoff" : " to " + std::to_string(e.last));

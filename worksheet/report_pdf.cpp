@@ -1,5 +1,7 @@
 #include "report_pdf.hpp"
 
+#include "loan/loan_warnings.hpp"
+
 #include "cairo_output.hpp"
 #include "loan/disclosure.hpp"
 #include "file_replace.hpp"
@@ -84,7 +86,14 @@ std::vector<std::string> worksheetSummary(const Worksheet& sheet) {
   loan::DisclosureInput input = loan::disclosureInputOf(
       ConstBytes(sheet.request), sheet.entry.units(screens::kva001::kAmount), loanDatesOf(sheet), finalPeriod(sheet));
   if (sheet.extraOutcome.any()) input.extraPayments = extraSummaryOf(sheet).totalExtra;
-  return withExtraSummary(loan::disclosureLines(loan::disclosureOf(input)), sheet);
+  return withWarnings(withExtraSummary(loan::disclosureLines(loan::disclosureOf(input)), sheet), sheet);
+}
+
+std::vector<std::string> withWarnings(std::vector<std::string> lines, const Worksheet& sheet) {
+  const std::vector<std::string> warnings = loan::loanWarnings(ConstBytes(sheet.request), {});
+  if (!warnings.empty()) lines.emplace_back();
+  for (const std::string& w : warnings) lines.push_back("WARNING: " + w);
+  return lines;
 }
 
 std::vector<std::string> summaryPage(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,

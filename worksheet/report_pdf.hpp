@@ -38,6 +38,9 @@ std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& set
 std::vector<std::string> summaryPage(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
                                      const std::vector<std::string>& summary);
 
+/// The summary's lines and under them the loan's warnings, each "WARNING: ...".
+std::vector<std::string> withWarnings(std::vector<std::string> lines, const Worksheet& sheet);
+
 /// The worksheet's summary lines, as the viewer shows them.
 std::vector<std::string> worksheetSummary(const Worksheet& sheet);
 

@@ -80,7 +80,7 @@ def _camel(name):
 class Result:
     """One computed loan. The figures of kvcalc's "results" are attributes in snake case (`payment`,
     `total_interest`, `final_period`, `annual_percentage_rate`, ...); `schedule` is a list of ScheduleRow,
-    `stream` the payment groups, `warnings` the engine's console lines, `json` the whole object as returned."""
+    `stream` the payment groups, `warnings` the loan's warnings in plain words, `json` the whole object as returned."""
 
     def __init__(self, data, loan_json=None):
         self.json = data

@@ -389,7 +389,7 @@ TEST(KorvaldReadLoanFile, GivesTheExtraPaymentsOfTheFile) {
   for (int k = 1; k <= worksheet::box::kCount; ++k) sheet->entry.setField(e::boxField(k), " ");
   for (int r = 1; r <= worksheet::screens::kva001a::kRows; ++r)
     sheet->variableTerms.setField(worksheet::screens::kva001a::basisField(r), r == 1 ? "O" : " ");
-  const int rows[][4] = {{20000, 13, 0, 1}, {1000000, 60, 0, 0}, {50000, 12, 48, 12}, {10000, 2, 30, 1}};
+  const int rows[][4] = {{20000, 13, 0, 1}, {1000000, 60, 60, 0}, {50000, 12, 48, 12}, {10000, 2, 30, 1}};
   for (int r = 1; r <= 4; ++r) {
     sheet->extraPayments.setUnits(p::amountField(r), rows[r - 1][0]);
     sheet->extraPayments.setUnits(p::firstField(r), rows[r - 1][1]);

@@ -22,7 +22,8 @@ namespace {
 
 using namespace kv::testing;
 
-constexpr const char* kGemLine = "APRSUB ... GEM LOAN EXCEEDED 12 CHANGES";
+// the engine's line "APRSUB ... GEM LOAN EXCEEDED 12 CHANGES" in plain words
+constexpr const char* kGemLine = "THE PAYMENT CHANGES 12 TIMES: THE SCHEDULE'S TWELFTH LINE HOLDS THE REST AS ONE";
 
 class KorvaldOnATerminal : public ::testing::Test, protected TmuxSession {
  protected:
@@ -152,27 +153,27 @@ TEST_F(KorvaldOnATerminal, TheEngineLineShowsOnceOnTheMessageLineAfterTheComputa
   ASSERT_TRUE(waitFor("733.76     GEM Loan"));
   ASSERT_TRUE(waitFor(kGemLine));
   std::string shown = pane();
-  EXPECT_EQ(count(shown, "APRSUB"), 1u) << shown;
-  EXPECT_EQ(count(shown, "EXCEEDED"), 1u) << shown;
+  EXPECT_EQ(count(shown, "APRSUB"), 0u) << shown;
+  EXPECT_EQ(count(shown, "TWELFTH LINE"), 1u) << shown;
   EXPECT_EQ(screenRow(25), padded(kGemLine)) << shown;
 
   send({"PgDn"});
   ASSERT_TRUE(waitFor("    20.  "));
   shown = pane();
-  EXPECT_EQ(count(shown, "EXCEEDED"), 0u) << "shown once only:\n" << shown;
+  EXPECT_EQ(count(shown, "TWELFTH LINE"), 0u) << "shown once only:\n" << shown;
   send({"End"});
   ASSERT_TRUE(waitFor("Calculation Type"));
-  EXPECT_EQ(count(pane(), "EXCEEDED"), 0u) << pane();
+  EXPECT_EQ(count(pane(), "TWELFTH LINE"), 0u) << pane();
 
-  // F4 from the entry screen: the line comes before the report's message
+  // F4 from the entry screen: the warning follows the report's message, as far as the line has room
   send({"F4"});
   ASSERT_TRUE(waitFor("REPORT PRINTED TO KORVALD.PRN"));
   shown = pane();
-  EXPECT_EQ(screenRow(25), padded(std::string(kGemLine) + "  REPORT PRINTED TO KORVALD.PRN")) << shown;
-  EXPECT_EQ(count(shown, "EXCEEDED"), 1u) << shown;
+  EXPECT_EQ(screenRow(25), ("REPORT PRINTED TO KORVALD.PRN  " + std::string(kGemLine)).substr(0, 80)) << shown;
+  EXPECT_EQ(count(shown, "THE PAYMENT CHANGES"), 1u) << shown;
   send({"Enter"});
   ASSERT_TRUE(waitFor("REPORT PRINTED TO", false));
-  EXPECT_EQ(count(pane(), "EXCEEDED"), 0u) << pane();
+  EXPECT_EQ(count(pane(), "THE PAYMENT CHANGES"), 0u) << pane();
 }
 
 // ---- negative amounts, a paste past the end, the report's message ------------------------------------
@@ -223,13 +224,14 @@ TEST_P(ExtrasOnEveryTerminal, TheScreenTheScheduleTheTotalsAndALoanFile) {
   if (escape) send({"Escape", "7"});
   else send({"F7"});
   ASSERT_TRUE(waitFor("EXTRA PRINCIPAL PAYMENTS"));
-  // row 1: 200 from period 13 every period; row 2: 10,000 in period 400, after the term
+  // row 1: 200 from period 13 every period; row 2: 10,000 from period 400, after the term
   send({"200", "Tab", "13", "Tab", "Tab", "1", "Tab", "10000", "Tab", "400", "F3"});
   ASSERT_TRUE(waitFor("HELP SCREEN"));
   send({"End"});
   ASSERT_TRUE(waitFor("ROW 2 FIRST: STARTS AFTER THE LAST PERIOD, 360"));
   EXPECT_NE(screenRow(12).find("$   10,000.00          400 "), std::string::npos) << pane();
-  send({"60", "F3"});  // the cursor is on the refused field: a fresh entry replaces it
+  // the cursor is on the refused field: a fresh entry replaces it; LAST = FIRST is one payment
+  send({"60", "Tab", "60", "F3"});
   ASSERT_TRUE(waitFor("Calculation Type"));
   send({"F3"});
   ASSERT_TRUE(waitFor("914.74     Fixed Rate"));

@@ -363,4 +363,100 @@ TEST_F(WorksheetInTmux, TheViewerPagesLikeAPagerAndItsTotalsCutNoFigure) {
   EXPECT_EQ(exitStatus(), "0");
 }
 
+// ---- figures typed, loans not lost, keys seen ----------------------------------------------------------
+
+TEST_F(WorksheetInTmux, AFigureThatIsNotWhatWasTypedIsRefusedWholeAndNothingIsComputed) {
+  startOn("xterm");
+  EXPECT_TRUE(waitFor("F6=DATES AND CHARGES")) << "F6 and F7 stand on the entry screen";
+  EXPECT_TRUE(waitFor("F7=EXTRA PAYMENTS"));
+  send({"Enter", "Enter", "Enter", "-l", "360"});
+  send({"Enter", "Enter", "-l", "7,25"});
+  send({"Enter"});
+  ASSERT_TRUE(waitFor("*** Note Interest Rate: At Most 2 Digits, A Point And 3 Decimals ***"));
+  EXPECT_EQ(cells(9, 26, 7), "00.000%") << "the rate kept its value";
+  send({"-l", "7.25"});
+  send({"Enter", "-l", "250000,50"});
+  send({"Enter"});
+  ASSERT_TRUE(waitFor("*** Loan Amount: Commas Only Between Thousands, As In 1,250,000.00 ***"));
+  send({"-l", "123456789"});
+  send({"F3"});
+  ASSERT_TRUE(waitFor("*** Loan Amount: At Most 7 Digits, A Point And 2 Decimals ***"));
+  EXPECT_EQ(cells(10, 26, 13), "$         .00");
+  EXPECT_TRUE(waitFor("Calculation Type")) << "F3 computed nothing";
+  send({"-l", "250,000"});
+  send({"F3"});
+  ASSERT_TRUE(waitFor("1,705.44")) << "the figure as typed, thousands comma and all, computes";
+}
+
+TEST_F(WorksheetInTmux, RetrieveAsksOverALoanNotSavedAndABlankLastAndEveryPayToThePayoff) {
+  startOn("linux");
+  // a loan saved, then changed: F5 Retrieve asks first
+  send({"-l", "SMITH"});
+  send({"Enter", "Enter", "Enter", "-l", "360"});
+  send({"Enter", "Enter", "-l", "10.5"});
+  send({"Enter", "-l", "100000"});
+  send({"Enter"});
+  send({"F5"});
+  ASSERT_TRUE(waitFor("RETRIEVE/SAVE AMORT INFORMATION"));
+  send({"-l", "SMITH"});
+  send({"Tab", "S", "Enter"});
+  ASSERT_TRUE(waitFor("LOAN SAVED TO SMITH.KV$"));
+  // F7: 200 from period 13, LAST and EVERY blank, is 200 every period to the payoff
+  send({"F7"});
+  ASSERT_TRUE(waitFor("EXTRA PRINCIPAL PAYMENTS"));
+  EXPECT_TRUE(waitFor("(BLANK=PAYOFF)"));
+  EXPECT_TRUE(waitFor("(BLANK=EACH)"));
+  send({"-l", "200"});
+  send({"Enter", "-l", "13"});
+  send({"F3"});
+  ASSERT_TRUE(waitFor("Calculation Type"));
+  send({"F3"});
+  ASSERT_TRUE(waitFor("Fixed Rate"));
+  send({"F10"});
+  ASSERT_TRUE(waitFor("Extra Payments :"));
+  EXPECT_TRUE(waitFor("Final Period: 187")) << "paid off in period 187, as 200@13- is:\n" << pane();
+  send({"Space"});
+  send({"End"});
+  ASSERT_TRUE(waitFor("Calculation Type"));
+  send({"F5"});
+  ASSERT_TRUE(waitFor("RETRIEVE/SAVE AMORT INFORMATION"));
+  send({"-l", "SMITH"});
+  send({"Tab", "R", "Enter"});
+  ASSERT_TRUE(waitFor("LOAN NOT SAVED: RETRIEVING REPLACES IT"));
+  ASSERT_TRUE(waitFor("PRESS  F5  TO RETRIEVE SMITH.KV$ ANYWAY"));
+  send({"F5"});
+  ASSERT_TRUE(waitFor("LOAN RETRIEVED FROM SMITH.KV$"));
+  send({"End"});
+  EXPECT_EQ(exitStatus(), "0") << "the loan retrieved is saved as it stands";
+}
+
+TEST_F(WorksheetInTmux, TheSummaryLeavesTheKeyLineAndTheTotalsHideTheDueDates) {
+  startOn("xterm");
+  send({"Enter", "Enter", "Enter", "-l", "360"});
+  send({"Enter", "Enter", "-l", "10.5"});
+  send({"Enter", "-l", "100000"});
+  send({"F6"});
+  ASSERT_TRUE(waitFor("LOAN DATES AND CHARGES"));
+  send({"Enter", "-l", "013127"});
+  send({"F3"});
+  ASSERT_TRUE(waitFor("Calculation Type"));
+  send({"F3"});
+  ASSERT_TRUE(waitFor("Fixed Rate"));
+  send({"PgDn"});
+  ASSERT_TRUE(waitFor("DUE DATE"));
+  send({"F10"});
+  ASSERT_TRUE(waitFor("Final Period: 360"));
+  for (int row = 11; row <= 20; ++row)
+    EXPECT_EQ(cells(row, 74, 7), std::string(7, ' ')) << "row " << row << " beside the box:\n" << pane();
+  send({"Space"});
+  ASSERT_TRUE(waitFor("SUMMARY OF THE LOAN"));
+  send({"Space"});
+  ASSERT_TRUE(waitFor("SUMMARY OF THE LOAN", false));
+  send({"PgDn"});
+  ASSERT_TRUE(waitFor("    21.  "));
+  EXPECT_EQ(cells(24, 2, 9), "KOR/VALD:") << "the key line is whole again:\n" << pane();
+  send({"End"});
+  ASSERT_TRUE(waitFor("Calculation Type"));
+}
+
 }  // namespace

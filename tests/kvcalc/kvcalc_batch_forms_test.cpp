@@ -43,6 +43,30 @@ TEST(KvcalcBatchForms, SemicolonsTabsAndCapitalsAreTheSameFile) {
   EXPECT_EQ(commas.err, "kvcalc: standard input line 5: --rate: must not be zero\n");
 }
 
+// A file separated by semicolons, as a spreadsheet with a decimal comma saves it: its figures read as the same
+// figures with points. A comma before three last digits of an amount is a thousands comma, as anywhere.
+TEST(KvcalcBatchForms, SemicolonsTakeADecimalComma) {
+  const ToolRun points = batch(
+      "amount,rate,term,type,step,extra,insurance-rate\n250000.50,7.25,360,step,7.5:12:360:O;7.25:348:360:R,"
+      "200.50@13-,0.25:360\n100000.50,10.5,360,,,,\n1000,7.125,36,,,,\n");
+  ASSERT_EQ(points.status, 0) << points.err;
+  const ToolRun commas = batch(
+      "amount;rate;term;type;step;extra;insurance-rate\n\"250.000,50\";7,25;360;step;\"7,5:12:360:O;7,25:348:360:R\";"
+      "\"200,50@13-\";\"0,25:360\"\n100000,5;10,5;360;;;;\n\"1,000\";7,125;36;;;;\n");
+  EXPECT_EQ(commas.status, 0) << commas.err;
+  EXPECT_EQ(commas.out, points.out);
+  // a figure that is neither form is refused as it stands
+  const ToolRun bad = batch("amount;rate;term\n\"10.00.0,5\";7;360\n");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--amount: '10.00.0,5' is not an amount"), std::string::npos) << bad.err;
+}
+
+TEST(KvcalcBatchForms, AMisspeltColumnGetsTheNearestName) {
+  const ToolRun run = batch("amount,rat,term\n100000,10.5,360\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "kvcalc: standard input line 1: 'rat' is not a loan option name; did you mean rate?\n");
+}
+
 TEST(KvcalcBatchForms, AQuoteNotClosedNamesTheSeparator) {
   const ToolRun run = batch("amount;rate;term\n\"1000;10;36\n");
   EXPECT_EQ(run.err, "kvcalc: standard input line 2: not a semicolon-separated line (a quote is not closed)\n");

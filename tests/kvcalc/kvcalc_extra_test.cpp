@@ -211,6 +211,7 @@ TEST(KvcalcExtra, ALoanFilesExtrasAreComputedAndItsBadRowsRefused) {
       sheet->variableTerms.setField(worksheet::screens::kva001a::basisField(r), r == 1 ? "O" : " ");
     sheet->extraPayments.setUnits(p::amountField(2), 1000000);
     sheet->extraPayments.setUnits(p::firstField(2), firstPeriod);
+    sheet->extraPayments.setUnits(p::lastField(2), firstPeriod);  // once
     const std::filesystem::path path = dir.path() / name;
     std::ofstream(path, std::ios::binary) << worksheet::loanFileBytes(worksheet::loanFileOf(*sheet));
     return path.string();

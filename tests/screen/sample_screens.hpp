@@ -53,7 +53,7 @@ inline constexpr std::array kFormFields{
     ScreenField{ 3,  6, 20,  3, Colour::Field, Kind::Whole,   FormId::Whole30,       "",              4,   2, false},
     ScreenField{ 4,  7, 20,  6, Colour::Field, Kind::Decimal, FormId::Rate23,        "",              5,   3, false},
     ScreenField{ 5,  8, 20,  7, Colour::Field, Kind::Decimal, FormId::PercentRate23, "",              6,   4, false},
-    ScreenField{ 6,  9, 20, 13, Colour::Field, Kind::Decimal, FormId::Money72,       "",              7,   5, false},
+    ScreenField{ 6,  9, 20, 13, Colour::Field, Kind::Decimal, FormId::Money72,       "",              7,   5, false, "Amount"},
     ScreenField{ 7, 10, 20,  8, Colour::Field, Kind::Date,    FormId::Date60,        "010190-123199", 8,   6, false},
     ScreenField{ 8, 11,  6,  1, Colour::Field, Kind::Choice,  FormId::AsStored,      " X",            9,   7, false},
     ScreenField{ 9, 12, 20,  1, Colour::Field, Kind::Choice,  FormId::AsStored,      "R S",          10,   8, false},

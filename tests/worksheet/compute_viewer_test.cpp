@@ -100,7 +100,8 @@ const PagingCase kPagingCases[] = {
     {"finalPeriod", "<PageDown>360<Enter>", "341.", 360},
     {"periodPastTheFinal", "<PageDown><PageDown>361<Enter>", " 21.", 40, "PERIOD 361 IS PAST THE FINAL PERIOD 360"},
     {"periodTypedThenPageDown", "<PageDown>300<PageDown><Enter>", " 21.", 40, kForward},
-    {"lettersAreNotAPeriod", "<PageDown>7x<Enter>", "  1.", 20},
+    // "7x" is no period: refused whole, the page stays
+    {"lettersAreNotAPeriod", "<PageDown><PageDown>7x<Enter>", " 21.", 40, "*** At Most 3 Digits, No Decimal Point ***"},
 };
 
 class ViewerPaging : public ViewerTest, public ::testing::WithParamInterface<PagingCase> {};
@@ -180,6 +181,7 @@ TEST_F(ViewerTest, ALoanWithExtrasShowsThemOnItsPagesAndInItsTotals) {
   sheet.extraPayments.setUnits(p::everyField(1), 1);
   sheet.extraPayments.setUnits(p::amountField(2), 1000000);
   sheet.extraPayments.setUnits(p::firstField(2), 60);
+  sheet.extraPayments.setUnits(p::lastField(2), 60);  // once
   ASSERT_EQ(computeLoan(program), ComputeOutcome::Computed);
   EXPECT_FALSE(view("<PageDown><PageDown><PageDown>"));
   EXPECT_TRUE(screen::matchesGoldenScreen(vt, "KVA001Q"));
@@ -215,6 +217,7 @@ TEST_F(ViewerTest, ADatedLoanWithExtrasShowsBothOnItsPages) {
   namespace p = screens::kva001p;
   sheet.extraPayments.setUnits(p::amountField(1), 1000000);
   sheet.extraPayments.setUnits(p::firstField(1), 3);
+  sheet.extraPayments.setUnits(p::lastField(1), 3);  // once
   sheet.dates.setField(screens::kva001d::kLoanDate, "010127");
   sheet.dates.setField(screens::kva001d::kFirstPaymentDate, "013127");
   ASSERT_EQ(computeLoan(program), ComputeOutcome::Computed);

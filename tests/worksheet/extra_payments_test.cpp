@@ -99,10 +99,12 @@ TEST_P(ExtraRows, AreCheckedRowByRowAndARefusalNamesTheRowAndTheField) {
 INSTANTIATE_TEST_SUITE_P(Cases, ExtraRows, ::testing::ValuesIn(kRowCases),
                          [](const auto& i) { return std::string(i.param.id); });
 
-TEST(ExtraRowsRead, ABlankStepIsOnceAndWithALastPeriodEveryPeriod) {
+// A blank EVERY is each period and a blank LAST the payoff, whatever the other holds; LAST = FIRST is once.
+TEST(ExtraRowsRead, ABlankStepIsEachPeriodAndABlankLastThePayoff) {
   Worksheet sheet = loanOnTheEntryScreen(360, 10000000);
-  enterExtras(sheet, {{1, {20000, 13, 0, 0}}, {3, {5000, 13, 48, 0}}, {4, {100000, 12, 0, 12}}});
-  EXPECT_EQ(figuresOf(extraPaymentsOf(sheet)), (Figures{{20000, 13, 0, 0}, {5000, 13, 48, 1}, {100000, 12, 0, 12}}));
+  enterExtras(sheet, {{1, {20000, 13, 0, 0}}, {3, {5000, 13, 48, 0}}, {4, {100000, 12, 0, 12}}, {5, {300, 7, 7, 0}}});
+  EXPECT_EQ(figuresOf(extraPaymentsOf(sheet)),
+            (Figures{{20000, 13, 0, 1}, {5000, 13, 48, 1}, {100000, 12, 0, 12}, {300, 7, 7, 0}}));
 }
 
 class ExtraComputation : public ComputeFixture {
@@ -110,7 +112,7 @@ class ExtraComputation : public ComputeFixture {
   // 100,000.00 at 10.5 % over 360 months with the program's premium: 200 in period 13 and 10,000 in period 60
   void computeWithExtras() {
     enterLoan("360", 10500, 10000000);
-    enterExtras(sheet, {{1, {20000, 13, 0, 0}}, {2, {1000000, 60, 0, 0}}});
+    enterExtras(sheet, {{1, {20000, 13, 13, 0}}, {2, {1000000, 60, 60, 0}}});
     ASSERT_EQ(computeLoan(program), ComputeOutcome::Computed);
   }
 };
@@ -191,11 +193,11 @@ TEST_F(ExtraComputation, TheReportNamesTheExtrasAndPrintsTheirColumn) {
 
 TEST(ExtraLoanFile, TheRowsGoIntoXtraAndComeBackWhereTheyWere) {
   Worksheet sheet = loanOnTheEntryScreen(360, 10000000);
-  enterExtras(sheet, {{1, {20000, 13, 0, 1}}, {4, {1000000, 60, 0, 0}}});
+  enterExtras(sheet, {{1, {20000, 13, 0, 1}}, {4, {1000000, 60, 60, 0}}});
   const LoanFile file = loanFileOf(sheet);
   ASSERT_EQ(file.fields.size(), 1u);
   EXPECT_EQ(file.fields[0].tag, kExtrasTag);
-  EXPECT_EQ(file.fields[0].data, "000020000013000001" + std::string(36, '0') + "001000000060000000")
+  EXPECT_EQ(file.fields[0].data, "000020000013000001" + std::string(36, '0') + "001000000060060000")
       << "rows 1 to 4, the blank ones between kept";
   const std::string bytes = loanFileBytes(file);
   EXPECT_EQ(bytes.substr(0, 4), std::string("\xC8\0\0\0", 4)) << "version 2.00";
@@ -206,9 +208,18 @@ TEST(ExtraLoanFile, TheRowsGoIntoXtraAndComeBackWhereTheyWere) {
   Worksheet back = loanOnTheEntryScreen(360, 10000000);
   enterExtras(back, {{9, {500, 1, 0, 0}}});  // what the worksheet held before the retrieve goes
   applyLoanFile(back, read);
-  EXPECT_EQ(figuresOf(extraPaymentsOf(back)), (Figures{{20000, 13, 0, 1}, {1000000, 60, 0, 0}}));
+  EXPECT_EQ(figuresOf(extraPaymentsOf(back)), (Figures{{20000, 13, 0, 1}, {1000000, 60, 60, 0}}));
   EXPECT_EQ(back.extraPayments.units(p::amountField(4)), 1000000) << "each row where it was typed";
   EXPECT_EQ(back.extraPayments.units(p::amountField(9)), 0);
+
+  // a row written before with neither LAST nor EVERY was paid once: it comes back with LAST = FIRST, and a row
+  // to the payoff each period is written with its step, so that no file holds that form again
+  LoanFile old = file;
+  old.fields[0].data = "001000000060000000";
+  applyLoanFile(back, old);
+  EXPECT_EQ(figuresOf(extraPaymentsOf(back)), (Figures{{1000000, 60, 60, 0}}));
+  enterExtras(back, {{1, {20000, 13, 0, 0}}});
+  EXPECT_EQ(loanFileOf(back).fields[0].data, "000020000013000001");
 
   // a loan without rows writes no field: a 1.00 file, which clears the rows of the worksheet it is read into
   clearExtraPayments(sheet);

@@ -435,7 +435,11 @@ TEST_F(LoanFileWindow, ASaveOrRetrieveSaysSoOnTheEntryScreenAndCountsAsSaved) {
   EXPECT_EQ(sheet.entry.messageText.substr(0, 23), "LOAN SAVED TO LOAN1.KV$");
   EXPECT_FALSE(hasUnsavedLoan(sheet));
   sheet.entry.setField(screens::kva001::kDescription1, "CHANGED AGAIN");
-  ASSERT_TRUE(window("loan1<Tab>R<Enter>"));
+  // a loan changed since it was saved is retrieved over at the second asking only
+  ASSERT_FALSE(window("loan1<Tab>R<Enter>"));
+  EXPECT_EQ(vt.textAt(17, 16, 38), "LOAN NOT SAVED: RETRIEVING REPLACES IT");
+  EXPECT_EQ(vt.textAt(19, 16, 39), "PRESS  F5  TO RETRIEVE LOAN1.KV$ ANYWAY");
+  ASSERT_TRUE(window("loan1<Tab>R<Enter><F5>"));
   EXPECT_EQ(sheet.entry.messageText.substr(0, 29), "LOAN RETRIEVED FROM LOAN1.KV$");
   EXPECT_FALSE(hasUnsavedLoan(sheet));
   EXPECT_EQ(sheet.entry.field(screens::kva001::kDescription1).substr(0, 8), "CHANGED ");

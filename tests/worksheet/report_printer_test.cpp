@@ -90,11 +90,11 @@ TEST_F(ReportPrinter, APathOrACommand) {
   EXPECT_EQ(vt.textAt(25, 1, 14), "PRINTING ...  ");
 }
 
-TEST_F(ReportPrinter, TheEngineLineNotYetSeenComesFirst) {
-  sheet.engineConsole = "APRSUB ... GEM LOAN EXCEEDED 12 CHANGES";
+TEST_F(ReportPrinter, TheWarningNotYetSeenFollowsTheReportsMessage) {
+  sheet.engineConsole = "MAXIMUM INTEREST RATE 6.000 % IS BELOW THE NOTE RATE 8.000 %";
   print();
-  EXPECT_EQ(sheet.entry.messageText.substr(0, 71),
-            "APRSUB ... GEM LOAN EXCEEDED 12 CHANGES  REPORT PRINTED TO KORVALD.PRN ");
+  EXPECT_EQ(sheet.entry.messageText.substr(0, 80),
+            "REPORT PRINTED TO KORVALD.PRN  MAXIMUM INTEREST RATE 6.000 % IS BELOW THE NOTE R");
   EXPECT_TRUE(sheet.engineConsole.empty()) << "shown once";
   print();
   EXPECT_EQ(sheet.entry.messageText.substr(0, 30), "REPORT PRINTED TO KORVALD.PRN ");

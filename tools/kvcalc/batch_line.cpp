@@ -3,6 +3,7 @@
 #include "csv.hpp"
 #include "decimal_text.hpp"
 #include "loan_run.hpp"
+#include "suggest.hpp"
 
 #include "loan/disclosure.hpp"
 #include "loan/message_length.hpp"
@@ -41,7 +42,69 @@ std::vector<std::string> splitList(const std::string& cell) {
   return items;
 }
 
-BatchLine lineOf(int number, const std::vector<std::string>& cells, const BatchColumns& columns) {
+// A spreadsheet set to a language whose decimal mark is a comma writes 10,5 and 250000,50 (with points between
+// thousands, 250.000,50): in a file it separated by semicolons such a figure is read with its comma as the point. A
+// rate has two whole digits, so its one comma is its decimal mark; an amount has two decimals, so a comma before
+// one or two last digits is, and one before three is a thousands comma as anywhere else. Nothing else is read
+// otherwise than in a comma-separated file.
+std::string rateWithDecimalComma(std::string figure) {
+  if (std::count(figure.begin(), figure.end(), ',') == 1 && figure.find('.') == std::string::npos)
+    figure[figure.find(',')] = '.';
+  return figure;
+}
+
+std::string amountWithDecimalComma(std::string figure) {
+  const std::size_t comma = figure.rfind(',');
+  if (comma == std::string::npos || figure.find(',') != comma) return figure;
+  const std::size_t decimals = figure.size() - comma - 1;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (decimals < 1 || decimals > 2 ||
+      !std::all_of(figure.begin() + static_cast<std::ptrdiff_t>(comma) + 1, figure.end(), digit))
+    return figure;
+  // points before the comma stand between thousands, or the figure is left to be refused as it is
+  std::string whole = figure.substr(0, comma);
+  if (whole.find('.') != std::string::npos) {
+    std::size_t group = 0;
+    bool first = true;
+    for (char c : whole) {
+      if (c != '.') {
+        ++group;
+        continue;
+      }
+      if (group == 0 || group > 3 || (!first && group != 3)) return figure;
+      first = false;
+      group = 0;
+    }
+    if (group != 3) return figure;
+    whole.erase(std::remove(whole.begin(), whole.end(), '.'), whole.end());
+  }
+  return whole + "." + figure.substr(comma + 1);
+}
+
+// Each item of a cell (";" between them) with its figure, the part before `end`, read by `read`.
+std::string withDecimalComma(const std::string& cell, char end, std::string (*read)(std::string)) {
+  std::string out;
+  bool first = true;
+  for (const std::string& item : splitList(cell)) {
+    if (!first) out += ';';
+    first = false;
+    const std::size_t cut = item.find(end);
+    out += read(item.substr(0, cut)) + (cut == std::string::npos ? std::string() : item.substr(cut));
+  }
+  return out;
+}
+
+std::string decimalCommaCell(const LoanOption& option, const std::string& cell) {
+  if (cell.find(',') == std::string::npos) return cell;
+  const std::string_view value = option.valueName;
+  if (value == "PERCENT") return rateWithDecimalComma(cell);
+  if (value == "AMOUNT") return amountWithDecimalComma(cell);
+  if (value.rfind("RATE:", 0) == 0) return withDecimalComma(cell, ':', rateWithDecimalComma);
+  if (value.rfind("AMOUNT@", 0) == 0) return withDecimalComma(cell, '@', amountWithDecimalComma);
+  return cell;
+}
+
+BatchLine lineOf(int number, const std::vector<std::string>& cells, const BatchColumns& columns, bool decimalComma) {
   BatchLine line;
   line.line = number;
   if (cells.size() > columns.size()) {
@@ -49,7 +112,8 @@ BatchLine lineOf(int number, const std::vector<std::string>& cells, const BatchC
     return line;
   }
   for (std::size_t c = 0; c < cells.size(); ++c) {
-    if (auto e = addBatchCell(*columns[c], cells[c], line.values)) {
+    const std::string cell = decimalComma ? decimalCommaCell(*columns[c], cells[c]) : cells[c];
+    if (auto e = addBatchCell(*columns[c], cell, line.values)) {
       line.error = e->line();
       return line;
     }
@@ -130,7 +194,11 @@ Checked<BatchHeader> readBatchHeader(BatchLineReader& in) {
     if (name.rfind("--", 0) == 0) name.erase(0, 2);
     const std::string option = lowered(name);
     const LoanOption* found = findLoanOption(option);
-    if (found == nullptr) return InputError{"line 1", "'" + name + "' is not a loan option name"};
+    if (found == nullptr) {
+      std::vector<std::string_view> known;
+      for (const LoanOption& o : kLoanOptions) known.push_back(o.name);
+      return InputError{"line 1", "'" + name + "' is not a loan option name" + didYouMean(option, known)};
+    }
     if (std::find(header.columns.begin(), header.columns.end(), found) != header.columns.end()) {
       return InputError{"line 1", "the column '" + name + "' is named twice"};
     }
@@ -152,7 +220,7 @@ BatchLine readBatchLine(int number, std::string_view text, const BatchHeader& he
                 "-separated line (a quote is not closed)";
     return bad;
   }
-  BatchLine line = lineOf(number, *cells, header.columns);
+  BatchLine line = lineOf(number, *cells, header.columns, header.separator == ';');
   line.cells = std::move(*cells);
   return line;
 }

@@ -156,7 +156,9 @@ std::string helpText() {
       "any order and any case, e.g. amount,rate,term,type,step,apr), separated by commas, semicolons or tabs as "
       "the header line shows; every further line is one loan, an empty cell leaving its option out. A repeated "
       "option (type, step, description) holds its values separated by \";\" (in a file separated by semicolons, "
-      "in a quoted cell), a flag (apr, use-calculated) holds yes or no, and loan names a file NAME.KV$ in the "
+      "in a quoted cell, and a figure's comma is its decimal mark: 7,25 and 250000,50 or 250.000,50, while an "
+      "amount's comma before three last digits separates thousands), a flag (apr, use-calculated) holds yes or no, and "
+      "loan names a file NAME.KV$ in the "
       "current directory. A line is at most " +
           std::to_string(kMostBatchLineBytes) +
           " bytes; a longer one is refused as its own result and the rest go on. The result lines come in the "

@@ -1,5 +1,7 @@
 #include "loan_run.hpp"
 
+#include "loan/loan_warnings.hpp"
+
 #include "final_period.hpp"
 
 #include "loan/extra_outcome.hpp"
@@ -133,7 +135,13 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     result.withoutExtra =
         WithoutExtra{summary.finalPeriodWithout, summary.totalInterestWithout, summary.totalPaidWithout};
   }
-  result.warnings = modules.takeConsole();
+  std::string console;
+  for (const std::string& line : modules.takeConsole()) {
+    // the growing-equity line is told in plain words among the warnings
+    if (line.find("EXCEEDED 12 CHANGES") == std::string::npos) result.warnings.push_back(line);
+    console += line;
+  }
+  for (std::string& w : loan::loanWarnings(ConstBytes(loan.sheet.request), console)) result.warnings.push_back(w);
   return result;
 }
 

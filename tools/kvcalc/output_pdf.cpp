@@ -40,7 +40,8 @@ std::optional<std::string> pdfOutput(const LoanSheet& loan, const LoanFigures& f
   // the report's pages hold what --format report prints, the premium included
   std::optional<std::string> pdf = worksheet::reportPdf(
       loan.sheet, settings, worksheet::ReportClock{when.date, when.time}, reportOutput(loan, figures, settings, when),
-      worksheet::withExtraSummary(loan::disclosureLines(figures.disclosure), loan.sheet));
+      worksheet::withWarnings(worksheet::withExtraSummary(loan::disclosureLines(figures.disclosure), loan.sheet),
+                              loan.sheet));
   if (!pdf) failure = "the PDF could not be drawn";
   return pdf;
 }

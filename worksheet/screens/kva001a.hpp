@@ -55,11 +55,12 @@ constexpr std::array<ScreenField, 48> variableTermFields() {
     const auto prev = [](int n) { return n == 1 ? 48 : n - 1; };
     // clang-format off
     f[static_cast<std::size_t>(base - 1)] =
-        ScreenField{base, row, 14, 6, Colour::Field, Kind::Decimal, FormId::Rate23, "", next(base), prev(base), false};
+        ScreenField{base, row, 14, 6, Colour::Field, Kind::Decimal, FormId::Rate23, "", next(base), prev(base), false,
+                    "INTEREST RATE %"};
     f[static_cast<std::size_t>(base)] = ScreenField{base + 1, row, 29, 3, Colour::Field, Kind::Whole, FormId::Whole30, "",
-                                                    next(base + 1), prev(base + 1), false};
+                                                    next(base + 1), prev(base + 1), false, "RATE TERM (MONTHS)"};
     f[static_cast<std::size_t>(base + 1)] = ScreenField{base + 2, row, 46, 3, Colour::Field, Kind::Whole, FormId::Whole30,
-                                                        "", next(base + 2), prev(base + 2), false};
+                                                        "", next(base + 2), prev(base + 2), false, "AMORT BASIS (MONTHS)"};
     f[static_cast<std::size_t>(base + 2)] = ScreenField{base + 3, row, 62, 1, Colour::Field, Kind::Choice, FormId::AsStored,
                                                         r == 1 ? "OR" : "O R", next(base + 3), prev(base + 3), false};
     // clang-format on

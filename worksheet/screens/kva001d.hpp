@@ -25,7 +25,7 @@ inline constexpr std::array kKva001dFields{
     //          no row col wid colour         kind            form              allowed          next prev autoExit
     ScreenField{1, 11, 43,  8, Colour::Field, Kind::Date,    FormId::Date60,   kDates,          2, 3, false},
     ScreenField{2, 13, 43,  8, Colour::Field, Kind::Date,    FormId::Date60,   kDates,          3, 1, false},
-    ScreenField{3, 15, 43, 13, Colour::Field, Kind::Decimal, FormId::Money72,  "",              1, 2, false},
+    ScreenField{3, 15, 43, 13, Colour::Field, Kind::Decimal, FormId::Money72,  "",              1, 2, false, "PREPAID FINANCE CHARGE"},
 };
 // clang-format on
 

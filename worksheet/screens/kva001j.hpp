@@ -22,8 +22,8 @@ inline constexpr std::array kKva001jTexts{
 // clang-format off
 inline constexpr std::array kKva001jFields{
     //          no row col wid colour         kind            form                 allowed  next prev autoExit
-    ScreenField{1, 12, 43, 6, Colour::Field, Kind::Decimal, FormId::Rate23,       "",      2, 2, false},
-    ScreenField{2, 14, 43, 3, Colour::Field, Kind::Whole,   FormId::ZeroFilled30, kTakes,  1, 1, false},
+    ScreenField{1, 12, 43, 6, Colour::Field, Kind::Decimal, FormId::Rate23,       "",      2, 2, false, "QUALIFYING INTEREST RATE"},
+    ScreenField{2, 14, 43, 3, Colour::Field, Kind::Whole,   FormId::ZeroFilled30, kTakes,  1, 1, false, "BORROWER PAYMENT CHANGE"},
 };
 // clang-format on
 

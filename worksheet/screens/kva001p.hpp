@@ -25,7 +25,7 @@ inline constexpr std::array kKva001pTexts{
     ScreenText{9, 61, Colour::Text, "EVERY"},
     ScreenText{10, 35, Colour::Text, "(PERIOD)"},
     ScreenText{10, 44, Colour::Text, "(BLANK=PAYOFF)"},
-    ScreenText{10, 59, Colour::Text, "(BLANK=ONCE)"},
+    ScreenText{10, 59, Colour::Text, "(BLANK=EACH)"},
     ScreenText{11, 10, Colour::Text, "1."},
     ScreenText{12, 10, Colour::Text, "2."},
     ScreenText{13, 10, Colour::Text, "3."},
@@ -48,11 +48,12 @@ constexpr std::array<ScreenField, 48> extraPaymentFields() {
     int col, width;
     Kind kind;
     FormId form;
+    std::string_view label;
   };
   // clang-format off
   constexpr Part kParts[4] = {
-      {14, 13, Kind::Decimal, FormId::Money72}, {37, 3, Kind::Whole, FormId::Whole30},
-      {49, 3, Kind::Whole, FormId::Whole30},    {62, 3, Kind::Whole, FormId::Whole30},
+      {14, 13, Kind::Decimal, FormId::Money72, "AMOUNT"}, {37, 3, Kind::Whole, FormId::Whole30, "FIRST"},
+      {49, 3, Kind::Whole, FormId::Whole30, "LAST"},      {62, 3, Kind::Whole, FormId::Whole30, "EVERY"},
   };
   // clang-format on
   for (int r = 1; r <= kva001p::kRows; ++r) {
@@ -69,7 +70,8 @@ constexpr std::array<ScreenField, 48> extraPaymentFields() {
                                                         "",
                                                         no == 48 ? 1 : no + 1,
                                                         no == 1 ? 48 : no - 1,
-                                                        false};
+                                                        false,
+                                                        part.label};
     }
   }
   return f;

@@ -16,13 +16,14 @@ inline constexpr int kWidth = 70;
 constexpr int lineField(int k) { return k; }
 }  // namespace kva001s
 
-inline constexpr std::array kKva001sAreas{ScreenArea{1, 1, 24, 80, Colour::Text}};
-inline constexpr std::array kKva001sFrames{ScreenFrame{1, 3, 24, 78, FrameStyle::Double, Colour::Text}};
+// above the key line, which the pages after it do not paint again
+inline constexpr std::array kKva001sAreas{ScreenArea{1, 1, 23, 80, Colour::Text}};
+inline constexpr std::array kKva001sFrames{ScreenFrame{1, 3, 23, 78, FrameStyle::Double, Colour::Text}};
 
 inline constexpr std::array kKva001sTexts{
     //         row col colour           text
     ScreenText{2, 30, Colour::Heading, "SUMMARY OF THE LOAN"},
-    ScreenText{23, 28, Colour::Heading, "PRESS ANY KEY TO RETURN"},
+    ScreenText{23, 27, Colour::Heading, " PRESS ANY KEY TO RETURN "},
 };
 
 namespace detail {

@@ -13,9 +13,9 @@ namespace kva001t {
 inline constexpr int kPrincipal = 1, kInterest = 2, kPayments = 3, kPaymentCount = 4, kFinalPeriod = 5;
 }  // namespace kva001t
 
-// The box's margin reaches over the whole of the schedule's principal and balance columns on its rows: a
-// figure it only partly covered would read as another figure (100,000.00 as 00,000.00).
-inline constexpr std::array kKva001tAreas{ScreenArea{11, 11, 20, 73, Colour::Text}};
+// The box's margin reaches over the whole of the schedule's principal and balance columns on its rows, and the
+// due dates beside them: a figure it only partly covered would read as another figure (100,000.00 as 00,000.00).
+inline constexpr std::array kKva001tAreas{ScreenArea{11, 11, 20, 80, Colour::Text}};
 
 inline constexpr std::array kKva001tFrames{
     ScreenFrame{11, 19, 20, 62, FrameStyle::Double, Colour::Text},

@@ -18,7 +18,7 @@ inline constexpr int kPeriodsSaved = 9;
 }  // namespace kva001u
 
 // As KVA001T's, the margin covers the whole of the principal and balance columns of KVA001Q on its rows.
-inline constexpr std::array kKva001uAreas{ScreenArea{4, 8, 22, 77, Colour::Text}};
+inline constexpr std::array kKva001uAreas{ScreenArea{4, 8, 22, 80, Colour::Text}};
 
 inline constexpr std::array kKva001uFrames{
     ScreenFrame{4, 17, 22, 64, FrameStyle::Double, Colour::Text},
