@@ -28,7 +28,8 @@ void putAdjustableTerms(screen::ScreenControl& adjustableTerms, const loan::Adju
 void putEqualTerms(screen::ScreenControl& equalTerms, const loan::EqualTerms& equal);
 void putLoanDates(screen::ScreenControl& dates, const loan::LoanDates& loanDates);
 
-/// Where a term is on the screens: the screen's code ("1", "A", "B" or "J") and the field.
+/// Where a term is on the screens: the screen's code ("1", "A", "B", "J" or "D") and the field; the worksheet's
+/// map of the term table's terms to its fields.
 struct TermField {
   char screenCode;
   int field;

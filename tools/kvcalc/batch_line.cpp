@@ -1,7 +1,7 @@
 #include "batch_line.hpp"
 
 #include "csv.hpp"
-#include "decimal_text.hpp"
+#include "loan_options.hpp"
 #include "loan_run.hpp"
 
 #include "loan/disclosure.hpp"
@@ -165,23 +165,17 @@ BatchLine readBatchLine(int number, std::string_view text, const BatchHeader& he
   return line;
 }
 
-BatchFigures batchFiguresOf(const LoanSheet& loan, const LoanResult& result) {
-  namespace rq = engine::request;
-  const ConstBytes request(loan.sheet.request);
+BatchFigures batchFiguresOf(const LoanSheet& loan, const loan::Results& result) {
   BatchFigures figures;
-  figures.aprAsked = loan.input.apr.asked;
-  figures.payment = read(request, rq::payment).units();
-  figures.totalPaid = read(request, rq::totalPaid).units();
-  figures.totalInterest = figures.totalPaid - loan.terms.loanAmount.units();
+  figures.aprAsked = loan.terms().aprAsked;
+  figures.payment = result.payment;
+  figures.totalPaid = result.totalPaid;
+  figures.totalInterest = result.totalInterest;
   // as the disclosure gives it: the payment stream's sum, payments and premiums, and the extra payments
-  loan::DisclosureInput disclosure =
-      loan::disclosureInputOf(request, loan.terms.loanAmount.units(), loan.terms.dates, result.finalPeriod);
-  for (std::size_t n = 0; n < result.rowExtras.size() && n < static_cast<std::size_t>(result.finalPeriod); ++n)
-    disclosure.extraPayments += result.rowExtras[n];
-  figures.totalOfPayments = loan::disclosureOf(disclosure).totalOfPayments;
-  if (const auto& without = result.withoutExtra) figures.interestSaved = without->totalInterest - figures.totalInterest;
+  figures.totalOfPayments = result.disclosure.totalOfPayments;
+  if (result.hasExtras) figures.interestSaved = result.withoutExtra.totalInterest - figures.totalInterest;
   figures.finalPeriod = result.finalPeriod;
-  figures.annualPercentageRate = read(request, rq::annualPercentageRate).units();
+  figures.annualPercentageRate = result.annualPercentageRate;
   figures.oddDays = result.oddDays.value_or(0);
   figures.warnings = result.warnings;
   return figures;
@@ -200,7 +194,7 @@ ParsedLoan parseBatchLoan(int number, std::string_view text, const BatchHeader& 
     return parsed;
   }
   if (apr && line.values.find("apr") == line.values.end()) line.values["apr"].emplace_back();
-  Checked<LoanInput> input = parseLoanInput(line.values, LoanFileNames::NameOnly);
+  Checked<loan::GivenLoan> input = parseLoanInput(line.values, LoanFileNames::NameOnly);
   if (!input) parsed.error = input.error().line();
   else parsed.input = std::move(input.value());
   return parsed;
@@ -229,7 +223,7 @@ std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, BatchFigu
   loan_.sheet.piMark = ' ';
   loan_.input = std::move(parsed.input);
   if (auto e = checkLoan(loan_)) return e->line();
-  const Checked<LoanResult> result = kvcalc::computeLoan(loan_, modules_);
+  const Checked<loan::Results> result = kvcalc::computeLoan(loan_, modules_);
   if (!result) return result.error().line();
   figures = batchFiguresOf(loan_, result.value());
   return std::nullopt;

@@ -3,7 +3,7 @@
 /// batch; every refusal in kvcalc's own words.
 
 #include "batch.hpp"
-#include "input_error.hpp"
+#include "loan_options.hpp"
 #include "loan_options.hpp"
 #include "single_loan.hpp"
 

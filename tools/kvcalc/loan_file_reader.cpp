@@ -1,8 +1,7 @@
 #include "loan_file_reader.hpp"
 
-#include "decimal_text.hpp"
+#include "loan_options.hpp"
 #include "field_options.hpp"
-#include "input_terms.hpp"
 
 #include "extra_screen.hpp"
 #include "loan_file.hpp"
@@ -70,8 +69,7 @@ std::string faultText(const ws::LoanFileFault& fault) {
 
 }  // namespace
 
-std::optional<InputError> readLoanFile(const std::filesystem::path& path, const std::string& fileName,
-                                       LoanInput& loan) {
+Checked<loan::LoanTerms> readLoanFile(const std::filesystem::path& path, const std::string& fileName) {
   ws::LoanFile file;
   ws::LoanFileFault fault;
   errno = 0;
@@ -93,16 +91,23 @@ std::optional<InputError> readLoanFile(const std::filesystem::path& path, const 
   // the loan as the worksheet holds it after the retrieve
   const auto sheet = std::make_unique<ws::Worksheet>();
   ws::applyLoanFile(*sheet, file);
-  loan.source = Source::LoanFile;
-  loan.loanFile = fileName;
   // the extras the program would refuse at F3, refused here by row and field
   if (const auto refused = ws::checkExtraPaymentRows(*sheet)) {
     return InputError{fileName + ": extra payments row " + std::to_string(refused->row),
                       ws::extraRowFieldName(refused->refusal.field) + " " +
                           ws::extraFaultText(refused->refusal.fault, ws::extraLimitsOf(*sheet))};
   }
-  takeLoanFileTerms(ws::loanTermsOf(*sheet), loan);
-  return std::nullopt;
+  return ws::loanTermsOf(*sheet);
+}
+
+Checked<loan::GivenLoan> parseLoanInput(const OptionValues& values, LoanFileNames names) {
+  return loan::readGivenLoan(
+      values, [names](const std::string& file, std::string& fileName) -> Checked<loan::LoanTerms> {
+        const auto path = loanFilePath(file, names);
+        if (!path) return InputError{"--loan", "'" + file + "' is not a loan name of 1 to 8 letters or digits"};
+        fileName = path->string();
+        return readLoanFile(*path, fileName);
+      });
 }
 
 std::optional<std::string> loanFileNameOf(std::string_view name) {

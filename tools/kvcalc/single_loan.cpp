@@ -1,6 +1,7 @@
 #include "single_loan.hpp"
 
 #include "exit_status.hpp"
+#include "loan_file_reader.hpp"
 #include "loan_run.hpp"
 
 #include "file_replace.hpp"
@@ -16,7 +17,7 @@ namespace {
 
 // The PDF or the chart, made whole in memory first: to its file through a scratch file renamed into place,
 // so a failure leaves nothing half written there, or (the PDF only) to standard output.
-int writeFileOutput(const LoanSheet& loan, const LoanFigures& figures, const worksheet::Settings& settings,
+int writeFileOutput(const LoanSheet& loan, const loan::Results& figures, const worksheet::Settings& settings,
                     const SingleOptions& options, std::ostream& out, std::ostream& err) {
   if (!worksheet::paperFromSetting(settings.paper)) {
     err << "kvcalc: KORVALD_PAPER: '" << settings.paper << "' is neither A4 nor letter\n";
@@ -52,7 +53,7 @@ int writeFileOutput(const LoanSheet& loan, const LoanFigures& figures, const wor
 }  // namespace
 
 int runSingleLoan(const OptionValues& values, const SingleOptions& options, std::ostream& out, std::ostream& err) {
-  const Checked<LoanInput> input = parseLoanInput(values, LoanFileNames::AnyPath);
+  const Checked<loan::GivenLoan> input = parseLoanInput(values, LoanFileNames::AnyPath);
   if (!input) {
     err << "kvcalc: " << input.error().line() << '\n';
     return kExitBadInput;
@@ -76,32 +77,32 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
     return kExitFailure;
   }
   LoanSheet& loan = *sheet.value();
-  std::optional<Checked<LoanResult>> computed;
+  std::optional<Checked<loan::Results>> computed;
   try {
     computed.emplace(computeLoan(loan, *modules));
   } catch (const ModuleError& e) {
     err << "kvcalc: " << e.what() << '\n';
     return kExitFailure;
   }
-  const Checked<LoanResult>& result = *computed;
+  const Checked<loan::Results>& result = *computed;
   if (!result) {
     err << "kvcalc: " << result.error().line() << '\n';
     return kExitBadInput;
   }
 
   for (const std::string& w : result.value().warnings) err << "kvcalc: warning: " << w << '\n';
-  const LoanFigures figures = figuresOf(loan, result.value());
+  const loan::Results& figures = result.value();
   if (!options.chartFile.empty() || options.format == Format::Pdf)
     return writeFileOutput(loan, figures, settings, options, out, err);
   switch (options.format) {
     case Format::Table:
-      out << tableOutput(loan, result.value(), figures, !options.summary);
+      out << tableOutput(loan, figures, !options.summary);
       break;
     case Format::Csv:
       out << csvOutput(figures);
       break;
     case Format::Json:
-      out << jsonOutput(loan, result.value(), figures);
+      out << jsonOutput(loan, figures);
       break;
     case Format::Report:
       out << reportOutput(loan, figures, settings, options.reportTime.value_or(clockNow()));
