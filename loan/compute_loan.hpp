@@ -38,9 +38,9 @@ enum class ComputationEnd {
 
 struct Computation {
   ComputationEnd end = ComputationEnd::Computed;
-  Money paymentUsed;                  ///< the payment amount as the settlement left it
-  std::int64_t calculatedPayment = 0; ///< the engine's own payment for an entered one that differed
-  bool enteredPaymentUsed = false;    ///< the entered payment differed and was kept
+  Money paymentUsed;                   ///< the payment amount as the settlement left it
+  std::int64_t calculatedPayment = 0;  ///< the engine's own payment for an entered one that differed
+  bool enteredPaymentUsed = false;     ///< the entered payment differed and was kept
   std::optional<engine::FigurePastItsField> figure;
   services::FactorFileCheck factorFile;  ///< with NoFactors
   ExtraOutcome extras;                   ///< with extra payments: each period's extra and the loan without them

@@ -433,8 +433,7 @@ InputError at(const GivenLoan& loan, std::string_view name, std::string what) {
 // own are kept as the program keeps them.
 std::optional<InputError> unusedTerms(const GivenLoan& loan) {
   const CalculationTypes& types = loan.terms.types;
-  if (loan.fromValues("step") && loan.stepsGiven > 0 && !types.ticked(box::kStepRate) &&
-      !types.ticked(box::kBuydown)) {
+  if (loan.fromValues("step") && loan.stepsGiven > 0 && !types.ticked(box::kStepRate) && !types.ticked(box::kBuydown)) {
     return InputError{"--step", "only for step, buydown and interest-only+step loans"};
   }
   if (!loan.equalOption.empty() && !types.ticked(box::kEqual)) {

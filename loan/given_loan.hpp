@@ -16,8 +16,8 @@
 namespace kv::loan {
 
 struct GivenLoan {
-  LoanTerms terms;       ///< the EQUAL payment change 13 and the program's premium unless given
-  std::string loanFile;  ///< the loan file's name as given, for messages; empty for a loan of values alone
+  LoanTerms terms;                   ///< the EQUAL payment change 13 and the program's premium unless given
+  std::string loanFile;              ///< the loan file's name as given, for messages; empty for a loan of values alone
   std::vector<std::string> changed;  ///< the loan file's terms the values given with it change
   int stepsGiven = 0;                ///< rows given by "step" (a loan file always holds twelve)
   std::string adjustableOption;      ///< the first adjustable-rate term given, or empty

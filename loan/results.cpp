@@ -8,6 +8,8 @@
 #include "loan_type.hpp"
 #include "request_layout.hpp"
 
+#include <algorithm>
+
 namespace kv::loan {
 
 namespace {
@@ -22,6 +24,20 @@ std::string trimmed(std::string s) {
 }  // namespace
 
 int finalPeriod(ConstBytes request) { return engine::finalPeriod(request); }
+
+std::vector<ScheduledPeriod> scheduledPeriods(ConstBytes request, int finalPeriod,
+                                              const std::vector<std::int64_t>& rowExtras) {
+  namespace s = rq::schedule_row;
+  std::vector<ScheduledPeriod> periods;
+  periods.reserve(static_cast<std::size_t>(std::max(finalPeriod, 0)));
+  for (std::size_t row = 1; row <= static_cast<std::size_t>(std::max(finalPeriod, 0)); ++row) {
+    periods.push_back(ScheduledPeriod{read(request, rq::schedule.at(row, s::principal)).units(),
+                                      read(request, rq::schedule.at(row, s::interest)).units(),
+                                      row <= rowExtras.size() ? rowExtras[row - 1] : 0,
+                                      read(request, rq::schedule.at(row, s::balance)).units()});
+  }
+  return periods;
+}
 
 std::vector<std::string> insuranceTexts(const Results& results) {
   if (results.insuranceBasis == ' ') return {"none"};

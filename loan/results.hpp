@@ -3,6 +3,7 @@
 /// their extras and due dates, the payment stream, the rate path, the premium, the disclosure, the comparison
 /// without extra payments, and the settlement's payments. Every front and document reads these, never the record.
 
+#include "loan/cashflows.hpp"
 #include "loan/compute_loan.hpp"
 #include "loan/disclosure.hpp"
 #include "loan/terms.hpp"
@@ -76,6 +77,11 @@ struct Results {
   std::optional<std::int64_t> oddDays;  ///< with the annual percentage rate: the first period's days beyond 30
   std::vector<std::string> warnings;    ///< the engine's console lines, each once
 };
+
+/// The schedule's periods 1 to `finalPeriod` as a projection follows them; `rowExtras` holds the extra paid in
+/// each period (period n at n - 1), as the engine's call with extras leaves it, or nothing.
+std::vector<ScheduledPeriod> scheduledPeriods(ConstBytes request, int finalPeriod,
+                                              const std::vector<std::int64_t>& rowExtras);
 
 /// The results of a computed request of `terms`, with the computation's settlement and extras.
 Results resultsOf(const LoanTerms& terms, ConstBytes request, const Computation& computation);

@@ -93,7 +93,6 @@ constexpr std::array kRows{
 };
 // clang-format on
 
-
 }  // namespace
 
 std::span<const TermRow> termRows() { return kRows; }

@@ -40,12 +40,12 @@ using TermMember = std::variant<std::monostate, MoneyOf, RateOf, MonthsOf, TextO
 
 /// A plain value's form: its digits come from the member's type; a text's width and whether it is a date.
 enum class Form {
-  Amount,  ///< up to 7 digits, a point and 2 decimals, thousands separators allowed
+  Amount,   ///< up to 7 digits, a point and 2 decimals, thousands separators allowed
   Percent,  ///< a rate: up to 2 digits, a point and 3 decimals
   Whole,    ///< months or a whole percentage: a whole number of up to 3 digits
-  Date,    ///< MMDDYY
-  Text,    ///< printable characters, `width` at most
-  Own,     ///< read by the rules of its own form
+  Date,     ///< MMDDYY
+  Text,     ///< printable characters, `width` at most
+  Own,      ///< read by the rules of its own form
 };
 
 struct TermRow {
@@ -58,8 +58,8 @@ struct TermRow {
   int width;  ///< a text's most characters
   HelpGroup group;
   TermSet set;
-  bool fromLoanFile;          ///< a loan file supplies it, and an option given with the file changes it
-  std::string_view refusal;   ///< why the checks refuse it, for a term refused in words of one kind
+  bool fromLoanFile;         ///< a loan file supplies it, and an option given with the file changes it
+  std::string_view refusal;  ///< why the checks refuse it, for a term refused in words of one kind
   std::string_view help;
 };
 
