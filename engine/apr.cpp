@@ -6,6 +6,7 @@
 #include "rate_trial.hpp"
 #include "services/date_request.hpp"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -208,6 +209,23 @@ Settled toleranceTest(Int128 financed, ValueRange v) {
   return Settled::Unsure;
 }
 
+// The test of what a thousandth of a point moves: the gap below the value's change a 0.001 point, |slope| / 100
+// (100 x |gap| < |slope|, so no cut is made), on every value the ranges hold. On a small or short loan a whole point
+// moves the value by a few dollars, and 5.00 alone would stop the search far from the rate.
+Settled thousandthTest(Int128 financed, ValueRange atRate, ValueRange atUp) {
+  const Int128 slopeLo = atUp.lo - atRate.hi, slopeHi = atUp.hi - atRate.lo;
+  const auto magnitude = [](Int128 v) { return v < 0 ? -v : v; };
+  Int128 leastSlope = 0, mostSlope = std::max(magnitude(slopeLo), magnitude(slopeHi));
+  if (slopeLo > 0) leastSlope = slopeLo;
+  else if (slopeHi < 0) leastSlope = -slopeHi;
+  const Int128 gapLo = gapTo(financed, atRate.hi), gapHi = gapTo(financed, atRate.lo);
+  const Int128 mostGap = std::max(magnitude(gapLo), magnitude(gapHi));
+  const Int128 leastGap = gapLo <= 0 && gapHi >= 0 ? 0 : std::min(magnitude(gapLo), magnitude(gapHi));
+  if (100 * mostGap < leastSlope) return Settled::Within;
+  if (100 * leastGap >= mostSlope) return Settled::Outside;
+  return Settled::Unsure;
+}
+
 // The next trial's rate from the gap and the slope, each cut where the steps name it: rate + 0.100 x gap / slope,
 // the quotient at 19 decimals and a tenth of it at 19 (together gap x 10^18 / slope, truncated: truncating twice
 // toward zero is truncating once), rounded to the rate's three. Both cuts are monotone in gap / slope, so over
@@ -254,9 +272,13 @@ Rate searchRate(const AprSearch& s, const std::vector<PaymentGroup>& groups) {
   // A trial a few thousandths from the one before is most likely the last (a thousandth is worth less than the
   // tolerance on most loans): its exact value, when one is wanted, is formed alone.
   bool likelyLast = false;
+  // the rates tried whose value came within 5.00 but not within what a thousandth moves it
+  std::vector<Rate> within;  // empty on most loans: nothing allocated
 
   for (int trial = 1;; ++trial) {
-    if (trial > kMaxTrials) return Rate::fromUnits(99999);
+    // a value too coarse for its slope (a few dollars at a high rate) can keep the steps from settling: the first
+    // rate within 5.00 stands, as it did before a thousandth was asked for
+    if (trial > kMaxTrials) return within.empty() ? Rate::fromUnits(99999) : within.front();
     Rate up = rate;
     addTo(up, kStep);
     ValueRange atRate = values.estimated(rate);
@@ -265,7 +287,15 @@ Rate searchRate(const AprSearch& s, const std::vector<PaymentGroup>& groups) {
       atRate = values.exact(rate, !likelyLast);
       test = toleranceTest(financed, atRate);
     }
-    if (test == Settled::Within) return rate;
+    if (test == Settled::Within) {
+      Settled fine = thousandthTest(financed, atRate, values.estimated(up));
+      if (fine == Settled::Unsure) {
+        atRate = values.exact(rate, true);
+        fine = thousandthTest(financed, atRate, values.exact(up, false));
+      }
+      if (fine == Settled::Within) return rate;
+      within.push_back(rate);
+    }
     std::optional<Step> step = nextStep(financed, rate, atRate, values.estimated(up));
     if (!step) {
       atRate = values.exact(rate, true);  // before the value a step up, which it forms beside its own
@@ -275,6 +305,8 @@ Rate searchRate(const AprSearch& s, const std::vector<PaymentGroup>& groups) {
     const Rate tried = rate;
     rate = step->next;
     if (rate == previous || rate == previous2) return rate;
+    // within 5.00, the value in cents can hold the steps in a longer round of neighbouring rates
+    if (std::find(within.begin(), within.end(), rate) != within.end()) return rate;
     likelyLast = rate.units() - tried.units() <= kNearTrial && tried.units() - rate.units() <= kNearTrial;
     previous2 = previous;
     previous = rate;

@@ -28,7 +28,8 @@ struct AprSearch {
   FirstPeriod first = FirstPeriod::Squared;  // Own for the rows' groups of a schedule with extra payments
 };
 
-/// The rate at which the groups' present value comes within the tolerance of the amount financed.
+/// The rate at which the groups' present value comes within 5.00 of the amount financed and within what 0.001 point
+/// moves it, or the rate that repeats one of the two before it.
 Rate searchRate(const AprSearch& search, const std::vector<PaymentGroup>& groups);
 
 /// The annual percentage rate of the schedule, with the odd-days discount from the date service.

@@ -476,7 +476,11 @@ void PeriodLoop::endOfSchedule() {
   const bool owed = run_.balance.units() > 0 &&
                     (compare(run_.balance, call_.currentPayment) != std::strong_ordering::less ||
                      compare(run_.balance, row(k).interest) == std::strong_ordering::greater);
-  if (owed) {
+  // an overshoot past the last interest is not owed: it comes off the last payment, which then stands alone in the
+  // stream (the cents of a level loan's last period stay in its interest)
+  const bool overpaid = run_.balance.isNegative() && run_.balance.units() + row(k).principal.units() > 0 &&
+                        -run_.balance.units() > row(k).interest.units();
+  if (owed || overpaid) {
     closeStream(k, addToLastRow(k));
   } else {
     residueShift(k);

@@ -114,6 +114,7 @@ bool writeAll(int fd, std::string_view bytes) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;  // a write that takes nothing and says nothing would loop for ever
     if (n <= 0) return false;
     data += n;
     size -= static_cast<std::size_t>(n);
@@ -121,14 +122,19 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool replaceFile(const std::filesystem::path& path, std::string_view bytes) {
-  if (path.filename().empty()) return false;
+bool replaceFile(const std::filesystem::path& path, std::string_view bytes) { return !replaceFileOrWhy(path, bytes); }
+
+std::error_code replaceFileOrWhy(const std::filesystem::path& path, std::string_view bytes) {
+  const auto failed = [](int code) { return std::error_code(code, std::generic_category()); };
+  if (path.filename().empty()) return failed(EISDIR);
   const std::optional<std::filesystem::path> target = saveTarget(path);
-  if (!target) return false;
+  if (!target) return failed(ELOOP);
   struct stat replaced {};
   const bool replacing = ::lstat(target->c_str(), &replaced) == 0;
   // a device, FIFO, socket or directory is never replaced by a file, whatever link leads to it
-  if (replacing && !S_ISREG(replaced.st_mode)) return false;
+  if (replacing && !S_ISREG(replaced.st_mode)) {
+    return failed(S_ISDIR(replaced.st_mode) ? EISDIR : ENODEV);
+  }
   removeStaleScratchFiles(target->parent_path(), target->filename().string());
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::filesystem::path scratch = scratchName(*target, attempt);
@@ -136,16 +142,18 @@ bool replaceFile(const std::filesystem::path& path, std::string_view bytes) {
     const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      return false;
+      return failed(errno);
     }
     if (replacing) keepOwnerAndMode(fd, replaced);
-    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (written && ::rename(scratch.c_str(), target->c_str()) == 0) return true;
+    int why = 0;
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) why = errno;
+    if (::close(fd) != 0 && why == 0) why = errno;
+    if (why == 0 && ::rename(scratch.c_str(), target->c_str()) != 0) why = errno;
+    if (why == 0) return {};
     ::unlink(scratch.c_str());
-    return false;
+    return failed(why);
   }
-  return false;
+  return failed(EEXIST);
 }
 
 }  // namespace kv::worksheet

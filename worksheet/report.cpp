@@ -243,9 +243,10 @@ void printReport(Program& program, const ReportClock& clock) {
   sheet.entry.setMessage(kPrintingMessage);
   sheet.entry.displayMode = screen::DisplayMode::PaintOnly;
   program.screens.show(screens::kKva001, sheet.entry);
-  const bool sent = isPdfDestination(destination) ? writeReportPdf(destination, sheet, program.settings, clock)
-                                                  : sendToPrinter(destination, bytes);
-  std::string message = (sent ? "REPORT PRINTED TO " : "REPORT COULD NOT BE PRINTED TO ") + destination;
+  const PrintOutcome outcome = isPdfDestination(destination)
+                                   ? writeReportPdf(destination, sheet, program.settings, clock)
+                                   : sendToPrinter(destination, bytes, program.settings.printTimeout);
+  std::string message = printMessage(destination, outcome);
   // the engine's line of this computation has not been seen yet when F4 came from the entry screen
   if (!sheet.engineConsole.empty()) message = sheet.engineConsole + "  " + message;
   sheet.engineConsole.clear();

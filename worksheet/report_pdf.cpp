@@ -177,10 +177,11 @@ bool isPdfDestination(std::string_view destination) {
   return ending == ".pdf";
 }
 
-bool writeReportPdf(const std::string& path, const Worksheet& sheet, const Settings& settings,
-                    const ReportClock& clock) {
+PrintOutcome writeReportPdf(const std::string& path, const Worksheet& sheet, const Settings& settings,
+                            const ReportClock& clock) {
   const std::optional<std::string> pdf = reportPdf(sheet, settings, clock);
-  return pdf && replaceFile(path, *pdf);
+  if (!pdf) return PrintOutcome{false, "THE PDF COULD NOT BE MADE"};
+  return sendToPrinter(path, *pdf, settings.printTimeout);
 }
 
 }  // namespace kv::worksheet

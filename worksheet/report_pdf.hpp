@@ -2,6 +2,7 @@
 /// The report as a PDF: the printed report's pages, each line where the printer puts it, set in a monospace
 /// font embedded in the file, with the chart page after the first page.
 
+#include "printer.hpp"
 #include "program.hpp"
 #include "report.hpp"
 #include "report_paper.hpp"
@@ -43,9 +44,9 @@ std::vector<std::string> worksheetSummary(const Worksheet& sheet);
 /// A printer setting that names a PDF: a path (not a "|command") whose name ends in ".pdf", in any case.
 bool isPdfDestination(std::string_view destination);
 
-/// The PDF written to `path` as loan files are saved: a scratch file renamed into place, so a failure leaves
-/// nothing half written. False when the PDF could not be made or written.
-bool writeReportPdf(const std::string& path, const Worksheet& sheet, const Settings& settings,
-                    const ReportClock& clock);
+/// The PDF sent to `path` as the printer's report is (a regular file through a scratch file renamed into
+/// place, so a failure leaves nothing half written); not printed when the PDF could not be made or written.
+PrintOutcome writeReportPdf(const std::string& path, const Worksheet& sheet, const Settings& settings,
+                            const ReportClock& clock);
 
 }  // namespace kv::worksheet

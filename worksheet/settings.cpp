@@ -1,6 +1,9 @@
 #include "settings.hpp"
 
+#include "printer.hpp"
+
 #include <cstdlib>
+#include <optional>
 
 namespace kv::worksheet {
 
@@ -11,20 +14,35 @@ Settings Settings::fromEnvironment() {
   if (const char* p = std::getenv("KORVALD_PRINTER")) s.printer = p;
   if (const char* p = std::getenv("KORVALD_PAPER")) s.paper = p;
   s.escapeDelay = escapeDelayOf(std::getenv("KORVALD_ESC_DELAY"));
+  s.printTimeout = printTimeoutOf(std::getenv("KORVALD_PRINT_TIMEOUT"));
   return s;
 }
 
-std::chrono::milliseconds escapeDelayOf(const char* text) {
-  constexpr std::chrono::milliseconds kDefault{1000};
-  constexpr long kLongest = 60000;  // a minute: beyond that an Esc would seem to hang the keyboard
-  if (text == nullptr || *text == '\0') return kDefault;
-  long ms = 0;
+namespace {
+
+// Whole decimal digits from `lowest` to `highest`, else nothing.
+std::optional<long> wholeNumberOf(const char* text, long lowest, long highest) {
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  long n = 0;
   for (const char* c = text; *c != '\0'; ++c) {
-    if (*c < '0' || *c > '9') return kDefault;
-    ms = ms * 10 + (*c - '0');
-    if (ms > kLongest) return kDefault;
+    if (*c < '0' || *c > '9') return std::nullopt;
+    n = n * 10 + (*c - '0');
+    if (n > highest) return std::nullopt;
   }
-  return std::chrono::milliseconds(ms);
+  if (n < lowest) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+std::chrono::milliseconds escapeDelayOf(const char* text) {
+  constexpr long kLongest = 60000;  // a minute: beyond that an Esc would seem to hang the keyboard
+  return std::chrono::milliseconds(wholeNumberOf(text, 0, kLongest).value_or(1000));
+}
+
+std::chrono::seconds printTimeoutOf(const char* text) {
+  constexpr long kLongest = 86400;  // a day: a print that takes longer is one that hangs
+  return std::chrono::seconds(wholeNumberOf(text, 1, kLongest).value_or(kDefaultPrintTimeout.count()));
 }
 
 }  // namespace kv::worksheet

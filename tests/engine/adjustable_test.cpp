@@ -116,7 +116,9 @@ TEST(Adjustable, ChangeUnderOneDollarKeepsThePayment) {
   Request r = adjustable(t);
   r.run();
   EXPECT_EQ(r.row(13).payment, 66600);
-  EXPECT_EQ(r.get(rq::streamCount), 1);
+  // one payment to the end; the last, which pays what is owed, stands alone
+  EXPECT_EQ(r.stream(1).count, static_cast<std::int64_t>(r.finalPeriod()) - 1);
+  EXPECT_EQ(r.get(rq::streamCount), 2);
 }
 
 TEST(Adjustable, DownwardPathFallsByTheDecreaseCapToTheFloor) {

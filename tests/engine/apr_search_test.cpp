@@ -24,22 +24,28 @@ Rate referenceSearch(const AprSearch& s, const std::vector<PaymentGroup>& groups
   Rate rate;
   assignRounded(rate, rescale(work(s.noteRate) * ratio, kFine));
   Rate previous = s.noteRate, previous2 = s.noteRate;
+  std::vector<Rate> within;  // within 5.00, not within a thousandth
   for (int trial = 1;; ++trial) {
-    if (trial > 400) return Rate::fromUnits(99999);
+    if (trial > 400) return within.empty() ? Rate::fromUnits(99999) : within.front();
     Rate up = rate;
     addTo(up, step);
     const PresentValue atRate = presentValue(groups, rate, s.rateDivisor, s.oddDays, form);
     const PresentValue atUp = presentValue(groups, up, s.rateDivisor, s.oddDays, form);
     PresentValue gap;
     assign(gap, work(s.financed) - work(atRate));
-    if (compare(gap, tolerance) == std::strong_ordering::less &&
-        compare(-work(gap), work(tolerance)) == std::strong_ordering::less)
-      return rate;
     const Scaled slope = work(atUp) - work(atRate);
+    // within 5.00 and within what a thousandth of a point moves the value, |slope| / 100
+    const Work gapCents = abs(work(gap).digits), slopeCents = abs(slope.digits);
+    if (compare(gap, tolerance) == std::strong_ordering::less &&
+        compare(-work(gap), work(tolerance)) == std::strong_ordering::less) {
+      if (gapCents * 100 < slopeCents) return rate;
+      within.push_back(rate);
+    }
     if (slope.digits == 0) return rate;
     const Scaled tenth = rescale(divide(work(gap), slope, kFine) * work(step), kFine);
     assignRounded(rate, work(rate) + tenth);
     if (rate == previous || rate == previous2) return rate;
+    if (std::find(within.begin(), within.end(), rate) != within.end()) return rate;
     previous2 = previous;
     previous = rate;
   }

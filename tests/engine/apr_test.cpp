@@ -1,3 +1,4 @@
+#include "apr.hpp"
 #include "direct_services.hpp"
 #include "request_fixture.hpp"
 
@@ -61,6 +62,25 @@ INSTANTIATE_TEST_SUITE_P(
                       // 73 days to the first payment: 43 odd days
                       ExternalCase{"longOddPeriod", "060", 9000, 1000000, 20000, "010190", "031590", 9387}),
     [](const auto& i) { return std::string(i.param.id); });
+
+// 1,000.00 financed, paid back in 12 payments of 100.00: the rate whose value is 1,000.00 is 35.0742 % (solved
+// exactly); the values below are the trial's steps worked by hand in Python's decimal. A whole point moves the value
+// by 5.00 here, so 5.00 alone stopped the search at 34.445 %; a thousandth moves it half a cent, so the search goes
+// on to a rate whose value is the amount financed to the cent.
+TEST(Apr, ASmallLoanIsRightToTheThousandth) {
+  const std::vector<PaymentGroup> groups{{Money::fromUnits(10000), 12}};
+  const UDecimal<2, 2> monthly = UDecimal<2, 2>::fromUnits(1200);
+  for (const auto& [rate, value] : {std::pair{34445, 100314}, {35074, 100000}, {35075, 100000}, {35076, 99999}})
+    EXPECT_EQ(presentValue(groups, Rate::fromUnits(rate), monthly, 0).units(), value) << rate;
+  const AprSearch search{Rate::fromUnits(20000), Money::fromUnits(107951), Money::fromUnits(100000), monthly, 0};
+  EXPECT_EQ(searchRate(search, groups).units(), 35075);
+  // the same loan through the record: the charge and the dates 30 days apart (no odd days)
+  DirectServices services;
+  Request r = Request::loan('A', "012", 20000, 107951);
+  r.set(rq::payment, 10000).set(rq::prepaidFinanceCharge, 7951).setText(rq::insuranceBasis, " ");
+  r.setText(rq::aprDateFrom, "010120").setText(rq::aprDateTo, "013120").run(services);
+  EXPECT_EQ(r.get(rq::annualPercentageRate), 35075);
+}
 
 TEST(Apr, OddDaysBeyondThirtyLowerThePresentValue) {
   struct Case {

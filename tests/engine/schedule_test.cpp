@@ -127,17 +127,56 @@ TEST(Schedule, RowsLeftFromAnEarlierCallAreCleared) {
   EXPECT_EQ(r.row(360), (Row{0, 0, 0, 0, 0}));
 }
 
-TEST(Schedule, ResidueWithinTheLastInterestKeepsTheRegularPayment) {
-  // 914.75 overpays; the overshoot moves from principal into interest
-  Request r = standard(' ');
-  r.set(rq::payment, 91475).run();
-  const std::size_t last = r.finalPeriod();
-  const Row row = r.row(last);
-  EXPECT_EQ(row.payment, 91475);
-  EXPECT_EQ(row.balance, 0);
-  EXPECT_EQ(row.principal + row.interest, row.payment);
-  EXPECT_EQ(r.get(rq::streamCount), 1);
+// The last period's overshoot: within its interest (a level loan's cents) it moves from principal into interest and
+// the regular payment stays; past it, it is not owed and comes off the last payment, which closes the stream. The
+// last rows worked by hand from the period before: what is owed is its balance and one month's interest on it.
+struct LastRowCase {
+  const char* id;
+  const char* term;
+  std::int64_t rate, amount, payment;
+  std::size_t final;
+  Row last;  // principal, interest, insurance, balance, payment
+  std::int64_t streamRows;
+};
+
+class LastRow : public ::testing::TestWithParam<LastRowCase> {};
+
+TEST_P(LastRow, CollectsWhatIsOwed) {
+  const LastRowCase& c = GetParam();
+  Request r = Request::loan('2', c.term, c.rate, c.amount);
+  r.set(rq::payment, c.payment).noInsurance().run();
+  ASSERT_EQ(r.finalPeriod(), c.final) << c.id;
+  const Row last = r.row(c.final), before = r.row(c.final - 1);
+  EXPECT_EQ(last, c.last) << c.id;
+  EXPECT_EQ(last.principal, before.balance) << c.id;
+  const std::int64_t interest = (before.balance * c.rate + 600000) / 1200000;  // a month's, half up
+  if (c.streamRows == 1) EXPECT_EQ(last.interest, c.payment - before.balance) << c.id;
+  else EXPECT_EQ(last.interest, interest) << c.id;
+  EXPECT_EQ(r.get(rq::streamCount), c.streamRows) << c.id;
+  std::int64_t paid = 0;
+  for (std::size_t n = 1; n <= c.final; ++n) paid += r.row(n).payment;
+  EXPECT_EQ(r.get(rq::totalPaid), paid) << c.id;
+  if (c.streamRows == 2) {
+    EXPECT_EQ(r.stream(1), (Request::StreamRow{static_cast<std::int64_t>(c.final) - 1,
+                                               (static_cast<std::int64_t>(c.final) - 1) * c.payment}))
+        << c.id;
+    EXPECT_EQ(r.stream(2), (Request::StreamRow{1, last.payment})) << c.id;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Schedule, LastRow,
+    ::testing::ValuesIn(std::vector<LastRowCase>{
+        // 914.74 overpays by 2.40 on an interest of 10.31: the regular payment stays
+        {"levelCents", "360", 10500, 10000000, 91474, 360, Row{90443, 1031, 0, 0, 91474}, 1},
+        // 1,000.00 at 12 % paid 100.00 a month: period 11 owes 58.40 and 0.58 of interest, not 41.60
+        {"shortLoan", "012", 12000, 100000, 10000, 11, Row{5840, 58, 0, 0, 5898}, 2},
+        // 1,200.00 on 100,000.00 at 10.5 %: period 150 owes 1,116.23 and 9.77 of interest
+        {"abovePayment", "360", 10500, 10000000, 120000, 150, Row{111623, 977, 0, 0, 112600}, 2},
+        // 914.75 gathers 26.87 of overshoot by period 360, more than its interest
+        {"centOver", "360", 10500, 10000000, 91475, 360, Row{88018, 770, 0, 0, 88788}, 2},
+    }),
+    [](const auto& param) { return std::string(param.param.id); });
 
 TEST(Schedule, AnUnderpaidLoanOwesItsResidueOnTheLastPayment) {
   // 914.50 leaves money owed after period 360; it is paid with the last payment, never hidden as negative interest

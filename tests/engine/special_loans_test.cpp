@@ -17,8 +17,9 @@ TEST(GrowingEquity, SevenPercentMoreEveryYearFromPeriod73) {
   EXPECT_EQ(r.row(85).payment, 104728);
   EXPECT_EQ(r.row(97).payment, 112059);
   EXPECT_EQ(r.finalPeriod(), 195u);
-  EXPECT_EQ(r.row(195).payment, r.row(194).payment) << "the last row keeps the full payment";
-  EXPECT_EQ(r.row(195).principal + r.row(195).interest, r.row(195).payment);
+  // the last period owes 342.45 and its interest, 3.00: the payment of 1,925.38 would overshoot by 1,579.93
+  EXPECT_EQ(r.row(195), (Row{34245, 300, 0, 0, 34545}));
+  EXPECT_EQ(r.row(194).payment, 192538);
   EXPECT_EQ(r.get(rq::streamCount), 12);
 }
 

@@ -69,13 +69,15 @@ TEST(KvcalcDates, TheFixedLoansSummaryByHand) {
 TEST(KvcalcDates, TheStepLoansThreeGroupsByHand) {
   const Json j = json(kStep);
   const Json& s = j.at("disclosure");
-  ASSERT_EQ(s.at("schedule").size(), 3u);
+  // the last period pays what it owes, 378.45 and 3.31 of interest, in a group of its own
+  ASSERT_EQ(s.at("schedule").size(), 4u);
   const Json& g = s.at("schedule");
   EXPECT_EQ(g[0], (Json{{"count", 12}, {"payment", "733.76"}, {"firstPeriod", 1}, {"firstDate", "2027-01-31"}}));
   EXPECT_EQ(g[1], (Json{{"count", 12}, {"payment", "804.62"}, {"firstPeriod", 13}, {"firstDate", "2028-01-31"}}));
   EXPECT_EQ(g[2].at("payment"), "914.74");
   EXPECT_EQ(g[2].at("firstDate"), "2029-01-31");
-  const std::int64_t payments = 12 * 73376 + 12 * 80462 + g[2].at("count").get<std::int64_t>() * 91474;
+  EXPECT_EQ(g[3], (Json{{"count", 1}, {"payment", "381.76"}, {"firstPeriod", 350}, {"firstDate", "2056-02-29"}}));
+  const std::int64_t payments = 12 * 73376 + 12 * 80462 + g[2].at("count").get<std::int64_t>() * 91474 + 38176;
   EXPECT_EQ(cents(j.at("results").at("totalPaid")), payments);
   const std::int64_t total = payments + cents(j.at("results").at("totalInsurance"));
   EXPECT_EQ(cents(s.at("totalOfPayments")), total);

@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <functional>
+#include <utility>
 
 namespace kv::worksheet {
 namespace {
@@ -191,11 +192,13 @@ TEST_F(PdfPrinter, AFailedWriteSaysWhereAndLeavesNothingHalfWritten) {
   const fs::path taken = dir.path() / "taken.pdf";
   fs::create_directory(taken);
   writeFile(taken / "inside", "kept");
-  for (const std::string& destination : {std::string("/nonexistent-kv-dir/loan.pdf"), taken.string()}) {
+  const std::pair<std::string, std::string> cases[] = {{"/nonexistent-kv-dir/loan.pdf", "NO SUCH FOLDER"},
+                                                       {taken.string(), "IT IS A FOLDER"}};
+  for (const auto& [destination, reason] : cases) {
     settings.printer = destination;
     print();
     EXPECT_EQ(sheet.entry.messageCode, screen::message::kText) << destination;
-    std::string message = "REPORT COULD NOT BE PRINTED TO " + destination;
+    std::string message = "REPORT COULD NOT BE PRINTED TO " + destination + ": " + reason;
     message.resize(80, ' ');
     EXPECT_EQ(sheet.entry.messageText, message);
   }
@@ -207,7 +210,9 @@ TEST_F(PdfPrinter, AFailedWriteSaysWhereAndLeavesNothingHalfWritten) {
   fs::create_symlink("pipe", dir.path() / "piped.pdf");
   settings.printer = (dir.path() / "piped.pdf").string();
   print();
-  EXPECT_EQ(sheet.entry.messageText.rfind("REPORT COULD NOT BE PRINTED TO ", 0), 0u) << sheet.entry.messageText;
+  std::string unread = printMessage(settings.printer, PrintOutcome{false, "NO ONE READS IT"});
+  unread.resize(80, ' ');
+  EXPECT_EQ(sheet.entry.messageText, unread);
   EXPECT_EQ(fs::status(dir.path() / "pipe").type(), fs::file_type::fifo);
   EXPECT_TRUE(fs::is_symlink(dir.path() / "piped.pdf"));
 }

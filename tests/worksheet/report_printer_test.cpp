@@ -12,12 +12,14 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace kv::worksheet {
 namespace {
@@ -98,20 +100,27 @@ TEST_F(ReportPrinter, TheEngineLineNotYetSeenComesFirst) {
   EXPECT_EQ(sheet.entry.messageText.substr(0, 30), "REPORT PRINTED TO KORVALD.PRN ");
 }
 
-TEST_F(ReportPrinter, ADestinationThatCannotBeOpenedSaysWhere) {
-  const char* destinations[] = {"/nonexistent-kv-dir/report.prn", "|exit 3", "|no-such-printer-command-kv", "|  "};
-  for (const char* destination : destinations) {
+TEST_F(ReportPrinter, ADestinationThatFailsSaysWhereAndWhy) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/nonexistent-kv-dir/report.prn", "NO SUCH FOLDER"},
+      {"|exit 3", "THE COMMAND ENDED WITH STATUS 3"},
+      {"|no-such-printer-command-kv", "NO SUCH COMMAND"},
+      {"|kill -9 $$", "THE COMMAND WAS ENDED BY SIGNAL 9"},
+      {"|  ", "NO COMMAND"},
+      {"/dev/full", "NO SPACE LEFT"},  // a device that refuses every write, as a printer that is off may
+  };
+  for (const auto& [destination, reason] : cases) {
     settings.printer = destination;
     sheet.entry.messageCode = screen::message::kNone;
     print();
     EXPECT_EQ(sheet.entry.messageCode, screen::message::kText) << destination;
-    std::string message = "REPORT COULD NOT BE PRINTED TO " + std::string(destination);
+    std::string message = "REPORT COULD NOT BE PRINTED TO " + std::string(destination) + ": " + reason;
     message.resize(80, ' ');
     EXPECT_EQ(sheet.entry.messageText, message);
   }
 }
 
-TEST_F(ReportPrinter, AReportCutShortInAFileIsNotPrintedButADevicesWritesAreNotExamined) {
+TEST_F(ReportPrinter, AReportCutShortInAFileIsNotPrinted) {
   struct sigaction ignore {
   }, previous{};
   ignore.sa_handler = SIG_IGN;
@@ -123,17 +132,30 @@ TEST_F(ReportPrinter, AReportCutShortInAFileIsNotPrintedButADevicesWritesAreNotE
   ::setrlimit(RLIMIT_FSIZE, &limit);
   settings.printer = (dir_ / "report.prn").string();
   print();
-  const std::string cutShort = sheet.entry.messageText;
-  settings.printer = "/dev/full";  // a device that refuses every write, as a printer that is off may
-  print();
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::sigaction(SIGXFSZ, &previous, nullptr);
 
-  std::string message = "REPORT COULD NOT BE PRINTED TO " + (dir_ / "report.prn").string();
+  std::string message = printMessage((dir_ / "report.prn").string(), PrintOutcome{false, "FILE TOO LARGE"});
   message.resize(80, ' ');
-  EXPECT_EQ(cutShort, message);
-  EXPECT_EQ(sheet.entry.messageText.rfind("REPORT PRINTED TO /dev/full", 0), 0u)
-      << "a device's writes are not examined";
+  EXPECT_EQ(sheet.entry.messageText, message);
+}
+
+TEST_F(ReportPrinter, ACommandThatHangsIsStoppedAtTheTimeLimitAndTheWorksheetKept) {
+  settings.printTimeout = std::chrono::seconds(1);
+  const Worksheet before = sheet;
+  // one that never reads (the report fills the pipe) and one that reads it all and never ends
+  for (const char* command : {"|echo $$ > pid; exec sleep 30", "|echo $$ > pid; cat > /dev/null; exec sleep 30"}) {
+    settings.printer = command;
+    print();
+    std::string message = printMessage(command, PrintOutcome{false, "STOPPED AFTER 1 S"});
+    message.resize(80, ' ');
+    EXPECT_EQ(sheet.entry.messageText, message);
+    const pid_t pid = static_cast<pid_t>(std::stol(contentsOf(dir_ / "pid")));
+    EXPECT_EQ(::kill(pid, 0), -1) << command << ": the command is gone";
+    EXPECT_EQ(errno, ESRCH) << command;
+    for (int n = 1; n <= sheet.entry.fieldCount(); ++n) EXPECT_EQ(sheet.entry.field(n), before.entry.field(n)) << n;
+    EXPECT_EQ(sheet.request, before.request) << command << ": the loan's figures are kept";
+  }
 }
 
 TEST_F(ReportPrinter, AReportThatCannotBeWrittenWholeLeavesTheEarlierOneWhole) {
@@ -165,7 +187,9 @@ TEST_F(ReportPrinter, AFifoGetsTheReportWhenReadAndIsNeverWaitedForADirectoryIsN
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   settings.printer = fifo.string();
   print();  // no one reads it: refused at once
-  EXPECT_EQ(sheet.entry.messageText.rfind("REPORT COULD NOT BE PRINTED TO " + fifo.string(), 0), 0u);
+  std::string unread = printMessage(fifo.string(), PrintOutcome{false, "NO ONE READS IT"});
+  unread.resize(80, ' ');
+  EXPECT_EQ(sheet.entry.messageText, unread);
   std::string got;
   std::thread reader([&] { got = contentsOf(fifo); });
   // the reader's open waits for this writer; until it is in, a print is refused and tried again
@@ -206,11 +230,34 @@ TEST_F(ReportPrinter, LeavesTheStateTheEntryScreenExpects) {
   EXPECT_TRUE(sheet.entry.cursorMark(screens::kva001::kDescription1));
 }
 
-TEST(Printer, ACommandThatStopsReadingEndsNothingButItsOwnRun) {
+TEST(Printer, ACommandThatStopsReadingEndsNothingButItsOwnRunAndIsNoPrint) {
   // far more than a pipe holds: the writes meet a closed pipe
   const std::string bytes(4 << 20, 'x');
-  EXPECT_TRUE(sendToPrinter("|true", bytes));
-  EXPECT_FALSE(sendToPrinter("|exec 0<&-; exit 1", bytes));
+  const PrintOutcome quiet = sendToPrinter("|true", bytes);
+  EXPECT_FALSE(quiet.printed);
+  EXPECT_EQ(quiet.reason, "THE COMMAND DID NOT READ THE WHOLE REPORT");
+  EXPECT_EQ(sendToPrinter("|exec 0<&-; exit 1", bytes).reason, "THE COMMAND ENDED WITH STATUS 1");
+  EXPECT_TRUE(sendToPrinter("|cat > /dev/null", bytes).printed);
+}
+
+TEST(Printer, ALongDestinationGivesWayToTheReason) {
+  const std::string path = "/srv/spool/" + std::string(60, 'p') + "/report.prn";
+  const std::string message = printMessage(path, PrintOutcome{false, "NO SPACE LEFT"});
+  EXPECT_EQ(message.size(), 80u);
+  EXPECT_EQ(message, "REPORT COULD NOT BE PRINTED TO ..." + std::string(20, 'p') + "/report.prn: NO SPACE LEFT");
+  EXPECT_EQ(printMessage("/dev/full", PrintOutcome{false, "NO SPACE LEFT"}),
+            "REPORT COULD NOT BE PRINTED TO /dev/full: NO SPACE LEFT");
+  EXPECT_EQ(printMessage(path, PrintOutcome{true, ""}).substr(0, 29), "REPORT PRINTED TO /srv/spool/");
+}
+
+TEST(Printer, TheTimeLimitSetting) {
+  using std::chrono::seconds;
+  EXPECT_EQ(printTimeoutOf(nullptr), seconds(60));
+  EXPECT_EQ(printTimeoutOf("5"), seconds(5));
+  EXPECT_EQ(printTimeoutOf("86400"), seconds(86400));
+  for (const char* bad : {"", "0", "86401", "-5", "1.5", "30s", " 30", "99999999999999999999"}) {
+    EXPECT_EQ(printTimeoutOf(bad), seconds(60)) << bad;
+  }
 }
 
 TEST(Printer, TheDefaultDestination) {
