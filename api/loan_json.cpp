@@ -1,5 +1,7 @@
 #include "loan_json.hpp"
 
+#include "json_scan.hpp"
+
 #include "batch_line.hpp"
 #include "loan_file_reader.hpp"
 #include "loan_run.hpp"
@@ -7,6 +9,7 @@
 #include "output.hpp"
 
 #include "loader/module_loader.hpp"
+#include "loan/message_length.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +28,8 @@ Json errorObject(std::string_view kind, const std::optional<std::string>& option
   Json e;
   e["kind"] = kind;
   e["option"] = option ? Json(*option) : Json(nullptr);
-  e["message"] = message;
+  // a huge bad value is quoted in its message: cut as the batch cuts it
+  e["message"] = loan::cutMessage(message);
   return Json{{"error", e}};
 }
 
@@ -49,9 +53,22 @@ std::string kindName(const Json& v) {
       return v.get<bool>() ? "true" : "false";
     case Json::value_t::number_float:
       return "a number that is not an integer";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+      return "an integer";
+    case Json::value_t::string:
+      return "a string";
     default:
       return "null";
   }
+}
+
+// The digits of an integer literal too large for the reader, as checkLoanText hands it on.
+std::optional<std::string> largeInteger(const Json& v) {
+  if (!v.is_string()) return std::nullopt;
+  const std::string& text = v.get_ref<const std::string&>();
+  if (text.empty() || text.front() != kLargeIntegerMark) return std::nullopt;
+  return text.substr(1);
 }
 
 // A string is the batch file's cell of that column; an integer its digits; an array a repeated option's values
@@ -67,6 +84,7 @@ std::optional<InputError> addValue(const LoanOption& option, const Json& v, Opti
     return InputError{"--" + name, "is " + kindName(what) + hint + "; give " + wanted};
   };
   const auto scalar = [](const Json& s) -> std::optional<std::string> {
+    if (const auto digits = largeInteger(s)) return digits;
     if (s.is_string()) return s.get<std::string>();
     if (s.is_number_integer()) return s.dump();
     return std::nullopt;
@@ -77,6 +95,8 @@ std::optional<InputError> addValue(const LoanOption& option, const Json& v, Opti
     if (v.get<bool>()) values[name].emplace_back();
     return std::nullopt;
   }
+  // a flag is true or false, or a string as a batch file's cell: 1 is a number, not a yes
+  if (option.arity == Arity::Flag && (!v.is_string() || largeInteger(v))) return wrong(largeInteger(v) ? Json(1) : v);
   if (v.is_array()) {
     if (option.arity == Arity::Flag) return wrong(v);
     std::vector<std::string>& into = values[name];
@@ -126,6 +146,13 @@ class DuplicateNames {
   std::vector<Open> open_;
 };
 
+// The parser's place and reason (or a number too large for any type), without its exception's own tag
+// "[json.exception.parse_error.101] ".
+std::string notJsonMessage(const std::string& what) {
+  const std::size_t tag = what.starts_with('[') ? what.find("] ") : std::string::npos;
+  return "the loan is not JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
+}
+
 // The text as JSON, or nothing and `notJson` saying where it stops being JSON.
 std::optional<Json> parsed(std::string_view text, std::string& notJson) {
   DuplicateNames names;
@@ -133,13 +160,31 @@ std::optional<Json> parsed(std::string_view text, std::string& notJson) {
     return Json::parse(text,
                        [&](int depth, Json::parse_event_t event, Json& value) { return names(depth, event, value); });
   } catch (const Json::exception& e) {
-    // the parser's place and reason (or a number too large for any type), without its exception's own tag
-    // "[json.exception.parse_error.101] "
-    const std::string what = e.what();
-    const std::size_t tag = what.starts_with('[') ? what.find("] ") : std::string::npos;
-    notJson = "the loan is not JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
+    notJson = notJsonMessage(e.what());
     return std::nullopt;
   }
+}
+
+// One loan's text as its JSON value, or nothing and the loan's error object. The text is checked before it is
+// read, so that text that is no character is this loan's error, not the call's, and nothing is built for it
+// that grows without bound; a loan that is no object is refused without being built at all.
+std::optional<Json> readLoanText(std::string_view text, Json& error) {
+  if (const std::optional<std::string_view> kind = valueKindOf(text)) {
+    const std::optional<std::string> reason = notJsonReason(text);
+    error = errorObject(
+        "loan", std::nullopt,
+        reason ? notJsonMessage(*reason) : "the loan is " + std::string(*kind) + ", not a JSON object of loan options");
+    return std::nullopt;
+  }
+  std::string rewritten;
+  if (const std::optional<TextFault> fault = checkLoanText(text, rewritten)) {
+    error = errorObject("loan", fault->option, fault->message);
+    return std::nullopt;
+  }
+  std::string notJson;
+  std::optional<Json> loan = parsed(rewritten.empty() ? text : std::string_view(rewritten), notJson);
+  if (!loan) error = errorObject("loan", std::nullopt, notJson);
+  return loan;
 }
 
 std::optional<InputError> optionValues(const Json& loan, OptionValues& values, std::string& notLoan) {
@@ -222,12 +267,18 @@ Json summaryOf(const Json& loanValue, ThreadState& state) {
 
 std::string dumped(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+Json summaryOfText(std::string_view text, ThreadState& state) {
+  Json error;
+  const std::optional<Json> loan = readLoanText(text, error);
+  return loan ? summaryOf(*loan, state) : error;
+}
+
 }  // namespace
 
 std::string computeLoanJson(std::string_view loanJson) {
-  std::string notJson;
-  const std::optional<Json> loan = parsed(loanJson, notJson);
-  if (!loan) return dumped(errorObject("loan", std::nullopt, notJson));
+  Json refused;
+  const std::optional<Json> loan = readLoanText(loanJson, refused);
+  if (!loan) return dumped(refused);
   ThreadState& state = threadState();
   std::variant<loan::Results, Json> outcome = run(*loan, state, LoanFileNames::AnyPath);
   if (const Json* error = std::get_if<Json>(&outcome)) return dumped(*error);
@@ -235,20 +286,33 @@ std::string computeLoanJson(std::string_view loanJson) {
 }
 
 std::string summaryJson(std::string_view loansJson) {
-  std::string notJson;
-  const std::optional<Json> loans = parsed(loansJson, notJson);
-  if (!loans) return dumped(errorObject("loan", std::nullopt, notJson));
   ThreadState& state = threadState();
-  if (!loans->is_array()) return dumped(summaryOf(*loans, state));
-  Json all = Json::array();
-  for (const Json& loan : *loans) all.push_back(summaryOf(loan, state));
-  return dumped(all);
+  // an array is read a loan at a time, each loan's fault its own; the results are written as they come
+  const std::optional<std::size_t> loans = forEachArrayElement(loansJson, {});
+  if (!loans) {
+    if (valueKindOf(loansJson) != "an array") return dumped(summaryOfText(loansJson, state));
+    const std::optional<std::string> reason = notJsonReason(loansJson);
+    return dumped(
+        errorObject("loan", std::nullopt, notJsonMessage(reason.value_or("the loans' array cannot be told apart"))));
+  }
+  if (*loans > kMostLoansPerCall) {
+    return dumped(errorObject("loan", std::nullopt,
+                              "the array holds " + std::to_string(*loans) + " loans, more than the " +
+                                  std::to_string(kMostLoansPerCall) + " one call takes: give them in several calls"));
+  }
+  std::string all = "[";
+  forEachArrayElement(loansJson, [&](std::string_view loan) {
+    if (all.size() > 1) all += ',';
+    all += dumped(summaryOfText(loan, state));
+  });
+  all += ']';
+  return all;
 }
 
 std::string loanFileJson(const std::filesystem::path& path) {
-  const Checked<loan::LoanTerms> read = readLoanFile(path, path.string());
+  const Checked<loan::LoanFileTerms> read = readLoanFile(path, path.string());
   if (!read) return dumped(loanError(read.error()));
-  const loan::LoanTerms& loan = read.value();
+  const loan::LoanTerms& loan = read.value().terms;
   // the fields as a user types them: blanks trimmed, bytes outside printable ASCII as the report shows them
   const auto text = [](std::string s) {
     for (char& c : s)
@@ -303,6 +367,19 @@ std::string loanFileJson(const std::filesystem::path& path) {
   if (loan.dates.firstPaymentDate != "000000") j["first-payment"] = loan.dates.firstPaymentDate;
   if (loan.dates.prepaidFinanceCharge != 0) j["prepaid-finance-charge"] = formatMoney(loan.dates.prepaidFinanceCharge);
   if (loan.aprAsked) j["apr"] = true;
+  // a premium or EQUAL terms kvcalc saved with the loan
+  const loan::Insurance insurance = loan.insurance.value_or(loan::Insurance{});
+  if (insurance.basis != 'F' || !insurance.rows.empty()) {
+    j["insurance"] = insurance.basis == ' ' ? std::string("none") : std::string(1, insurance.basis);
+    Json rows = Json::array();
+    for (const loan::InsuranceRow& row : insurance.rows)
+      rows.push_back(formatDecimal(row.rate.units(), 4) + ':' + std::to_string(row.months.units()));
+    if (!rows.empty()) j["insurance-rate"] = rows;
+  }
+  if (ticked(loan::box::kEqual) && read.value().holdsEqualTerms && !loan.equal.qualifyingRate.isZero()) {
+    j["qualifying-rate"] = formatRate(loan.equal.qualifyingRate.units());
+    j["payment-change"] = loan.equal.paymentChange.units();
+  }
   // the file's extra payments in --extra's forms: AMOUNT@FIRST once, AMOUNT@FIRST-[LAST][/EVERY] repeated
   if (!loan.extras.empty()) {
     Json extras = Json::array();

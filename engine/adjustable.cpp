@@ -98,7 +98,7 @@ void paymentChange(AdjustableState& state, LoanCall& call, ScheduleRun& run) {
     // the rate the next change brings, while one is to come: its powers are formed beside this payment's
     state.powers.ahead = state.rateFinal ? Rate{} : nextRate(state, call, run);
     const Money proposed = computePayment(PaymentAsk{call.type, call.noteRate, term, amount, call.altRate, Money{},
-                                                     !isBlankFlag(call.flag), &state.powers});
+                                                     !isBlankFlag(call.flag), &state.powers, call.request.forms});
 
     // as the field holds it: the low nine digits of the difference, its sign kept
     const Money difference = Money::fromUnits(proposed.units() - inForce.units());
@@ -239,7 +239,7 @@ Money adjustablePaymentFigure(const LoanCall& call, const ScheduleResult& schedu
   const Term term = Term::fromUnits(termLeft < 0 ? -termLeft : termLeft);
   std::int64_t row = first <= 0 ? 1 : first;
   if (row > kMaxPeriods) row = kMaxPeriods;
-  return levelPaymentFor(call.type, !isBlankFlag(call.flag), rate, term, schedule.row(row).balance);
+  return levelPaymentFor(call.request.forms, call.type, !isBlankFlag(call.flag), rate, term, schedule.row(row).balance);
 }
 
 }  // namespace kv::engine

@@ -140,7 +140,7 @@ class TrialValues {
   ValueRange estimated(Rate rate) {
     if (const Known* k = find(rate)) return exactly(k->value);
     // the estimates bound the level schedules' rule only
-    if (!kKernels || s_.first == FirstPeriod::Own) return exact(rate, false);
+    if (!usesKernels(s_.forms) || s_.first == FirstPeriod::Own) return exact(rate, false);
     std::optional<EstimatedValue> estimate;
     if (estimatedUp_ && upRate_ == rate) {
       estimate = estimatedUp_;
@@ -159,10 +159,12 @@ class TrialValues {
   ValueRange exact(Rate rate, bool withStepUp) {
     if (const Known* k = find(rate)) return exactly(k->value);
     if (!withStepUp)
-      return remember(rate, presentValue(groups_, rate, s_.rateDivisor, s_.oddDays, TrialForm::Fit, s_.first));
+      return remember(rate,
+                      presentValue(groups_, rate, s_.rateDivisor, s_.oddDays, TrialForm::Fit, s_.first, s_.forms));
     Rate up = rate;
     addTo(up, kStep);
-    const std::array<PresentValue, 2> values = presentValues(groups_, {rate, up}, s_.rateDivisor, s_.oddDays, s_.first);
+    const std::array<PresentValue, 2> values =
+        presentValues(groups_, {rate, up}, s_.rateDivisor, s_.oddDays, s_.first, s_.forms);
     remember(up, values[1]);
     return remember(rate, values[0]);
   }
@@ -324,7 +326,7 @@ Rate annualPercentageRate(const AprTerms& terms, const ScheduleResult& schedule,
   // nothing financed has no rate; no division is made
   if (financed.units() <= 0) return Rate{};
   return searchRate(AprSearch{terms.noteRate, terms.loanAmount, financed, rateDivisor, oddDays,
-                              extras ? FirstPeriod::Own : FirstPeriod::Squared},
+                              extras ? FirstPeriod::Own : FirstPeriod::Squared, terms.forms},
                     groups);
 }
 

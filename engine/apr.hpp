@@ -16,6 +16,7 @@ struct AprTerms {
   std::array<char, 6> dateFrom{};
   std::array<char, 6> dateTo{};
   char insuranceBasis = 'F';
+  Forms forms = kBuiltForms;
 };
 
 /// The search's inputs once the schedule, the dates and the charges are read.
@@ -26,6 +27,7 @@ struct AprSearch {
   UDecimal<2, 2> rateDivisor;
   std::int64_t oddDays = 0;
   FirstPeriod first = FirstPeriod::Squared;  // Own for the rows' groups of a schedule with extra payments
+  Forms forms = kBuiltForms;
 };
 
 /// The rate at which the groups' present value comes within 5.00 of the amount financed and within what 0.001 point

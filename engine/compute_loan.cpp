@@ -139,7 +139,7 @@ LoanResult computeLoan(const LoanRequest& request, ServiceCalls& services) {
   if (request.asksRate() && !call.payment.isZero() && !call.noteRate.isZero()) {
     result.annualPercentageRate =
         annualPercentageRate(AprTerms{call.type, call.noteRate, call.amount, request.prepaidFinanceCharge,
-                                      request.aprDateFrom, request.aprDateTo, request.insuranceBasis},
+                                      request.aprDateFrom, request.aprDateTo, request.insuranceBasis, request.forms},
                              schedule, services);
     if (isAdjustable(call.flag)) schedule.subsidyTotal = adjustablePaymentFigure(call, schedule);
   }

@@ -5,15 +5,14 @@
 namespace kv::engine {
 
 Money interestOnlyPayment(Money amount, Rate rate) {
-  const std::int64_t product = rate.units() * amount.units();
-  if (product >= 0) return Money::fromUnits(formulas::monthlyInterest(amount.units(), rate.units()));
-  const Work cents = (Work(product) * pow10(12) / 12 + 5 * pow10(16)) / pow10(17);
-  return as<Money>(Scaled{cents, 2});
+  return Money::fromUnits(formulas::signedMonthlyInterest(amount.units(), rate.units()));
 }
 
-Money levelPaymentFor(LoanType kind, bool projection, Rate rate, Term term, Money amount, PowerChain* powers) {
+Money levelPaymentFor(Forms forms, LoanType kind, bool projection, Rate rate, Term term, Money amount,
+                      PowerChain* powers) {
   return levelPayment(rate, term, amount,
-                      isBiweekly(kind) && projection ? PeriodBasis::BiweeklyAdjustable : PeriodBasis::Monthly, powers);
+                      isBiweekly(kind) && projection ? PeriodBasis::BiweeklyAdjustable : PeriodBasis::Monthly, powers,
+                      forms);
 }
 
 namespace {
@@ -37,9 +36,10 @@ std::int64_t computePaymentCents(const PaymentAsk& ask) {
   if (ask.fixedPayment.units() > 0) return ask.fixedPayment.units();
   if (ask.kind == LoanType::AddOn) return addOnPaymentCents(ask.amount, ask.rate, ask.term);
   const Rate rate = ask.kind == LoanType::Equal && !ask.qualifyingRate.isZero() ? ask.qualifyingRate : ask.rate;
-  const std::int64_t p = levelPaymentCents(
-      rate, ask.term, ask.amount,
-      isBiweekly(ask.kind) && ask.projection ? PeriodBasis::BiweeklyAdjustable : PeriodBasis::Monthly, ask.powers);
+  const std::int64_t p =
+      levelPaymentCents(rate, ask.term, ask.amount,
+                        isBiweekly(ask.kind) && ask.projection ? PeriodBasis::BiweeklyAdjustable : PeriodBasis::Monthly,
+                        ask.powers, ask.forms);
   return isBiweekly(ask.kind) && !ask.projection ? roundedQuotient(p, 2) : p;
 }
 

@@ -17,6 +17,7 @@ struct PaymentAsk {
   Money fixedPayment;            // a payment the caller fixed stays (not for interest only); zero: none
   bool projection = false;       // the adjustable flag in force is not blank
   PowerChain* powers = nullptr;  // the run's powers of the discount factor, where it keeps them
+  Forms forms = kBuiltForms;
 };
 
 /// The payment for `ask` (graduated plans ask the factor service instead), in cents: more than its field holds
@@ -36,6 +37,7 @@ inline Money monthlyInterest(Money amount, Rate rate) {
 }
 
 /// The level payment with the period basis the loan calls for: bi-weekly periods for a bi-weekly projection.
-Money levelPaymentFor(LoanType kind, bool projection, Rate rate, Term term, Money amount, PowerChain* powers = nullptr);
+Money levelPaymentFor(Forms forms, LoanType kind, bool projection, Rate rate, Term term, Money amount,
+                      PowerChain* powers = nullptr);
 
 }  // namespace kv::engine

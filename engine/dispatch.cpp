@@ -7,9 +7,10 @@
 
 namespace kv::engine {
 
-void runRequest(Bytes record, ServiceCalls& services) {
+void runRequest(Bytes record, ServiceCalls& services, Forms forms) {
   assert(record.size() == request::kSize);
-  const LoanRequest request = decodeRequest(ConstBytes(record));
+  LoanRequest request = decodeRequest(ConstBytes(record));
+  request.forms = forms;
   const LoanResult result = computeLoan(request, services);
   // refused: the record as sent, its results cleared
   if (result.refused) clearResults(record);
@@ -17,10 +18,11 @@ void runRequest(Bytes record, ServiceCalls& services) {
 }
 
 void runRequest(Bytes record, ServiceCalls& services, std::vector<ExtraPayment> extras,
-                std::span<std::int64_t, static_cast<std::size_t>(kMaxPeriods)> rowExtras) {
+                std::span<std::int64_t, static_cast<std::size_t>(kMaxPeriods)> rowExtras, Forms forms) {
   assert(record.size() == request::kSize);
   LoanRequest request = decodeRequest(ConstBytes(record));
   request.extras = std::move(extras);
+  request.forms = forms;
   const LoanResult result = computeLoan(request, services);
   std::fill(rowExtras.begin(), rowExtras.end(), 0);
   if (result.refused) {

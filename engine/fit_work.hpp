@@ -45,18 +45,6 @@ class FitWork {
     return *wide_ < 0 ? -m : m;
   }
 
-  /// this x m / d rounded half away from zero, in place (d positive): the step a long chain of products repeats.
-  void multiplyRounded(std::int64_t m, std::int64_t d) {
-    std::int64_t p;
-    if (!wide_ && narrow_ >= 0 && narrow_ <= std::numeric_limits<std::int64_t>::max() && m >= 0 &&
-        !__builtin_mul_overflow(static_cast<std::int64_t>(narrow_), m, &p)) {
-      // below 2^63, adding half the divisor first rounds half up in one division
-      narrow_ = Int128(roundedHalfUp(static_cast<std::uint64_t>(p), static_cast<std::uint64_t>(d)));
-      return;
-    }
-    *this = divRounded(*this * FitWork(m), d);
-  }
-
   friend FitWork operator+(const FitWork& a, const FitWork& b) {
     Int128 r;
     if (!a.wide_ && !b.wide_ && !__builtin_add_overflow(a.narrow_, b.narrow_, &r) && fits(r)) return narrow(r);
@@ -164,5 +152,9 @@ class FitWork {
   Int128 narrow_ = 0;
   std::optional<Work> wide_;
 };
+
+/// 10^n and the rounded quotient as the rate trial's reference formulas take them (engine/rate_formulas.hpp).
+inline FitWork tenTo(const FitWork&, int n) { return FitWork::of(pow10(n)); }
+inline FitWork halfAway(const FitWork& x, const FitWork& d) { return divRounded(x, d); }
 
 }  // namespace kv::engine

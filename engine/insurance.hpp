@@ -8,9 +8,7 @@ namespace kv::engine {
 
 /// Premium on `amount` at a yearly rate: amount x rate / 1200, rounded half up to cents.
 inline Premium premiumOn(Money amount, InsuranceRate rate) {
-  const std::int64_t product = amount.units() * rate.units();  // six decimals, below 10^14
-  return Premium::fromUnits(product >= 0 ? formulas::premium(amount.units(), rate.units())
-                                         : roundedQuotient(product, 12000000));
+  return Premium::fromUnits(formulas::signedPremium(amount.units(), rate.units()));  // six decimals, below 10^14
 }
 
 class Insurance {

@@ -1,6 +1,7 @@
 #pragma once
-/// Whether the engine's kernels are built: without them every period, present value and row takes its reference
-/// form alone (cmake -DKORVALD_KERNELS=OFF), the build the kernels are compared with.
+/// Which forms a computation takes: the kernels where they apply, or the reference forms alone. The choice is made
+/// once a computation (`LoanRequest::forms`) and every stage reads it from there; the build's default is the
+/// kernels, and cmake -DKORVALD_KERNELS=OFF makes it the reference forms, the build the kernels are compared with.
 
 #ifndef KV_KERNELS
 #define KV_KERNELS 1
@@ -8,6 +9,11 @@
 
 namespace kv::engine {
 
-inline constexpr bool kKernels = KV_KERNELS != 0;
+enum class Forms : bool { Reference, Kernels };
+
+/// The forms a computation takes unless it is told otherwise.
+inline constexpr Forms kBuiltForms = KV_KERNELS != 0 ? Forms::Kernels : Forms::Reference;
+
+constexpr bool usesKernels(Forms forms) { return forms == Forms::Kernels; }
 
 }  // namespace kv::engine

@@ -77,8 +77,8 @@ PowerChain::Powers& heldFor(PowerChain& chain, std::int64_t v, std::int64_t keep
 // The nth power of v, formed or read from the chain, and with `ahead` (not 0) the powers of that factor up to the
 // nth beside it. A power depends on v and the power before it only, so the chain's powers are the ones the loop
 // forms, whatever term asked for them first.
-std::int64_t power(std::int64_t v, std::int64_t n, PowerChain* chain, std::int64_t ahead) {
-  if constexpr (!kKernels) {
+std::int64_t power(std::int64_t v, std::int64_t n, PowerChain* chain, std::int64_t ahead, Forms forms) {
+  if (!usesKernels(forms)) {
     std::int64_t w = v;
     for (std::int64_t k = 1; k < n; ++k) w = formulas::nextPower(w, v);
     return w;
@@ -101,7 +101,7 @@ std::int64_t power(std::int64_t v, std::int64_t n, PowerChain* chain, std::int64
 }  // namespace
 
 std::int64_t levelPaymentCents(request::Rate lpRate, request::Term lpTerm, request::Money lpAmount, PeriodBasis basis,
-                               PowerChain* chain) {
+                               PowerChain* chain, Forms forms) {
   if (lpRate.isZero() || lpTerm.isZero() || lpAmount.isZero()) return 0;
 
   const std::int64_t i = periodicRate(lpRate, basis);
@@ -117,7 +117,7 @@ std::int64_t levelPaymentCents(request::Rate lpRate, request::Term lpTerm, reque
   // v and every power of it lie in [0, 1], nine decimals: the exact product stays below 10^18
   const std::int64_t ahead =
       chain == nullptr || chain->ahead.isZero() ? 0 : discountFactor(periodicRate(chain->ahead, basis));
-  const std::int64_t w = power(v, n, chain, ahead);
+  const std::int64_t w = power(v, n, chain, ahead, forms);
 
   const std::int64_t d = (kOne9 - w) % kTen10;
   if (d == 0) return 0;

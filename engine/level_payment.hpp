@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kernels.hpp"
 #include "request_layout.hpp"
 
 #include <array>
@@ -29,12 +30,14 @@ struct PowerChain {
 /// cents: more than a payment field holds when the loan is too large for its rate and term.
 /// With `chain`, the power is read from it where it holds it, and the powers formed are kept in it.
 std::int64_t levelPaymentCents(request::Rate lpRate, request::Term lpTerm, request::Money lpAmount,
-                               PeriodBasis basis = PeriodBasis::Monthly, PowerChain* chain = nullptr);
+                               PeriodBasis basis = PeriodBasis::Monthly, PowerChain* chain = nullptr,
+                               Forms forms = kBuiltForms);
 
 /// The same payment in its field.
 inline request::Money levelPayment(request::Rate lpRate, request::Term lpTerm, request::Money lpAmount,
-                                   PeriodBasis basis = PeriodBasis::Monthly, PowerChain* chain = nullptr) {
-  return request::Money::fromUnits(levelPaymentCents(lpRate, lpTerm, lpAmount, basis, chain));
+                                   PeriodBasis basis = PeriodBasis::Monthly, PowerChain* chain = nullptr,
+                                   Forms forms = kBuiltForms) {
+  return request::Money::fromUnits(levelPaymentCents(lpRate, lpTerm, lpAmount, basis, chain, forms));
 }
 
 }  // namespace kv::engine

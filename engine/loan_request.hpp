@@ -1,6 +1,7 @@
 #pragma once
 /// The engine's request and result as plain values: what `computeLoan` reads and everything it gives back.
 
+#include "kernels.hpp"
 #include "loan_type.hpp"
 #include "request_layout.hpp"
 
@@ -101,6 +102,7 @@ struct LoanRequest {
   std::array<StepRow, kStepRows> steps{};
   std::array<InsuranceRow, kInsuranceRows> insurance{};
   std::vector<ExtraPayment> extras;  // beside the record: it has no room for them
+  Forms forms = kBuiltForms;         // the one choice of kernels or reference forms for the whole computation
 
   bool asksPayment() const { return requestCode == '1' || requestCode == 'A' || requestCode == 'B'; }
   bool asksSchedule() const { return requestCode == '2' || requestCode == 'A' || requestCode == 'B'; }

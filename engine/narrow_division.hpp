@@ -5,13 +5,15 @@
 #include "decimal/int128.hpp"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace kv::engine::narrow {
 
 using U64 = std::uint64_t;
 
 /// n / d for n / d below 2^64 (the top half of n below d): one instruction where the processor has it.
-inline U64 quotient(UInt128 n, U64 d) {
+constexpr U64 quotient(UInt128 n, U64 d) {
+  if (std::is_constant_evaluated()) return static_cast<U64>(n / d);
 #if defined(__x86_64__)
   U64 q, r;
   __asm__("divq %[d]" : "=a"(q), "=d"(r) : [d] "r"(d), "a"(static_cast<U64>(n)), "d"(static_cast<U64>(n >> 64)));
@@ -22,7 +24,7 @@ inline U64 quotient(UInt128 n, U64 d) {
 }
 
 /// n / d for any n and d above 0: the top half first, then the rest with its remainder.
-inline UInt128 wideQuotient(UInt128 n, U64 d) {
+constexpr UInt128 wideQuotient(UInt128 n, U64 d) {
   const U64 high = static_cast<U64>(n >> 64);
   const U64 low = quotient((UInt128(high % d) << 64) | static_cast<U64>(n), d);
   return (UInt128(high / d) << 64) | low;

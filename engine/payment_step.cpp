@@ -49,8 +49,9 @@ void paymentStep(LoanCall& call) {
     call.stepPowers.ahead = call.steps[0].rate;
     powers = &call.stepPowers;
   }
-  const std::int64_t cents = computePaymentCents(PaymentAsk{
-      call.type, call.noteRate, call.term, call.amount, call.altRate, call.payment, !isBlankFlag(call.flag), powers});
+  const std::int64_t cents =
+      computePaymentCents(PaymentAsk{call.type, call.noteRate, call.term, call.amount, call.altRate, call.payment,
+                                     !isBlankFlag(call.flag), powers, call.request.forms});
   if (cents >= Money::kModulus || cents <= -Money::kModulus) call.paymentPastItsField = cents;
   call.payment = Money::fromUnits(cents);
   call.currentPayment = call.payment;

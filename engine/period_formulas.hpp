@@ -76,6 +76,44 @@ constexpr std::int64_t premium(std::int64_t amount, std::int64_t insuranceRate) 
   return roundedHalfUp(amount * insuranceRate, 12000000);
 }
 
+// --- the same three for a product of any sign, as the engine takes them --------------------------------------
+
+// The interest's rule on a negative product as the work integer states it: the exact product x 10^12 (x 14 / 365
+// truncated toward zero for a bi-weekly period), half a cent added whatever the sign, and the cut toward zero. A
+// product's magnitude is below 10^14, so 10^26 x 14 keeps every step exact in 128 bits.
+namespace detail {
+inline constexpr Int128 kTen12 = 1000000000000;
+inline constexpr Int128 kTen17 = 100000000000000000;
+inline constexpr Int128 kHalfCent = 50000000000000000;  // 5 x 10^16
+}  // namespace detail
+
+/// Reference, any sign: a month's interest.
+constexpr std::int64_t signedMonthlyInterest(std::int64_t balance, std::int64_t rate) {
+  const std::int64_t p = balance * rate;
+  if (p >= 0) return monthlyInterest(balance, rate);
+  return static_cast<std::int64_t>((Int128{p} * detail::kTen12 / 12 + detail::kHalfCent) / detail::kTen17);
+}
+
+/// Reference, any sign: a bi-weekly period's interest.
+constexpr std::int64_t signedBiweeklyInterest(std::int64_t balance, std::int64_t rate) {
+  const std::int64_t p = balance * rate;
+  if (p >= 0) return biweeklyInterest(balance, rate);
+  return static_cast<std::int64_t>((Int128{p} * detail::kTen12 * 14 / 365 + detail::kHalfCent) / detail::kTen17);
+}
+
+/// Reference, any sign: a premium, rounded half away from zero.
+constexpr std::int64_t signedPremium(std::int64_t amount, std::int64_t insuranceRate) {
+  const std::int64_t p = amount * insuranceRate;
+  return p >= 0 ? premium(amount, insuranceRate) : roundedQuotient(p, 12000000);
+}
+
+static_assert(signedMonthlyInterest(-1, 1) == 0 && signedMonthlyInterest(-600000, 1) == 0 &&
+              signedMonthlyInterest(-600001, 1) == 0 && signedMonthlyInterest(-1800000, 1) == -1 &&
+              signedMonthlyInterest(-(kMoneyLimit - 1), kRateLimit - 1) == -83332499);
+static_assert(signedBiweeklyInterest(-1, 1) == 0 &&
+              signedBiweeklyInterest(-(kMoneyLimit - 1), kRateLimit - 1) == -38355780);
+static_assert(signedPremium(-2400, 2500) == -1 && signedPremium(-2399, 2500) == 0 && signedPremium(2400, 2500) == 1);
+
 // --- the level payment's powers: each power of v = 1 / (1 + i) from the one before ---------------------------
 
 /// Reference: w v in 18 decimals truncated to ten places, then rounded half up to nine.

@@ -3,6 +3,7 @@
 #include "fit_work.hpp"
 #include "kernels.hpp"
 #include "narrow_division.hpp"
+#include "rate_formulas.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -15,10 +16,7 @@ constexpr int kFine = 19;  // the working decimals of the search
 using Factor = SDecimal<9, 8>;
 
 constexpr std::int64_t kCent8 = 100000000;                   // 10^8: growth and factors carry eight decimals
-constexpr std::int64_t kTo8From19 = 100000000000;            // 10^11
 constexpr std::int64_t kToCentsFrom19 = 100000000000000000;  // 10^17
-const FitWork kOne19 = FitWork::of(pow10(19));
-const FitWork kOne27 = FitWork::of(pow10(27));
 
 // the growth's steps are max(c - 1, this)
 constexpr std::int64_t leastSteps(FirstPeriod first) { return first == FirstPeriod::Own ? 0 : 1; }
@@ -37,9 +35,8 @@ FitWork start(const Work& w, TrialForm form) { return form == TrialForm::Wide ? 
 
 Trial startTrial(Rate rate, UDecimal<2, 2> rateDivisor, TrialForm form) {
   Trial t;
-  // r / divisor / 100 in one cut at 19 decimals
-  t.i = divide(work(rate), work(rateDivisor) * whole(100), kFine);
-  assignRounded(t.g, Scaled{pow10(kFine), kFine} + t.i);
+  t.i = Scaled{formulas::trialRate(Work(rate.units()), Work(rateDivisor.units())), kFine};
+  assign(t.g, Scaled{formulas::growthOf(t.i.digits), 8});  // already rounded at its eighth place
   t.growth = start(Work(t.g.units()), form);
   t.sum = start(Work(0), form);
   if (t.i.digits != 0) t.inverse = start(divide(whole(1), t.i, kFine).digits, form);
@@ -47,13 +44,11 @@ Trial startTrial(Rate rate, UDecimal<2, 2> rateDivisor, TrialForm form) {
 }
 
 // The growth factor continues the one chain of multiply-and-round steps.
-void multiplyGrowth(Trial& t) { t.growth.multiplyRounded(t.g.units(), kCent8); }
+void multiplyGrowth(Trial& t) { t.growth = formulas::nextGrowth(t.growth, FitWork(t.g.units())); }
 
-// F = 1 - 1 / growth: the reciprocal at 19 decimals is 10^27 / its digits, F rounded to 8 decimals.
 Factor factorOf(const Trial& t) {
   if (t.growth.isZero()) return Factor::fromUnits(100000000);
-  const FitWork oneLess = kOne19 - kOne27 / t.growth;
-  return Factor::fromUnits(divRounded(oneLess, kTo8From19).lowDigits(Factor::kModulus));
+  return Factor::fromUnits(formulas::factorOf(t.growth).lowDigits(Factor::kModulus));
 }
 
 // One group of n periods at amount a, the periods valued so far becoming c.
@@ -78,13 +73,12 @@ PresentValue discounted(const Trial& t, Rate rate, std::int64_t oddDays) {
   // no odd days: the discount factor is exactly 1
   if (oddDays == 0) return PresentValue::fromUnits(t.sum.lowDigits(PresentValue::kModulus));
   const Scaled sum{t.sum.work(), 2};
-  const Scaled x = divide(work(rate) * whole(oddDays), whole(100 * 365), kFine);
-  const Scaled onePlusX = Scaled{pow10(kFine), kFine} + x;
-  if (onePlusX.digits == 0) return as<PresentValue>(sum);
+  const std::optional<Work> f = formulas::oddDaysFactor(Work(rate.units()), Work(oddDays));
+  if (!f) return as<PresentValue>(sum);
   Factor factor;
-  assignRounded(factor, divide(whole(1), onePlusX, kFine));
+  assign(factor, Scaled{*f, 8});  // already rounded at its eighth place
   PresentValue pv;
-  assignRounded(pv, sum * work(factor));
+  assign(pv, Scaled{formulas::discountedSum(sum.digits, Work(factor.units())), 2});
   return pv;
 }
 
@@ -92,13 +86,8 @@ PresentValue discounted(const Trial& t, Rate rate, std::int64_t oddDays) {
 // Every value is non-negative, so truncation and rounding half away from zero are floor and floor(x + d/2).
 namespace fast {
 
-using narrow::U64;
+using namespace formulas::fast;
 
-constexpr U64 k10e8 = 100000000;
-constexpr U64 k10e11 = 100000000000;
-constexpr U64 k10e19 = 10000000000000000000ULL;
-constexpr UInt128 k10e27 = UInt128(1000000000) * UInt128(1000000000000000000ULL);
-constexpr UInt128 k10e38 = UInt128(k10e19) * UInt128(k10e19);
 constexpr UInt128 kHalf10e25 = UInt128(5000000) * UInt128(1000000000000000000ULL);
 // a group's value stays below 2^127 when the value a unit of F is below this (F - F0 is at most 10^8)
 constexpr UInt128 kPerUnitMax = (UInt128(1) << 127) / k10e8;
@@ -173,7 +162,8 @@ class GroupValue {
 struct Chain {
   U64 i = 0;  // periodic rate, 19 decimals
   GroupValue groupValue;
-  U64 g = 0;           // 1 + i, 8 decimals
+  U64 g = 0;  // 1 + i, 8 decimals
+  GrowthStep step;
   U64 growthMax = 0;   // the largest growth whose next product and half fit 64 bits; 0 once past it
   U64 blockMax = 0;    // a growth from which twelve steps stay within growthMax
   U64 stepUp = 0;      // (g - 10^8) x 2^64 / 10^8, rounded up
@@ -186,14 +176,13 @@ struct Chain {
 
   Chain() = default;
   Chain(Rate rate, UDecimal<2, 2> rateDivisor) {
-    // the quotients below fit 64 bits (i is at most 0.1 here, g - 10^8 below 10^8), so each is one divider step
-    i = quotient(UInt128(static_cast<U64>(rate.units())) * 1000000000000000000ULL,
-                 static_cast<U64>(rateDivisor.units()) * 100);
-    g = roundedHalfUp(k10e19 + i, k10e11);
-    growthMax = (~U64{0} - k10e8 / 2) / g;
+    i = trialRate(static_cast<U64>(rate.units()), static_cast<U64>(rateDivisor.units()));
+    g = growthOf(i);
+    step = GrowthStep(g);
+    growthMax = step.narrowLimit();
     // g is at most 1.1 (i at most 0.1): twelve steps multiply by at most 1.1^12 < 3.2 and add under a half each
     blockMax = growthMax / 4;
-    stepUp = quotient((UInt128(g - k10e8) << 64) + k10e8 - 1, k10e8);
+    stepUp = step.s();
     growth = g;
     scaled = UInt128(growth) * stepUp + (UInt128(1) << 63);
     groupValue = GroupValue(i);
@@ -202,12 +191,9 @@ struct Chain {
   bool narrow() const { return growth <= growthMax; }
   bool roomForABlock() const { return !wide && growth <= blockMax; }
 
-  // The step while narrow() holds.
+  // The step while narrow() holds: GrowthStep::next() with its product carried forward (the next is this one plus
+  // the increase times stepUp), so that a step waits on one multiplication and one addition.
   void multiply() {
-    // (growth x g + 10^8 / 2) / 10^8 as growth + the top half of growth x stepUp + 2^63: the reciprocal's
-    // excess stays below growth / 2^64, at most 10^-8 here, so it never reaches the next whole number. The
-    // product is carried forward (the next is this one plus the increase times stepUp), so a step waits on
-    // one multiplication and one addition, shorter than a product and a division or a product and two sums
     const auto increase = static_cast<U64>(scaled >> 64);
     growth += increase;
     scaled += UInt128(increase) * stepUp;
@@ -224,23 +210,14 @@ struct Chain {
       wideGrowth = growth;
       growthMax = 0;
     }
-    if (wideGrowth > (~UInt128{0} - k10e8 / 2) / g) return false;
-    wideGrowth = wideQuotient(wideGrowth * g + k10e8 / 2, k10e8);  // roundedHalfUp() in the divider
+    const std::optional<UInt128> next = step.nextWide(wideGrowth);
+    if (!next) return false;
+    wideGrowth = *next;
     return true;
   }
 
-  // 10^27 / growth, truncated; growth is at least 1, so the quotient is at most 10^19 and 10^27's top half is
-  // below growth
-  U64 reciprocal() const {
-    if (!wide) return quotient(k10e27, growth);
-    if (wideGrowth > k10e27) return 0;
-    if ((wideGrowth >> 64) == 0) return quotient(k10e27, static_cast<U64>(wideGrowth));
-    return static_cast<U64>(k10e27 / wideGrowth);
-  }
-
   bool value(std::int64_t groupAmount) {
-    const U64 oneLess = k10e19 - reciprocal();
-    const U64 f = roundedHalfUp(oneLess, k10e11);
+    const U64 f = formulas::fast::factorOf(wide ? wideGrowth : UInt128(growth));
     const std::optional<std::int64_t> cents = groupValue.cents(groupAmount, f - previous);
     if (!cents) return false;
     sum += *cents;
@@ -250,19 +227,15 @@ struct Chain {
 
   std::optional<PresentValue> discounted(Rate rate, std::int64_t oddDays) const {
     if (oddDays == 0) return PresentValue::fromUnits(sum);
-    if (oddDays < 0 || oddDays > 99999) return std::nullopt;
-    const UInt128 x = UInt128(static_cast<U64>(rate.units()) * static_cast<U64>(oddDays)) * 10000000000000000ULL /
-                      36500;
-    const UInt128 q = k10e38 / (UInt128(k10e19) + x);
-    const U64 factor = static_cast<U64>(roundedHalfUp(q, k10e11));
-    return PresentValue::fromUnits(
-        static_cast<std::int64_t>(roundedHalfUp(UInt128(static_cast<U64>(sum)) * factor, k10e8)));
+    const std::optional<std::int64_t> pv = oddDaysDiscounted(sum, rate.units(), oddDays);
+    if (!pv) return std::nullopt;
+    return PresentValue::fromUnits(*pv);
   }
 };
 
 // From 10 periods a year up (the loans have 12 or 26.07), i is at most 0.1 and every bound below holds.
 bool applies(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> rateDivisor) {
-  if (rate.units() <= 0 || rateDivisor.units() < 1000) return false;
+  if (!formulas::fast::applies(rate.units(), rateDivisor.units())) return false;
   for (const PaymentGroup& group : groups)
     if (group.amount.isNegative()) return false;
   return true;
@@ -335,8 +308,8 @@ std::optional<std::int64_t> detail::groupCents(std::uint64_t i, std::int64_t amo
 }
 
 PresentValue presentValue(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> rateDivisor,
-                          std::int64_t oddDays, TrialForm form, FirstPeriod first) {
-  if constexpr (!kKernels) return steppedValue(groups, rate, rateDivisor, oddDays, TrialForm::Wide, first);
+                          std::int64_t oddDays, TrialForm form, FirstPeriod first, Forms forms) {
+  if (!usesKernels(forms)) return steppedValue(groups, rate, rateDivisor, oddDays, TrialForm::Wide, first);
   if (form == TrialForm::Fit) {
     if (const auto pv = fast::values<1>(groups, {rate}, rateDivisor, oddDays, first)) return (*pv)[0];
   }
@@ -344,10 +317,11 @@ PresentValue presentValue(const std::vector<PaymentGroup>& groups, Rate rate, UD
 }
 
 std::array<PresentValue, 2> presentValues(const std::vector<PaymentGroup>& groups, std::array<Rate, 2> rates,
-                                          UDecimal<2, 2> rateDivisor, std::int64_t oddDays, FirstPeriod first) {
-  if constexpr (!kKernels)
-    return {presentValue(groups, rates[0], rateDivisor, oddDays, TrialForm::Fit, first),
-            presentValue(groups, rates[1], rateDivisor, oddDays, TrialForm::Fit, first)};
+                                          UDecimal<2, 2> rateDivisor, std::int64_t oddDays, FirstPeriod first,
+                                          Forms forms) {
+  if (!usesKernels(forms))
+    return {presentValue(groups, rates[0], rateDivisor, oddDays, TrialForm::Fit, first, forms),
+            presentValue(groups, rates[1], rateDivisor, oddDays, TrialForm::Fit, first, forms)};
   if (const auto pv = fast::values<2>(groups, rates, rateDivisor, oddDays, first)) return *pv;
   return {steppedValue(groups, rates[0], rateDivisor, oddDays, TrialForm::Fit, first),
           steppedValue(groups, rates[1], rateDivisor, oddDays, TrialForm::Fit, first)};

@@ -32,12 +32,12 @@ enum class TrialForm { Fit, Wide };
 /// discounted over `oddDays` days.
 PresentValue presentValue(const std::vector<PaymentGroup>& groups, Rate rate, UDecimal<2, 2> rateDivisor,
                           std::int64_t oddDays, TrialForm form = TrialForm::Fit,
-                          FirstPeriod first = FirstPeriod::Squared);
+                          FirstPeriod first = FirstPeriod::Squared, Forms forms = kBuiltForms);
 
 /// The present values at two rates in one pass over the groups, each with its own growth chain.
 std::array<PresentValue, 2> presentValues(const std::vector<PaymentGroup>& groups, std::array<Rate, 2> rates,
                                           UDecimal<2, 2> rateDivisor, std::int64_t oddDays,
-                                          FirstPeriod first = FirstPeriod::Squared);
+                                          FirstPeriod first = FirstPeriod::Squared, Forms forms = kBuiltForms);
 
 namespace detail {
 /// What one group adds in the fast trial: amount x (10^38 / i) / 100 truncated, times delta, over 10^25, rounded

@@ -160,12 +160,12 @@ const ScheduleRow* writeFollowingRows(unsigned char* row, const ScheduleRow* v, 
 // Rows 1..used from `rows`, starting at `first`, the first row's bytes: this is most of the engine's writing.
 // Runs of rows that follow from one another go to writeFollowingRows, the rest field by field; so does the last
 // row, as nothing after it is this function's to spill on.
-void writeScheduleRows(unsigned char* first, const ScheduleRow* rows, std::size_t used) {
+void writeScheduleRows(unsigned char* first, const ScheduleRow* rows, std::size_t used, Forms forms) {
   RowsAtHand at;
   const ScheduleRow* const last = rows + used - 1;
   for (const ScheduleRow* v = rows; v <= last;) {
     unsigned char* row = first + static_cast<std::size_t>(v - rows) * sr::kSize;
-    if (kKernels && v != last) {
+    if (usesKernels(forms) && v != last) {
       // a new payment or premium is worked out once for the rows that repeat it
       const std::int64_t payment = v->payment.units();
       if (payment != at.payment && payment >= 0) {
@@ -315,7 +315,7 @@ void encodeResult(const LoanResult& result, Bytes rec) {
     writeInRow(row, rq::stream_row::amount, s.stream[k - 1].amount);
   }
   const std::size_t used = std::min(s.rows.size(), rq::schedule.count);
-  if (used > 0) writeScheduleRows(bytesOf(rec, rq::schedule.row(1)).data(), s.rows.data(), used);
+  if (used > 0) writeScheduleRows(bytesOf(rec, rq::schedule.row(1)).data(), s.rows.data(), used, r.forms);
   clearScheduleRows(rec, used + 1);
 }
 

@@ -17,17 +17,16 @@ namespace {
 
 Months cappedLength(std::int64_t n) { return Months::fromUnits(n > kMaxPeriods ? kMaxPeriods : n); }
 
-// balance x rate x 14 / 365 / 100 for a negative product, in the work integer
-[[gnu::noinline]] Money negativeBiweeklyInterest(std::int64_t product) {
-  return as<Money>(Scaled{(Work(product) * pow10(12) * 14 / 365 + 5 * pow10(16)) / pow10(17), 2});
+// balance x rate x 14 / 365 / 100 for a negative product
+[[gnu::noinline]] Money negativeBiweeklyInterest(Money balance, Rate rate) {
+  return Money::fromUnits(formulas::signedBiweeklyInterest(balance.units(), rate.units()));
 }
 
 inline Money biweeklyInterest(Money balance, Rate rate) {
-  // balance x rate x 14 / 365 / 100: the exact product x 10^12, x 14 / 365 truncated, half a cent, cut
   // the stored digits' product is below 10^14 in magnitude
-  const std::int64_t p = balance.units() * rate.units();
-  if (p >= 0) return Money::fromUnits(formulas::biweeklyInterest(balance.units(), rate.units()));
-  return negativeBiweeklyInterest(p);  // apart, so that the usual case is worked out in the period loop
+  if (balance.units() * rate.units() >= 0)
+    return Money::fromUnits(formulas::biweeklyInterest(balance.units(), rate.units()));
+  return negativeBiweeklyInterest(balance, rate);  // apart, so that the usual case is worked out in the period loop
 }
 
 // What a quiet stretch of periods leaves for the period loop.
@@ -166,7 +165,7 @@ bool PeriodLoop::setUp() {
     if (type != LoanType::InterestThenStep) {
       run_.currentRate = first.rate;
       call_.stepPowers.ahead = call_.steps[1].rate;
-      call_.currentPayment = levelPaymentFor(type, !isBlankFlag(call_.flag), run_.currentRate,
+      call_.currentPayment = levelPaymentFor(call_.request.forms, type, !isBlankFlag(call_.flag), run_.currentRate,
                                              as<Term>(first.amortMonths), run_.balance, &call_.stepPowers);
       if (type == LoanType::Buydown) buydownStep(buydown_, call_, run_);
     }
@@ -174,8 +173,8 @@ bool PeriodLoop::setUp() {
 
   isAdjustable_ = isAdjustable(call_.flag);
   if (isAdjustable_) adjustableSetUp(adjustable_, call_);
-  quiet_ = kKernels && (extras_ == nullptr || extras_->empty()) && call_.paymentPlan == nullptr && !call_.recordsPlan &&
-           type != LoanType::AddOn;
+  quiet_ = usesKernels(call_.request.forms) && (extras_ == nullptr || extras_->empty()) &&
+           call_.paymentPlan == nullptr && !call_.recordsPlan && type != LoanType::AddOn;
   return true;
 }
 
@@ -372,8 +371,8 @@ bool PeriodLoop::continueWithNextStep() {
   const Money amount = step.basis == 'R' ? run_.balance : call_.savedAmount;
   // the step after this one, while there is one, has its powers formed beside this one's
   call_.stepPowers.ahead = next < kStepRows ? call_.steps[next].rate : Rate{};
-  call_.currentPayment =
-      levelPaymentFor(type, !isBlankFlag(call_.flag), step.rate, as<Term>(step.amortMonths), amount, &call_.stepPowers);
+  call_.currentPayment = levelPaymentFor(call_.request.forms, type, !isBlankFlag(call_.flag), step.rate,
+                                         as<Term>(step.amortMonths), amount, &call_.stepPowers);
   if (type == LoanType::Buydown) buydownStep(buydown_, call_, run_);
   run_.stepRow = static_cast<std::uint16_t>(next);
   run_.nextStreamRow();

@@ -29,7 +29,8 @@ void equalPaymentChange(EqualState& state, LoanCall& call, ScheduleRun& run) {
   Term remaining = call.term;
   subtractFrom(remaining, run.period);
   addTo(remaining, Months::fromUnits(1));
-  const Money full = levelPaymentFor(call.type, !isBlankFlag(call.flag), call.noteRate, remaining, run.balance);
+  const Money full =
+      levelPaymentFor(call.request.forms, call.type, !isBlankFlag(call.flag), call.noteRate, remaining, run.balance);
   if (state.qualifying < full) {
     call.currentPayment = state.qualifying;
   } else {

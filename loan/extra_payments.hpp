@@ -13,6 +13,9 @@
 
 namespace kv::loan {
 
+/// The most extra payments a loan has: the worksheet's KVA001P rows, and what a loan file holds.
+inline constexpr std::size_t kMostExtraPayments = 12;
+
 /// The part of an extra payment a refusal is about.
 enum class ExtraField { Amount, First, Last, Every };
 

@@ -226,6 +226,7 @@ void readEqual(Reader& in, GivenLoan& given) {
 void readInsurance(Reader& in, LoanTerms& loan) {
   Insurance& insurance = *loan.insurance;
   if (const auto basis = in.one("insurance")) {
+    insurance.rows.clear();  // a loan file's rows are of its own basis
     if (*basis == "none") insurance.basis = ' ';
     else if (*basis == "F" || *basis == "L" || *basis == "A") insurance.basis = (*basis)[0];
     else {
@@ -243,6 +244,7 @@ void readInsurance(Reader& in, LoanTerms& loan) {
     in.fail("insurance-rate", "at most 12 rows");
     return;
   }
+  insurance.rows.clear();  // the values' rows take the place of a loan file's
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const std::string& text = rows[k];
     const std::string where = "insurance-rate " + std::to_string(k + 1);
@@ -314,6 +316,10 @@ void readExtras(Reader& in, LoanTerms& loan) {
                            extraPaymentPeriods(loan.termMonths.units(), loan.types.ticked(box::kBiweekly))};
   for (const std::string& text : given) {
     const auto fail = [&](const std::string& what) { in.fail("extra", "'" + text + "' " + what); };
+    if (loan.extras.size() >= kMostExtraPayments) {
+      return fail("is one more than the " + std::to_string(kMostExtraPayments) +
+                  " extra payments a loan holds (the worksheet's rows)");
+    }
     const std::optional<ExtraText> written = extraOf(text);
     if (!written) return fail("is not AMOUNT@FIRST[-[LAST][/EVERY]] (e.g. 200@13-, 10000@60 or 1000@12-/12)");
     const ExtraPayment& e = written->extra;
@@ -337,9 +343,10 @@ void readApr(Reader& in, LoanTerms& loan) {
 }
 
 // A loan file's terms in place of the values they stand for: the entry data, the calculation types, all twelve
-// step rows, the adjustable-rate terms and the dates (a first payment date asks for the annual percentage rate); a
-// loan file holds no EQUAL terms. Its extra payments come first, the values' are added to them.
-void takeLoanFileTerms(const LoanTerms& file, LoanTerms& t) {
+// step rows, the adjustable-rate terms and the dates (a first payment date asks for the annual percentage rate), and
+// the premium and EQUAL terms kvcalc saved beside them. Its extra payments come first, the values' are added to them.
+void takeLoanFileTerms(const LoanFileTerms& saved, LoanTerms& t) {
+  const LoanTerms& file = saved.terms;
   t.description = file.description;
   t.termMonths = file.termMonths;
   t.balloonMonths = file.balloonMonths;
@@ -352,6 +359,8 @@ void takeLoanFileTerms(const LoanTerms& file, LoanTerms& t) {
   t.dates = file.dates;
   t.aprAsked = file.aprAsked;
   t.extras = file.extras;
+  if (file.insurance) t.insurance = file.insurance;
+  if (saved.holdsEqualTerms) t.equal = file.equal;
 }
 
 }  // namespace
@@ -391,7 +400,7 @@ Checked<GivenLoan> readGivenLoan(const TermValues& values, const LoanFileOpener&
 
   if (const auto file = in.one("loan")) {
     std::string fileName;
-    Checked<LoanTerms> read = openLoanFile(*file, fileName);
+    Checked<LoanFileTerms> read = openLoanFile(*file, fileName);
     if (!read) return read.error();
     takeLoanFileTerms(read.value(), t);
     loan.loanFile = fileName;

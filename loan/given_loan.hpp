@@ -30,9 +30,15 @@ struct GivenLoan {
   std::string where(std::string_view name) const;
 };
 
+/// A loan file's terms: the premium when the file holds one, the EQUAL terms only when it holds them.
+struct LoanFileTerms {
+  LoanTerms terms;
+  bool holdsEqualTerms = false;
+};
+
 /// The terms of the loan file a "loan" value names, read by the front that knows loan files; its name for messages
 /// goes into `fileName`.
-using LoanFileOpener = std::function<Checked<LoanTerms>(const std::string& value, std::string& fileName)>;
+using LoanFileOpener = std::function<Checked<LoanFileTerms>(const std::string& value, std::string& fileName)>;
 
 /// The loan the values describe, on top of the loan file when "loan" names one; the first malformed value or
 /// impossible combination is the error. Every name must be a row of the term table.

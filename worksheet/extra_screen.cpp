@@ -2,6 +2,8 @@
 
 #include "help.hpp"
 
+#include "loan/extra_payments.hpp"
+
 #include <algorithm>
 #include <cctype>
 
@@ -10,6 +12,9 @@ namespace kv::worksheet {
 namespace {
 
 namespace p = screens::kva001p;
+
+// kvcalc and the API refuse a loan with more extras than these rows hold
+static_assert(p::kRows == static_cast<int>(loan::kMostExtraPayments));
 constexpr char kScreenCode = 'P';
 
 constexpr std::string_view fieldName(ExtraField field) {

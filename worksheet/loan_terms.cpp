@@ -172,6 +172,18 @@ void putLoanDates(ScreenControl& c, const loan::LoanDates& t) {
   c.setUnits(d::kPrepaidCharge, t.prepaidFinanceCharge);
 }
 
+void putExtraPayments(ScreenControl& c, const std::vector<loan::ExtraPayment>& extras) {
+  namespace p = screens::kva001p;
+  for (int r = 1; r <= p::kRows; ++r) {
+    const bool given = static_cast<std::size_t>(r) <= extras.size();
+    const loan::ExtraPayment e = given ? extras[static_cast<std::size_t>(r - 1)] : loan::ExtraPayment{};
+    c.setUnits(p::amountField(r), e.amount.units());
+    c.setUnits(p::firstField(r), e.first);
+    c.setUnits(p::lastField(r), e.last);
+    c.setUnits(p::everyField(r), e.every);
+  }
+}
+
 TermField fieldOf(loan::Term term, int row) {
   using loan::Term;
   switch (term) {

@@ -7,6 +7,8 @@
 #include "loan/term_error.hpp"
 #include "loan/terms.hpp"
 
+#include <vector>
+
 namespace kv::worksheet {
 
 loan::CalculationTypes calculationTypesOf(const Worksheet& sheet);
@@ -27,6 +29,8 @@ void putStepRows(screen::ScreenControl& variableTerms, const loan::StepRows& ste
 void putAdjustableTerms(screen::ScreenControl& adjustableTerms, const loan::AdjustableTerms& adjustable);
 void putEqualTerms(screen::ScreenControl& equalTerms, const loan::EqualTerms& equal);
 void putLoanDates(screen::ScreenControl& dates, const loan::LoanDates& loanDates);
+/// KVA001P's rows from the first, one an extra payment in its stored forms; the rows after them cleared.
+void putExtraPayments(screen::ScreenControl& extraPayments, const std::vector<loan::ExtraPayment>& extras);
 
 /// Where a term is on the screens: the screen's code ("1", "A", "B", "J" or "D") and the field; the worksheet's
 /// map of the term table's terms to its fields.

@@ -44,4 +44,39 @@ inline void baseline128(Baseline128& out) {
   out.totalInsurance = static_cast<long long>(totalInsurance);
 }
 
+// The same loan as an analyst's naive loop over int64 cents would run it: the payment's powers and the 360
+// periods with their premiums in plain 64-bit integers (every product of the fixed loan fits), each row's five
+// figures kept in an array and nothing formatted. "B" does this and writes the record's packed rows too.
+struct Baseline64 {
+  std::array<long long, 5 * 360> rows{};
+  long long totalPaid = 0, totalInsurance = 0;
+};
+
+inline void baseline64(Baseline64& out) {
+  const long long rate = 10500, amount = 10000000, insurance = 2500;
+  const long long i = (rate * 100000 / 12 + 5) / 10;
+  const long long v = 1000000000000000000LL / (1000000000 + i);
+  long long w = v;
+  for (int k = 1; k < 360; ++k) w = (w * v / 100000000 + 5) / 10;
+  const long long f = (i * 10000000000LL / (1000000000 - w) + 5) / 10;
+  const long long payment = (amount * f / 1000000 + 5) / 10;
+  long long balance = amount, totalPaid = 0, totalInsurance = 0;
+  for (int k = 0; k < 360 && balance > 0; ++k) {
+    const long long premium = (balance * insurance + 6000000) / 12000000;
+    const long long interest = (balance * rate + 600000) / 1200000;
+    const long long principal = payment - interest;
+    balance -= principal;
+    totalPaid += payment;
+    totalInsurance += premium;
+    long long* row = &out.rows[static_cast<std::size_t>(5 * k)];
+    row[0] = principal;
+    row[1] = interest;
+    row[2] = premium;
+    row[3] = balance;
+    row[4] = payment;
+  }
+  out.totalPaid = totalPaid;
+  out.totalInsurance = totalInsurance;
+}
+
 }  // namespace kv::bench

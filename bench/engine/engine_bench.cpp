@@ -82,6 +82,15 @@ void baseline128(benchmark::State& state) {
   }
 }
 
+void baseline64(benchmark::State& state) {
+  kv::bench::Baseline64 out;
+  for (auto _ : state) {
+    kv::bench::baseline64(out);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+}
+
 // The periods a computed record's schedule runs: the sum of its payment stream's counts.
 std::int64_t periodsOf(const Record& r) {
   const kv::ConstBytes bytes(r);
@@ -153,6 +162,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       const double micros = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
                             benchmark::GetTimeUnitMultiplier(run.time_unit);
       if (name == "baseline128") baseline_ = micros;
+      if (name == "baseline64") baseline64_ = micros;
       const auto place = places_.find(name);
       if (place == places_.end()) continue;
       if (median || !times_.contains({place->second.kind, place->second.offset})) {
@@ -194,6 +204,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       std::printf("\n");
     }
     if (baseline_ > 0) std::printf("%-22s%11.1f\n", "baseline128", baseline_);
+    const auto b = times_.find({"fixed-B", 0});
+    if (baseline64_ > 0 && b != times_.end())
+      std::printf("%-22s%11.1f  (fixed-B at offset 0: %.2fx)\n", "baseline64", baseline64_, b->second / baseline64_);
   }
 
  private:
@@ -210,7 +223,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::int64_t> periods_;
   std::map<std::pair<std::string, std::size_t>, double> times_;
   std::vector<std::string> order_;
-  double baseline_ = 0;
+  double baseline_ = 0, baseline64_ = 0;
 };
 
 }  // namespace
@@ -225,6 +238,7 @@ int main(int argc, char** argv) {
 
   std::map<std::string, Place> places;
   benchmark::RegisterBenchmark("baseline128", baseline128)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("baseline64", baseline64)->Unit(benchmark::kMicrosecond);
   for (std::size_t offset : kOffsets) {
     const std::string name = "copy-record/offset:" + std::to_string(offset);
     benchmark::RegisterBenchmark(name.c_str(), copyOnly, kinds.front().record, offset)->Unit(benchmark::kMicrosecond);

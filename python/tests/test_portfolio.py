@@ -65,6 +65,21 @@ def check_total_paid(frame, rows):
             assert Decimal(frame["total-paid"].iloc[k]) == expected, k
 
 
+def test_a_cell_that_is_no_text_is_that_rows_error_the_others_computed():
+    # a surrogate escaped from bytes that were not UTF-8, as a file read with errors="surrogateescape" holds it
+    frame = pandas.DataFrame(
+        {"amount": ["1000", "1000", "1000"], "rate": ["5", "5", "5"], "term": ["12", "12", "12"],
+         "description": ["first", b"caf\xe9".decode("utf-8", "surrogateescape"), "third"]},
+        index=[10, 20, 30],
+    )
+    result = korvald.dask.compute_partition(frame)
+    assert list(result.index) == [10, 20, 30]
+    assert list(result["payment"]) == ["85.61", "", "85.61"]
+    assert result["error"].iloc[1] == (
+        "--description: holds \\udce9, half of a surrogate pair without its other half: no character"
+    )
+
+
 def test_the_portfolio_is_kvcalcs_batch_byte_for_byte(client, portfolio):
     path, rows, expected = portfolio
     frame = dd.read_csv(path, dtype=str, keep_default_na=False, blocksize="64KB")

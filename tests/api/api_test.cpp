@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <thread>
 
@@ -132,6 +134,95 @@ TEST(KorvaldComputeSummary, AnswersEachLoanOfAnArrayInItsPlace) {
   EXPECT_EQ(json::parse(call(korvald_compute_summary, "[]")), json::array());
 }
 
+TEST(KorvaldComputeSummary, ABadRowIsThatRowsErrorTheOthersComputed) {
+  const std::string good = R"j({"amount": "1000", "rate": "5", "term": 12})j";
+  const std::string loans = "[" + good + R"j(, {"amount": "1000", "description": "\udcff"}, )j" + good +
+                            ", {\"amount\": \"\xff\"}, {\"amount\": 1 2}, " + good + "]";
+  const json out = json::parse(call(korvald_compute_summary, loans));
+  ASSERT_TRUE(out.is_array()) << out.dump();
+  ASSERT_EQ(out.size(), 6u);
+  for (std::size_t k : {0u, 2u, 5u}) EXPECT_EQ(out[k]["payment"], "85.61") << k;
+  EXPECT_EQ(out[1]["error"]["option"], "--description");
+  EXPECT_EQ(out[3]["error"]["message"], "holds the byte 0xFF, which is not UTF-8 text");
+  EXPECT_EQ(out[4]["error"]["message"].get<std::string>().rfind("the loan is not JSON: parse error at line 1", 0), 0u);
+  // an array that is not JSON as a whole is the call's error, as the reader words it
+  const json broken = json::parse(call(korvald_compute_summary, "[" + good + ", {\"amount\": \"1"));
+  EXPECT_EQ(broken["error"]["message"].get<std::string>().rfind("the loan is not JSON: parse error at line 1", 0), 0u)
+      << broken.dump();
+}
+
+TEST(KorvaldCompute, AHugeBadValueIsQuotedInAMessageOfAtMost200Bytes) {
+  const std::string amount(4 << 20, '9');
+  for (auto entry : {korvald_compute, korvald_compute_summary}) {
+    const json out = json::parse(call(entry, R"j({"rate": "5", "term": 12, "amount": ")j" + amount + "\"}"));
+    const std::string message = out["error"]["message"];
+    EXPECT_EQ(message.size(), 200u);
+    EXPECT_EQ(message.substr(0, 5), "'9999");
+  }
+  // cut between characters, never inside one
+  const std::string euros = "\xe2\x82\xac";  // three bytes a character
+  std::string wide;
+  for (int k = 0; k < 100; ++k) wide += euros;
+  const json out = json::parse(call(korvald_compute, R"j({"rate": "5", "term": 12, "amount": ")j" + wide + "\"}"));
+  EXPECT_EQ(out["error"]["message"].get<std::string>(), "'" + wide.substr(0, 198));
+}
+
+// The peak of this process's resident memory while `work` runs, above what it held before; nothing where the
+// kernel does not let a process reset its peak.
+std::optional<long> peakGrowthKb(const std::function<void()>& work) {
+  const auto statusKb = [](std::string_view field) -> long {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
+    }
+    return -1;
+  };
+  {
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";
+    if (!reset.flush()) return std::nullopt;
+  }
+  const long before = statusKb("VmRSS:");
+  if (before < 0 || statusKb("VmHWM:") > before + 1024) return std::nullopt;
+  work();
+  return statusKb("VmHWM:") - before;
+}
+
+TEST(KorvaldComputeSummary, HoldsItsInputItsOutputAndOneLoanAtATime) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's own memory is no measure of the call's";
+#endif
+  // a million small values: each one's error object is the output
+  std::string tiny = "[0";
+  for (int k = 1; k < 1'000'000; ++k) tiny += ",0";
+  tiny += "]";
+  std::size_t outputBytes = 0;
+  const std::optional<long> tinyKb = peakGrowthKb([&] { outputBytes = call(korvald_compute_summary, tiny).size(); });
+  if (!tinyKb) GTEST_SKIP() << "the peak of resident memory cannot be reset here";
+  EXPECT_GT(outputBytes, 1'000'000u * 50);
+  // the output is made once and copied once to hand it back; the input is the caller's
+  EXPECT_LT(*tinyKb * 1024, static_cast<long>(3 * outputBytes + tiny.size()) + (32 << 20)) << outputBytes;
+
+  // a million extra payments in one loan: refused before anything is built for them
+  std::string extras = R"j({"amount": "100000", "rate": "10.5", "term": 360, "extra": ["200@13-")j";
+  for (int k = 1; k < 1'000'000; ++k) extras += ",\"200@13-\"";
+  extras += "]}";
+  std::string refused;
+  const std::optional<long> extrasKb = peakGrowthKb([&] { refused = call(korvald_compute, extras); });
+  ASSERT_TRUE(extrasKb);
+  EXPECT_EQ(json::parse(refused)["error"]["message"], "holds more than 12 values; a term takes at most 12");
+  EXPECT_LT(*extrasKb * 1024, static_cast<long>(extras.size()) + (32 << 20));
+}
+
+TEST(KorvaldComputeSummary, RefusesMoreLoansThanOneCallTakesBeforeComputingAny) {
+  std::string loans = "[0";
+  for (int k = 1; k <= 1'000'000; ++k) loans += ",0";
+  loans += "]";
+  const json out = json::parse(call(korvald_compute_summary, loans));
+  EXPECT_EQ(out["error"]["message"],
+            "the array holds 1000001 loans, more than the 1000000 one call takes: give them in several calls");
+}
+
 // A loan file is named as a batch file names it: NAME in the current directory, never a path from the data.
 TEST(KorvaldComputeSummary, NamesALoanFileAsABatchFileDoes) {
   const json summary = json::parse(call(korvald_compute_summary, R"j({"loan": "/etc/passwd"})j"));
@@ -172,13 +263,25 @@ TEST(KorvaldCompute, RefusesBadInputWithAnErrorObject) {
       {"arrayFlag",   R"j({"amount": "1000", "rate": "5", "term": 12, "apr": ["yes"]})j", "--apr", "is an array; give true, false or a string yes or no"},
       {"flagWord",    R"j({"amount": "1000", "rate": "5", "term": 12, "apr": "maybe"})j", "--apr", "'maybe' is neither yes nor no"},
       {"overflow",    R"j({"amount": "1000", "rate": "5", "term": 1E400})j", nullptr, "the loan is not JSON: number overflow parsing '1E400'"},
-      {"bigInteger",  R"j({"amount": 99999999999999999999999, "rate": "5", "term": 12})j", "--amount", "is a number that is not an integer, which JSON readers take as binary floating point: give it as a string; give a string or an integer"},
+      {"bigInteger",  R"j({"amount": 99999999999999999999999, "rate": "5", "term": 12})j", "--amount", "'99999999999999999999999' is not an amount (at most 7 digits, a point and 2 decimals)"},
+      {"just2To64",   R"j({"amount": "1000", "rate": "5", "term": 18446744073709551616})j", "--term", "'18446744073709551616' is not a whole number of at most 3 digits"},
+      {"below2To63",  R"j({"amount": "1000", "rate": "5", "term": -9223372036854775809})j", "--term", "'-9223372036854775809' is not a whole number of at most 3 digits"},
+      {"bigInArray",  R"j({"amount": "1000", "rate": "5", "term": 12, "extra": ["1@1", 184467440737095516160]})j", "--extra", "'184467440737095516160' is not AMOUNT@FIRST[-[LAST][/EVERY]] (e.g. 200@13-, 10000@60 or 1000@12-/12)"},
+      {"aprOne",      R"j({"amount": "1000", "rate": "5", "term": 12, "apr": 1})j", "--apr", "is an integer; give true, false or a string yes or no"},
+      {"aprZero",     R"j({"amount": "1000", "rate": "5", "term": 12, "apr": 0})j", "--apr", "is an integer; give true, false or a string yes or no"},
+      {"aprBig",      R"j({"amount": "1000", "rate": "5", "term": 12, "apr": 99999999999999999999})j", "--apr", "is an integer; give true, false or a string yes or no"},
+      {"loneLow",     R"j({"amount": "1000", "rate": "5", "term": 12, "description": "a\udcff"})j", "--description", "holds \\udcff, half of a surrogate pair without its other half: no character"},
+      {"loneHigh",    R"j({"amount": "1000", "rate": "5", "term": 12, "description": ["x", "\ud800x"]})j", "--description", "holds \\ud800, half of a surrogate pair without its other half: no character"},
+      {"nameSurrogate", R"j({"amount": "1000", "\udfff": "5"})j", nullptr, "a name in the loan holds \\udfff, half of a surrogate pair without its other half: no character"},
+      {"encodedSurrogate", "{\"amount\": \"1000\", \"description\": \"\xed\xb3\xbf\"}", "--description", "holds the byte 0xED, which is not UTF-8 text"},
+      {"overlong",    "{\"amount\": \"1000\", \"description\": \"\xc0\xaf\"}", "--description", "holds the byte 0xC0, which is not UTF-8 text"},
+      {"thirteenExtras", R"j({"amount": "1000", "rate": "5", "term": 12, "extra": ["1@1","1@2","1@3","1@4","1@5","1@6","1@7","1@8","1@9","1@10","1@11","1@12","1@12"]})j", "--extra", "holds more than 12 values; a term takes at most 12"},
       {"twice",       R"j({"amount": "1000", "rate": "5", "rate": "6", "term": 12})j", "--rate", "given twice"},
       {"twoValues",   R"j({"amount": "1000", "rate": ["5", "6"], "term": 12})j", "--rate", "given twice"},
       {"zeroRate",    R"j({"amount": "100000", "rate": "0", "term": 360})j", "--rate", "must not be zero"},
       {"required",    R"j({"amount": "100000", "rate": "5"})j", "--term", "is required (or --loan FILE)"},
       {"badAmount",   R"j({"amount": "1e5", "rate": "5", "term": 12})j", "--amount", "'1e5' is not an amount (at most 7 digits, a point and 2 decimals)"},
-      {"notUtf8",     "{\"amount\": \"\xff\", \"rate\": \"5\", \"term\": 12}", nullptr, "the loan is not JSON: parse error at line 1, column 13: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"\xef\xbf\xbd'"},
+      {"notUtf8",     "{\"amount\": \"\xff\", \"rate\": \"5\", \"term\": 12}", "--amount", "holds the byte 0xFF, which is not UTF-8 text"},
   };
   // clang-format on
   for (const BadLoan& c : cases) {
@@ -302,6 +405,21 @@ TEST(KorvaldReadLoanFile, GivesTheExtraPaymentsOfTheFile) {
   EXPECT_EQ(fromTerms["results"], fromFile["results"]);
   EXPECT_EQ(fromTerms["withoutExtra"], fromFile["withoutExtra"]);
   EXPECT_TRUE(fromFile.contains("withoutExtra"));
+}
+
+TEST(KorvaldReadLoanFile, GivesThePremiumAndTheEqualTermsKvcalcSaved) {
+  const services::testing::TempDir dir;
+  const auto premium = runKvcalc({"--amount", "80000", "--rate", "11", "--term", "360", "--type", "equal",
+                                  "--qualifying-rate", "9", "--payment-change", "25", "--insurance", "L",
+                                  "--insurance-rate", "0.5:120", "--save-loan", (dir.path() / "P.KV$").string()});
+  ASSERT_EQ(premium.status, 0) << premium.err;
+  const json terms = json::parse(call(korvald_read_loan_file, (dir.path() / "P.KV$").string()));
+  EXPECT_EQ(terms["insurance"], "L");
+  EXPECT_EQ(terms["insurance-rate"], json{"0.5000:120"});
+  EXPECT_EQ(terms["qualifying-rate"], "9.000");
+  EXPECT_EQ(terms["payment-change"], 25);
+  EXPECT_EQ(json::parse(computed(terms))["results"],
+            json::parse(computed({{"loan", (dir.path() / "P.KV$").string()}}))["results"]);
 }
 
 // A copy of the library in a folder of its own: the engine comes from KORVALD_MODULE_PATH or beside it, and

@@ -60,6 +60,25 @@ TEST(ReferenceForms, PremiumIsTheStatedRule) {
     ASSERT_EQ(premium(p.x, p.y), statedPremium(p.x, p.y)) << p.x << " at " << p.y;
 }
 
+// The engine's own forms for a product of either sign (the period loop's, the interest-only payment's and the
+// premium's) against the stated rule in the work integer: the rule as written truncates toward zero and adds the
+// half whatever the sign for the interest, and rounds the premium half away from zero.
+TEST(ReferenceForms, TheSignedFormsAreTheStatedRule) {
+  const auto signedPremiumStated = [](std::int64_t a, std::int64_t m) {
+    return a < 0 ? -statedPremium(-a, m) : statedPremium(a, m);
+  };
+  Rng rng(6);
+  std::vector<Pair> cases;
+  for (const std::int64_t b : {-kNines, -1800001L, -1800000L, -600001L, -600000L, -1L, 0L, 1L, kNines})
+    for (const std::int64_t r : {0L, 1L, 2500L, 99999L}) cases.push_back({b, r});
+  for (int n = 0; n < 200000; ++n) cases.push_back({rng.in(-kNines, kNines), rng.in(0, kRateLimit - 1)});
+  for (const Pair& p : cases) {
+    ASSERT_EQ(signedMonthlyInterest(p.x, p.y), statedMonthlyInterest(p.x, p.y)) << p.x << " at " << p.y;
+    ASSERT_EQ(signedBiweeklyInterest(p.x, p.y), statedBiweeklyInterest(p.x, p.y)) << p.x << " at " << p.y;
+    ASSERT_EQ(signedPremium(p.x, p.y), signedPremiumStated(p.x, p.y)) << p.x << " at " << p.y;
+  }
+}
+
 TEST(KernelForms, FoldedMonthlyInterestIsTheMonthlyInterest) {
   const auto limit = static_cast<std::int64_t>(folded::kRateLimit) - 1;
   for (const Pair& p :

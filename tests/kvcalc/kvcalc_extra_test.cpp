@@ -273,6 +273,22 @@ TEST_P(KvcalcBadExtra, IsOneLineNamingTheOptionAndStatusTwo) {
   EXPECT_TRUE(run.out.empty()) << c.id;
 }
 
+// the worksheet's KVA001P has 12 rows and a loan file holds 12: a 13th, given or added to a file's, is refused
+TEST(KvcalcExtra, TwelveAtMost) {
+  std::vector<std::string> args = loan({});
+  for (int k = 1; k <= 12; ++k) args.insert(args.end(), {"--extra", "10@" + std::to_string(k)});
+  EXPECT_EQ(runKvcalc(args).status, 0);
+  args.insert(args.end(), {"--extra", "10@13"});
+  const ToolRun run = runKvcalc(args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "kvcalc: --extra: '10@13' is one more than the 12 extra payments a loan holds (the worksheet's rows)\n");
+  const ToolRun batch =
+      runKvcalc({"--batch", "-"}, {.input = "amount,rate,term,extra\n100000,10.5,360,"
+                                            "1@1;1@2;1@3;1@4;1@5;1@6;1@7;1@8;1@9;1@10;1@11;1@12;1@13\n"});
+  EXPECT_NE(batch.out.find(",--extra: '1@13' is one more than the 12"), std::string::npos) << batch.out;
+}
+
 constexpr const char* kShape = "is not AMOUNT@FIRST[-[LAST][/EVERY]] (e.g. 200@13-, 10000@60 or 1000@12-/12)";
 
 INSTANTIATE_TEST_SUITE_P(

@@ -121,7 +121,7 @@ TEST(KvcalcHelp, GroupsEveryOptionOnceInLinesOfTheTerminalsWidth) {
     if (!line.empty() && line[0] != ' ' && line.back() == ':' && listFollows) titles.push_back(line);
   }
   EXPECT_EQ(titles, (std::vector<std::string>{"Loan:", "Loan type terms:", "Annual percentage rate and dates:",
-                                              "Extra payments:", "Output:", "Batch:", "Examples:"}));
+                                              "Extra payments:", "Output:", "Batch:", "Cash flows:", "Examples:"}));
   // each option's line begins the same way: two blanks, the option, its value, and its text in one column
   for (const char* line : {"  --amount AMOUNT               loan amount", "  --summary                     the table",
                            "  --jobs N                      with --batch"}) {

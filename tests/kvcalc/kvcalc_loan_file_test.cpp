@@ -1,11 +1,14 @@
 #include "kvcalc_runner.hpp"
+#include "loan_options.hpp"
 #include "loan_file.hpp"
 #include "loan_file_io.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <cstring>
 
 namespace kv::kvcalc::testing {
@@ -134,6 +137,60 @@ INSTANTIATE_TEST_SUITE_P(
                   "--first-payment-change", "12", "--payment-change-frequency", "12", "--max-balance", "125"}}),
     [](const auto& i) { return std::string(i.param.id); });
 // clang-format on
+
+// Every term of the option table, in loans that use it: --save-loan, then --loan computes the same figures, and
+// --loan then --save-loan copies every term. A term the table gains must be added here, or the test says so.
+TEST(KvcalcLoanFile, EverySaveKeepsEveryTerm) {
+  // clang-format off
+  const std::vector<std::vector<std::string>> loans{
+      {"--amount", "100000", "--rate", "10.5", "--term", "360", "--extra", "200@13-", "--extra", "10000@60",
+       "--extra", "500@24-120/12", "--description", "EXTRAS", "--description", "SECOND LINE"},
+      {"--amount", "10000", "--rate", "9", "--term", "60", "--loan-date", "010190", "--first-payment", "031590",
+       "--prepaid-finance-charge", "200", "--extra", "100@6-"},
+      {"--amount", "100000", "--rate", "10.5", "--term", "360", "--insurance", "L", "--insurance-rate", "0.5:120",
+       "--insurance-rate", "0.25:240", "--balloon", "84"},
+      {"--amount", "100000", "--rate", "10.5", "--term", "360", "--insurance", "none", "--payment", "950"},
+      {"--amount", "100000", "--rate", "10.5", "--term", "360", "--insurance", "A", "--payment", "900",
+       "--use-calculated"},
+      {"--amount", "80000", "--rate", "11", "--term", "360", "--type", "equal", "--qualifying-rate", "9",
+       "--payment-change", "25"},
+      {"--amount", "100000", "--rate", "10", "--term", "360", "--type", "step", "--step", "8:12:360:O",
+       "--step", "9:12:360:R", "--step", "10:336:360:R"},
+      {"--amount", "100000", "--rate", "8", "--term", "360", "--type", "biweekly+adjustable", "--index", "5",
+       "--margin", "2.75", "--rate-increase-cap", "2", "--max-rate", "13", "--rate-decrease-cap", "1",
+       "--min-rate", "6", "--first-rate-change", "12", "--rate-change-frequency", "12",
+       "--first-payment-change", "12", "--payment-change-frequency", "12", "--max-payment-change", "7.5",
+       "--max-balance", "125", "--projected-rate", "10", "--index-used", "ONE YEAR T-BILL", "--index-date", "010190"},
+      {"--amount", "90000", "--rate", "12", "--term", "360", "--type", "gpm3", "--apr"},
+  };
+  // clang-format on
+  // not terms of the loan: where it comes from, and what a run is asked to do with it
+  const std::set<std::string> notKept{"loan", "use-calculated", "apr"};
+  std::set<std::string> covered;
+  for (const auto& args : loans)
+    for (const std::string& a : args)
+      if (a.rfind("--", 0) == 0) covered.insert(a.substr(2));
+  for (const LoanOption& option : loan::termRows()) {
+    const std::string name(option.name);
+    EXPECT_TRUE(covered.count(name) > 0 || notKept.count(name) > 0) << "no loan here saves --" << name;
+  }
+
+  const services::testing::TempDir dir;
+  for (std::size_t k = 0; k < loans.size(); ++k) {
+    std::vector<std::string> save = loans[k];
+    save.insert(save.end(), {"--save-loan", "SAVED.KV$"});
+    const nlohmann::json direct = computed(save, dir.path());
+    // what the run was asked to do is asked again
+    std::vector<std::string> again{"--loan", "SAVED"};
+    for (const char* flag : {"--use-calculated", "--apr"})
+      if (std::find(save.begin(), save.end(), flag) != save.end()) again.push_back(flag);
+    expectSameLoan(computed(again, dir.path()), direct);
+    // a copy keeps what it copies
+    const std::vector<std::string> copy{"--loan", "SAVED", "--save-loan", "COPY.KV$"};
+    EXPECT_EQ(runKvcalc(copy, RunOptions{.directory = dir.path()}).status, 0) << k;
+    EXPECT_EQ(slurp(dir.path() / "COPY.KV$"), slurp(dir.path() / "SAVED.KV$")) << k;
+  }
+}
 
 TEST(KvcalcLoanFile, AFileTheWorksheetSavedComputesAsTheSameLoan) {
   // the worksheet's own record, not one built from the layout here

@@ -14,7 +14,9 @@ namespace kv::loan {
 namespace {
 
 LoanFileOpener noFiles() {
-  return [](const std::string&, std::string&) -> Checked<LoanTerms> { return InputError{"--loan", "no files here"}; };
+  return [](const std::string&, std::string&) -> Checked<LoanFileTerms> {
+    return InputError{"--loan", "no files here"};
+  };
 }
 
 TermValues fixedValues() { return {{"amount", {"100,000"}}, {"rate", {"10.5"}}, {"term", {"360"}}}; }
@@ -84,9 +86,9 @@ TEST(TermTable, ValuesGivenWithALoanFileChangeOnlyTheirTerms) {
   file.noteRate = Rate::fromUnits(9000);
   file.loanAmount = Money::fromUnits(5000000);
   file.description = {"SAVED", "", ""};
-  const LoanFileOpener opener = [&](const std::string& value, std::string& name) -> Checked<LoanTerms> {
+  const LoanFileOpener opener = [&](const std::string& value, std::string& name) -> Checked<LoanFileTerms> {
     name = value + ".KV$";
-    return file;
+    return LoanFileTerms{file, false};
   };
   const Checked<GivenLoan> given = readGivenLoan({{"loan", {"ONE"}}, {"rate", {"8.5"}}}, opener);
   ASSERT_TRUE(given.ok()) << given.error().line();

@@ -233,6 +233,12 @@ class ResultWriter {
   bool first_ = true;
 };
 
+std::string poolOutput(const CashFlowScenario& scenario, BatchFormat format, const std::vector<loan::CashFlowRow>& pool,
+                       std::int64_t amount) {
+  if (format == BatchFormat::Csv) return cashFlowCsv(pool);
+  return cashFlowJson(scenario, summaryOf(pool, amount, scenario.price), pool);
+}
+
 }  // namespace
 
 std::size_t batchWindow(unsigned jobs) { return 64 * static_cast<std::size_t>(std::max(1u, jobs)); }
@@ -247,6 +253,14 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
     return kExitBadInput;
   }
   const std::vector<std::string>* kept = options.keepInputs ? &header.value().names : nullptr;
+  std::optional<loan::ScenarioRates> rates;
+  if (options.cashflows) {
+    rates.emplace();
+    if (auto e = loan::scenarioRates(options.cashflows->scenario, kProjectionPeriods, *rates)) {
+      err << "kvcalc: --" << e->term << ": " << e->message << '\n';
+      return kExitBadInput;
+    }
+  }
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const unsigned jobs = options.jobs == 0 ? cores : options.jobs;
   // every thread's engine loaded before a result is written, so that a missing engine leaves no output
@@ -258,7 +272,7 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
       err << "kvcalc: " << loadError << '\n';
       return kExitFailure;
     }
-    loans.push_back(std::make_unique<BatchLoans>(std::move(*modules), options.format, kept));
+    loans.push_back(std::make_unique<BatchLoans>(std::move(*modules), options.format, kept, rates ? &*rates : nullptr));
   }
 
   // a few lines a worker between them and the reader's parsing, and only on a core of its own
@@ -269,7 +283,11 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
   std::optional<ProgressBar> bar;
   if (options.progress) bar.emplace(err, remainingBytes(in));
   const std::uint64_t headerBytes = lines.bytesRead();  // the bar counts what remained after the header
-  ResultWriter writer(options.format, kept, out);
+  // the pool's rows are written at the end, the sums of its loans' in the input's order
+  std::optional<ResultWriter> writer;
+  if (!rates) writer.emplace(options.format, kept, out);
+  std::vector<loan::CashFlowRow> pool;
+  std::int64_t poolAmount = 0;
   bool anyFailed = false, readFailed = false, inputEnded = false;
   std::uint64_t written = 0;
   int number = 1;
@@ -304,7 +322,11 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
         // in one piece: the engine's console line may come from a worker at the same time
         err << "kvcalc: " + fileName + " line " + std::to_string(slot.line) + ": " + *slot.result.error + '\n';
       }
-      writer.write(slot.result.text);
+      if (writer) writer->write(slot.result.text);
+      else if (!slot.result.error) {
+        loan::addToPool(pool, slot.result.cashFlows);
+        poolAmount += slot.result.amount;
+      }
     }
     pipeline.release(ready);
     written += ready;
@@ -321,7 +343,8 @@ int runBatch(std::istream& in, const std::string& fileName, const BatchOptions& 
     err << "kvcalc: " << fileName << ": cannot be read\n";
     return kExitBadInput;
   }
-  writer.finish();
+  if (writer) writer->finish();
+  else out << poolOutput(*options.cashflows, options.format, pool, poolAmount);
   out.flush();
   if (!out) {
     err << "kvcalc: the output could not be written\n";

@@ -1,6 +1,8 @@
 #pragma once
 /// Many loans from one CSV file, computed on every core, one result line per loan in the input's order.
 
+#include "cashflow_terms.hpp"
+
 #include <cstddef>
 #include <iosfwd>
 #include <string>
@@ -14,8 +16,9 @@ struct BatchOptions {
   unsigned jobs = 0;  ///< worker threads; 0 means one per core
   bool apr = false;   ///< every line asks for the annual percentage rate
   BatchFormat format = BatchFormat::Csv;
-  bool progress = false;    ///< draw a progress bar on the error stream
-  bool keepInputs = false;  ///< each result begins with its input line's cells
+  bool progress = false;                      ///< draw a progress bar on the error stream
+  bool keepInputs = false;                    ///< each result begins with its input line's cells
+  std::optional<CashFlowScenario> cashflows;  ///< the pool's projected cash flows instead of a line a loan
 };
 
 /// The longest batch line, in bytes without its line end: a longer one is refused as its own result (its cells

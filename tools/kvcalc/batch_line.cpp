@@ -5,6 +5,7 @@
 #include "loan_run.hpp"
 
 #include "loan/disclosure.hpp"
+#include "loan/message_length.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -57,16 +58,7 @@ BatchLine lineOf(int number, const std::vector<std::string>& cells, const BatchC
 }
 
 // A bad cell is quoted in its error; a huge one must not make a huge result line.
-constexpr std::size_t kErrorLength = 200;
-
-std::string cut(std::string error) {
-  if (error.size() <= kErrorLength) return error;
-  std::size_t end = kErrorLength;
-  // never in the middle of a UTF-8 character
-  while (end > 0 && (static_cast<unsigned char>(error[end]) & 0xC0) == 0x80) --end;
-  error.resize(end);
-  return error;
-}
+std::string cut(std::string error) { return loan::cutMessage(std::move(error)); }
 
 }  // namespace
 
@@ -226,6 +218,11 @@ std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, BatchFigu
   const Checked<loan::Results> result = kvcalc::computeLoan(loan_, modules_);
   if (!result) return result.error().line();
   figures = batchFiguresOf(loan_, result.value());
+  if (cashFlowRates_ != nullptr) {
+    Checked<std::vector<loan::CashFlowRow>> rows = projectLoan(loan_, result.value(), *cashFlowRates_);
+    if (!rows) return rows.error().line();
+    cashFlows_ = std::move(rows.value());
+  }
   return std::nullopt;
 }
 
@@ -235,6 +232,13 @@ BatchLineResult BatchLoans::compute(ParsedLoan parsed) {
   BatchLineResult r;
   if (const auto error = computeLoan(parsed, f)) r.error = cut(*error);
   r.warnings = f.warnings;
+  if (cashFlowRates_ != nullptr) {
+    if (!r.error) {
+      r.cashFlows = std::move(cashFlows_);
+      r.amount = loan_.terms().loanAmount.units();
+    }
+    return r;
+  }
 
   if (format_ == BatchFormat::Json) {
     nlohmann::ordered_json j;

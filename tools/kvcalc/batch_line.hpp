@@ -84,7 +84,9 @@ ParsedLoan unreadBatchLoan(int number, std::string error, const BatchHeader& hea
 struct BatchLineResult {
   std::string text;  ///< the CSV line with its line end, or the JSON object (without indent)
   std::optional<std::string> error;
-  std::vector<std::string> warnings;  ///< the engine's console lines for this loan
+  std::vector<std::string> warnings;         ///< the engine's console lines for this loan
+  std::vector<loan::CashFlowRow> cashFlows;  ///< with a scenario's rates: the loan's projection, and no text
+  std::int64_t amount = 0;                   ///< with them: the loan amount, the projection's balance at the start
 };
 
 /// A computed loan's figures as its batch line gives them (amounts in cents, the rate in thousandths).
@@ -104,8 +106,10 @@ BatchFigures batchFiguresOf(const LoanSheet& loan, const loan::Results& result);
 class BatchLoans {
  public:
   /// `keptColumns`: with --keep-inputs, the header's names, whose cells each result begins with.
-  BatchLoans(EngineModules modules, BatchFormat format, const std::vector<std::string>* keptColumns = nullptr)
-      : modules_(std::move(modules)), format_(format), keptColumns_(keptColumns) {}
+  /// `cashFlowRates`: each loan's cash flows are projected under them instead.
+  BatchLoans(EngineModules modules, BatchFormat format, const std::vector<std::string>* keptColumns = nullptr,
+             const loan::ScenarioRates* cashFlowRates = nullptr)
+      : modules_(std::move(modules)), format_(format), keptColumns_(keptColumns), cashFlowRates_(cashFlowRates) {}
 
   /// Throws ModuleError when a module a line needs cannot be loaded.
   BatchLineResult compute(ParsedLoan parsed);
@@ -116,6 +120,8 @@ class BatchLoans {
   EngineModules modules_;
   BatchFormat format_;
   const std::vector<std::string>* keptColumns_;
+  const loan::ScenarioRates* cashFlowRates_;
+  std::vector<loan::CashFlowRow> cashFlows_;
   LoanSheet loan_;
 };
 

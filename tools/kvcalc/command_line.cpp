@@ -109,6 +109,28 @@ std::optional<InputError> checkSingle(const CommandLine& c, const CLI::App& app,
   return std::nullopt;
 }
 
+// The assumptions only with --cashflows, and --cashflows only with the outputs it has.
+std::optional<InputError> readCashFlows(const CLI::App& app, std::map<std::string, std::string>& tool, bool asked,
+                                        const std::string& format, CommandLine& c) {
+  CashFlowScenario scenario;
+  for (const std::string_view term : kScenarioTerms) {
+    const std::string option = "--" + std::string(term);
+    if (app.count(option) == 0) continue;
+    if (!asked) return InputError{option, "only with --cashflows"};
+    if (auto e = setScenarioTerm(term, tool[std::string(term)], scenario))
+      return InputError{"--" + e->term, e->message};
+  }
+  if (!asked) return std::nullopt;
+  if (format != "table" && format != "csv" && format != "json") {
+    return InputError{"--format", "with --cashflows only table, csv or json"};
+  }
+  for (const char* option : {"--summary", "--output", "--chart", "--save-loan", "--report-date", "--report-time"}) {
+    if (app.count(option) > 0) return InputError{option, "not with --cashflows"};
+  }
+  c.cashflows = std::move(scenario);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string errorLine(const InputError& error) { return error.where.empty() ? error.what : error.line(); }
@@ -190,6 +212,7 @@ Checked<CommandLine> parseCommandLine(const std::vector<std::string>& args, bool
     return InputError{
         "--format", "'" + format + "' is not a format" + (near.empty() ? " (table, csv, json, report or pdf)" : near)};
   }
+  if (auto e = readCashFlows(app, tool, flags["cashflows"], format, c)) return *e;
   c.reportDate = tool["report-date"];
   c.reportTime = tool["report-time"];
   c.batchFile = tool["batch"];
@@ -213,6 +236,8 @@ Checked<CommandLine> parseCommandLine(const std::vector<std::string>& args, bool
     c.batch.apr = c.values.count("apr") > 0;
     c.batch.format = format == "json" ? BatchFormat::Json : BatchFormat::Csv;
     c.batch.keepInputs = flags["keep-inputs"];
+    if (c.batch.keepInputs && c.cashflows) return InputError{"--keep-inputs", "not with --cashflows"};
+    c.batch.cashflows = c.cashflows;
     return c;
   }
 

@@ -3,7 +3,7 @@
 /// batch; every refusal in kvcalc's own words.
 
 #include "batch.hpp"
-#include "loan_options.hpp"
+#include "cashflow_terms.hpp"
 #include "loan_options.hpp"
 #include "single_loan.hpp"
 
@@ -19,11 +19,12 @@ struct CommandLine {
     Help,   ///< --help
   };
   Action action = Action::Run;
-  OptionValues values;                 ///< the loan options given
-  std::string batchFile;               ///< empty: one loan from the options; "-" standard input
-  BatchOptions batch;                  ///< with batchFile (its progress bar is the caller's to decide)
-  SingleOptions single;                ///< without batchFile (its reportTime is left to the caller)
-  std::string reportDate, reportTime;  ///< as given, checked: "MM/DD/YY" and "hh:mm:ss", or empty
+  OptionValues values;                        ///< the loan options given
+  std::string batchFile;                      ///< empty: one loan from the options; "-" standard input
+  BatchOptions batch;                         ///< with batchFile (its progress bar is the caller's to decide)
+  SingleOptions single;                       ///< without batchFile (its reportTime is left to the caller)
+  std::string reportDate, reportTime;         ///< as given, checked: "MM/DD/YY" and "hh:mm:ss", or empty
+  std::optional<CashFlowScenario> cashflows;  ///< --cashflows: the assumptions (with --batch in `batch` too)
 };
 
 /// The arguments after the program's name; `outputIsTerminal`: standard output is a terminal, where no PDF goes.

@@ -31,6 +31,7 @@ const std::vector<HelpGroup>& helpGroups() {
     }
     groups.push_back({"Output", {"format", "summary", "output", "chart", "report-date", "report-time", "save-loan"}});
     groups.push_back({"Batch", {"batch", "jobs", "keep-inputs"}});
+    groups.push_back({"Cash flows", {"cashflows", "cpr", "psa", "cdr", "severity", "lag", "fee", "price"}});
     return groups;
   }();
   return kGroups;
@@ -86,6 +87,9 @@ constexpr std::string_view kExamples =
       the annual percentage rate with a prepaid charge and odd days
   kvcalc --batch loans.csv --keep-inputs > results.csv
       one result line for every loan line of a CSV file
+  kvcalc --batch loans.csv --cashflows --psa 150 --cdr 1 --severity 35 --lag 6 \
+         --fee 0.25 --price 99.5 --format json > pool.json
+      the pool's cash flows, weighted average life and yield at 99.5 %
 )";
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "extra_screen.hpp"
 #include "loan_file.hpp"
 #include "loan_file_io.hpp"
+#include "loan_file_terms.hpp"
 #include "loan_terms.hpp"
 #include "screens/kva001n.hpp"
 #include "services/file_access.hpp"
@@ -69,7 +70,7 @@ std::string faultText(const ws::LoanFileFault& fault) {
 
 }  // namespace
 
-Checked<loan::LoanTerms> readLoanFile(const std::filesystem::path& path, const std::string& fileName) {
+Checked<loan::LoanFileTerms> readLoanFile(const std::filesystem::path& path, const std::string& fileName) {
   ws::LoanFile file;
   ws::LoanFileFault fault;
   errno = 0;
@@ -97,12 +98,19 @@ Checked<loan::LoanTerms> readLoanFile(const std::filesystem::path& path, const s
                       ws::extraRowFieldName(refused->refusal.field) + " " +
                           ws::extraFaultText(refused->refusal.fault, ws::extraLimitsOf(*sheet))};
   }
-  return ws::loanTermsOf(*sheet);
+  loan::LoanFileTerms read{ws::loanTermsOf(*sheet), false};
+  loan::LoanTerms& terms = read.terms;
+  terms.insurance.reset();
+  if (const std::optional<std::string> damaged = ws::applyTermFields(file, terms)) {
+    return InputError{fileName, "not a loan file (its " + *damaged + " field is damaged)"};
+  }
+  read.holdsEqualTerms = ws::findLoanFileField(file.fields, ws::kEqualTag) != nullptr;
+  return read;
 }
 
 Checked<loan::GivenLoan> parseLoanInput(const OptionValues& values, LoanFileNames names) {
   return loan::readGivenLoan(
-      values, [names](const std::string& file, std::string& fileName) -> Checked<loan::LoanTerms> {
+      values, [names](const std::string& file, std::string& fileName) -> Checked<loan::LoanFileTerms> {
         const auto path = loanFilePath(file, names);
         if (!path) return InputError{"--loan", "'" + file + "' is not a loan name of 1 to 8 letters or digits"};
         fileName = path->string();

@@ -16,9 +16,9 @@ enum class LoanFileNames {
              ///< current directory
 };
 
-/// The loan's terms as the worksheet holds them after retrieving the file; a file the worksheet would not retrieve
-/// is the error, saying why (`fileName` names it).
-Checked<loan::LoanTerms> readLoanFile(const std::filesystem::path& path, const std::string& fileName);
+/// The loan's terms as the worksheet holds them after retrieving the file, with the premium and EQUAL terms kvcalc
+/// saved beside them; a file the worksheet would not retrieve is the error, saying why (`fileName` names it).
+Checked<loan::LoanFileTerms> readLoanFile(const std::filesystem::path& path, const std::string& fileName);
 
 /// The loan the option values describe, on top of the loan file "loan" names; the first malformed value or
 /// impossible combination is the error.

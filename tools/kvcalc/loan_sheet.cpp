@@ -22,6 +22,8 @@ void fillSheet(ws::Worksheet& sheet, const loan::LoanTerms& terms, const std::st
   if (terms.types.ticked(box::kEqual)) ws::putEqualTerms(sheet.equalTerms, terms.equal);
   if (terms.types.ticked(box::kAdjustable)) ws::putAdjustableTerms(sheet.adjustableTerms, terms.adjustable);
   ws::putLoanDates(sheet.dates, terms.dates);
+  // on the sheet as F7 holds them, so that a save keeps them
+  ws::putExtraPayments(sheet.extraPayments, terms.extras);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // kvcalc: the engine's figures from the command line, one loan or a batch file of them.
 #include "batch.hpp"
+#include "cashflow_run.hpp"
 #include "command_line.hpp"
 #include "exit_status.hpp"
 #include "single_loan.hpp"
@@ -53,6 +54,7 @@ int run(int argc, char** argv) {
       break;
   }
   if (!c.batchFile.empty()) return runBatchFile(c);
+  if (c.cashflows) return runSingleCashFlows(c.values, *c.cashflows, c.single.format, std::cout, std::cerr);
   SingleOptions options = c.single;
   if (!c.reportDate.empty() || !c.reportTime.empty()) {
     ReportTime now = clockNow();

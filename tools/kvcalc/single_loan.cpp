@@ -6,6 +6,7 @@
 
 #include "file_replace.hpp"
 #include "loan_file_io.hpp"
+#include "loan_file_terms.hpp"
 #include "report_paper.hpp"
 #include "services/file_access.hpp"
 
@@ -64,11 +65,17 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
     err << "kvcalc: " << sheet.error().line() << '\n';
     return kExitBadInput;
   }
-  // saved as the worksheet saves it once its checks passed: the same bytes, through the same code
-  if (!options.saveLoan.empty() &&
-      !worksheet::saveLoanFile(options.saveLoan, worksheet::loanFileOf(sheet.value()->sheet))) {
-    err << "kvcalc: --save-loan: " << options.saveLoan << " could not be written\n";
-    return kExitFailure;
+  // saved as the worksheet saves it once its checks passed, through the same code, with the terms the worksheet
+  // has no screen for beside its own
+  if (!options.saveLoan.empty()) {
+    worksheet::LoanFile file = worksheet::loanFileOf(sheet.value()->sheet);
+    for (worksheet::LoanFileField& field : worksheet::termFieldsOf(sheet.value()->terms())) {
+      file.fields.push_back(std::move(field));
+    }
+    if (!worksheet::saveLoanFile(options.saveLoan, file)) {
+      err << "kvcalc: --save-loan: " << options.saveLoan << " could not be written\n";
+      return kExitFailure;
+    }
   }
   std::string loadError;
   std::optional<EngineModules> modules = EngineModules::load(loadError);

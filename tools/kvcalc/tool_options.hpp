@@ -31,6 +31,19 @@ inline constexpr std::array kToolOptions{
     ToolOption{"batch",       "FILE.csv",         "one loan a line of a CSV file (- for standard input), computed on every core"},
     ToolOption{"jobs",        "N",                "with --batch: the number of threads, 1 to 1024 (default one per core)"},
     ToolOption{"keep-inputs", "",                 "with --batch: each result line begins with its input line's cells"},
+    ToolOption{"cashflows",   "",                 "the loan's projected cash flows (with --batch the pool's, the sums of its loans') "
+                                                  "under the assumptions below, as a table, csv or json; a percent is a value or "
+                                                  "a vector by period (2,4,6: its last value carried on)"},
+    ToolOption{"cpr",         "PCT[,PCT...]",     "with --cashflows: the prepayment rate a year (the single monthly mortality "
+                                                  "1 - (1 - CPR)^(1/12), ten places)"},
+    ToolOption{"psa",         "SPEED[,SPEED...]", "with --cashflows, instead of --cpr: the speed in percent of the standard ramp "
+                                                  "(0.2 % CPR in month 1 up to 6 % in month 30; 150 is 150 PSA)"},
+    ToolOption{"cdr",         "PCT[,PCT...]",     "with --cashflows: the default rate a year (the monthly default rate as for --cpr)"},
+    ToolOption{"severity",    "PCT[,PCT...]",     "with --cashflows: the share of a defaulted balance lost; the rest is recovered"},
+    ToolOption{"lag",         "MONTHS",           "with --cashflows: the months from a default to its recovery, 0 to 360 (0)"},
+    ToolOption{"fee",         "PCT[,PCT...]",     "with --cashflows: the servicing fee, percent a year of the balance"},
+    ToolOption{"price",       "PCT",              "with --cashflows: the price, percent of the balance at the start, whose "
+                                                  "yield is shown (monthly and bond-equivalent)"},
 };
 // clang-format on
 
