@@ -43,6 +43,12 @@ struct InsuranceRate {
   std::int64_t rate = 0, months = 0;
 };
 
+/// A rate in force from one period to another, both included.
+struct RateSegment {
+  int firstPeriod = 0, lastPeriod = 0;
+  std::int64_t rate = 0;
+};
+
 /// The same loan without its extra payments, for the comparison.
 struct WithoutExtra {
   int finalPeriod = 0;
@@ -65,11 +71,13 @@ struct Results {
   std::vector<InsuranceRate> insuranceRates;  ///< the rows with periods, none without a basis
   std::vector<RateStep> rateSteps;            ///< the step rows after the call (the rate path of an adjustable loan)
   int finalPeriod = 0;
-  std::vector<ScheduleRow> schedule;  ///< periods 1 to the final period
-  bool hasExtras = false;             ///< extra payments given: the extra column and the comparison
-  std::int64_t totalExtra = 0;        ///< also counted in totalPaid
-  WithoutExtra withoutExtra;          ///< with hasExtras
-  Disclosure disclosure;              ///< the borrower's summary
+  std::vector<ScheduleRow> schedule;          ///< periods 1 to the final period
+  bool hasExtras = false;                     ///< extra payments given: the extra column and the comparison
+  std::int64_t totalExtra = 0;                ///< also counted in totalPaid
+  WithoutExtra withoutExtra;                  ///< with hasExtras
+  std::vector<std::int64_t> balancesWithout;  ///< with hasExtras: the loan without them, periods 1 to its end
+  std::vector<RateSegment> ratePath;          ///< an adjustable loan's rates, period 1 to the final period
+  Disclosure disclosure;                      ///< the borrower's summary
 
   std::int64_t enteredPayment = 0;      ///< 0 when the payment was to be calculated
   std::int64_t calculatedPayment = 0;   ///< the engine's own payment for an entered one
@@ -85,6 +93,12 @@ std::vector<ScheduledPeriod> scheduledPeriods(ConstBytes request, int finalPerio
 
 /// The results of a computed request of `terms`, with the computation's settlement and extras.
 Results resultsOf(const LoanTerms& terms, ConstBytes request, const Computation& computation);
+
+/// The same from the extras' outcome alone (a front that settles the payment its own way).
+Results resultsOf(const LoanTerms& terms, ConstBytes request, const ExtraOutcome& extras);
+
+/// What the extra payments save, as the borrower's summary tells it.
+ExtraSummary extraSummaryOf(const Results& results);
 
 /// The premium basis and rates the results include, a row a text: "F, 0.2500 % a year for 360 periods", then
 /// "0.5000 % a year for 120 periods" for each further row; "none" without a basis.

@@ -55,6 +55,24 @@ struct ViewerScreens {
 
 static_assert(screens::kva001q::kLines == screens::kva001i::kLines, "both schedule pages hold the same periods");
 
+// The fields of a schedule page's line: KVA001I's, and KVA001Q's with the extra column.
+struct LineFields {
+  int (*period)(int);
+  int (*point)(int);
+  int (*principal)(int);
+  int (*interest)(int);
+  int (*payment)(int);
+  int (*extra)(int);  // none on KVA001I
+  int (*balance)(int);
+  int (*dueDate)(int);
+};
+namespace i = screens::kva001i;
+namespace q = screens::kva001q;
+constexpr LineFields kPlainLine{i::periodField,  i::pointField, i::principalField, i::interestField,
+                                i::paymentField, nullptr,       i::balanceField,   i::dueDateField};
+constexpr LineFields kExtraLine{q::periodField,  q::pointField, q::principalField, q::interestField,
+                                q::paymentField, q::extraField, q::balanceField,   q::dueDateField};
+
 void prepareSummary(const Worksheet& sheet, int finalPeriod, ScreenControl& summary) {
   // the extras and what they save close the summary, which keeps the room they take
   const std::vector<std::string> extras = sheet.extraOutcome.any() ? loan::extraDisclosureLines(extraSummaryOf(sheet))
@@ -194,7 +212,8 @@ class Viewer {
  public:
   explicit Viewer(Program& program)
       : program_(program), sheet_(program.sheet), final_(finalPeriod(program.sheet)),
-        firstPayment_(loan::calendarDate(loanDatesOf(program.sheet).firstPaymentDate)) {
+        firstPayment_(loan::calendarDate(loanDatesOf(program.sheet).firstPaymentDate)),
+        results_(computedResultsOf(program.sheet)) {
     prepareTotals(sheet_, final_, s_.totals);
     if (extras()) prepareExtraTotals(sheet_, s_.totals, s_.extraTotals);
     prepareSummary(sheet_, final_, s_.summary);
@@ -382,60 +401,28 @@ class Viewer {
     sheet_.viewer.lastShownPeriod = first + screens::kva001i::kLines - 1;
   }
 
+  // One page line from the results' row: the period, its figures, the extra paid in it on a loan with extras
+  // (blank when none was), its due date on a dated loan; blank past the final period.
   void fillLine(int j, int period) {
-    if (extras()) {
-      fillExtraLine(j, period);
-      return;
-    }
-    using namespace screens::kva001i;
+    const LineFields& f = extras() ? kExtraLine : kPlainLine;
     ScreenControl& c = lines();
     if (period > final_) {
-      c.setUnits(periodField(j), 0);
-      for (int f : {pointField(j), principalField(j), interestField(j), paymentField(j), balanceField(j)})
-        c.setField(f, "");
-      if (firstPayment_) c.setField(dueDateField(j), "");
+      c.setUnits(f.period(j), 0);
+      for (auto field : {f.point, f.principal, f.interest, f.payment, f.extra, f.balance})
+        if (field != nullptr) c.setField(field(j), "");
+      if (firstPayment_) c.setField(f.dueDate(j), "");
       return;
     }
-    if (firstPayment_) c.setField(dueDateField(j), loan::shortDate(loan::dueDate(*firstPayment_, period, interval())));
-    const ConstBytes r(sheet_.request);
-    const auto row = static_cast<std::size_t>(period);
-    const auto amount = [&](auto field) {
-      return edited(FormId::SignedMoney72, read(r, rq::schedule.at(row, field)).units());
-    };
-    c.setUnits(periodField(j), period);
-    c.setField(pointField(j), ".");
-    c.setField(principalField(j), amount(rq::schedule_row::principal));
-    c.setField(interestField(j), amount(rq::schedule_row::interest));
-    c.setField(paymentField(j), amount(rq::schedule_row::payment));
-    c.setField(balanceField(j), amount(rq::schedule_row::balance));
-  }
-
-  // The same line with the extra paid in the period, blank when none was, and its due date on a dated loan.
-  void fillExtraLine(int j, int period) {
-    using namespace screens::kva001q;
-    ScreenControl& c = lines();
-    if (period > final_) {
-      c.setUnits(periodField(j), 0);
-      for (int f :
-           {pointField(j), principalField(j), interestField(j), paymentField(j), extraField(j), balanceField(j)})
-        c.setField(f, "");
-      if (firstPayment_) c.setField(dueDateField(j), "");
-      return;
-    }
-    if (firstPayment_) c.setField(dueDateField(j), loan::shortDate(loan::dueDate(*firstPayment_, period, interval())));
-    const ConstBytes r(sheet_.request);
-    const auto row = static_cast<std::size_t>(period);
-    const auto amount = [&](auto field) {
-      return edited(FormId::SignedMoney72, read(r, rq::schedule.at(row, field)).units());
-    };
-    const std::int64_t extra = sheet_.extraOutcome.extraIn(period);
-    c.setUnits(periodField(j), period);
-    c.setField(pointField(j), ".");
-    c.setField(principalField(j), amount(rq::schedule_row::principal));
-    c.setField(interestField(j), amount(rq::schedule_row::interest));
-    c.setField(paymentField(j), amount(rq::schedule_row::payment));
-    c.setField(extraField(j), extra == 0 ? std::string() : edited(FormId::SignedMoney72, extra));
-    c.setField(balanceField(j), amount(rq::schedule_row::balance));
+    if (firstPayment_) c.setField(f.dueDate(j), loan::shortDate(loan::dueDate(*firstPayment_, period, interval())));
+    const loan::ScheduleRow& row = results_.schedule[static_cast<std::size_t>(period - 1)];
+    const auto amount = [](std::int64_t cents) { return edited(FormId::SignedMoney72, cents); };
+    c.setUnits(f.period(j), period);
+    c.setField(f.point(j), ".");
+    c.setField(f.principal(j), amount(row.principal));
+    c.setField(f.interest(j), amount(row.interest));
+    c.setField(f.payment(j), amount(row.payment));
+    if (f.extra != nullptr) c.setField(f.extra(j), row.extra == 0 ? std::string() : amount(row.extra));
+    c.setField(f.balance(j), amount(row.balance));
   }
 
   // The borrower's summary follows the totals box of a loan with dates or a charge; on any loan F10 pressed
@@ -466,6 +453,7 @@ class Viewer {
   Worksheet& sheet_;
   const int final_;
   const std::optional<loan::CalendarDate> firstPayment_;
+  const loan::Results results_;  ///< read from the request once
   ViewerScreens s_;
 };
 

@@ -4,6 +4,8 @@
 #include "loan_file_reader.hpp"
 #include "loan_run.hpp"
 
+#include "documents/csv_writer.hpp"
+
 #include "file_replace.hpp"
 #include "loan_file_io.hpp"
 #include "report_paper.hpp"
@@ -26,7 +28,7 @@ int writeFileOutput(const LoanSheet& loan, const loan::Results& figures, const w
   std::string failure;
   const bool chart = !options.chartFile.empty();
   const std::optional<std::string> bytes =
-      chart ? chartOutput(loan, settings, options.chartFile, failure)
+      chart ? chartOutput(loan, figures, settings, options.chartFile, failure)
             : pdfOutput(loan, figures, settings, options.reportTime.value_or(clockNow()), failure);
   if (!bytes) {
     err << "kvcalc: " << failure << '\n';
@@ -99,7 +101,7 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
       out << tableOutput(loan, figures, !options.summary);
       break;
     case Format::Csv:
-      out << csvOutput(figures);
+      out << documents::scheduleCsv(figures);
       break;
     case Format::Json:
       out << jsonOutput(loan, figures);
