@@ -10,8 +10,8 @@
 namespace kv::documents {
 
 struct JsonSettings {
-  std::string loanFile;       ///< the loan file the terms were read from, as given; empty for none
-  bool withSchedule = true;   ///< the schedule's rows (left out of a summary)
+  std::string loanFile;      ///< the loan file the terms were read from, as given; empty for none
+  bool withSchedule = true;  ///< the schedule's rows (left out of a summary)
 };
 
 /// The document, indented by two, with its line end.

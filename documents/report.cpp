@@ -117,7 +117,6 @@ class ReportWriter {
     put(report::kDate, {date_, std::int64_t{page_}});
   }
 
-
   void firstPage() {
     titleAndDate();
     doubleBlank();
@@ -193,8 +192,7 @@ class ReportWriter {
   void schedule() {
     for (const loan::ScheduleRow& row : results_.schedule) {
       if (linesOnPage_ > kLastLineOnPage) pageBreak();
-      put(report::kScheduleLine,
-          {std::int64_t{row.period}, row.principal, row.interest, row.payment, row.balance});
+      put(report::kScheduleLine, {std::int64_t{row.period}, row.principal, row.interest, row.payment, row.balance});
       ++linesOnPage_;
     }
     // totals: printed as their low ten digits by the amount form itself

@@ -83,8 +83,9 @@ std::string withExtraColumn(const std::string& bytes, const loan::Results& resul
                !trimmedCopy(line.substr(0, 6)).empty() && isAmount(line.substr(7, 16)) &&
                isAmount(line.substr(23, 17)) && isAmount(line.substr(40, 17)) && isAmount(line.substr(57, 23))) {
       const int period = std::stoi(trimmedCopy(line.substr(0, 6)));
-      const std::int64_t extra =
-          period >= 1 && period <= summary.finalPeriod ? results.schedule[static_cast<std::size_t>(period - 1)].extra : 0;
+      const std::int64_t extra = period >= 1 && period <= summary.finalPeriod
+                                     ? results.schedule[static_cast<std::size_t>(period - 1)].extra
+                                     : 0;
       rebuilt = std::string(line.substr(0, 7)) + right(trimmedCopy(line.substr(7, 16)), 14) +
                 right(trimmedCopy(line.substr(23, 17)), 14) + right(trimmedCopy(line.substr(40, 17)), 14) +
                 right(extra == 0 ? "" : grouped(extra), 13) + right(trimmedCopy(line.substr(57, 23)), 15) + "   ";
