@@ -57,7 +57,13 @@ class TmuxSession {
   /// Starts `command` (a shell command line) in a 100x30 window; false when tmux refused.
   bool start(const std::string& command) {
     int status = -1;
-    commandOutput(tmux("new-session -d -s " + session_ + " -x 100 -y 30 " + shellQuoted(command)) + " 2>&1", &status);
+    // A sanitizer build's leak check at exit stops the world with a tracer; when the session's terminal is torn
+    // down under it, the two wait on each other for ever and the program spins on after the test. The program's
+    // leaks are checked by the tests that drive it on the virtual terminal.
+    const std::string noLeakCheck = "export ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\"; ";
+    commandOutput(
+        tmux("new-session -d -s " + session_ + " -x 100 -y 30 " + shellQuoted(noLeakCheck + command)) + " 2>&1",
+        &status);
     started_ = status == 0;
     return started_;
   }
