@@ -32,8 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!isAnswer(full)) std::abort();
   const auto summary = nlohmann::json::parse(kv::api::summaryJson(text), nullptr, false);
   // an array the reader takes whole is answered loan for loan, however its loans are split from it
+  // (the reference parser takes a NUL byte as the end of its input; ours refuses the text as not JSON)
   const auto whole = nlohmann::json::parse(text, nullptr, false);
-  if (whole.is_array() && (!summary.is_array() || summary.size() != whole.size())) std::abort();
+  if (text.find('\0') == std::string_view::npos && whole.is_array() &&
+      (!summary.is_array() || summary.size() != whole.size()))
+    std::abort();
   if (summary.is_array()) {
     for (const auto& one : summary)
       if (!isAnswer(one)) std::abort();
