@@ -103,6 +103,13 @@ class _Columns:
             )
             return ""
 
+    def _no_zero_byte(self, name, n, cell):
+        """A cell holding a zero byte, which no batch cell can, refuses its loan and goes as none."""
+        if "\0" not in cell:
+            return cell
+        self.refused.setdefault(n, f"--{name}: holds a zero byte, which no batch cell can")
+        return ""
+
     def _column(self, name, series):
         column = _Column()
         column.name = name.encode("utf-8")
@@ -132,7 +139,7 @@ class _Columns:
         # every cell in one buffer, each ended by a zero byte, and a pointer to each: a few array operations
         # instead of an object a cell
         if any("\0" in c for c in cells):
-            raise ValueError(f"{name}: a cell holds a zero byte, which no batch cell can")
+            cells = [self._no_zero_byte(name, n, c) for n, c in enumerate(cells)]
         try:
             data = ("\0".join(cells) + "\0").encode("utf-8")
         except UnicodeEncodeError:
