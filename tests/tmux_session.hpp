@@ -80,7 +80,7 @@ class TmuxSession {
 
   /// Polls the pane until `text` shows (or, with `present` false, has gone), or fails with the pane as it was.
   ::testing::AssertionResult waitFor(const std::string& text, bool present = true) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     std::string last;
     while (std::chrono::steady_clock::now() < deadline) {
       last = pane();
@@ -93,7 +93,7 @@ class TmuxSession {
   }
 
   ::testing::AssertionResult waitForExit() const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     while (std::chrono::steady_clock::now() < deadline) {
       int status = -1;
       commandOutput(tmux("has-session -t " + session_) + " >/dev/null 2>&1", &status);

@@ -89,7 +89,7 @@ class WorksheetInTmux : public ::testing::Test, protected TmuxSession {
 
   /// The exit status once the program has ended; empty if it has not within the deadline.
   std::string exitStatus() const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     while (std::chrono::steady_clock::now() < deadline) {
       std::string code;
       std::ifstream(dir_ / "status") >> code;
@@ -229,7 +229,9 @@ TEST_P(StopSignal, KeepsTheUnsavedLoanRestoresTheTerminalAndTellsTheNextStart) {
   startOn("xterm");
   send({"-l", "SIGNAL TEST"});
   send({"Enter", "Enter", "Enter", "-l", "360"});
+  // the signal only after the program has taken every key, or a loaded machine stops it halfway
   ASSERT_TRUE(waitFor("SIGNAL TEST"));
+  ASSERT_TRUE(waitFor("Term in months: 360"));
   ASSERT_EQ(::kill(programId(), GetParam()), 0);
   EXPECT_EQ(exitStatus(), std::to_string(128 + GetParam()));
   expectTerminalRestored();
@@ -274,7 +276,7 @@ TEST_F(WorksheetInTmux, ClosingTheTerminalKeepsTheLoan) {
   send({"-l", "CLOSED"});
   ASSERT_TRUE(waitFor("CLOSED"));
   stop();  // the pane's terminal goes away under the program
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
   while (!fs::exists(dir_ / ".KORVALD-RECOVERED") && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
