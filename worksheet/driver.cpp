@@ -159,6 +159,9 @@ bool Driver::dispatch(screen::KeyCode pressed) {
     case key::kF7:
       showExtraPayments(program_);
       return true;
+    case key::kF9:
+      showPropertyAndEscrow(program_);
+      return true;
     case key::kF2:
       if (confirmed(pressed, kClearNotSaved)) initialiseWorksheet(sheet_, program_.settings);
       return true;

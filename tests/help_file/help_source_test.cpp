@@ -92,6 +92,10 @@ std::set<std::tuple<int, char>> expectedPages() {
   for (int p = 1; p <= 5; ++p) pages.insert({p, 'D'});
   // the extra payments' fields, then a page for each refusal
   for (int p = 1; p <= 53; ++p) pages.insert({p, 'P'});
+  // the caps and index path, the property and escrow, and the Loan Estimate page of the viewer
+  for (int p = 1; p <= 46; ++p) pages.insert({p, 'R'});
+  for (int p = 1; p <= 5; ++p) pages.insert({p, 'L'});
+  pages.insert({21, 'X'});
   return pages;
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 namespace hr = kv::worksheet::help_record;
 
-constexpr std::string_view kScreenCodes = "1ABDJNPX";
+constexpr std::string_view kScreenCodes = "1ABDJLNPRX";
 
 struct Header {
   int first = 0, last = 0, step = 1;
