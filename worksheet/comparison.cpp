@@ -11,11 +11,12 @@
 #include "screens/kva001l.hpp"
 #include "term_screens.hpp"
 
-#include "loan/entry_checks.hpp"
+#include "loan/check_loan.hpp"
 #include "loan/loan_outcome.hpp"
-#include "loan/term_checks.hpp"
+#include "loan/term_table.hpp"
 
 #include <array>
+#include <cctype>
 
 namespace kv::worksheet {
 
@@ -25,7 +26,8 @@ namespace l = screens::kva001l;
 namespace key = screen::key;
 using loan::SlotError;
 
-// The term a check refuses, as its screen names it; a step term with its row.
+// The term a check refuses, as its screen names it: the entry screen's labels, a step term with its row, any
+// other by its name in the term table.
 std::string termName(loan::Term term, int row) {
   using loan::Term;
   const std::string ofRow = " OF ROW " + std::to_string(row);
@@ -48,80 +50,56 @@ std::string termName(loan::Term term, int row) {
       return "AMORT BASIS" + ofRow;
     case Term::StepBasis:
       return "O/R" + ofRow;
-    case Term::Index:
-      return "INDEX %";
-    case Term::Margin:
-      return "MARGIN %";
-    case Term::FirstRateChange:
-      return "1st RATE CHANGE";
-    case Term::RateFrequency:
-      return "RATE CHANGE FREQUENCY";
-    case Term::FirstPaymentChange:
-      return "1st PAYMENT CHANGE";
-    case Term::PaymentFrequency:
-      return "PAYMENT CHANGE FREQUENCY";
-    case Term::QualifyingRate:
+    default:
       break;
   }
-  return "QUALIFYING INTEREST RATE";
+  const loan::TermRow* r = loan::termRowOf(term);
+  std::string name = r != nullptr ? std::string(r->name) : std::string("THE LOAN");
+  for (char& ch : name) ch = ch == '-' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return name;
 }
 
 std::string refusalWords(const loan::TermError& error) {
   using loan::Refusal;
   switch (error.why) {
     case Refusal::Missing:
-      return error.term == loan::Term::StepBasis ? "must be O or R" : "must not be zero";
     case Refusal::OutOfRange:
-      return "must be from 1 to 360";
+      break;
     case Refusal::PastTerm:
       return "comes after the end of the term";
     case Refusal::NotNoteRate:
       return "the last step's rate must be the note interest rate";
     case Refusal::NotAccepted:
-      break;
+      return "this combination is not accepted";
+    case Refusal::NotADate:
+      return "is not a date";
+    case Refusal::BeforeLoanDate:
+      return "is before the loan date";
+    case Refusal::NotBelowLoanAmount:
+      return "must be less than the loan amount";
   }
-  return "this combination is not accepted";
+  const loan::TermRow* r = loan::termRowOf(error.term);
+  if (r != nullptr && !r->refusal.empty() && error.row == 0) return std::string(r->refusal);
+  if (error.term == loan::Term::StepBasis) return "must be O or R";
+  return error.why == Refusal::OutOfRange ? "must be from 1 to 360" : "must not be zero";
 }
 
-SlotError slotError(const loan::TermError& error) { return SlotError{termName(error.term, error.row), refusalWords(error)}; }
-
-std::optional<SlotError> datesError(const Worksheet& sheet) {
-  const auto fault = loan::checkLoanDates(loanDatesOf(sheet), sheet.entry.units(screens::kva001::kAmount));
-  if (!fault) return std::nullopt;
-  switch (*fault) {
-    case loan::LoanDatesFault::LoanDate:
-      return SlotError{"LOAN DATE", "is not a date"};
-    case loan::LoanDatesFault::FirstPaymentDate:
-      return SlotError{"FIRST PAYMENT DATE", "is not a date"};
-    case loan::LoanDatesFault::FirstPaymentTooEarly:
-      return SlotError{"FIRST PAYMENT DATE", "is before the loan date"};
-    case loan::LoanDatesFault::Charge:
-      break;
-  }
-  return SlotError{"PREPAID FINANCE CHARGE", "must be less than the loan amount"};
+SlotError slotError(const loan::TermError& error) {
+  return SlotError{termName(error.term, error.row), refusalWords(error)};
 }
 
-// F3's checks in F3's order, on the terms as they stand: the term screens are not shown, so a term set's
-// refusal is the slot's and the worksheet is left as it was.
+// The loan's checks in every front's order, on the terms as they stand: the term screens are not shown, so a
+// term set's refusal is the slot's and the worksheet is left as it was.
 std::optional<SlotError> firstRefusal(Worksheet& sheet) {
-  if (const auto e = loan::checkEntry(loanTermsOf(sheet))) return slotError(*e);
   const loan::CalculationTypes types = calculationTypesOf(sheet);
-  if (const auto e = loan::checkCombination(types)) return slotError(*e);
   // the term sets of types not ticked are cleared, as the due term screens leave them
   if (!types.ticked(box::kBuydown) && !types.ticked(box::kStepRate)) clearVariableTerms(sheet);
   if (!types.ticked(box::kEqual)) clearEqualTerms(sheet);
   if (!types.ticked(box::kAdjustable)) clearAdjustableTerms(sheet);
-  if (types.ticked(box::kBuydown) || types.ticked(box::kStepRate)) {
-    if (const auto e = loan::checkVariableTerms(loanTermsOf(sheet))) return slotError(*e);
-  }
-  if (types.ticked(box::kEqual)) {
-    if (const auto e = loan::checkEqualTerms(loanTermsOf(sheet))) return slotError(*e);
-  }
-  if (types.ticked(box::kAdjustable)) {
-    if (const auto e = loan::checkAdjustableTerms(loanTermsOf(sheet))) return slotError(*e);
-    applyAdjustableDefaults(sheet);
-  }
-  if (auto e = datesError(sheet)) return e;
+  loan::LoanTerms terms = loanTermsOf(sheet);
+  if (const auto e = loan::checkLoan(terms)) return slotError(*e);
+  // the defaults the adjustable-rate screen puts on its fields once its checks pass
+  if (types.ticked(box::kAdjustable) && !terms.cappedRates) applyAdjustableDefaults(sheet);
   if (const auto e = checkExtraPaymentRows(sheet)) return SlotError{"EXTRA PAYMENTS", extraRowErrorMessage(sheet, *e)};
   return std::nullopt;
 }
@@ -146,7 +124,8 @@ void fillScreen(screen::ScreenControl& c, const SlotComparison& comparison, bool
   for (int k = 1; k <= l::kSlots; ++k) {
     const auto& column = comparison.columns[static_cast<std::size_t>(k - 1)];
     std::vector<std::string> cells;
-    if (column) cells = against ? againstCells(*column, k == comparison.base) : loanCells(*column, k == comparison.base);
+    if (column)
+      cells = against ? againstCells(*column, k == comparison.base) : loanCells(*column, k == comparison.base);
     std::string name = column ? column->name : std::string();
     for (char& ch : name) {
       if (ch < ' ' || ch > '~') ch = '?';
@@ -181,7 +160,8 @@ class ComparisonScreen {
       if (!said_ && comparison.refused) c_.setMessage(capitals(*comparison.refused));
       said_ = false;
       sheet_.help.screenCode = 'L';
-      const screen::KeyCode pressed = program_.screens.show(against_ ? screens::kKva001lAgainst : screens::kKva001l, c_);
+      const screen::KeyCode pressed =
+          program_.screens.show(against_ ? screens::kKva001lAgainst : screens::kKva001l, c_);
       const int slot = slotUnderCursor(c_);
       switch (pressed) {
         case key::kF1:

@@ -103,8 +103,7 @@ std::vector<std::string> refusedCells(const loan::SlotError& error, std::size_t 
 }
 
 template <std::size_t N>
-std::vector<std::string> cellsOf(const ComparisonColumn& c, const std::array<Cell, N>& cells, bool base,
-                                 bool against) {
+std::vector<std::string> cellsOf(const ComparisonColumn& c, const std::array<Cell, N>& cells, bool base, bool against) {
   if (c.error) return refusedCells(*c.error, N);
   std::vector<std::string> out(N);
   for (std::size_t n = 0; n < N; ++n) {
@@ -243,8 +242,8 @@ std::vector<std::string> comparisonLines(const SlotComparison& comparison, const
   for (int k = 1; k <= l::kSlots; ++k) {
     const auto& c = comparison.columns[static_cast<std::size_t>(k - 1)];
     if (!c || !c->error) continue;
-    std::string note = "SLOT " + std::to_string(k) + " " + printable(c->name) + " REFUSED: " +
-                       printable(c->error->field) + ": " + printable(c->error->message);
+    std::string note = "SLOT " + std::to_string(k) + " " + printable(c->name) +
+                       " REFUSED: " + printable(c->error->field) + ": " + printable(c->error->message);
     if (note.size() > kLineWidth) note.resize(kLineWidth);
     out.push_back(padRight(note, kLineWidth));
   }
@@ -255,8 +254,9 @@ std::vector<std::string> comparisonLines(const SlotComparison& comparison, const
 }
 
 std::string comparisonReportBytes(const std::vector<std::string>& lines) {
-  std::string bytes = "\x1b"
-                      "E";
+  std::string bytes =
+      "\x1b"
+      "E";
   for (const std::string& line : lines) bytes += line + "\r\n";
   return bytes + '\f';
 }
@@ -321,16 +321,17 @@ std::optional<std::string> comparisonPdf(const std::vector<std::string>& lines, 
 
 std::string printComparison(const SlotComparison& comparison, const Settings& settings, const PrintChoice& choice,
                             const ReportClock& clock) {
-  const std::string destination =
-      choice.kind == PrintKind::Printer ? printerDestination(settings.printer) : choice.file;
+  const std::string destination = choice.kind == PrintKind::Printer ? printerDestination(settings.printer)
+                                                                    : choice.file;
   if (choice.kind == PrintKind::Csv) {
     const std::error_code failed = replaceFileOrWhy(destination, comparisonCsv(comparison));
     return printMessage(destination, PrintOutcome{!failed, failed ? reasonOf(failed.value()) : std::string()});
   }
   const std::vector<std::string> lines = comparisonLines(comparison, settings, clock);
-  const bool pdf =
-      choice.kind == PrintKind::Pdf || (choice.kind == PrintKind::Printer && isPdfDestination(destination));
-  if (!pdf) return printMessage(destination, sendToPrinter(destination, comparisonReportBytes(lines), settings.printTimeout));
+  const bool pdf = choice.kind == PrintKind::Pdf ||
+                   (choice.kind == PrintKind::Printer && isPdfDestination(destination));
+  if (!pdf)
+    return printMessage(destination, sendToPrinter(destination, comparisonReportBytes(lines), settings.printTimeout));
   const std::optional<std::string> bytes = comparisonPdf(lines, settings);
   if (!bytes) return printMessage(destination, PrintOutcome{false, "THE PDF COULD NOT BE MADE"});
   return printMessage(destination, sendToPrinter(destination, *bytes, settings.printTimeout));

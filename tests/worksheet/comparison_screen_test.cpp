@@ -99,10 +99,10 @@ TEST_F(ComparisonScreenTest, TwoOffersSideBySideWithTheirDifferencesAndBreakEven
     const char* first;
     const char* second;
   };
-  for (const Line& x : {Line{1, "300,000.00", "300,000.00"}, Line{2, "6.500", "5.750"},
-                        Line{4, "1,896.20", "2,491.23"}, Line{5, "1,896.20", "2,491.23"},
-                        Line{8, "382,632.00", "148,421.40"}, Line{9, "0.00", "2,000.00"},
-                        Line{10, "12/01/56", "12/01/41"}, Line{11, "60", "60"}, Line{17, "", "10 10/01/27"}}) {
+  for (const Line& x :
+       {Line{1, "300,000.00", "300,000.00"}, Line{2, "6.500", "5.750"}, Line{4, "1,896.20", "2,491.23"},
+        Line{5, "1,896.20", "2,491.23"}, Line{8, "382,632.00", "148,421.40"}, Line{9, "0.00", "2,000.00"},
+        Line{10, "12/01/56", "12/01/41"}, Line{11, "60", "60"}, Line{17, "", "10 10/01/27"}}) {
     EXPECT_EQ(cell(x.line, 1), x.first) << l::kLoanLabels[static_cast<std::size_t>(x.line - 1)];
     EXPECT_EQ(cell(x.line, 2), x.second) << l::kLoanLabels[static_cast<std::size_t>(x.line - 1)];
   }
@@ -179,8 +179,9 @@ TEST_F(ComparisonScreenTest, F4PrintsTheComparisonWhereTheWindowSays) {
   EXPECT_EQ(messageLine().substr(0, 25), "REPORT PRINTED TO CMP.PRN");
   const std::string report = contentsOf("CMP.PRN");
   ASSERT_GT(report.size(), 2u);
-  EXPECT_EQ(report.substr(0, 2), "\x1b"
-                                 "E");
+  EXPECT_EQ(report.substr(0, 2),
+            "\x1b"
+            "E");
   EXPECT_EQ(report.back(), '\f');
   std::vector<std::string> lines;
   for (std::size_t at = 2; at < report.size() - 1;) {
@@ -192,9 +193,8 @@ TEST_F(ComparisonScreenTest, F4PrintsTheComparisonWhereTheWindowSays) {
   for (const std::string& line : lines) EXPECT_EQ(line.size(), 80u) << line;
   // a figure's line: its label in 22 columns, then a slot every 14 columns, right-aligned
   const auto printed = [&](const std::string& label, int slot) {
-    const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& s) {
-      return s.rfind(label + " ", 0) == 0;
-    });
+    const auto line =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& s) { return s.rfind(label + " ", 0) == 0; });
     if (line == lines.end()) return std::string("no line ") + label;
     std::string c = line->substr(22 + 14 * static_cast<std::size_t>(slot - 1), 14);
     return c.erase(0, c.find_first_not_of(' '));
@@ -236,8 +236,8 @@ TEST(ComparisonCells, TheWidestFiguresFitTheirCells) {
   c.finalPeriod = 700;
   c.payoffDate = loan::CalendarDate{std::chrono::year{2099}, std::chrono::month{12}, std::chrono::day{31}};
   c.fiveYears = loan::FiveYears{130, 999999999, 99999999999, 99999999, 999999999, 99999999999, 999999999};
-  c.difference = loan::Differences{-999999999, -999999999, -99999999999, -99999999999, -99999999999, -700,
-                                   -99999999999, -999999999, -99999999999};
+  c.difference = loan::Differences{-999999999, -999999999,   -99999999999, -99999999999, -99999999999,
+                                   -700,       -99999999999, -999999999,   -99999999999};
   c.breakEven = 700;
   c.breakEvenDate = c.payoffDate;
   for (const auto& cells : {loanCells(c, false), againstCells(c, false)}) {

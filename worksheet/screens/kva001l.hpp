@@ -27,16 +27,27 @@ constexpr int cellField(int line, int slot) { return kSlots * (line + 1) + slot;
 inline constexpr int kFieldCount = kSlots * (kFigureLines + 2);
 
 /// The first page: each loan's own figures, line by line.
-inline constexpr std::array<std::string_view, 17> kLoanLabels{
-    "LOAN AMOUNT",          "NOTE RATE %",        "APR %",        "FIRST PAYMENT",        "HIGHEST PAYMENT",
-    "FINANCE CHARGE",       "TOTAL OF PAYMENTS",  "TOTAL INTEREST", "COSTS",              "PAYOFF",
-    "IN 5 YEARS: PAYMENTS", "  PRINCIPAL PAID OFF", "  INTEREST",   "  INSURANCE",          "  PAID, WITH COSTS",
-    "  BALANCE LEFT",       "BREAK-EVEN"};
+inline constexpr std::array<std::string_view, 17> kLoanLabels{"LOAN AMOUNT",
+                                                              "NOTE RATE %",
+                                                              "APR %",
+                                                              "FIRST PAYMENT",
+                                                              "HIGHEST PAYMENT",
+                                                              "FINANCE CHARGE",
+                                                              "TOTAL OF PAYMENTS",
+                                                              "TOTAL INTEREST",
+                                                              "COSTS",
+                                                              "PAYOFF",
+                                                              "IN 5 YEARS: PAYMENTS",
+                                                              "  PRINCIPAL PAID OFF",
+                                                              "  INTEREST",
+                                                              "  INSURANCE",
+                                                              "  PAID, WITH COSTS",
+                                                              "  BALANCE LEFT",
+                                                              "BREAK-EVEN"};
 /// The second page: each figure less the first loan's, and the break-even.
 inline constexpr std::array<std::string_view, 11> kAgainstLabels{
-    "FIRST PAYMENT",      "HIGHEST PAYMENT",     "FINANCE CHARGE",       "TOTAL OF PAYMENTS",
-    "TOTAL INTEREST",     "PAYMENTS",            "PAID IN 5 YEARS",      "PRINCIPAL IN 5 YEARS",
-    "INTEREST IN 5 YEARS", "BREAK-EVEN PERIOD", "BREAK-EVEN DATE"};
+    "FIRST PAYMENT",   "HIGHEST PAYMENT",      "FINANCE CHARGE",      "TOTAL OF PAYMENTS", "TOTAL INTEREST", "PAYMENTS",
+    "PAID IN 5 YEARS", "PRINCIPAL IN 5 YEARS", "INTEREST IN 5 YEARS", "BREAK-EVEN PERIOD", "BREAK-EVEN DATE"};
 static_assert(kLoanLabels.size() <= kFigureLines && kAgainstLabels.size() <= kFigureLines);
 }  // namespace kva001l
 
@@ -51,7 +62,8 @@ constexpr auto comparisonTexts(std::string_view title, const std::array<std::str
   t[0] = ScreenText{1, 30, Colour::Heading, title};
   t[1] = ScreenText{kva001l::kFileRow, 2, Colour::Text, "LOAN FILE"};
   t[2] = ScreenText{kva001l::kNameRow, 2, Colour::Text, "LOAN"};
-  t[3] = ScreenText{23, 2, Colour::Text, "A FILE NAME, THEN ENTER: ITS LOAN IN THE SLOT    F3: THE WORKSHEET'S LOAN IN IT"};
+  t[3] = ScreenText{23, 2, Colour::Text,
+                    "A FILE NAME, THEN ENTER: ITS LOAN IN THE SLOT    F3: THE WORKSHEET'S LOAN IN IT"};
   t[4] = ScreenText{24, 1, Colour::Heading,
                     " COMPARE: F1=HELP  F2=EMPTY  F3=THIS LOAN  F4=PRINT  PG DN/PG UP=PAGES  END=EXIT"};
   for (std::size_t n = 0; n < N; ++n) {
@@ -65,17 +77,33 @@ constexpr auto comparisonFields() {
   namespace l = kva001l;
   std::array<ScreenField, l::kFieldCount> f{};
   for (int k = 1; k <= l::kSlots; ++k) {
-    f[static_cast<std::size_t>(k - 1)] =
-        ScreenField{k, l::kFileRow, l::cellColumn(k) + l::kCellWidth - l::kFileNameLength, l::kFileNameLength,
-                    Colour::Field, Kind::Text, FormId::AsStored, "", k % l::kSlots + 1, (k + 2) % l::kSlots + 1,
-                    false, "Loan file"};
+    f[static_cast<std::size_t>(k - 1)] = ScreenField{k,
+                                                     l::kFileRow,
+                                                     l::cellColumn(k) + l::kCellWidth - l::kFileNameLength,
+                                                     l::kFileNameLength,
+                                                     Colour::Field,
+                                                     Kind::Text,
+                                                     FormId::AsStored,
+                                                     "",
+                                                     k % l::kSlots + 1,
+                                                     (k + 2) % l::kSlots + 1,
+                                                     false,
+                                                     "Loan file"};
   }
   for (int line = 0; line <= l::kFigureLines; ++line) {
     for (int k = 1; k <= l::kSlots; ++k) {
       const int no = l::cellField(line, k);
-      f[static_cast<std::size_t>(no - 1)] = ScreenField{no,  l::kNameRow + line, l::cellColumn(k), l::kCellWidth,
-                                                        Colour::Field, Kind::Display, FormId::AsStored, "",
-                                                        0,   0,           false};
+      f[static_cast<std::size_t>(no - 1)] = ScreenField{no,
+                                                        l::kNameRow + line,
+                                                        l::cellColumn(k),
+                                                        l::kCellWidth,
+                                                        Colour::Field,
+                                                        Kind::Display,
+                                                        FormId::AsStored,
+                                                        "",
+                                                        0,
+                                                        0,
+                                                        false};
     }
   }
   return f;
@@ -84,8 +112,7 @@ constexpr auto comparisonFields() {
 }  // namespace detail
 
 inline constexpr auto kKva001lTexts = detail::comparisonTexts("THE LOANS SIDE BY SIDE", kva001l::kLoanLabels);
-inline constexpr auto kKva001lAgainstTexts =
-    detail::comparisonTexts("AGAINST THE FIRST LOAN", kva001l::kAgainstLabels);
+inline constexpr auto kKva001lAgainstTexts = detail::comparisonTexts("AGAINST THE FIRST LOAN", kva001l::kAgainstLabels);
 inline constexpr auto kKva001lFields = detail::comparisonFields();
 static_assert(kva001l::nameField(1) == kva001l::cellField(0, 1));
 
