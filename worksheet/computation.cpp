@@ -97,11 +97,11 @@ struct FigureRefused {
 void refuseTodaysTerm(Program& program, const loan::TermRefusal& refused) {
   const TodaysField at = todaysFieldOf(refused.term);
   showHelpPage(program, at.screenCode, at.field);
-  screen::ScreenControl& control = at.screenCode == 'L' ? program.sheet.propertyAndEscrow : program.sheet.cappedRates;
+  screen::ScreenControl& control = at.screenCode == 'O' ? program.sheet.propertyAndEscrow : program.sheet.cappedRates;
   control.currentField = at.field;
   control.setCursorMark(at.field);
   control.setMessage(refusalLine(refused));
-  if (at.screenCode == 'L') showPropertyAndEscrow(program);
+  if (at.screenCode == 'O') showPropertyAndEscrow(program);
   else showCappedRates(program, false);
 }
 

@@ -1,5 +1,6 @@
 #include "driver.hpp"
 
+#include "comparison.hpp"
 #include "computation.hpp"
 #include "entry.hpp"
 #include "extra_screen.hpp"
@@ -160,6 +161,9 @@ bool Driver::dispatch(screen::KeyCode pressed) {
       showExtraPayments(program_);
       return true;
     case key::kF9:
+      showComparison(program_);
+      return true;
+    case key::kF8:
       showPropertyAndEscrow(program_);
       return true;
     case key::kF2:

@@ -203,7 +203,7 @@ void applyExtras(Worksheet& sheet, const LoanFileField* field) {
   }
 }
 
-// Today's terms in the forms kvcalc writes them (loan_file_terms.hpp), read from and put on KVA001R and KVA001L.
+// Today's terms in the forms kvcalc writes them (loan_file_terms.hpp), read from and put on KVA001R and KVA001O.
 LoanFileFault todaysFault(char screenCode) {
   return LoanFileFault{.kind = LoanFileFault::Kind::Field, .screenCode = screenCode, .field = 0};
 }
@@ -247,7 +247,7 @@ std::optional<std::string> writeProperty(const Worksheet& sheet) {
   if (!property) return std::nullopt;
   return propertyData(*property);
 }
-LoanFileFault checkProperty(std::string_view data) { return propertyOf(data) ? LoanFileFault{} : todaysFault('L'); }
+LoanFileFault checkProperty(std::string_view data) { return propertyOf(data) ? LoanFileFault{} : todaysFault('O'); }
 void applyProperty(Worksheet& sheet, const LoanFileField* field) {
   putProperty(sheet, field != nullptr ? propertyOf(field->data) : std::nullopt);
 }
@@ -257,7 +257,7 @@ std::optional<std::string> writeEscrow(const Worksheet& sheet) {
   if (!escrow.any()) return std::nullopt;
   return escrowData(escrow);
 }
-LoanFileFault checkEscrow(std::string_view data) { return escrowOf(data) ? LoanFileFault{} : todaysFault('L'); }
+LoanFileFault checkEscrow(std::string_view data) { return escrowOf(data) ? LoanFileFault{} : todaysFault('O'); }
 void applyEscrow(Worksheet& sheet, const LoanFileField* field) {
   putEscrow(sheet, field != nullptr ? escrowOf(field->data).value_or(loan::EscrowTerms{}) : loan::EscrowTerms{});
 }

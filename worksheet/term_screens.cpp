@@ -108,9 +108,9 @@ const TermScreenKind kCaps{.def = screens::kKva001r,
                            .onPass = nullptr,
                            .refusalWords = capsRefusalWords};
 
-const TermScreenKind kProperty{.def = screens::kKva001l,
-                               .code = 'L',
-                               .lastField = screens::kva001l::kLastField,
+const TermScreenKind kProperty{.def = screens::kKva001o,
+                               .code = 'O',
+                               .lastField = screens::kva001o::kLastField,
                                .control = &Worksheet::propertyAndEscrow,
                                .shown = &Worksheet::propertyShown,
                                .clear = clearPropertyAndEscrow,

@@ -63,7 +63,7 @@ std::optional<TermError> checkLoanDatesScreen(const Worksheet& sheet);
 /// KVA001R, the caps and index path (F6 on KVA001B), until it is left; its index and margin are KVA001B's.
 void showCappedRates(Program& program, bool cursorOnFirst);
 
-/// F9 on the entry screen: KVA001L, the property and escrow, until it is left.
+/// F8 on the entry screen: KVA001O, the property and escrow, until it is left.
 void showPropertyAndEscrow(Program& program);
 
 /// F6 on the entry screen: KVA001D until it is left (End, or its checks pass).

@@ -1,7 +1,7 @@
 #include "todays_terms.hpp"
 
 #include "loan_terms.hpp"
-#include "screens/kva001l.hpp"
+#include "screens/kva001o.hpp"
 #include "screens/kva001r.hpp"
 
 #include "loan/index_path.hpp"
@@ -13,7 +13,7 @@ namespace kv::worksheet {
 namespace {
 
 namespace r = screens::kva001r;
-namespace l = screens::kva001l;
+namespace o = screens::kva001o;
 namespace b = screens::kva001b;
 using screen::decimalAt;
 using screen::ScreenControl;
@@ -44,7 +44,7 @@ std::optional<loan::CappedRates> cappedRatesOfSheet(const Worksheet& sheet) {
   caps.changeMonths = months(c, r::kChangeMonths);
   caps.interestOnlyMonths = months(c, r::kInterestOnlyMonths);
   const char rounding = c.field(r::kRounding).empty() ? 'N' : c.field(r::kRounding)[0];
-  caps.rounding = rounding == 'U' ? loan::RateRounding::Up
+  caps.rounding = rounding == 'U'   ? loan::RateRounding::Up
                   : rounding == 'D' ? loan::RateRounding::Down
                                     : loan::RateRounding::Nearest;
   for (int row = 1; row <= r::kRows; ++row) {
@@ -59,16 +59,16 @@ std::optional<loan::CappedRates> cappedRatesOfSheet(const Worksheet& sheet) {
 
 std::optional<loan::PropertyTerms> propertyOfSheet(const Worksheet& sheet) {
   const ScreenControl& c = sheet.propertyAndEscrow;
-  const auto value = decimalAt<loan::Money>(c, l::kPropertyValue);
+  const auto value = decimalAt<loan::Money>(c, o::kPropertyValue);
   if (value.isZero()) return std::nullopt;
-  return loan::PropertyTerms{value, c.field(l::kEndAtRequest) == "X"};
+  return loan::PropertyTerms{value, c.field(o::kEndAtRequest) == "X"};
 }
 
 loan::EscrowTerms escrowOfSheet(const Worksheet& sheet) {
   const ScreenControl& c = sheet.propertyAndEscrow;
-  return loan::EscrowTerms{decimalAt<loan::Money>(c, l::kPropertyTaxes),
-                           decimalAt<loan::Money>(c, l::kHomeownersInsurance),
-                           decimalAt<loan::Money>(c, l::kAssociationDues)};
+  return loan::EscrowTerms{decimalAt<loan::Money>(c, o::kPropertyTaxes),
+                           decimalAt<loan::Money>(c, o::kHomeownersInsurance),
+                           decimalAt<loan::Money>(c, o::kAssociationDues)};
 }
 
 void clearCappedRates(Worksheet& sheet) {
@@ -83,9 +83,9 @@ void clearCappedRates(Worksheet& sheet) {
 
 void clearPropertyAndEscrow(Worksheet& sheet) {
   ScreenControl& c = sheet.propertyAndEscrow;
-  for (const int n : {l::kPropertyValue, l::kPropertyTaxes, l::kHomeownersInsurance, l::kAssociationDues})
+  for (const int n : {o::kPropertyValue, o::kPropertyTaxes, o::kHomeownersInsurance, o::kAssociationDues})
     c.setUnits(n, 0);
-  c.setField(l::kEndAtRequest, " ");
+  c.setField(o::kEndAtRequest, " ");
 }
 
 void putCappedRates(Worksheet& sheet, const std::optional<loan::CappedRates>& caps) {
@@ -116,15 +116,15 @@ void putCappedRates(Worksheet& sheet, const std::optional<loan::CappedRates>& ca
 
 void putProperty(Worksheet& sheet, const std::optional<loan::PropertyTerms>& property) {
   ScreenControl& c = sheet.propertyAndEscrow;
-  setDecimal(c, l::kPropertyValue, property ? property->value : loan::Money{});
-  c.setField(l::kEndAtRequest, property && property->endAtRequest ? "X" : " ");
+  setDecimal(c, o::kPropertyValue, property ? property->value : loan::Money{});
+  c.setField(o::kEndAtRequest, property && property->endAtRequest ? "X" : " ");
 }
 
 void putEscrow(Worksheet& sheet, const loan::EscrowTerms& escrow) {
   ScreenControl& c = sheet.propertyAndEscrow;
-  setDecimal(c, l::kPropertyTaxes, escrow.propertyTaxes);
-  setDecimal(c, l::kHomeownersInsurance, escrow.homeownersInsurance);
-  setDecimal(c, l::kAssociationDues, escrow.associationDues);
+  setDecimal(c, o::kPropertyTaxes, escrow.propertyTaxes);
+  setDecimal(c, o::kHomeownersInsurance, escrow.homeownersInsurance);
+  setDecimal(c, o::kAssociationDues, escrow.associationDues);
 }
 
 TodaysField todaysFieldOf(std::string_view term) {
@@ -142,7 +142,7 @@ TodaysField todaysFieldOf(std::string_view term) {
       {"floor", {'R', r::kFloor}},
       {"interest-only-months", {'R', r::kInterestOnlyMonths}},
       {"index-path", {'R', r::periodField(1)}},
-      {"property-value", {'L', l::kPropertyValue}},
+      {"property-value", {'O', o::kPropertyValue}},
   };
   for (const Entry& e : kFields) {
     if (e.term == term) return e.at;
@@ -166,7 +166,8 @@ std::optional<loan::TermRefusal> checkCappedRatesOfSheet(const Worksheet& sheet)
   const int term = static_cast<int>(terms.termMonths.units());
   for (const loan::IndexValue& v : caps->indexPath) {
     if (v.period != 0 && v.date) return loan::TermRefusal{"index-path", "gives a row a period and a date: give one"};
-    if (v.period == 0 && !v.date) return loan::TermRefusal{"index-path", "gives a row an index without its period or date"};
+    if (v.period == 0 && !v.date)
+      return loan::TermRefusal{"index-path", "gives a row an index without its period or date"};
   }
   auto byPeriod = loan::indexPathByPeriod(*caps, terms.dates, term);
   if (const auto* refused = std::get_if<loan::TermRefusal>(&byPeriod)) return *refused;

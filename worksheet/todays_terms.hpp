@@ -1,6 +1,6 @@
 #pragma once
 /// Today's terms on the worksheet: the caps and index path of KVA001R (an adjustable loan whose caps are filled is
-/// computed on them, as step rows, in place of KVA001B's projection), and the property and escrow of KVA001L.
+/// computed on them, as step rows, in place of KVA001B's projection), and the property and escrow of KVA001O.
 /// The screens hold what the user typed in its stored forms; the loan model reads the terms from them.
 
 #include "worksheet.hpp"
@@ -19,12 +19,12 @@ namespace kv::worksheet {
 std::optional<loan::CappedRates> cappedRatesOfSheet(const Worksheet& sheet);
 /// A cap is filled on KVA001R.
 bool holdsCaps(const Worksheet& sheet);
-/// The property of KVA001L: none while its value is blank.
+/// The property of KVA001O: none while its value is blank.
 std::optional<loan::PropertyTerms> propertyOfSheet(const Worksheet& sheet);
 loan::EscrowTerms escrowOfSheet(const Worksheet& sheet);
 
 /// The terms onto the screens: the caps and rows onto KVA001R (index and margin onto KVA001B too, where the loan
-/// file's record keeps them), cleared for none; the property and the escrow onto KVA001L.
+/// file's record keeps them), cleared for none; the property and the escrow onto KVA001O.
 void putCappedRates(Worksheet& sheet, const std::optional<loan::CappedRates>& caps);
 void putProperty(Worksheet& sheet, const std::optional<loan::PropertyTerms>& property);
 void putEscrow(Worksheet& sheet, const loan::EscrowTerms& escrow);
@@ -33,7 +33,7 @@ void putEscrow(Worksheet& sheet, const loan::EscrowTerms& escrow);
 void clearCappedRates(Worksheet& sheet);
 void clearPropertyAndEscrow(Worksheet& sheet);
 
-/// Where a refusal of today's terms (by its term's name) is on KVA001R or KVA001L: the screen code and field.
+/// Where a refusal of today's terms (by its term's name) is on KVA001R or KVA001O: the screen code and field.
 struct TodaysField {
   char screenCode;
   int field;

@@ -1,6 +1,7 @@
 #pragma once
 /// The loan worksheet: everything the program keeps for the loan being worked on, for the whole run.
 
+#include "comparison_slots.hpp"
 #include "extra_outcome.hpp"
 #include "viewer_state.hpp"
 #include "screens/kva001.hpp"
@@ -9,6 +10,7 @@
 #include "screens/kva001d.hpp"
 #include "screens/kva001j.hpp"
 #include "screens/kva001l.hpp"
+#include "screens/kva001o.hpp"
 #include "screens/kva001p.hpp"
 #include "screens/kva001r.hpp"
 #include "screens/kva001w.hpp"
@@ -31,7 +33,7 @@ inline constexpr int kMaxPeriods = static_cast<int>(engine::request::schedule.co
 
 /// Which help page F1 or an error report shows.
 struct HelpContext {
-  char screenCode = '1';  ///< "1", "A", "B", "D", "J", "L", "N", "P", "R" or "X"
+  char screenCode = '1';  ///< "1", "A", "B", "D", "J", "L", "N", "O", "P", "R" or "X"
   int page = 0;           ///< the general page, for screen code "X"
 };
 
@@ -41,7 +43,8 @@ struct Worksheet {
   Worksheet()
       : entry(screens::kKva001), variableTerms(screens::kKva001a), adjustableTerms(screens::kKva001b),
         equalTerms(screens::kKva001j), dates(screens::kKva001d), extraPayments(screens::kKva001p),
-        printWindow(screens::kKva001w), cappedRates(screens::kKva001r), propertyAndEscrow(screens::kKva001l) {}
+        printWindow(screens::kKva001w), comparisonScreen(screens::kKva001l), cappedRates(screens::kKva001r),
+        propertyAndEscrow(screens::kKva001o) {}
 
   screen::ScreenControl entry;
   screen::ScreenControl variableTerms;
@@ -52,9 +55,12 @@ struct Worksheet {
   screen::ScreenControl extraPayments;  ///< KVA001P's rows
   /// KVA001W, F4's window: what was chosen last stays for the next F4 of the run, whatever loan it prints.
   screen::ScreenControl printWindow;
+  /// KVA001L, F9's comparison: the file names typed in its slots; with `comparison`, kept for the whole run.
+  screen::ScreenControl comparisonScreen;
+  ComparisonSlots comparison;
   /// KVA001R: the caps and index path of an adjustable loan written on them.
   screen::ScreenControl cappedRates;
-  /// KVA001L: the property's value, the insurance's end on request, the yearly escrow and dues.
+  /// KVA001O: the property's value, the insurance's end on request, the yearly escrow and dues.
   screen::ScreenControl propertyAndEscrow;
 
   // terms-shown flags: "X" once the screen was shown since the last initialisation

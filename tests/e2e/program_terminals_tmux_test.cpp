@@ -369,7 +369,7 @@ class TodaysTermsOnEveryTerminal : public KorvaldOnATerminal, public ::testing::
 };
 
 // A 5/1 loan with 2/2/5 caps on an index path by date, a property value and escrow, through their screens: the
-// caps by F6 on the adjustable-rate terms, the property and escrow by F9, the Loan Estimate's figures by F7 in the
+// caps by F6 on the adjustable-rate terms, the property and escrow by F8, the Loan Estimate's figures by F7 in the
 // viewer; then a save and a retrieve that bring every term back.
 TEST_P(TodaysTermsOnEveryTerminal, CapsByDatePropertyEscrowTheLoanEstimateAndALoanFile) {
   startOn(GetParam());
@@ -378,7 +378,7 @@ TEST_P(TodaysTermsOnEveryTerminal, CapsByDatePropertyEscrowTheLoanEstimateAndALo
   ASSERT_TRUE(waitFor("LOAN DATES AND CHARGES"));
   send({"010525", "Tab", "020125", "F3"});
   ASSERT_TRUE(waitFor("Calculation Type"));
-  functionKey(9);
+  functionKey(8);
   ASSERT_TRUE(waitFor("PROPERTY AND ESCROW"));
   send({"250000", "Tab", "Tab", "3000", "Tab", "1200", "F3"});
   ASSERT_TRUE(waitFor("Calculation Type"));
@@ -418,7 +418,7 @@ TEST_P(TodaysTermsOnEveryTerminal, CapsByDatePropertyEscrowTheLoanEstimateAndALo
   ASSERT_TRUE(waitFor("RETRIEVE/SAVE"));
   send({"TODAY", "Tab", "R", "Enter"});
   ASSERT_TRUE(waitFor("$  225,000.00"));
-  functionKey(9);
+  functionKey(8);
   ASSERT_TRUE(waitFor("$  250,000.00"));
   EXPECT_NE(pane().find("$    3,000.00"), std::string::npos) << pane();
   send({"End"});

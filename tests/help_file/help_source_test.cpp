@@ -92,9 +92,11 @@ std::set<std::tuple<int, char>> expectedPages() {
   for (int p = 1; p <= 5; ++p) pages.insert({p, 'D'});
   // the extra payments' fields, then a page for each refusal
   for (int p = 1; p <= 53; ++p) pages.insert({p, 'P'});
+  // the four slots of the loans side by side
+  for (int p = 1; p <= 4; ++p) pages.insert({p, 'L'});
   // the caps and index path, the property and escrow, and the Loan Estimate page of the viewer
   for (int p = 1; p <= 46; ++p) pages.insert({p, 'R'});
-  for (int p = 1; p <= 5; ++p) pages.insert({p, 'L'});
+  for (int p = 1; p <= 5; ++p) pages.insert({p, 'O'});
   pages.insert({21, 'X'});
   return pages;
 }

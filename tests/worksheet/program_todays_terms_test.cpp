@@ -1,4 +1,4 @@
-// The caps and index path (KVA001R, F6 on KVA001B) and the property and escrow (KVA001L, F9 on the entry
+// The caps and index path (KVA001R, F6 on KVA001B) and the property and escrow (KVA001O, F8 on the entry
 // screen): what is typed there reaches the loan model, is refused with its field and reason, and goes into a loan
 // file and comes back in the forms kvcalc writes.
 #include "program_fixture.hpp"
@@ -15,7 +15,7 @@ namespace kv::worksheet::testing {
 namespace {
 
 namespace r = screens::kva001r;
-namespace l = screens::kva001l;
+namespace o = screens::kva001o;
 namespace b = screens::kva001b;
 
 class TodaysTermScreens : public ProgramParts {
@@ -33,7 +33,7 @@ TEST_F(TodaysTermScreens, ScreensArePaintedFromTheirDefinitions) {
   EXPECT_THROW(showCappedRates(program, true), screen::InputClosed);
   EXPECT_TRUE(screen::matchesGoldenScreen(vt, "program_KVA001R"));
   EXPECT_THROW(showPropertyAndEscrow(program), screen::InputClosed);
-  EXPECT_TRUE(screen::matchesGoldenScreen(vt, "program_KVA001L"));
+  EXPECT_TRUE(screen::matchesGoldenScreen(vt, "program_KVA001O"));
 }
 
 TEST_F(TodaysTermScreens, F6OnTheAdjustableTermsTypesAFiveOneThatTheLoanIsComputedOn) {
@@ -146,9 +146,10 @@ TEST_F(TodaysTermScreens, ADamagedFieldOfTodaysTermsIsNotALoanFile) {
   ASSERT_EQ(file.fields.size(), 1u);
   file.fields[0].data[10] = '5';  // 75 %: neither 78 nor 80
   const std::string bytes = loanFileBytes(file);
-  const LoanFileFault fault = loanFileFault(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+  const LoanFileFault fault =
+      loanFileFault(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
   EXPECT_EQ(fault.kind, LoanFileFault::Kind::Field);
-  EXPECT_EQ(fault.screenCode, 'L');
+  EXPECT_EQ(fault.screenCode, 'O');
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ constexpr std::array<ScreenField, kva001z::kLines + 1> estimateLineFields() {
     f[static_cast<std::size_t>(k - 1)] =
         ScreenField{k, 1 + k, 2, kva001z::kWidth, Colour::Field, Kind::Display, FormId::AsStored, "", 0, 0, false};
   }
-  f[kva001z::kLines] = ScreenField{kva001z::kPageOf, 1, 64,    13, Colour::Heading, Kind::Display, FormId::AsStored,
-                                   "",              0, 0, false};
+  f[kva001z::kLines] =
+      ScreenField{kva001z::kPageOf, 1, 64, 13, Colour::Heading, Kind::Display, FormId::AsStored, "", 0, 0, false};
   return f;
 }
 }  // namespace detail
