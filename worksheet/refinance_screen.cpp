@@ -31,8 +31,16 @@ std::string breakEven(const loan::Refinancing& f) {
 }
 
 std::vector<std::string> existingCells(const loan::Refinancing& f) {
-  return {cellMoney(f.balance), std::to_string(f.periodsLeft), cellMoney(f.existingPayment), "", "", "",
-          cellMoney(f.existingInterest), "", cellMoney(f.existingPaid), ""};
+  return {cellMoney(f.balance),
+          std::to_string(f.periodsLeft),
+          cellMoney(f.existingPayment),
+          "",
+          "",
+          "",
+          cellMoney(f.existingInterest),
+          "",
+          cellMoney(f.existingPaid),
+          ""};
 }
 
 std::vector<std::string> newCells(const loan::Refinancing& f) {
@@ -162,7 +170,8 @@ std::string padded(std::string s, std::size_t width) {
 
 loan::Solution solveWorksheetLoan(const Worksheet& sheet, loan::Solve what, std::int64_t payment) {
   loan::LoanTerms terms = loanTermsOf(sheet);
-  if (what == loan::Solve::Amount && terms.loanAmount.units() == 0) terms.loanAmount = loan::Money::fromUnits(999999999);
+  if (what == loan::Solve::Amount && terms.loanAmount.units() == 0)
+    terms.loanAmount = loan::Money::fromUnits(999999999);
   if (what == loan::Solve::Term && terms.termMonths.units() == 0) terms.termMonths = loan::Months::fromUnits(360);
   if (what == loan::Solve::NoteRate && terms.noteRate.units() == 0) terms.noteRate = loan::Rate::fromUnits(1);
   const loan::PaymentOf payments = loan::enginePayments(
@@ -193,8 +202,8 @@ std::vector<std::string> solutionLines(const loan::Solution& s, std::int64_t pay
   const char* step = s.what == loan::Solve::Amount ? "A CENT MORE"
                      : s.what == loan::Solve::Term ? "A MONTH LESS"
                                                    : "0.001 % MORE";
-  std::vector<std::string> lines{std::string(what) + of,
-                                 padded("  " + solvedFigure(s.what, s.value), 24) + "PAYS " + loan::moneyText(s.payment)};
+  std::vector<std::string> lines{
+      std::string(what) + of, padded("  " + solvedFigure(s.what, s.value), 24) + "PAYS " + loan::moneyText(s.payment)};
   if (s.beyond) {
     lines.push_back(padded("  " + solvedFigure(s.what, *s.beyond), 24) + "PAYS " + probedText(s.beyondPayment) + "  (" +
                     step + ")");
