@@ -32,7 +32,8 @@ void putLoanDates(screen::ScreenControl& dates, const loan::LoanDates& loanDates
 /// KVA001P's rows from the first, one an extra payment in its stored forms; the rows after them cleared.
 void putExtraPayments(screen::ScreenControl& extraPayments, const std::vector<loan::ExtraPayment>& extras);
 
-/// Where a term is on the screens: the screen's code ("1", "A", "B" or "J") and the field.
+/// Where a term is on the screens: the screen's code ("1", "A", "B", "J" or "D") and the field; the worksheet's
+/// map of the term table's terms to its fields.
 struct TermField {
   char screenCode;
   int field;
