@@ -97,8 +97,8 @@ void checkSettings(FuzzedDataProvider& in) {
   const std::string named = lower(s.paper);
   check(p.has_value() == (named.empty() || named == "letter" || named == "a4"));
   if (p) check(*p == (named == "a4" ? ws::Paper::A4 : ws::Paper::Letter));
-  for (const char* name : {"KORVALD_TITLE", "KORVALD_PRINTER", "KORVALD_PAPER", "KORVALD_ESC_DELAY",
-                           "KORVALD_PRINT_TIMEOUT"})
+  for (const char* name :
+       {"KORVALD_TITLE", "KORVALD_PRINTER", "KORVALD_PAPER", "KORVALD_ESC_DELAY", "KORVALD_PRINT_TIMEOUT"})
     ::unsetenv(name);
 }
 
@@ -131,8 +131,25 @@ void checkMessage(const std::string& destination, const ws::PrintOutcome& outcom
 }
 
 enum class Place : unsigned {
-  OldFile, NewFile, MissingFolder, Folder, UnderAFile, LinkToFolder, LinkToFile, DevNull, DevFull, LonelyFifo,
-  TypedName, CatAll, CatToFile, ReadsPart, ExitsThree, NoSuchCommand, BlankCommand, Nothing, kCount
+  OldFile,
+  NewFile,
+  MissingFolder,
+  Folder,
+  UnderAFile,
+  LinkToFolder,
+  LinkToFile,
+  DevNull,
+  DevFull,
+  LonelyFifo,
+  TypedName,
+  CatAll,
+  CatToFile,
+  ReadsPart,
+  ExitsThree,
+  NoSuchCommand,
+  BlankCommand,
+  Nothing,
+  kCount
 };
 
 }  // namespace
@@ -160,7 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto kind = static_cast<ws::PrintKind>(in.ConsumeIntegralInRange<unsigned>(0, 3));
   const std::string typed = in.ConsumeRandomLengthString(300);
   const std::optional<std::string> file = checkTypedName(kind, typed);
-  const auto place = static_cast<Place>(in.ConsumeIntegralInRange<unsigned>(0, static_cast<unsigned>(Place::kCount) - 1));
+  const auto place =
+      static_cast<Place>(in.ConsumeIntegralInRange<unsigned>(0, static_cast<unsigned>(Place::kCount) - 1));
   const bool large = in.ConsumeBool();  // more than a pipe holds
   std::string report = in.ConsumeRemainingBytesAsString();
   if (large) {
@@ -172,20 +190,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::path written;  // where a regular file receives the report
   std::string before;
   switch (place) {
-    case Place::OldFile: destination = (written = dir / "old.prn").string(); before = "the earlier report"; break;
-    case Place::NewFile: destination = (written = dir / "new.prn").string(); break;
-    case Place::MissingFolder: destination = (dir / "missing" / "r.prn").string(); break;
-    case Place::Folder: destination = (dir / "folder").string(); break;
-    case Place::UnderAFile: destination = (dir / "file" / "r.prn").string(); break;
-    case Place::LinkToFolder: destination = (dir / "to-folder").string(); break;
+    case Place::OldFile:
+      destination = (written = dir / "old.prn").string();
+      before = "the earlier report";
+      break;
+    case Place::NewFile:
+      destination = (written = dir / "new.prn").string();
+      break;
+    case Place::MissingFolder:
+      destination = (dir / "missing" / "r.prn").string();
+      break;
+    case Place::Folder:
+      destination = (dir / "folder").string();
+      break;
+    case Place::UnderAFile:
+      destination = (dir / "file" / "r.prn").string();
+      break;
+    case Place::LinkToFolder:
+      destination = (dir / "to-folder").string();
+      break;
     case Place::LinkToFile:
       destination = (dir / "to-old.prn").string();
       written = dir / "old.prn";
       before = "the earlier report";
       break;
-    case Place::DevNull: destination = "/dev/null"; break;
-    case Place::DevFull: destination = "/dev/full"; break;
-    case Place::LonelyFifo: destination = (dir / "fifo").string(); break;
+    case Place::DevNull:
+      destination = "/dev/null";
+      break;
+    case Place::DevFull:
+      destination = "/dev/full";
+      break;
+    case Place::LonelyFifo:
+      destination = (dir / "fifo").string();
+      break;
     case Place::TypedName:
       // only a name inside the scratch folder: the rest of the machine is no place for a fuzzer's reports
       if (!file || file->find('/') != std::string::npos || file->find('\0') != std::string::npos || *file == "." ||
@@ -193,14 +230,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
       destination = (dir / *file).string();
       break;
-    case Place::CatAll: destination = "|cat >/dev/null"; break;
-    case Place::CatToFile: destination = "|cat >'" + (dir / "piped").string() + "'"; break;
-    case Place::ReadsPart: destination = "|head -c 10 >/dev/null"; break;
-    case Place::ExitsThree: destination = "|cat >/dev/null; exit 3"; break;
-    case Place::NoSuchCommand: destination = "|kv-no-such-command-here"; break;
-    case Place::BlankCommand: destination = "|   "; break;
-    case Place::Nothing: destination = ""; break;
-    case Place::kCount: return 0;
+    case Place::CatAll:
+      destination = "|cat >/dev/null";
+      break;
+    case Place::CatToFile:
+      destination = "|cat >'" + (dir / "piped").string() + "'";
+      break;
+    case Place::ReadsPart:
+      destination = "|head -c 10 >/dev/null";
+      break;
+    case Place::ExitsThree:
+      destination = "|cat >/dev/null; exit 3";
+      break;
+    case Place::NoSuchCommand:
+      destination = "|kv-no-such-command-here";
+      break;
+    case Place::BlankCommand:
+      destination = "|   ";
+      break;
+    case Place::Nothing:
+      destination = "";
+      break;
+    case Place::kCount:
+      return 0;
   }
 
   const ws::PrintOutcome outcome = ws::sendToPrinter(destination, report, std::chrono::seconds(5));
@@ -216,25 +268,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Place::Folder:
       check(outcome.reason == "IT IS A FOLDER");
       break;
-    case Place::MissingFolder: check(outcome.reason == "NO SUCH FOLDER"); break;
-    case Place::UnderAFile: check(outcome.reason == "A NAME ON THE WAY IS NOT A FOLDER"); break;
-    case Place::DevNull: check(outcome.printed); break;
-    case Place::DevFull: check(outcome.reason == (report.empty() ? "" : "NO SPACE LEFT")); break;
-    case Place::LonelyFifo: check(outcome.reason == "NO ONE READS IT"); break;
+    case Place::MissingFolder:
+      check(outcome.reason == "NO SUCH FOLDER");
+      break;
+    case Place::UnderAFile:
+      check(outcome.reason == "A NAME ON THE WAY IS NOT A FOLDER");
+      break;
+    case Place::DevNull:
+      check(outcome.printed);
+      break;
+    case Place::DevFull:
+      check(outcome.reason == (report.empty() ? "" : "NO SPACE LEFT"));
+      break;
+    case Place::LonelyFifo:
+      check(outcome.reason == "NO ONE READS IT");
+      break;
     case Place::TypedName:
       if (outcome.printed) check(contentsOf(destination) == report);
       break;
-    case Place::CatAll: check(outcome.printed); break;
-    case Place::CatToFile: check(outcome.printed && contentsOf(dir / "piped") == report); break;
+    case Place::CatAll:
+      check(outcome.printed);
+      break;
+    case Place::CatToFile:
+      check(outcome.printed && contentsOf(dir / "piped") == report);
+      break;
     case Place::ReadsPart:
       // a command that stops reading early is no print once the report is more than the pipe held for it
       if (report.size() > 200'000) check(outcome.reason == "THE COMMAND DID NOT READ THE WHOLE REPORT");
       break;
-    case Place::ExitsThree: check(outcome.reason == "THE COMMAND ENDED WITH STATUS 3"); break;
-    case Place::NoSuchCommand: check(outcome.reason == "NO SUCH COMMAND"); break;
-    case Place::BlankCommand: check(outcome.reason == "NO COMMAND"); break;
-    case Place::Nothing: check(outcome.reason == "NO PRINTER NAMED"); break;
-    case Place::kCount: break;
+    case Place::ExitsThree:
+      check(outcome.reason == "THE COMMAND ENDED WITH STATUS 3");
+      break;
+    case Place::NoSuchCommand:
+      check(outcome.reason == "NO SUCH COMMAND");
+      break;
+    case Place::BlankCommand:
+      check(outcome.reason == "NO COMMAND");
+      break;
+    case Place::Nothing:
+      check(outcome.reason == "NO PRINTER NAMED");
+      break;
+    case Place::kCount:
+      break;
   }
   // a failed print leaves an earlier report as it was, and no print leaves a scratch file behind
   if (!outcome.printed && !written.empty()) check(contentsOf(written) == before);
