@@ -203,7 +203,7 @@ void applyExtras(Worksheet& sheet, const LoanFileField* field) {
   }
 }
 
-// Today's terms in the forms kvcalc writes them (loan_file_terms.hpp), read from and put on KVA001R and KVA001O.
+// Today's terms in the forms kvcalc writes them (loan_file_terms.hpp), read from and put on KVA001X and KVA001O.
 LoanFileFault todaysFault(char screenCode) {
   return LoanFileFault{.kind = LoanFileFault::Kind::Field, .screenCode = screenCode, .field = 0};
 }
@@ -213,7 +213,7 @@ std::optional<std::string> writeCaps(const Worksheet& sheet) {
   if (!caps) return std::nullopt;
   return cappedRatesData(*caps);
 }
-LoanFileFault checkCaps(std::string_view data) { return cappedRatesOf(data) ? LoanFileFault{} : todaysFault('R'); }
+LoanFileFault checkCaps(std::string_view data) { return cappedRatesOf(data) ? LoanFileFault{} : todaysFault('C'); }
 void applyCaps(Worksheet& sheet, const LoanFileField* field) {
   std::optional<loan::CappedRates> caps;
   if (field != nullptr) caps = cappedRatesOf(field->data);
@@ -230,7 +230,7 @@ std::optional<std::string> writeDatedIndex(const Worksheet& sheet) {
   if (!caps) return std::nullopt;
   return datedIndexData(*caps);
 }
-LoanFileFault checkDatedIndex(std::string_view data) { return datedIndexOf(data) ? LoanFileFault{} : todaysFault('R'); }
+LoanFileFault checkDatedIndex(std::string_view data) { return datedIndexOf(data) ? LoanFileFault{} : todaysFault('C'); }
 // after the caps, whose rows by period it follows
 void applyDatedIndex(Worksheet& sheet, const LoanFileField* field) {
   if (field == nullptr || !holdsCaps(sheet)) return;

@@ -97,9 +97,9 @@ std::string capsRefusalWords(const Worksheet& sheet) {
 
 std::optional<TermError> passes(const Worksheet&) { return std::nullopt; }
 
-const TermScreenKind kCaps{.def = screens::kKva001r,
-                           .code = 'R',
-                           .lastField = screens::kva001r::kLastField,
+const TermScreenKind kCaps{.def = screens::kKva001x,
+                           .code = 'C',
+                           .lastField = screens::kva001x::kLastField,
                            .control = &Worksheet::cappedRates,
                            .shown = &Worksheet::adjustableTermsShown,
                            .clear = clearCappedRates,
@@ -250,14 +250,14 @@ void showCappedRates(Program& program, bool cursorOnFirst) {
   // the index and margin are KVA001B's, shown and typed here too
   Worksheet& sheet = program.sheet;
   screen::ScreenControl& caps = sheet.cappedRates;
-  caps.setField(screens::kva001r::kIndex, sheet.adjustableTerms.field(b::kIndexRate));
-  caps.setField(screens::kva001r::kMargin, sheet.adjustableTerms.field(b::kMargin));
+  caps.setField(screens::kva001x::kIndex, sheet.adjustableTerms.field(b::kIndexRate));
+  caps.setField(screens::kva001x::kMargin, sheet.adjustableTerms.field(b::kMargin));
   // back onto KVA001B however the screen is left, an end of input included
   struct TakeBack {
     Worksheet& sheet;
     ~TakeBack() {
-      sheet.adjustableTerms.setField(b::kIndexRate, sheet.cappedRates.field(screens::kva001r::kIndex));
-      sheet.adjustableTerms.setField(b::kMargin, sheet.cappedRates.field(screens::kva001r::kMargin));
+      sheet.adjustableTerms.setField(b::kIndexRate, sheet.cappedRates.field(screens::kva001x::kIndex));
+      sheet.adjustableTerms.setField(b::kMargin, sheet.cappedRates.field(screens::kva001x::kMargin));
     }
   } takeBack{sheet};
   runTermScreen(program, kCaps, cursorOnFirst);

@@ -2,7 +2,7 @@
 
 #include "loan_terms.hpp"
 #include "screens/kva001o.hpp"
-#include "screens/kva001r.hpp"
+#include "screens/kva001x.hpp"
 
 #include "loan/index_path.hpp"
 
@@ -12,7 +12,7 @@ namespace kv::worksheet {
 
 namespace {
 
-namespace r = screens::kva001r;
+namespace r = screens::kva001x;
 namespace o = screens::kva001o;
 namespace b = screens::kva001b;
 using screen::decimalAt;
@@ -73,7 +73,7 @@ loan::EscrowTerms escrowOfSheet(const Worksheet& sheet) {
 
 void clearCappedRates(Worksheet& sheet) {
   ScreenControl& c = sheet.cappedRates;
-  for (const screen::ScreenField& field : screens::kKva001r.fields) {
+  for (const screen::ScreenField& field : screens::kKva001x.fields) {
     if (field.kind == screen::Kind::Date) c.setField(field.number, "000000");
     else if (field.kind != screen::Kind::Choice) c.setUnits(field.number, 0);
   }
@@ -133,21 +133,21 @@ TodaysField todaysFieldOf(std::string_view term) {
     TodaysField at;
   };
   static constexpr Entry kFields[] = {
-      {"margin", {'R', r::kMargin}},
-      {"fixed-months", {'R', r::kFixedMonths}},
-      {"change-months", {'R', r::kChangeMonths}},
-      {"first-cap", {'R', r::kFirstCap}},
-      {"periodic-cap", {'R', r::kPeriodicCap}},
-      {"lifetime-cap", {'R', r::kLifetimeCap}},
-      {"floor", {'R', r::kFloor}},
-      {"interest-only-months", {'R', r::kInterestOnlyMonths}},
-      {"index-path", {'R', r::periodField(1)}},
+      {"margin", {'C', r::kMargin}},
+      {"fixed-months", {'C', r::kFixedMonths}},
+      {"change-months", {'C', r::kChangeMonths}},
+      {"first-cap", {'C', r::kFirstCap}},
+      {"periodic-cap", {'C', r::kPeriodicCap}},
+      {"lifetime-cap", {'C', r::kLifetimeCap}},
+      {"floor", {'C', r::kFloor}},
+      {"interest-only-months", {'C', r::kInterestOnlyMonths}},
+      {"index-path", {'C', r::periodField(1)}},
       {"property-value", {'O', o::kPropertyValue}},
   };
   for (const Entry& e : kFields) {
     if (e.term == term) return e.at;
   }
-  return {'R', r::kFirstCap};
+  return {'C', r::kFirstCap};
 }
 
 std::string refusalLine(const loan::TermRefusal& refusal) {

@@ -13,6 +13,7 @@
 #include "screens/kva001o.hpp"
 #include "screens/kva001p.hpp"
 #include "screens/kva001r.hpp"
+#include "screens/kva001x.hpp"
 #include "screens/kva001w.hpp"
 
 #include "loan/calculation_types.hpp"
@@ -33,7 +34,7 @@ inline constexpr int kMaxPeriods = static_cast<int>(engine::request::schedule.co
 
 /// Which help page F1 or an error report shows.
 struct HelpContext {
-  char screenCode = '1';  ///< "1", "A", "B", "D", "J", "L", "N", "O", "P", "R" or "X"
+  char screenCode = '1';  ///< "1", "A", "B", "C", "D", "J", "L", "N", "O", "P", "R" or "X"
   int page = 0;           ///< the general page, for screen code "X"
 };
 
@@ -43,8 +44,8 @@ struct Worksheet {
   Worksheet()
       : entry(screens::kKva001), variableTerms(screens::kKva001a), adjustableTerms(screens::kKva001b),
         equalTerms(screens::kKva001j), dates(screens::kKva001d), extraPayments(screens::kKva001p),
-        printWindow(screens::kKva001w), comparisonScreen(screens::kKva001l), cappedRates(screens::kKva001r),
-        propertyAndEscrow(screens::kKva001o) {}
+        printWindow(screens::kKva001w), comparisonScreen(screens::kKva001l), refinanceScreen(screens::kKva001r),
+        cappedRates(screens::kKva001x), propertyAndEscrow(screens::kKva001o) {}
 
   screen::ScreenControl entry;
   screen::ScreenControl variableTerms;
@@ -58,7 +59,9 @@ struct Worksheet {
   /// KVA001L, F9's comparison: the file names typed in its slots; with `comparison`, kept for the whole run.
   screen::ScreenControl comparisonScreen;
   ComparisonSlots comparison;
-  /// KVA001R: the caps and index path of an adjustable loan written on them.
+  /// KVA001R beside it: the payments made on the first loan and the solve's question.
+  screen::ScreenControl refinanceScreen;
+  /// KVA001X: the caps and index path of an adjustable loan written on them.
   screen::ScreenControl cappedRates;
   /// KVA001O: the property's value, the insurance's end on request, the yearly escrow and dues.
   screen::ScreenControl propertyAndEscrow;

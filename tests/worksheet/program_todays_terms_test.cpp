@@ -1,4 +1,4 @@
-// The caps and index path (KVA001R, F6 on KVA001B) and the property and escrow (KVA001O, F8 on the entry
+// The caps and index path (KVA001X, F6 on KVA001B) and the property and escrow (KVA001O, F8 on the entry
 // screen): what is typed there reaches the loan model, is refused with its field and reason, and goes into a loan
 // file and comes back in the forms kvcalc writes.
 #include "program_fixture.hpp"
@@ -14,7 +14,7 @@
 namespace kv::worksheet::testing {
 namespace {
 
-namespace r = screens::kva001r;
+namespace r = screens::kva001x;
 namespace o = screens::kva001o;
 namespace b = screens::kva001b;
 
@@ -31,7 +31,7 @@ class TodaysTermScreens : public ProgramParts {
 
 TEST_F(TodaysTermScreens, ScreensArePaintedFromTheirDefinitions) {
   EXPECT_THROW(showCappedRates(program, true), screen::InputClosed);
-  EXPECT_TRUE(screen::matchesGoldenScreen(vt, "program_KVA001R"));
+  EXPECT_TRUE(screen::matchesGoldenScreen(vt, "program_KVA001X"));
   EXPECT_THROW(showPropertyAndEscrow(program), screen::InputClosed);
   EXPECT_TRUE(screen::matchesGoldenScreen(vt, "program_KVA001O"));
 }
@@ -71,16 +71,16 @@ TEST_F(TodaysTermScreens, ContradictionsShowTheFieldsPageThenTheReasonWithTheCur
     std::string reason;
   };
   const Case cases[] = {
-      {"lifetimeBelowFirst", "<Tab>2.75<Tab>2<Tab>2<Tab>1<Tab><Tab>60<F3>", "005 R", r::kLifetimeCap,
+      {"lifetimeBelowFirst", "<Tab>2.75<Tab>2<Tab>2<Tab>1<Tab><Tab>60<F3>", "005 C", r::kLifetimeCap,
        "LIFETIME CAP: THE LIFETIME CAP 1.000 IS BELOW THE FIRST CAP 2.000"},
-      {"floorAboveTheFirstRate", "<Tab>2.75<Tab>2<Tab>2<Tab>5<Tab>4<Tab>60<F3>", "006 R", r::kFloor,
+      {"floorAboveTheFirstRate", "<Tab>2.75<Tab>2<Tab>2<Tab>5<Tab>4<Tab>60<F3>", "006 C", r::kFloor,
        "FLOOR: IS ABOVE THE FIRST RATE 3.000"},
       {"pathStartsAfterTheFirstChange", "<Tab>2.75<Tab>2<Tab>2<Tab>5<Tab><Tab>60<Tab><Tab><Tab><Tab>73<Tab><Tab>1",
-       "011 R", r::periodField(1), "INDEX PATH: DOES NOT COVER THE TERM"},
-      {"periodAndDate", "<Tab>2.75<Tab>2<Tab>2<Tab>5<Tab><Tab>60<Tab><Tab><Tab><Tab>61<Tab>011530<Tab>1", "011 R",
+       "011 C", r::periodField(1), "INDEX PATH: DOES NOT COVER THE TERM"},
+      {"periodAndDate", "<Tab>2.75<Tab>2<Tab>2<Tab>5<Tab><Tab>60<Tab><Tab><Tab><Tab>61<Tab>011530<Tab>1", "011 C",
        r::periodField(1), "INDEX PATH: GIVES A ROW A PERIOD AND A DATE"},
       {"dateWithoutAFirstPayment", "<Tab>2.75<Tab>2<Tab>2<Tab>5<Tab><Tab>60<Tab><Tab><Tab><Tab><Tab>011530<Tab>1",
-       "011 R", r::periodField(1), "INDEX PATH: IS GIVEN BY DATE: THE LOAN NEEDS A FIRST PAYMENT DATE"},
+       "011 C", r::periodField(1), "INDEX PATH: IS GIVEN BY DATE: THE LOAN NEEDS A FIRST PAYMENT DATE"},
   };
   for (const Case& k : cases) {
     clearCappedRates(sheet);
@@ -89,7 +89,7 @@ TEST_F(TodaysTermScreens, ContradictionsShowTheFieldsPageThenTheReasonWithTheCur
     EXPECT_EQ(helpPage(), k.page) << k.id;
     vt.type("<F3><End>");
     EXPECT_THROW(showCappedRates(program, false), screen::InputClosed) << k.id;
-    EXPECT_TRUE(cursorIn(screens::kKva001r, k.field)) << k.id;
+    EXPECT_TRUE(cursorIn(screens::kKva001x, k.field)) << k.id;
     EXPECT_EQ(vt.textAt(screen::kMessageRow, 1, static_cast<int>(k.reason.size())), k.reason) << k.id;
   }
 }

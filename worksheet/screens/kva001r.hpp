@@ -1,90 +1,99 @@
 #pragma once
-/// KVA001R: adjustable rates as notes are written today: the index and margin, the first, periodic and lifetime
-/// caps and the floor, the fixed and change months, the rounding to the eighth, an interest-only stretch, and an
-/// index path of twelve rows, each a period or a date and the index from then on.
+/// KVA001R, beside the loans side by side (PG DN from their second page): the first loan refinanced with each of
+/// the others after the payments made on it, and what a payment can buy with the worksheet's other terms.
 
-#include "term_screens_common.hpp"
+#include "kva001l.hpp"
+
+#include <array>
+#include <string_view>
 
 namespace kv::worksheet::screens {
 
+using namespace kv::screen;
+
 namespace kva001r {
-inline constexpr int kIndex = 1, kMargin = 2, kFirstCap = 3, kPeriodicCap = 4, kLifetimeCap = 5, kFloor = 6;
-inline constexpr int kFixedMonths = 7, kChangeMonths = 8, kRounding = 9, kInterestOnlyMonths = 10;
-inline constexpr int kRows = 12;
-constexpr int periodField(int r) { return 8 + 3 * r; }
-constexpr int dateField(int r) { return 9 + 3 * r; }
-constexpr int indexField(int r) { return 10 + 3 * r; }
-inline constexpr int kLastField = indexField(kRows);
-/// The rounding's choices: to the nearest eighth, up or down.
-inline constexpr std::string_view kRoundings = "NUD";
+inline constexpr int kReached = 1, kSolveFor = 2, kPayment = 3;
+constexpr int nameField(int slot) { return 3 + slot; }
+inline constexpr int kNameRow = 4, kFirstLineRow = 5;
+/// Line n (1..10) of the refinancing on row 4 + n, slot k's cell in KVA001L's columns.
+inline constexpr std::array<std::string_view, 10> kLabels{
+    "BALANCE NOW", "PAYMENTS LEFT",         "NEXT PAYMENT",   "MONTHLY SAVING", "COSTS OF THE NEW LOAN",
+    "BREAK-EVEN",  "INTEREST STILL TO PAY", "INTEREST SAVED", "PAID FROM HERE", "SAVED IN ALL"};
+inline constexpr int kLines = static_cast<int>(kLabels.size());
+constexpr int cellField(int line, int slot) { return 3 + kva001l::kSlots * line + slot; }
+/// The solve's answer: three lines of text.
+inline constexpr int kAnswerLines = 3, kAnswerRow = 19, kAnswerWidth = 78;
+constexpr int answerField(int n) { return cellField(kLines, kva001l::kSlots) + n; }
+inline constexpr int kFieldCount = answerField(kAnswerLines);
 }  // namespace kva001r
 
-inline constexpr std::array kKva001rTexts{
-    //         row col colour           text
-    ScreenText{8, 27, Colour::Heading, "RATE CAPS AND INDEX PATH"},
-    ScreenText{10, 17, Colour::Text, "INDEX %:"},
-    ScreenText{10, 48, Colour::Text, "MARGIN %:"},
-    ScreenText{11, 13, Colour::Text, "FIRST CAP %:"},
-    ScreenText{11, 42, Colour::Text, "PERIODIC CAP %:"},
-    ScreenText{12, 10, Colour::Text, "LIFETIME CAP %:"},
-    ScreenText{12, 49, Colour::Text, "FLOOR %:"},
-    ScreenText{13, 10, Colour::Text, "FIXED (months):"},
-    ScreenText{13, 35, Colour::Text, "CHANGE EVERY (months):"},
-    ScreenText{14, 8, Colour::Text, "ROUNDING (N/U/D):"},
-    ScreenText{14, 34, Colour::Text, "INTEREST ONLY (months):"},
-    ScreenText{16, 7, Colour::Text, "INDEX PATH  PERIOD  OR DATE   INDEX %"},
-    ScreenText{16, 49, Colour::Text, "PERIOD  OR DATE   INDEX %"},
-    ScreenText{17, 15, Colour::Text, "1."},
-    ScreenText{18, 15, Colour::Text, "2."},
-    ScreenText{19, 15, Colour::Text, "3."},
-    ScreenText{20, 15, Colour::Text, "4."},
-    ScreenText{21, 15, Colour::Text, "5."},
-    ScreenText{22, 15, Colour::Text, "6."},
-    ScreenText{17, 45, Colour::Text, "7."},
-    ScreenText{18, 45, Colour::Text, "8."},
-    ScreenText{19, 45, Colour::Text, "9."},
-    ScreenText{20, 44, Colour::Text, "10."},
-    ScreenText{21, 44, Colour::Text, "11."},
-    ScreenText{22, 44, Colour::Text, "12."},
-    ScreenText{24, 24, Colour::Heading, "F3=DONE   F2=CLEAR (NO CAPS)"},
-};
+inline constexpr std::array kKva001rAreas{kWholeScreen};
 
 namespace detail {
-// Row r (1..12): rows 1 to 6 on the left from screen row 17, rows 7 to 12 on the right; period, date, index.
-constexpr std::array<ScreenField, kva001r::kLastField> cappedRateFields() {
-  using namespace kva001r;
-  std::array<ScreenField, kLastField> f{};
-  const auto next = [](int n) { return n == kLastField ? 1 : n + 1; };
-  const auto prev = [](int n) { return n == 1 ? kLastField : n - 1; };
-  const auto put = [&](int n, int row, int col, int width, Kind kind, FormId form, std::string_view allowed,
-                       std::string_view label) {
-    f[static_cast<std::size_t>(n - 1)] =
-        ScreenField{n, row, col, width, Colour::Field, kind, form, allowed, next(n), prev(n), false, label};
-  };
-  put(kIndex, 10, 26, 6, Kind::Decimal, FormId::Rate23, "", "INDEX %");
-  put(kMargin, 10, 58, 6, Kind::Decimal, FormId::Rate23, "", "MARGIN %");
-  put(kFirstCap, 11, 26, 6, Kind::Decimal, FormId::Rate23, "", "FIRST CAP %");
-  put(kPeriodicCap, 11, 58, 6, Kind::Decimal, FormId::Rate23, "", "PERIODIC CAP %");
-  put(kLifetimeCap, 12, 26, 6, Kind::Decimal, FormId::Rate23, "", "LIFETIME CAP %");
-  put(kFloor, 12, 58, 6, Kind::Decimal, FormId::Rate23, "", "FLOOR %");
-  put(kFixedMonths, 13, 26, 3, Kind::Whole, FormId::Whole30, "", "FIXED (months)");
-  put(kChangeMonths, 13, 58, 3, Kind::Whole, FormId::Whole30, "", "CHANGE EVERY (months)");
-  put(kRounding, 14, 26, 1, Kind::Choice, FormId::AsStored, kRoundings, "");
-  put(kInterestOnlyMonths, 14, 58, 3, Kind::Whole, FormId::Whole30, "", "INTEREST ONLY (months)");
-  for (int r = 1; r <= kRows; ++r) {
-    const int row = 16 + (r - 1) % 6 + 1;
-    const int col = r <= 6 ? 19 : 49;
-    put(periodField(r), row, col, 3, Kind::Whole, FormId::Whole30, "", "PERIOD");
-    put(dateField(r), row, col + 7, 8, Kind::Date, FormId::Date60, kDates, "");
-    put(indexField(r), row, col + 17, 6, Kind::Decimal, FormId::Rate23, "", "INDEX %");
+
+constexpr auto refinanceTexts() {
+  constexpr std::size_t kFixed = 9;
+  std::array<ScreenText, kFixed + kva001r::kLabels.size()> t{};
+  t[0] = ScreenText{1, 16, Colour::Heading, "REFINANCE THE FIRST LOAN, OR WHAT A PAYMENT CAN BUY"};
+  t[1] = ScreenText{3, 2, Colour::Text, "PAYMENTS MADE ON THE FIRST LOAN:"};
+  t[2] = ScreenText{3, 41, Colour::Text, "(EACH OTHER LOAN IS A NEW ONE)"};
+  t[3] = ScreenText{kva001r::kNameRow, 2, Colour::Text, "LOAN"};
+  t[4] = ScreenText{16, 2, Colour::Heading, "WHAT A PAYMENT CAN BUY, THE WORKSHEET'S OTHER TERMS AS THEY ARE"};
+  t[5] = ScreenText{17, 2, Colour::Text, "SOLVE FOR:"};
+  t[6] = ScreenText{17, 16, Colour::Text, "A=AMOUNT  T=TERM  R=RATE      PAYMENT:"};
+  t[7] = ScreenText{23, 2, Colour::Text, "ENTER: FIGURE AGAIN          PG UP: AGAINST THE FIRST LOAN"};
+  t[8] = ScreenText{24, 1, Colour::Heading, " REFINANCE, SOLVE:  F1=HELP  ENTER=FIGURE  PG UP=BACK  END=EXIT"};
+  for (std::size_t n = 0; n < kva001r::kLabels.size(); ++n) {
+    t[kFixed + n] = ScreenText{kva001r::kFirstLineRow + static_cast<int>(n), 2, Colour::Text, kva001r::kLabels[n]};
+  }
+  return t;
+}
+
+constexpr auto refinanceFields() {
+  namespace r = kva001r;
+  namespace l = kva001l;
+  std::array<ScreenField, r::kFieldCount> f{};
+  f[0] =
+      ScreenField{r::kReached, 3, 35, 3, Colour::Field, Kind::Whole, FormId::Whole30, "", 2, 3, false, "Payments made"};
+  f[1] = ScreenField{r::kSolveFor,     17,     13, 1, Colour::Field, Kind::Choice,
+                     FormId::AsStored, " ATR", 3,  1, false,         "Solve for"};
+  f[2] =
+      ScreenField{r::kPayment, 17, 55, 13, Colour::Field, Kind::Decimal, FormId::Money72, "", 1, 2, false, "Payment"};
+  for (int line = 0; line <= r::kLines; ++line) {
+    for (int k = 1; k <= l::kSlots; ++k) {
+      const int no = r::cellField(line, k);
+      f[static_cast<std::size_t>(no - 1)] = ScreenField{no,
+                                                        r::kNameRow + line,
+                                                        l::cellColumn(k),
+                                                        l::kCellWidth,
+                                                        Colour::Field,
+                                                        Kind::Display,
+                                                        FormId::AsStored,
+                                                        "",
+                                                        0,
+                                                        0,
+                                                        false};
+    }
+  }
+  for (int n = 1; n <= r::kAnswerLines; ++n) {
+    const int no = r::answerField(n);
+    f[static_cast<std::size_t>(no - 1)] = ScreenField{
+        no, r::kAnswerRow + n - 1, 2, r::kAnswerWidth, Colour::Field, Kind::Display, FormId::AsStored, "", 0, 0, false};
   }
   return f;
 }
+
 }  // namespace detail
 
-inline constexpr std::array kKva001rFields = detail::cappedRateFields();
+inline constexpr auto kKva001rTexts = detail::refinanceTexts();
+inline constexpr auto kKva001rFields = detail::refinanceFields();
+static_assert(kva001r::nameField(1) == kva001r::cellField(0, 1));
 
-inline constexpr ScreenDef kKva001r{"KVA001R", kTermScreenAreas, kTallTermFrame, kKva001rTexts, kKva001rFields};
+inline constexpr ScreenDef kKva001r{.name = "KVA001R",
+                                    .areas = kKva001rAreas,
+                                    .texts = kKva001rTexts,
+                                    .fields = kKva001rFields,
+                                    .ownKeys = kKva001lKeys};
 static_assert(fitsOn80x25(kKva001r), "KVA001R does not fit");
 
 }  // namespace kv::worksheet::screens
