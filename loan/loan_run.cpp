@@ -53,8 +53,7 @@ Checked<Results> runLoan(const GivenLoan& in, LoanRecord& record, EngineModules&
       .moduleDirectory = [&] { return modules.moduleDirectory(); },
   };
   // the extras' outcome stays beside the record, where a loan's outcome and a loan file find it
-  const Computation c =
-      computeLoan(terms, record.request, record.piMark, engine, fixedChoice(terms));
+  const Computation c = computeLoan(terms, record.request, record.piMark, engine, fixedChoice(terms));
   record.extras = c.extras;
   if (c.end == ComputationEnd::TermRefused) {
     const bool indexValues = c.termRefusal->term == "index-path" && in.indexPathFile.empty();
@@ -87,8 +86,7 @@ Checked<Results> runLoan(const GivenLoan& in, LoanRecord& record, EngineModules&
   Results results = resultsOf(terms, ConstBytes(record.request), c, modules.takeConsole());
   results.oddDays = oddDays;
   if (in.loanEstimate) {
-    results.estimate =
-        loanEstimateOf(estimateInputOf(terms, c.sent, ConstBytes(record.request), engine.plain));
+    results.estimate = loanEstimateOf(estimateInputOf(terms, c.sent, ConstBytes(record.request), engine.plain));
     modules.takeConsole();
   }
   return results;
