@@ -1,6 +1,7 @@
 #pragma once
 /// The loan worksheet: everything the program keeps for the loan being worked on, for the whole run.
 
+#include "comparison_slots.hpp"
 #include "extra_outcome.hpp"
 #include "viewer_state.hpp"
 #include "screens/kva001.hpp"
@@ -9,6 +10,7 @@
 #include "screens/kva001d.hpp"
 #include "screens/kva001j.hpp"
 #include "screens/kva001p.hpp"
+#include "screens/kva001r.hpp"
 #include "screens/kva001w.hpp"
 
 #include "loan/calculation_types.hpp"
@@ -38,7 +40,7 @@ struct Worksheet {
   Worksheet()
       : entry(screens::kKva001), variableTerms(screens::kKva001a), adjustableTerms(screens::kKva001b),
         equalTerms(screens::kKva001j), dates(screens::kKva001d), extraPayments(screens::kKva001p),
-        printWindow(screens::kKva001w) {}
+        printWindow(screens::kKva001w), comparisonScreen(screens::kKva001l), refinanceScreen(screens::kKva001r) {}
 
   screen::ScreenControl entry;
   screen::ScreenControl variableTerms;
@@ -49,6 +51,11 @@ struct Worksheet {
   screen::ScreenControl extraPayments;  ///< KVA001P's rows
   /// KVA001W, F4's window: what was chosen last stays for the next F4 of the run, whatever loan it prints.
   screen::ScreenControl printWindow;
+  /// KVA001L, F9's comparison: the file names typed in its slots; with `comparison`, kept for the whole run.
+  screen::ScreenControl comparisonScreen;
+  ComparisonSlots comparison;
+  /// KVA001R beside it: the payments made on the first loan and the solve's question.
+  screen::ScreenControl refinanceScreen;
 
   // terms-shown flags: "X" once the screen was shown since the last initialisation
   char variableTermsShown = ' ';
