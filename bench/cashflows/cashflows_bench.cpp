@@ -59,7 +59,7 @@ void BM_EngineCall(benchmark::State& state) {
   EngineModules m = modules();
   std::unique_ptr<LoanSheet> loan = sheetOf("100000");
   computeLoan(*loan, m).value();
-  auto request = loan->sheet.request;
+  auto request = loan->record.request;
   for (auto _ : state) {
     m.callEngine(request.data());
     benchmark::DoNotOptimize(request);
