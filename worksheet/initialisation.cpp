@@ -29,6 +29,7 @@ void initialiseWorksheet(Worksheet& sheet, const Settings& settings) {
   clearAdjustableTerms(sheet);
   clearEqualTerms(sheet);
   clearLoanDates(sheet);
+  clearPremium(sheet);
   clearExtraPayments(sheet);
   sheet.extraOutcome = ExtraOutcome{};
   markLoanSaved(sheet);

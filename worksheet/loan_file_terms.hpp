@@ -1,8 +1,8 @@
 #pragma once
-/// The terms a loan file keeps that the worksheet has no screen for, or does not save from its own: the premium
-/// basis and rows a caller sent, and the EQUAL terms. kvcalc writes them beside the worksheet's fields, so that a
-/// loan it saves computes the same when it is read back; the worksheet passes them over, as any tag it does
-/// not use.
+/// The terms a loan file keeps beside the record: the premium and the EQUAL terms, which the worksheet writes
+/// and reads with its own fields (F6, the EQUAL screen), and today's terms the worksheet has no screen for
+/// (capped rates, the property, the escrow), which kvcalc writes beside the worksheet's fields, so that a loan it
+/// saves computes the same when it is read back; the worksheet passes those over, as any tag it does not use.
 
 #include "loan_file.hpp"
 
@@ -33,11 +33,21 @@ inline constexpr std::string_view kPropertyTag = "PROP";
 /// The escrow: yearly property taxes, homeowner's insurance and association dues (9 digits each, cents).
 inline constexpr std::string_view kEscrowTag = "ESCR";
 
-/// The fields of those terms that differ from what a loan without them is computed with: the premium when it
-/// is not the program's own (basis F and the engine's default row), the EQUAL terms of an EQUAL loan.
+/// A PREM field's data and back; nothing when the data is not one.
+std::string premiumData(const loan::Insurance& insurance);
+std::optional<loan::Insurance> readPremium(std::string_view data);
+
+/// An EQAL field's data and back; nothing when the data is not one.
+std::string equalData(const loan::EqualTerms& equal);
+std::optional<loan::EqualTerms> readEqualTerms(std::string_view data);
+
+/// The fields of the terms a worksheet does not hold, where they differ from what a loan without them is
+/// computed with: the premium when it is not the program's own (basis F and the engine's default row; a
+/// worksheet that holds one writes it itself), capped rates, the property, the escrow. The EQUAL terms are the
+/// worksheet's own (loanFileOf writes them).
 std::vector<LoanFileField> termFieldsOf(const loan::LoanTerms& terms);
 
-/// The terms of those fields of `file` into `terms` (the premium, the EQUAL terms; the others as they were);
+/// The terms of those fields of `file` into `terms` (the premium, the EQUAL terms and the others);
 /// the tag of the first that is malformed, and then nothing is changed.
 std::optional<std::string> applyTermFields(const LoanFile& file, loan::LoanTerms& terms);
 

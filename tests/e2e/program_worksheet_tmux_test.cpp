@@ -369,7 +369,7 @@ TEST_F(WorksheetInTmux, TheViewerPagesLikeAPagerAndItsTotalsCutNoFigure) {
 
 TEST_F(WorksheetInTmux, AFigureThatIsNotWhatWasTypedIsRefusedWholeAndNothingIsComputed) {
   startOn("xterm");
-  EXPECT_TRUE(waitFor("F6=DATES AND CHARGES")) << "F6 and F7 stand on the entry screen";
+  EXPECT_TRUE(waitFor("F6=DATES, CHARGE, INSURANCE")) << "F6 and F7 stand on the entry screen";
   EXPECT_TRUE(waitFor("F7=EXTRA PAYMENTS"));
   send({"Enter", "Enter", "Enter", "-l", "360"});
   send({"Enter", "Enter", "-l", "7,25"});
@@ -438,7 +438,7 @@ TEST_F(WorksheetInTmux, TheSummaryLeavesTheKeyLineAndTheTotalsHideTheDueDates) {
   send({"Enter", "Enter", "-l", "10.5"});
   send({"Enter", "-l", "100000"});
   send({"F6"});
-  ASSERT_TRUE(waitFor("LOAN DATES AND CHARGES"));
+  ASSERT_TRUE(waitFor("LOAN DATES, CHARGES AND INSURANCE"));
   send({"Enter", "-l", "013127"});
   send({"F3"});
   ASSERT_TRUE(waitFor("Calculation Type"));

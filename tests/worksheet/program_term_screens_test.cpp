@@ -525,7 +525,7 @@ TEST_F(ProgramDatesScreen, F3KeepsCheckedDatesAndTheCharge) {
   EXPECT_EQ(sheet.dates.field(dd::kFirstPaymentDate), "031527");
   EXPECT_EQ(sheet.dates.units(dd::kPrepaidCharge), 200000);
   EXPECT_EQ(sheet.datesShown, 'X');
-  EXPECT_EQ(vt.textAt(8, 28, 22), "LOAN DATES AND CHARGES");
+  EXPECT_EQ(vt.textAt(8, 24, 33), "LOAN DATES, CHARGES AND INSURANCE");
 }
 
 TEST_F(ProgramDatesScreen, EachRefusalShowsItsPageThenPutsTheCursorOnItsField) {
@@ -538,8 +538,8 @@ TEST_F(ProgramDatesScreen, EachRefusalShowsItsPageThenPutsTheCursorOnItsField) {
     int field;
   };
   const Case cases[] = {
-      {"firstPaymentBeforeTheLoan", "031527", "031427", 0, "004 D", dd::kFirstPaymentDate},
-      {"chargeIsTheAmount", "010127", "031527", 10000000, "005 D", dd::kPrepaidCharge},
+      {"firstPaymentBeforeTheLoan", "031527", "031427", 0, "029 D", dd::kFirstPaymentDate},
+      {"chargeIsTheAmount", "010127", "031527", 10000000, "030 D", dd::kPrepaidCharge},
       // 29 February passes the screen module in any year; the calendar has it only in a leap year
       {"noLeapDay", "022927", "031527", 0, "001 D", dd::kLoanDate},
       {"firstPaymentNoLeapDay", "010127", "022927", 0, "002 D", dd::kFirstPaymentDate},
