@@ -223,9 +223,7 @@ std::optional<std::string> writePremium(const Worksheet& sheet) {
   return premiumData(*insurance);
 }
 
-LoanFileFault checkPremium(std::string_view data) {
-  return readPremium(data) ? LoanFileFault{} : damagedField();
-}
+LoanFileFault checkPremium(std::string_view data) { return readPremium(data) ? LoanFileFault{} : damagedField(); }
 
 // a file without a premium was computed with the default one
 void applyPremium(Worksheet& sheet, const LoanFileField* field) {
@@ -244,7 +242,8 @@ LoanFileFault checkEqual(std::string_view data) { return readEqualTerms(data) ? 
 // a file without them leaves the EQUAL terms as they were, as retrieving always did
 void applyEqual(Worksheet& sheet, const LoanFileField* field) {
   if (field == nullptr) return;
-  if (const std::optional<loan::EqualTerms> equal = readEqualTerms(field->data)) putEqualTerms(sheet.equalTerms, *equal);
+  if (const std::optional<loan::EqualTerms> equal = readEqualTerms(field->data))
+    putEqualTerms(sheet.equalTerms, *equal);
 }
 
 // The parts of the loan kept in tagged fields: a new part adds its entry here (its tag, and how it is written,
@@ -264,12 +263,13 @@ Record loanFileRecord(const Worksheet& sheet) {
   putVersion(record, kRecordVersion);
   for (const Block& block : kBlocks) {
     const screen::ScreenControl& control = sheet.*block.control;
-    forEachField(block.def->fields, block.info, [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
-      const std::string_view stored = control.field(field.number);
-      for (std::size_t i = 0; i < length; ++i) {
-        record[at + i] = static_cast<unsigned char>(i < stored.size() ? stored[i] : ' ');
-      }
-    });
+    forEachField(block.def->fields, block.info,
+                 [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
+                   const std::string_view stored = control.field(field.number);
+                   for (std::size_t i = 0; i < length; ++i) {
+                     record[at + i] = static_cast<unsigned char>(i < stored.size() ? stored[i] : ' ');
+                   }
+                 });
   }
   return record;
 }
@@ -277,9 +277,10 @@ Record loanFileRecord(const Worksheet& sheet) {
 void applyLoanFileRecord(Worksheet& sheet, const Record& record) {
   for (const Block& block : kBlocks) {
     screen::ScreenControl& control = sheet.*block.control;
-    forEachField(block.def->fields, block.info, [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
-      control.setField(field.number, std::string_view(reinterpret_cast<const char*>(record.data() + at), length));
-    });
+    forEachField(
+        block.def->fields, block.info, [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
+          control.setField(field.number, std::string_view(reinterpret_cast<const char*>(record.data() + at), length));
+        });
   }
 }
 
@@ -327,11 +328,12 @@ LoanFileFault parseLoanFile(std::span<const unsigned char> bytes, LoanFile* file
   }
   for (const Block& block : kBlocks) {
     LoanFileFault fault;
-    forEachField(block.def->fields, block.info, [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
-      if (fault.kind == Kind::None && !fieldIsWellFormed(field, ConstBytes(bytes).subspan(at, length))) {
-        fault = LoanFileFault{.kind = Kind::Field, .screenCode = block.screenCode, .field = field.number};
-      }
-    });
+    forEachField(block.def->fields, block.info,
+                 [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
+                   if (fault.kind == Kind::None && !fieldIsWellFormed(field, ConstBytes(bytes).subspan(at, length))) {
+                     fault = LoanFileFault{.kind = Kind::Field, .screenCode = block.screenCode, .field = field.number};
+                   }
+                 });
     if (fault.kind != Kind::None) return fault;
   }
   DecodedFields decoded;

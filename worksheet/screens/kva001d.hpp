@@ -70,12 +70,30 @@ constexpr std::array<ScreenField, kva001d::kLastField> datesScreenFields() {
     const int row = kFirstPremiumRow + (r - 1) % 6;
     const int column = r <= 6 ? 13 : 47;
     const int rate = premiumRateField(r), months = premiumMonthsField(r);
-    f[static_cast<std::size_t>(rate - 1)] =
-        ScreenField{rate,          row, column, 6, Colour::Field, Kind::Decimal, FormId::PremiumRate14, "",
-                    nextDateField(rate), previousDateField(rate), false, "PREMIUM %"};
-    f[static_cast<std::size_t>(months - 1)] =
-        ScreenField{months,        row, column + 11, 3, Colour::Field, Kind::Whole, FormId::Whole30, "",
-                    nextDateField(months), previousDateField(months), false, "PREMIUM MONTHS"};
+    f[static_cast<std::size_t>(rate - 1)] = ScreenField{rate,
+                                                        row,
+                                                        column,
+                                                        6,
+                                                        Colour::Field,
+                                                        Kind::Decimal,
+                                                        FormId::PremiumRate14,
+                                                        "",
+                                                        nextDateField(rate),
+                                                        previousDateField(rate),
+                                                        false,
+                                                        "PREMIUM %"};
+    f[static_cast<std::size_t>(months - 1)] = ScreenField{months,
+                                                          row,
+                                                          column + 11,
+                                                          3,
+                                                          Colour::Field,
+                                                          Kind::Whole,
+                                                          FormId::Whole30,
+                                                          "",
+                                                          nextDateField(months),
+                                                          previousDateField(months),
+                                                          false,
+                                                          "PREMIUM MONTHS"};
   }
   return f;
 }
