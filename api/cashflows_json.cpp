@@ -3,7 +3,7 @@
 #include "loan_json.hpp"
 
 #include "cashflow_terms.hpp"
-#include "decimal_text.hpp"
+#include "loan/decimal_text.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -157,15 +157,15 @@ std::string cashFlowsJson(std::string_view requestJson) {
       continue;
     }
     // the schedule read once, projected under every scenario
-    const std::vector<loan::ScheduledPeriod> schedule = scheduleOf(*loan.sheet, loan.result);
-    const std::int64_t amount = loan.sheet->terms.loanAmount.units();
+    const std::vector<loan::ScheduledPeriod> schedule = scheduleOf(loan.result);
+    const std::int64_t amount = loan.sheet->terms().loanAmount.units();
     for (std::size_t s = 0; s < runs.size(); ++s) {
       if (runs[s].error) continue;
       const std::vector<loan::CashFlowRow> rows = loan::projectCashFlows(schedule, amount, runs[s].rates);
       if (perLoan) columns[s].add(rows, k);
       else loan::addToPool(pools[s], rows);
     }
-    startBalance += loan.sheet->terms.loanAmount.units();
+    startBalance += loan.sheet->terms().loanAmount.units();
     ++computed;
   }
   std::string out = "{\"scenarios\":[";

@@ -2,8 +2,8 @@
 /// What the library's calls share: the JSON read with its rules, a loan object as kvcalc's option values, the
 /// error objects, and the engine each thread keeps.
 
-#include "engine_modules.hpp"
-#include "input_error.hpp"
+#include "loan/engine_modules.hpp"
+#include "loan/input_error.hpp"
 #include "loan_options.hpp"
 
 #include <nlohmann/json.hpp>

@@ -4,10 +4,7 @@
 #include "json_scan.hpp"
 
 #include "batch_line.hpp"
-#include "decimal_text.hpp"
-#include "loan_figures.hpp"
 #include "loan_file_reader.hpp"
-#include "loan_input.hpp"
 #include "loan_run.hpp"
 #include "loan_sheet.hpp"
 #include "output.hpp"
@@ -218,12 +215,12 @@ ThreadState& threadState() {
 
 // The loan computed on the thread's sheet as kvcalc computes one: its result, or the error object. `names` is how
 // a loan file is named: a path, as on the command line, or a batch file's name in the current directory.
-std::variant<LoanResult, Json> run(const Json& loanValue, ThreadState& state, LoanFileNames names) {
+std::variant<loan::Results, Json> run(const Json& loanValue, ThreadState& state, LoanFileNames names) {
   OptionValues values;
   std::string notLoan;
   if (auto e = optionValues(loanValue, values, notLoan)) return loanError(*e);
   if (!notLoan.empty()) return errorObject("loan", std::nullopt, notLoan);
-  Checked<LoanInput> input = parseLoanInput(values, names);
+  Checked<loan::GivenLoan> input = parseLoanInput(values, names);
   if (!input) return loanError(input.error());
   LoanSheet& loan = state.loan;
   loan.sheet = state.blank;
@@ -235,7 +232,7 @@ std::variant<LoanResult, Json> run(const Json& loanValue, ThreadState& state, Lo
     if (!state.modules) return errorObject("engine", std::nullopt, loadError);
   }
   try {
-    Checked<LoanResult> result = kvcalc::computeLoan(loan, *state.modules);
+    Checked<loan::Results> result = kvcalc::computeLoan(loan, *state.modules);
     if (!result) return loanError(result.error());
     return std::move(result.value());
   } catch (const ModuleError& e) {
@@ -245,9 +242,9 @@ std::variant<LoanResult, Json> run(const Json& loanValue, ThreadState& state, Lo
 
 // The batch line's figures, with the total paid beside the interest; a loan file is named as in a batch file.
 Json summaryOf(const Json& loanValue, ThreadState& state) {
-  std::variant<LoanResult, Json> outcome = run(loanValue, state, LoanFileNames::NameOnly);
+  std::variant<loan::Results, Json> outcome = run(loanValue, state, LoanFileNames::NameOnly);
   if (const Json* error = std::get_if<Json>(&outcome)) return *error;
-  const BatchFigures f = batchFiguresOf(state.loan, std::get<LoanResult>(outcome));
+  const BatchFigures f = batchFiguresOf(state.loan, std::get<loan::Results>(outcome));
   Json j;
   j["payment"] = formatMoney(f.payment);
   j["totalInterest"] = formatMoney(f.totalInterest);
@@ -273,9 +270,9 @@ Json summaryOfText(std::string_view text, ThreadState& state) {
 
 std::variant<ThreadLoan, Json> computeOnThread(const Json& loan) {
   ThreadState& state = threadState();
-  std::variant<LoanResult, Json> outcome = run(loan, state, LoanFileNames::NameOnly);
+  std::variant<loan::Results, Json> outcome = run(loan, state, LoanFileNames::NameOnly);
   if (Json* error = std::get_if<Json>(&outcome)) return std::move(*error);
-  return ThreadLoan{&state.loan, std::move(std::get<LoanResult>(outcome))};
+  return ThreadLoan{&state.loan, std::move(std::get<loan::Results>(outcome))};
 }
 
 // KORVALD_MODULE_PATH, else beside this library: never the directory of whatever program loaded it.
@@ -291,10 +288,9 @@ std::string computeLoanJson(std::string_view loanJson) {
   const std::optional<Json> loan = readLoanText(loanJson, refused);
   if (!loan) return dumped(refused);
   ThreadState& state = threadState();
-  std::variant<LoanResult, Json> outcome = run(*loan, state, LoanFileNames::AnyPath);
+  std::variant<loan::Results, Json> outcome = run(*loan, state, LoanFileNames::AnyPath);
   if (const Json* error = std::get_if<Json>(&outcome)) return dumped(*error);
-  const LoanResult& result = std::get<LoanResult>(outcome);
-  return jsonOutput(state.loan, result, figuresOf(state.loan, result));
+  return jsonOutput(state.loan, std::get<loan::Results>(outcome));
 }
 
 std::string summaryJson(std::string_view loansJson) {
@@ -322,8 +318,9 @@ std::string summaryJson(std::string_view loansJson) {
 }
 
 std::string loanFileJson(const std::filesystem::path& path) {
-  LoanInput loan;
-  if (auto e = readLoanFile(path, path.string(), loan)) return dumped(loanError(*e));
+  const Checked<loan::LoanFileTerms> read = readLoanFile(path, path.string());
+  if (!read) return dumped(loanError(read.error()));
+  const loan::LoanTerms& loan = read.value().terms;
   // the fields as a user types them: blanks trimmed, bytes outside printable ASCII as the report shows them
   const auto text = [](std::string s) {
     for (char& c : s)
@@ -331,70 +328,71 @@ std::string loanFileJson(const std::filesystem::path& path) {
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
   };
-  const auto ticked = [&](int box) { return loan.boxes[static_cast<std::size_t>(box - 1)]; };
+  const auto ticked = [&](int box) { return loan.types.ticked(box); };
   Json j;
   std::vector<std::string> description;
   for (const std::string& line : loan.description) description.push_back(text(line));
   while (!description.empty() && description.back().empty()) description.pop_back();
   if (!description.empty()) j["description"] = description;
-  j["amount"] = formatMoney(loan.amount);
-  j["rate"] = formatRate(loan.rate);
-  j["term"] = loan.term;
-  if (loan.balloon != 0) j["balloon"] = loan.balloon;
-  if (loan.payment != 0) j["payment"] = formatMoney(loan.payment);
-  j["type"] = typeNamesOf(loan.boxes);
+  j["amount"] = formatMoney(loan.loanAmount.units());
+  j["rate"] = formatRate(loan.noteRate.units());
+  j["term"] = loan.termMonths.units();
+  if (!loan.balloonMonths.isZero()) j["balloon"] = loan.balloonMonths.units();
+  if (!loan.payment.isZero()) j["payment"] = formatMoney(loan.payment.units());
+  j["type"] = loan::typeNamesOf(loan.types);
   // the terms the worksheet uses for the loan's type; it clears the others
-  if (ticked(worksheet::box::kStepRate) || ticked(worksheet::box::kBuydown)) {
+  if (ticked(loan::box::kStepRate) || ticked(worksheet::box::kBuydown)) {
     std::size_t rows = loan.steps.size();
-    while (rows > 0 && loan.steps[rows - 1].rate == 0) --rows;
+    while (rows > 0 && loan.steps[rows - 1].rate.isZero()) --rows;
     Json steps = Json::array();
     for (std::size_t k = 0; k < rows; ++k) {
-      const StepInput& s = loan.steps[k];
-      steps.push_back(formatRate(s.rate) + ':' + std::to_string(s.rateMonths) + ':' + std::to_string(s.amortMonths) +
-                      ':' + std::string(1, s.basis));
+      const loan::StepRow& s = loan.steps[k];
+      steps.push_back(formatRate(s.rate.units()) + ':' + std::to_string(s.rateMonths.units()) + ':' +
+                      std::to_string(s.amortMonths.units()) + ':' + std::string(1, s.basis));
     }
     j["step"] = steps;
   }
-  if (ticked(worksheet::box::kAdjustable)) {
-    const AdjustableInput& a = loan.adjustable;
+  if (ticked(loan::box::kAdjustable)) {
+    const loan::AdjustableTerms& a = loan.adjustable;
     if (!text(a.indexUsed).empty()) j["index-used"] = text(a.indexUsed);
     j["index-date"] = a.indexDate;
-    j["index"] = formatRate(a.index);
-    j["margin"] = formatRate(a.margin);
-    j["rate-increase-cap"] = formatRate(a.increaseCap);
-    j["max-rate"] = formatRate(a.maxRate);
-    j["rate-decrease-cap"] = formatRate(a.decreaseCap);
-    j["min-rate"] = formatRate(a.minRate);
-    j["first-rate-change"] = a.firstRateChange;
-    j["rate-change-frequency"] = a.rateFrequency;
-    j["first-payment-change"] = a.firstPaymentChange;
-    j["payment-change-frequency"] = a.paymentFrequency;
-    j["max-payment-change"] = formatRate(a.maxPaymentChange);
-    j["max-balance"] = a.maxBalance;
-    j["projected-rate"] = formatRate(a.projectedRate);
+    j["index"] = formatRate(a.index.units());
+    j["margin"] = formatRate(a.margin.units());
+    j["rate-increase-cap"] = formatRate(a.increaseCap.units());
+    j["max-rate"] = formatRate(a.maxRate.units());
+    j["rate-decrease-cap"] = formatRate(a.decreaseCap.units());
+    j["min-rate"] = formatRate(a.minRate.units());
+    j["first-rate-change"] = a.firstRateChange.units();
+    j["rate-change-frequency"] = a.rateFrequency.units();
+    j["first-payment-change"] = a.firstPaymentChange.units();
+    j["payment-change-frequency"] = a.paymentFrequency.units();
+    j["max-payment-change"] = formatRate(a.maxPaymentChange.units());
+    j["max-balance"] = a.maxBalance.units();
+    j["projected-rate"] = formatRate(a.projectedRate.units());
   }
   // a 2.00 file's dates and charge; its first payment date asks for the rate
-  if (!loan.apr.loanDate.empty()) j["loan-date"] = loan.apr.loanDate;
-  if (!loan.apr.firstPayment.empty()) j["first-payment"] = loan.apr.firstPayment;
-  if (loan.apr.prepaidFinanceCharge != 0) j["prepaid-finance-charge"] = formatMoney(loan.apr.prepaidFinanceCharge);
-  if (loan.apr.asked) j["apr"] = true;
+  if (loan.dates.loanDate != "000000") j["loan-date"] = loan.dates.loanDate;
+  if (loan.dates.firstPaymentDate != "000000") j["first-payment"] = loan.dates.firstPaymentDate;
+  if (loan.dates.prepaidFinanceCharge != 0) j["prepaid-finance-charge"] = formatMoney(loan.dates.prepaidFinanceCharge);
+  if (loan.aprAsked) j["apr"] = true;
   // a premium or EQUAL terms kvcalc saved with the loan
-  if (loan.insurance.basis != 'F' || !loan.insurance.rows.empty()) {
-    j["insurance"] = loan.insurance.basis == ' ' ? std::string("none") : std::string(1, loan.insurance.basis);
+  const loan::Insurance insurance = loan.insurance.value_or(loan::Insurance{});
+  if (insurance.basis != 'F' || !insurance.rows.empty()) {
+    j["insurance"] = insurance.basis == ' ' ? std::string("none") : std::string(1, insurance.basis);
     Json rows = Json::array();
-    for (const InsuranceRow& row : loan.insurance.rows)
-      rows.push_back(formatDecimal(row.rate, 4) + ':' + std::to_string(row.months));
+    for (const loan::InsuranceRow& row : insurance.rows)
+      rows.push_back(formatDecimal(row.rate.units(), 4) + ':' + std::to_string(row.months.units()));
     if (!rows.empty()) j["insurance-rate"] = rows;
   }
-  if (ticked(worksheet::box::kEqual) && loan.equal.qualifyingRate != 0) {
-    j["qualifying-rate"] = formatRate(loan.equal.qualifyingRate);
-    j["payment-change"] = loan.equal.paymentChange;
+  if (ticked(loan::box::kEqual) && read.value().holdsEqualTerms && !loan.equal.qualifyingRate.isZero()) {
+    j["qualifying-rate"] = formatRate(loan.equal.qualifyingRate.units());
+    j["payment-change"] = loan.equal.paymentChange.units();
   }
   // the file's extra payments in --extra's forms: AMOUNT@FIRST once, AMOUNT@FIRST-[LAST][/EVERY] repeated
   if (!loan.extras.empty()) {
     Json extras = Json::array();
-    for (const ExtraInput& e : loan.extras) {
-      std::string form = formatMoney(e.amount) + '@' + std::to_string(e.first);
+    for (const loan::ExtraPayment& e : loan.extras) {
+      std::string form = formatMoney(e.amount.units()) + '@' + std::to_string(e.first);
       if (e.every != 0 && e.last != e.first) {  // a row from FIRST to FIRST is the once form
         form += '-' + (e.last == 0 ? std::string() : std::to_string(e.last));
         if (e.every != 1) form += '/' + std::to_string(e.every);

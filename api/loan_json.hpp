@@ -28,7 +28,7 @@ std::string loanFileJson(const std::filesystem::path& path);
 /// A loan computed on the calling thread's worksheet, which it stands on until the thread's next loan.
 struct ThreadLoan {
   const kvcalc::LoanSheet* sheet = nullptr;
-  kvcalc::LoanResult result;
+  loan::Results result;
 };
 
 /// A loan (a JSON object of options; "loan" names a loan file as a batch file does) computed as the summary

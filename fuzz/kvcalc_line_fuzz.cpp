@@ -6,7 +6,7 @@
 #include "batch_line.hpp"
 #include "command_line.hpp"
 #include "csv.hpp"
-#include "loan_input.hpp"
+#include "loan_file_reader.hpp"
 #include "loan_sheet.hpp"
 
 #include "screens/kva001.hpp"
@@ -48,7 +48,7 @@ void makeLoanFolder() {
   });
 }
 
-void checkSheet(const kv::kvcalc::LoanInput& input) {
+void checkSheet(const kv::loan::GivenLoan& input) {
   kv::kvcalc::LoanSheet loan;
   loan.input = input;
   if (kv::kvcalc::putOnSheet(loan, "FUZZ")) return;
@@ -57,8 +57,8 @@ void checkSheet(const kv::kvcalc::LoanInput& input) {
   if (term < 1 || term > 360 || balloon < 0 || balloon > term) std::abort();
   if (entry.units(e::kRate) <= 0 || entry.units(e::kAmount) <= 0) std::abort();
   // an extra payment is paid from a period on, and a range it is given ends after it starts
-  for (const kv::kvcalc::ExtraInput& x : input.extras) {
-    if (x.amount <= 0 || x.amount > entry.units(e::kAmount) || x.first < 1 || x.every < 0) std::abort();
+  for (const kv::loan::ExtraPayment& x : input.terms.extras) {
+    if (x.amount.units() <= 0 || x.amount.units() > entry.units(e::kAmount) || x.first < 1 || x.every < 0) std::abort();
     if (x.last != 0 && x.last < x.first) std::abort();
   }
 }

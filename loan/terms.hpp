@@ -136,7 +136,8 @@ struct LoanTerms {
   Months termMonths, balloonMonths;
   Rate noteRate;
   Money loanAmount;
-  Money payment;  ///< zero: the payment is to be calculated
+  Money payment;               ///< zero: the payment is to be calculated
+  bool useCalculated = false;  ///< an entered payment that differs gives way to the calculated one without asking
   CalculationTypes types;
   StepRows steps = clearedStepRows();
   AdjustableTerms adjustable;

@@ -11,9 +11,47 @@ namespace a = screens::kva001a;
 namespace b = screens::kva001b;
 namespace j = screens::kva001j;
 namespace d = screens::kva001d;
+using loan::Term;
 using screen::decimalAt;
 using screen::ScreenControl;
 using screen::setDecimal;
+
+struct TermOnScreen {
+  Term term;
+  TermField at;
+};
+
+// The field that shows each term of one value; the step rows' terms are at the row's fields of KVA001A.
+// clang-format off
+constexpr TermOnScreen kTermFields[] = {
+    {Term::TermMonths,         {'1', e::kTerm}},
+    {Term::BalloonMonths,      {'1', e::kBalloon}},
+    {Term::NoteRate,           {'1', e::kRate}},
+    {Term::LoanAmount,         {'1', e::kAmount}},
+    {Term::Payment,            {'1', e::kPayment}},
+    {Term::Types,              {'1', e::kFirstBox}},
+    {Term::IndexUsed,          {'B', b::kIndexUsed}},
+    {Term::IndexDate,          {'B', b::kIndexDate}},
+    {Term::Index,              {'B', b::kIndexRate}},
+    {Term::Margin,             {'B', b::kMargin}},
+    {Term::IncreaseCap,        {'B', b::kIncreaseCap}},
+    {Term::MaxRate,            {'B', b::kMaxRate}},
+    {Term::DecreaseCap,        {'B', b::kDecreaseCap}},
+    {Term::MinRate,            {'B', b::kMinRate}},
+    {Term::FirstRateChange,    {'B', b::kFirstRateChange}},
+    {Term::RateFrequency,      {'B', b::kRateFrequency}},
+    {Term::FirstPaymentChange, {'B', b::kFirstPaymentChange}},
+    {Term::PaymentFrequency,   {'B', b::kPaymentFrequency}},
+    {Term::MaxPaymentChange,   {'B', b::kMaxPaymentChange}},
+    {Term::MaxBalance,         {'B', b::kMaxBalance}},
+    {Term::ProjectedRate,      {'B', b::kProjectedRate}},
+    {Term::QualifyingRate,     {'J', j::kQualifyingRate}},
+    {Term::PaymentChange,      {'J', j::kPaymentChange}},
+    {Term::LoanDate,           {'D', d::kLoanDate}},
+    {Term::FirstPaymentDate,   {'D', d::kFirstPaymentDate}},
+    {Term::PrepaidCharge,      {'D', d::kPrepaidCharge}},
+};
+// clang-format on
 
 }  // namespace
 
@@ -183,16 +221,6 @@ void putExtraPayments(ScreenControl& c, const std::vector<loan::ExtraPayment>& e
 TermField fieldOf(loan::Term term, int row) {
   using loan::Term;
   switch (term) {
-    case Term::TermMonths:
-      return {'1', e::kTerm};
-    case Term::BalloonMonths:
-      return {'1', e::kBalloon};
-    case Term::NoteRate:
-      return {'1', e::kRate};
-    case Term::LoanAmount:
-      return {'1', e::kAmount};
-    case Term::Types:
-      return {'1', e::kFirstBox};
     case Term::StepRate:
       return {'A', a::rateField(row)};
     case Term::StepRateMonths:
@@ -201,20 +229,11 @@ TermField fieldOf(loan::Term term, int row) {
       return {'A', a::amortField(row)};
     case Term::StepBasis:
       return {'A', a::basisField(row)};
-    case Term::Index:
-      return {'B', b::kIndexRate};
-    case Term::Margin:
-      return {'B', b::kMargin};
-    case Term::FirstRateChange:
-      return {'B', b::kFirstRateChange};
-    case Term::RateFrequency:
-      return {'B', b::kRateFrequency};
-    case Term::FirstPaymentChange:
-      return {'B', b::kFirstPaymentChange};
-    case Term::PaymentFrequency:
-      return {'B', b::kPaymentFrequency};
-    case Term::QualifyingRate:
-      return {'J', j::kQualifyingRate};
+    default:
+      break;
+  }
+  for (const TermOnScreen& t : kTermFields) {
+    if (t.term == term) return t.at;
   }
   return {'1', e::kTerm};
 }

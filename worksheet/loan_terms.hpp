@@ -42,7 +42,8 @@ void putPremium(screen::ScreenControl& dates, const loan::Insurance& insurance);
 /// KVA001P's rows from the first, one an extra payment in its stored forms; the rows after them cleared.
 void putExtraPayments(screen::ScreenControl& extraPayments, const std::vector<loan::ExtraPayment>& extras);
 
-/// Where a term is on the screens: the screen's code ("1", "A", "B" or "J") and the field.
+/// Where a term is on the screens: the screen's code ("1", "A", "B", "J" or "D") and the field; the worksheet's
+/// map of the term table's terms to its fields.
 struct TermField {
   char screenCode;
   int field;

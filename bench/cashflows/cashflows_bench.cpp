@@ -1,6 +1,7 @@
 // One loan's projected cash flows against the engine's schedule they follow: a 360-month fixed loan through
 // KORVALD1 (the schedule, as kvcalc computes it), then its projection under a scenario of every assumption.
 #include "cashflow_terms.hpp"
+#include "loan_file_reader.hpp"
 #include "loan_run.hpp"
 
 #include "loan/results.hpp"
@@ -16,7 +17,7 @@ using namespace kv::kvcalc;
 
 struct Computed {
   std::unique_ptr<LoanSheet> sheet;
-  LoanResult result;
+  kv::loan::Results result;
 };
 
 EngineModules modules() {
@@ -29,7 +30,7 @@ EngineModules modules() {
 
 std::unique_ptr<LoanSheet> sheetOf(const char* amount) {
   OptionValues values{{"amount", {amount}}, {"rate", {"7.5"}}, {"term", {"360"}}};
-  Checked<LoanInput> input = parseLoanInput(values, LoanFileNames::AnyPath);
+  Checked<kv::loan::GivenLoan> input = parseLoanInput(values, LoanFileNames::AnyPath);
   Checked<std::unique_ptr<LoanSheet>> sheet = buildLoanSheet(input.value(), "");
   return std::move(sheet.value());
 }
@@ -48,7 +49,7 @@ void BM_EngineSchedule(benchmark::State& state) {
   EngineModules m = modules();
   std::unique_ptr<LoanSheet> loan = sheetOf("100000");
   for (auto _ : state) {
-    Checked<LoanResult> r = computeLoan(*loan, m);
+    Checked<kv::loan::Results> r = computeLoan(*loan, m);
     benchmark::DoNotOptimize(r);
   }
 }
@@ -56,7 +57,7 @@ void BM_EngineSchedule(benchmark::State& state) {
 void BM_Projection(benchmark::State& state) {
   EngineModules m = modules();
   std::unique_ptr<LoanSheet> loan = sheetOf("100000");
-  const LoanResult result = computeLoan(*loan, m).value();
+  const kv::loan::Results result = computeLoan(*loan, m).value();
   const kv::loan::ScenarioRates rates = everyAssumption();
   for (auto _ : state) {
     Checked<std::vector<kv::loan::CashFlowRow>> rows = projectLoan(*loan, result, rates);
@@ -67,10 +68,9 @@ void BM_Projection(benchmark::State& state) {
 void BM_ReadSchedule(benchmark::State& state) {
   EngineModules m = modules();
   std::unique_ptr<LoanSheet> loan = sheetOf("100000");
-  const LoanResult result = computeLoan(*loan, m).value();
+  const kv::loan::Results result = computeLoan(*loan, m).value();
   for (auto _ : state) {
-    auto periods =
-        kv::loan::scheduledPeriods(kv::ConstBytes(loan->sheet.request), result.finalPeriod, result.rowExtras);
+    auto periods = scheduleOf(result);
     benchmark::DoNotOptimize(periods);
   }
 }
@@ -78,9 +78,8 @@ void BM_ReadSchedule(benchmark::State& state) {
 void BM_ProjectionOfTheReadSchedule(benchmark::State& state) {
   EngineModules m = modules();
   std::unique_ptr<LoanSheet> loan = sheetOf("100000");
-  const LoanResult result = computeLoan(*loan, m).value();
-  const auto periods =
-      kv::loan::scheduledPeriods(kv::ConstBytes(loan->sheet.request), result.finalPeriod, result.rowExtras);
+  const kv::loan::Results result = computeLoan(*loan, m).value();
+  const auto periods = scheduleOf(result);
   const kv::loan::ScenarioRates rates = everyAssumption();
   for (auto _ : state) {
     auto rows = kv::loan::projectCashFlows(periods, 10000000, rates);
@@ -91,7 +90,7 @@ void BM_ProjectionOfTheReadSchedule(benchmark::State& state) {
 void BM_ProjectionAtNoPrepayment(benchmark::State& state) {
   EngineModules m = modules();
   std::unique_ptr<LoanSheet> loan = sheetOf("100000");
-  const LoanResult result = computeLoan(*loan, m).value();
+  const kv::loan::Results result = computeLoan(*loan, m).value();
   kv::loan::ScenarioRates rates;
   kv::loan::scenarioRates(kv::loan::Scenario{}, kProjectionPeriods, rates);
   for (auto _ : state) {

@@ -2,9 +2,7 @@
 
 #include "kvcalc_runner.hpp"
 
-#include "decimal_text.hpp"
-
-#include "loan_input.hpp"
+#include "loan_file_reader.hpp"
 #include "loan_sheet.hpp"
 
 #include "loan_file.hpp"

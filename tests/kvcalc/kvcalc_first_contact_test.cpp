@@ -99,7 +99,7 @@ TEST(KvcalcSuggests, ABatchLinesValue) {
 
 TEST(KvcalcHelp, GroupsEveryOptionOnceInLinesOfTheTerminalsWidth) {
   std::vector<std::string_view> expected;
-  for (const LoanOption& o : kLoanOptions) expected.push_back(o.name);
+  for (const LoanOption& o : loan::termRows()) expected.push_back(o.name);
   for (const ToolOption& o : kToolOptions) expected.push_back(o.name);
   std::vector<std::string_view> shown = helpOptionNames();
   std::sort(expected.begin(), expected.end());

@@ -177,7 +177,7 @@ TEST(KvcalcLoanFile, EverySaveKeepsEveryTerm) {
   for (const auto& args : loans)
     for (const std::string& a : args)
       if (a.rfind("--", 0) == 0) covered.insert(a.substr(2));
-  for (const LoanOption& option : kLoanOptions) {
+  for (const LoanOption& option : loan::termRows()) {
     const std::string name(option.name);
     EXPECT_TRUE(covered.count(name) > 0 || notKept.count(name) > 0) << "no loan here saves --" << name;
   }

@@ -1,9 +1,9 @@
 #include "batch_line.hpp"
 
 #include "csv.hpp"
-#include "decimal_text.hpp"
+#include "loan_options.hpp"
 #include "loan_run.hpp"
-#include "suggest.hpp"
+#include "loan/suggest.hpp"
 
 #include "loan/disclosure.hpp"
 #include "loan/message_length.hpp"
@@ -195,9 +195,7 @@ Checked<BatchHeader> readBatchHeader(BatchLineReader& in) {
     const std::string option = lowered(name);
     const LoanOption* found = findLoanOption(option);
     if (found == nullptr) {
-      std::vector<std::string_view> known;
-      for (const LoanOption& o : kLoanOptions) known.push_back(o.name);
-      return InputError{"line 1", "'" + name + "' is not a loan option name" + didYouMean(option, known)};
+      return InputError{"line 1", "'" + name + "' is not a loan option name" + didYouMean(option, loan::termNames())};
     }
     if (std::find(header.columns.begin(), header.columns.end(), found) != header.columns.end()) {
       return InputError{"line 1", "the column '" + name + "' is named twice"};
@@ -225,23 +223,17 @@ BatchLine readBatchLine(int number, std::string_view text, const BatchHeader& he
   return line;
 }
 
-BatchFigures batchFiguresOf(const LoanSheet& loan, const LoanResult& result) {
-  namespace rq = engine::request;
-  const ConstBytes request(loan.sheet.request);
+BatchFigures batchFiguresOf(const LoanSheet& loan, const loan::Results& result) {
   BatchFigures figures;
-  figures.aprAsked = loan.input.apr.asked;
-  figures.payment = read(request, rq::payment).units();
-  figures.totalPaid = read(request, rq::totalPaid).units();
-  figures.totalInterest = figures.totalPaid - loan.terms.loanAmount.units();
+  figures.aprAsked = loan.terms().aprAsked;
+  figures.payment = result.payment;
+  figures.totalPaid = result.totalPaid;
+  figures.totalInterest = result.totalInterest;
   // as the disclosure gives it: the payment stream's sum, payments and premiums, and the extra payments
-  loan::DisclosureInput disclosure =
-      loan::disclosureInputOf(request, loan.terms.loanAmount.units(), loan.terms.dates, result.finalPeriod);
-  for (std::size_t n = 0; n < result.rowExtras.size() && n < static_cast<std::size_t>(result.finalPeriod); ++n)
-    disclosure.extraPayments += result.rowExtras[n];
-  figures.totalOfPayments = loan::disclosureOf(disclosure).totalOfPayments;
-  if (const auto& without = result.withoutExtra) figures.interestSaved = without->totalInterest - figures.totalInterest;
+  figures.totalOfPayments = result.disclosure.totalOfPayments;
+  if (result.hasExtras) figures.interestSaved = result.withoutExtra.totalInterest - figures.totalInterest;
   figures.finalPeriod = result.finalPeriod;
-  figures.annualPercentageRate = read(request, rq::annualPercentageRate).units();
+  figures.annualPercentageRate = result.annualPercentageRate;
   figures.oddDays = result.oddDays.value_or(0);
   figures.warnings = result.warnings;
   return figures;
@@ -260,7 +252,7 @@ ParsedLoan parseBatchLoan(int number, std::string_view text, const BatchHeader& 
     return parsed;
   }
   if (apr && line.values.find("apr") == line.values.end()) line.values["apr"].emplace_back();
-  Checked<LoanInput> input = parseLoanInput(line.values, LoanFileNames::NameOnly);
+  Checked<loan::GivenLoan> input = parseLoanInput(line.values, LoanFileNames::NameOnly);
   if (!input) parsed.error = input.error().line();
   else parsed.input = std::move(input.value());
   return parsed;
@@ -299,7 +291,7 @@ std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, BatchFigu
   loan_.sheet.piMark = ' ';
   loan_.input = std::move(parsed.input);
   if (auto e = checkLoan(loan_)) return e->line();
-  const Checked<LoanResult> result = kvcalc::computeLoan(loan_, modules_);
+  const Checked<loan::Results> result = kvcalc::computeLoan(loan_, modules_);
   if (!result) return result.error().line();
   figures = batchFiguresOf(loan_, result.value());
   if (cashFlowRates_ != nullptr) {
@@ -314,7 +306,7 @@ std::optional<std::string> BatchLoans::figuresOf(int number, const std::vector<s
                                                  const BatchColumns& columns, BatchFigures& figures) {
   BatchLine line = lineOf(number, cells, columns, false);
   if (line.error) return cut(*line.error);
-  Checked<LoanInput> input = parseLoanInput(line.values, LoanFileNames::NameOnly);
+  Checked<loan::GivenLoan> input = parseLoanInput(line.values, LoanFileNames::NameOnly);
   if (!input) return cut(input.error().line());
   ParsedLoan parsed;
   parsed.line = number;
@@ -332,7 +324,7 @@ BatchLineResult BatchLoans::compute(ParsedLoan parsed) {
   if (cashFlowRates_ != nullptr) {
     if (!r.error) {
       r.cashFlows = std::move(cashFlows_);
-      r.amount = loan_.terms.loanAmount.units();
+      r.amount = loan_.terms().loanAmount.units();
     }
     return r;
   }

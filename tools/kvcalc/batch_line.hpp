@@ -2,9 +2,7 @@
 /// One line of a batch file: its columns as the header names them, and the loan's result line.
 
 #include "batch.hpp"
-#include "engine_modules.hpp"
-#include "input_error.hpp"
-#include "loan_input.hpp"
+#include "loan_file_reader.hpp"
 #include "loan_options.hpp"
 #include "loan_run.hpp"
 #include "loan_sheet.hpp"
@@ -71,7 +69,7 @@ std::optional<InputError> addBatchCell(const LoanOption& option, const std::stri
 /// A loan line read as far as its loan input, which any thread may do ahead of the one that computes it.
 struct ParsedLoan {
   int line = 0;
-  LoanInput input;
+  loan::GivenLoan input;
   std::optional<std::string> error;  ///< why the line is no loan
   std::vector<std::string> cells;    ///< with keepInputs: the line's cells, one a column
 };
@@ -101,7 +99,7 @@ struct BatchFigures {
   std::vector<std::string> warnings;
 };
 
-BatchFigures batchFiguresOf(const LoanSheet& loan, const LoanResult& result);
+BatchFigures batchFiguresOf(const LoanSheet& loan, const loan::Results& result);
 
 /// Computes batch lines one after another on one thread: the engine loaded once, and one request cleared for
 /// every line instead of built anew.

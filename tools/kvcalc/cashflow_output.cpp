@@ -1,5 +1,5 @@
 #include "cashflow_terms.hpp"
-#include "decimal_text.hpp"
+#include "loan_options.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,7 @@
 #include "cashflow_run.hpp"
 
 #include "exit_status.hpp"
+#include "loan_file_reader.hpp"
 #include "loan_run.hpp"
 
 #include <ostream>
@@ -15,7 +16,7 @@ int runSingleCashFlows(const OptionValues& values, const CashFlowScenario& scena
     err << "kvcalc: --" << e->term << ": " << e->message << '\n';
     return kExitBadInput;
   }
-  const Checked<LoanInput> input = parseLoanInput(values, LoanFileNames::AnyPath);
+  const Checked<loan::GivenLoan> input = parseLoanInput(values, LoanFileNames::AnyPath);
   if (!input) {
     err << "kvcalc: " << input.error().line() << '\n';
     return kExitBadInput;
@@ -32,7 +33,7 @@ int runSingleCashFlows(const OptionValues& values, const CashFlowScenario& scena
     return kExitFailure;
   }
   LoanSheet& loan = *sheet.value();
-  std::optional<Checked<LoanResult>> computed;
+  std::optional<Checked<loan::Results>> computed;
   try {
     computed.emplace(computeLoan(loan, *modules));
   } catch (const ModuleError& e) {
@@ -49,7 +50,7 @@ int runSingleCashFlows(const OptionValues& values, const CashFlowScenario& scena
     err << "kvcalc: " << rows.error().line() << '\n';
     return kExitBadInput;
   }
-  const CashFlowSummary summary = summaryOf(rows.value(), loan.terms.loanAmount.units(), scenario.price);
+  const CashFlowSummary summary = summaryOf(rows.value(), loan.terms().loanAmount.units(), scenario.price);
   switch (format) {
     case Format::Csv:
       out << cashFlowCsv(rows.value());

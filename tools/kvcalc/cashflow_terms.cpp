@@ -1,7 +1,5 @@
 #include "cashflow_terms.hpp"
 
-#include "decimal_text.hpp"
-
 #include "loan/results.hpp"
 
 #include <algorithm>
@@ -85,18 +83,22 @@ std::optional<loan::AssumptionError> setScenarioTerm(std::string_view term, std:
 }
 
 std::optional<InputError> cashFlowRefusal(const LoanSheet& loan) {
-  if (!loan.terms.types.ticked(loan::box::kBiweekly)) return std::nullopt;
+  if (!loan.terms().types.ticked(loan::box::kBiweekly)) return std::nullopt;
   return InputError{"--type", "cash flows are projected for monthly loans, not bi-weekly ones"};
 }
 
-Checked<std::vector<loan::CashFlowRow>> projectLoan(const LoanSheet& loan, const LoanResult& result,
+Checked<std::vector<loan::CashFlowRow>> projectLoan(const LoanSheet& loan, const loan::Results& result,
                                                     const loan::ScenarioRates& rates) {
   if (auto refused = cashFlowRefusal(loan)) return *refused;
-  return loan::projectCashFlows(scheduleOf(loan, result), loan.terms.loanAmount.units(), rates);
+  return loan::projectCashFlows(scheduleOf(result), loan.terms().loanAmount.units(), rates);
 }
 
-std::vector<loan::ScheduledPeriod> scheduleOf(const LoanSheet& loan, const LoanResult& result) {
-  return loan::scheduledPeriods(ConstBytes(loan.sheet.request), result.finalPeriod, result.rowExtras);
+std::vector<loan::ScheduledPeriod> scheduleOf(const loan::Results& result) {
+  std::vector<loan::ScheduledPeriod> periods;
+  periods.reserve(result.schedule.size());
+  for (const loan::ScheduleRow& row : result.schedule)
+    periods.push_back(loan::ScheduledPeriod{row.principal, row.interest, row.extra, row.balance});
+  return periods;
 }
 
 CashFlowSummary summaryOf(const std::vector<loan::CashFlowRow>& rows, std::int64_t startBalance,

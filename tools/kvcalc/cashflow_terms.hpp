@@ -1,7 +1,7 @@
 #pragma once
 /// The cash-flow assumptions as text (kvcalc's options, the API's scenarios) and a computed loan's projection.
 
-#include "input_error.hpp"
+#include "loan_options.hpp"
 #include "loan_run.hpp"
 #include "loan_sheet.hpp"
 
@@ -41,10 +41,10 @@ inline constexpr int kProjectionPeriods = 700 + loan::kMostLag;
 std::optional<InputError> cashFlowRefusal(const LoanSheet& loan);
 
 /// A computed loan's schedule as its projections follow it: read once for any number of scenarios.
-std::vector<loan::ScheduledPeriod> scheduleOf(const LoanSheet& loan, const LoanResult& result);
+std::vector<loan::ScheduledPeriod> scheduleOf(const loan::Results& result);
 
 /// A computed loan's cash flows under the rates, or its cashFlowRefusal.
-Checked<std::vector<loan::CashFlowRow>> projectLoan(const LoanSheet& loan, const LoanResult& result,
+Checked<std::vector<loan::CashFlowRow>> projectLoan(const LoanSheet& loan, const loan::Results& result,
                                                     const loan::ScenarioRates& rates);
 
 /// The pool's figures an analyst reads: its balance at the start, the weighted average life, the yield at the

@@ -1,7 +1,7 @@
 #include "command_line.hpp"
 
 #include "output.hpp"
-#include "suggest.hpp"
+#include "loan_options.hpp"
 #include "tool_options.hpp"
 
 #include <CLI/CLI.hpp>
@@ -26,7 +26,7 @@ bool isClockText(const std::string& s, char separator) {
 
 std::vector<std::string_view> optionNames() {
   std::vector<std::string_view> names;
-  for (const LoanOption& o : kLoanOptions) names.push_back(o.name);
+  for (const LoanOption& o : loan::termRows()) names.push_back(o.name);
   for (const ToolOption& o : kToolOptions) names.push_back(o.name);
   names.emplace_back("help");
   return names;
@@ -159,7 +159,7 @@ Checked<CommandLine> parseCommandLine(const std::vector<std::string>& args, bool
   std::map<std::string, bool> flags;
   // an option of one value given twice is refused after parsing, in kvcalc's own words
   std::vector<CLI::Option*> singleValued;
-  for (const LoanOption& o : kLoanOptions) {
+  for (const LoanOption& o : loan::termRows()) {
     const std::string name(o.name);
     const std::string flag = "--" + name;
     switch (o.arity) {
@@ -202,7 +202,7 @@ Checked<CommandLine> parseCommandLine(const std::vector<std::string>& args, bool
     if (option->count() > 1) return InputError{option->get_name(), "given twice"};
   }
 
-  for (const LoanOption& o : kLoanOptions) {
+  for (const LoanOption& o : loan::termRows()) {
     const std::string name(o.name);
     if (app.count("--" + name) == 0) continue;
     switch (o.arity) {

@@ -4,7 +4,6 @@
 
 #include "batch.hpp"
 #include "cashflow_terms.hpp"
-#include "input_error.hpp"
 #include "loan_options.hpp"
 #include "single_loan.hpp"
 

@@ -1,6 +1,6 @@
 // The answers of a comparison, a refinancing, a solve and the yearly summary as a table, CSV or JSON. Money in
 // the table has thousands separators; in CSV and JSON it is a plain exact decimal, a string in JSON.
-#include "decimal_text.hpp"
+#include "loan/decimal_text.hpp"
 #include "decisions.hpp"
 
 #include "loan/disclosure.hpp"

@@ -2,9 +2,10 @@
 
 #include "batch_line.hpp"
 #include "command_line.hpp"
-#include "decimal_text.hpp"
+#include "loan/decimal_text.hpp"
 #include "exit_status.hpp"
-#include "loan_input.hpp"
+#include "loan_file_reader.hpp"
+#include "loan_options.hpp"
 #include "loan_run.hpp"
 #include "loan_sheet.hpp"
 
@@ -22,7 +23,7 @@ namespace kv::kvcalc {
 namespace {
 
 Checked<std::unique_ptr<LoanSheet>> checkedSheet(const OptionValues& values) {
-  const Checked<LoanInput> input = parseLoanInput(values, LoanFileNames::AnyPath);
+  const Checked<loan::GivenLoan> input = parseLoanInput(values, LoanFileNames::AnyPath);
   if (!input) return input.error();
   return buildLoanSheet(input.value(), worksheet::Settings::fromEnvironment().title);
 }
@@ -30,7 +31,7 @@ Checked<std::unique_ptr<LoanSheet>> checkedSheet(const OptionValues& values) {
 }  // namespace
 
 std::optional<std::int64_t> moneyAmount(const std::string& text) {
-  const std::optional<std::string> plain = withoutThousandsSeparators(text);
+  const std::optional<std::string> plain = loan::withoutThousandsSeparators(text);
   return plain ? parseDecimal(*plain, 7, 2) : std::nullopt;
 }
 
@@ -38,9 +39,9 @@ Checked<loan::LoanOutcome> computedOutcome(const OptionValues& values, EngineMod
   Checked<std::unique_ptr<LoanSheet>> sheet = checkedSheet(values);
   if (!sheet) return sheet.error();
   LoanSheet& loan = *sheet.value();
-  const Checked<LoanResult> result = computeLoan(loan, modules);
+  const Checked<loan::Results> result = computeLoan(loan, modules);
   if (!result) return result.error();
-  return loan::loanOutcomeOf(ConstBytes(loan.sheet.request), loan.terms, loan.sheet.extraOutcome);
+  return loan::loanOutcomeOf(ConstBytes(loan.sheet.request), loan.terms(), loan.sheet.extraOutcome);
 }
 
 loan::ComparedLoan comparedLoan(const std::string& name, const Checked<OptionValues>& values, EngineModules& modules) {
@@ -121,7 +122,7 @@ Checked<loan::Solution> solveLoan(OptionValues values, loan::Solve what, EngineM
     modules.callEngine(request);
     for (const std::string& line : modules.takeConsole()) console += line + "  ";
   });
-  return loan::solveForPayment(sheet.value()->terms, what, *payment, payments);
+  return loan::solveForPayment(sheet.value()->terms(), what, *payment, payments);
 }
 
 bool asksDecision(const std::vector<std::string>& args) {

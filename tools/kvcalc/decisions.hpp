@@ -3,9 +3,8 @@
 /// payment can buy, and one loan year by year. Each is the loan model's; here the loans are read and computed
 /// as kvcalc computes any loan, and the answer written as a table, CSV or JSON.
 
-#include "engine_modules.hpp"
-#include "input_error.hpp"
 #include "loan_options.hpp"
+#include "loan_run.hpp"
 
 #include "loan/compare.hpp"
 #include "loan/refinance.hpp"

@@ -16,8 +16,6 @@ namespace b = worksheet::screens::kva001b;
 namespace d = worksheet::screens::kva001d;
 namespace j = worksheet::screens::kva001j;
 
-constexpr std::string_view kAdjustableNeeds = "an adjustable loan needs it, not zero";
-
 // clang-format off
 constexpr std::array kFieldOptions{
     //          screen field                    option
@@ -48,21 +46,6 @@ constexpr std::array kFieldOptions{
     FieldOption{'D', d::kPrepaidCharge,         "prepaid-finance-charge"},
 };
 
-using loan::Term;
-constexpr std::array kTermOptions{
-    //         term                      option                      refusal
-    TermOption{Term::TermMonths,         "term",                     "must be from 1 to 360"},
-    TermOption{Term::BalloonMonths,      "balloon",                  "must be 0 (no balloon) or not above the term"},
-    TermOption{Term::NoteRate,           "rate",                     "must not be zero"},
-    TermOption{Term::LoanAmount,         "amount",                   "must not be zero"},
-    TermOption{Term::Index,              "index",                    kAdjustableNeeds},
-    TermOption{Term::Margin,             "margin",                   kAdjustableNeeds},
-    TermOption{Term::FirstRateChange,    "first-rate-change",        kAdjustableNeeds},
-    TermOption{Term::RateFrequency,      "rate-change-frequency",    kAdjustableNeeds},
-    TermOption{Term::FirstPaymentChange, "first-payment-change",     kAdjustableNeeds},
-    TermOption{Term::PaymentFrequency,   "payment-change-frequency", kAdjustableNeeds},
-    TermOption{Term::QualifyingRate,     "qualifying-rate",          "an equal loan needs a qualifying interest rate, not zero"},
-};
 // clang-format on
 
 constexpr std::array<std::string_view, 4> kStepColumns{"rate", "rate term", "amortization basis", "basis"};
@@ -77,28 +60,8 @@ std::optional<FieldOption> fieldOption(char screenCode, int field) {
   return std::nullopt;
 }
 
-std::optional<TermOption> termOption(loan::Term term) {
-  for (const TermOption& t : kTermOptions) {
-    if (t.term == term) return t;
-  }
-  return std::nullopt;
-}
-
 StepField stepFieldOf(int field) {
   return StepField{(field - 1) / 4 + 1, kStepColumns[static_cast<std::size_t>((field - 1) % 4)]};
-}
-
-std::string_view stepColumnOf(loan::Term term) {
-  switch (term) {
-    case loan::Term::StepRateMonths:
-      return kStepColumns[1];
-    case loan::Term::StepAmortMonths:
-      return kStepColumns[2];
-    case loan::Term::StepBasis:
-      return kStepColumns[3];
-    default:
-      return kStepColumns[0];
-  }
 }
 
 }  // namespace kv::kvcalc

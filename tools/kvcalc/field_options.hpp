@@ -2,8 +2,6 @@
 /// The options that name a loan's terms and the worksheet's fields: a term the loan's checks refuse, or a
 /// loan file field that is damaged, is told by its option.
 
-#include "loan/term_error.hpp"
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,15 +18,6 @@ struct FieldOption {
 /// The option of a field, or nothing for a field no option names (the title, the key legend).
 std::optional<FieldOption> fieldOption(char screenCode, int field);
 
-/// The option that gives a term the loan's checks name, and why a check refuses it (the step rows and the
-/// calculation types are told in words of their own).
-struct TermOption {
-  loan::Term term;
-  std::string_view option;  ///< without the leading "--"
-  std::string_view refusal;
-};
-std::optional<TermOption> termOption(loan::Term term);
-
 /// A field of the variable terms (KVA001A) as "step ROW" and the column's name ("rate", "rate term",
 /// "amortization basis", "basis").
 struct StepField {
@@ -36,8 +25,5 @@ struct StepField {
   std::string_view column;
 };
 StepField stepFieldOf(int field);
-
-/// The column's name of a step row's term (StepRate, StepRateMonths, StepAmortMonths or StepBasis).
-std::string_view stepColumnOf(loan::Term term);
 
 }  // namespace kv::kvcalc

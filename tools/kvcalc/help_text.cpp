@@ -17,28 +17,24 @@ struct HelpGroup {
   std::vector<std::string_view> options;
 };
 
-// Every option in one group; a test checks that none is left out.
+// Every option in one group: the loan's by the term table's groups, in its order; a test checks that none is left
+// out.
 const std::vector<HelpGroup>& helpGroups() {
-  static const std::vector<HelpGroup> kGroups{
-      {"Loan",
-       {"amount", "rate", "term", "balloon", "payment", "use-calculated", "type", "description", "loan", "insurance",
-        "insurance-rate"}},
-      {"Loan type terms",
-       {"step", "index-used", "index-date", "index", "margin", "rate-increase-cap", "max-rate", "rate-decrease-cap",
-        "min-rate", "first-rate-change", "rate-change-frequency", "first-payment-change", "payment-change-frequency",
-        "max-payment-change", "max-balance", "projected-rate", "qualifying-rate", "payment-change"}},
-      {"Adjustable rates as written today",
-       {"caps", "fixed-months", "change-months", "floor", "rate-rounding", "interest-only-months", "index-path",
-        "index-at"}},
-      {"Property, escrow and the Loan Estimate",
-       {"property-value", "insurance-end", "property-taxes", "homeowners-insurance", "association-dues",
-        "loan-estimate"}},
-      {"Annual percentage rate and dates", {"apr", "loan-date", "first-payment", "prepaid-finance-charge"}},
-      {"Extra payments", {"extra"}},
-      {"Output", {"format", "summary", "output", "chart", "report-date", "report-time", "save-loan"}},
-      {"Batch", {"batch", "jobs", "keep-inputs"}},
-      {"Cash flows", {"cashflows", "cpr", "psa", "cdr", "severity", "lag", "fee", "price"}},
-  };
+  static const std::vector<HelpGroup> kGroups = [] {
+    std::vector<HelpGroup> groups;
+    for (loan::HelpGroup g :
+         {loan::HelpGroup::Loan, loan::HelpGroup::TypeTerms, loan::HelpGroup::CappedRates,
+          loan::HelpGroup::PropertyAndEscrow, loan::HelpGroup::AprAndDates, loan::HelpGroup::ExtraPayments}) {
+      HelpGroup group{loan::helpGroupTitle(g), {}};
+      for (const loan::TermRow& row : loan::termRows())
+        if (row.group == g) group.options.push_back(row.name);
+      groups.push_back(std::move(group));
+    }
+    groups.push_back({"Output", {"format", "summary", "output", "chart", "report-date", "report-time", "save-loan"}});
+    groups.push_back({"Batch", {"batch", "jobs", "keep-inputs"}});
+    groups.push_back({"Cash flows", {"cashflows", "cpr", "psa", "cdr", "severity", "lag", "fee", "price"}});
+    return groups;
+  }();
   return kGroups;
 }
 

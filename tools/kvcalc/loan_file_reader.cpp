@@ -1,8 +1,7 @@
 #include "loan_file_reader.hpp"
 
-#include "decimal_text.hpp"
+#include "loan_options.hpp"
 #include "field_options.hpp"
-#include "input_terms.hpp"
 
 #include "extra_screen.hpp"
 #include "loan_file.hpp"
@@ -72,8 +71,7 @@ std::string faultText(const ws::LoanFileFault& fault) {
 
 }  // namespace
 
-std::optional<InputError> readLoanFile(const std::filesystem::path& path, const std::string& fileName,
-                                       LoanInput& loan) {
+Checked<loan::LoanFileTerms> readLoanFile(const std::filesystem::path& path, const std::string& fileName) {
   ws::LoanFile file;
   ws::LoanFileFault fault;
   errno = 0;
@@ -95,24 +93,38 @@ std::optional<InputError> readLoanFile(const std::filesystem::path& path, const 
   // the loan as the worksheet holds it after the retrieve
   const auto sheet = std::make_unique<ws::Worksheet>();
   ws::applyLoanFile(*sheet, file);
-  loan.source = Source::LoanFile;
-  loan.loanFile = fileName;
   // the extras the program would refuse at F3, refused here by row and field
   if (const auto refused = ws::checkExtraPaymentRows(*sheet)) {
     return InputError{fileName + ": extra payments row " + std::to_string(refused->row),
                       ws::extraRowFieldName(refused->refusal.field) + " " +
                           ws::extraFaultText(refused->refusal.fault, ws::extraLimitsOf(*sheet))};
   }
-  loan::LoanTerms terms = ws::loanTermsOf(*sheet);
+  loan::LoanFileTerms read{ws::loanTermsOf(*sheet), false};
+  loan::LoanTerms& terms = read.terms;
   terms.insurance.reset();
   if (const std::optional<std::string> damaged = ws::applyTermFields(file, terms)) {
     return InputError{fileName, "not a loan file (its " + *damaged + " field is damaged)"};
   }
-  takeLoanFileTerms(terms, loan);
-  if (ws::findLoanFileField(file.fields, ws::kEqualTag) != nullptr) {
-    loan.equal = EqualInput{terms.equal.qualifyingRate.units(), terms.equal.paymentChange.units()};
-  }
-  return std::nullopt;
+  read.holdsEqualTerms = ws::findLoanFileField(file.fields, ws::kEqualTag) != nullptr;
+  return read;
+}
+
+Checked<loan::GivenLoan> parseLoanInput(const OptionValues& values, LoanFileNames names) {
+  return loan::readGivenLoan(
+      values,
+      [names](const std::string& file, std::string& fileName) -> Checked<loan::LoanFileTerms> {
+        std::optional<std::filesystem::path> path = loanFilePath(file, names);
+        if (!path) return InputError{"--loan", "'" + file + "' is not a loan name of 1 to 8 letters or digits"};
+        // the command line's name may be a loan the program saved in its own folder
+        if (names == LoanFileNames::AnyPath) {
+          Checked<std::filesystem::path> found = findLoanFile(file);
+          if (!found) return found.error();
+          path = found.value();
+        }
+        fileName = path->string();
+        return readLoanFile(*path, fileName);
+      },
+      names == LoanFileNames::NameOnly ? loan::IndexPathFiles::Refused : loan::IndexPathFiles::Read);
 }
 
 std::optional<std::string> loanFileNameOf(std::string_view name) {

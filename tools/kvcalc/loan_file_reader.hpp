@@ -2,17 +2,27 @@
 /// A saved loan file read into a loan by the worksheet's own loan-file code: what the program retrieves,
 /// kvcalc computes, and what the program refuses, kvcalc refuses.
 
-#include "input_error.hpp"
-#include "loan_input.hpp"
+#include "loan_options.hpp"
 
 #include <filesystem>
 #include <optional>
 
 namespace kv::kvcalc {
 
-/// Reads the file and copies its entry data, variable terms and adjustable-rate terms into `loan`; a file the
-/// worksheet would not retrieve is the error, saying why.
-std::optional<InputError> readLoanFile(const std::filesystem::path& path, const std::string& fileName, LoanInput& loan);
+/// How the value of "loan" is taken.
+enum class LoanFileNames {
+  AnyPath,   ///< the command line: a loan name as in NameOnly, or else a path
+  NameOnly,  ///< a batch file: NAME or NAME.KV$ (any case), NAME 1 to 8 letters or digits, the file NAME.KV$ in the
+             ///< current directory
+};
+
+/// The loan's terms as the worksheet holds them after retrieving the file, with the premium and EQUAL terms kvcalc
+/// saved beside them; a file the worksheet would not retrieve is the error, saying why (`fileName` names it).
+Checked<loan::LoanFileTerms> readLoanFile(const std::filesystem::path& path, const std::string& fileName);
+
+/// The loan the option values describe, on top of the loan file "loan" names; the first malformed value or
+/// impossible combination is the error.
+Checked<loan::GivenLoan> parseLoanInput(const OptionValues& values, LoanFileNames names);
 
 /// NAME or NAME.KV$ (the extension in any case) with NAME 1 to 8 letters or digits: the file name "NAME.KV$"
 /// (letters as capitals), by the retrieve window's own check of a name.

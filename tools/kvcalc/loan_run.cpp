@@ -1,140 +1,83 @@
 #include "loan_run.hpp"
 
-#include "loan/loan_warnings.hpp"
-
-#include "final_period.hpp"
-
-#include "loan/escrow.hpp"
-#include "loan/extra_outcome.hpp"
-#include "loan/schedule_rows.hpp"
-#include "loan/todays_summary.hpp"
-#include "loan/request_fill.hpp"
-#include "loan/settlement.hpp"
-
-#include <algorithm>
-#include <vector>
-
-#include "figure_line.hpp"
-#include "services/factor_file.hpp"
+#include "loan/compute_loan.hpp"
+#include "loan/loan_estimate.hpp"
 
 #include <cctype>
 
 namespace kv::kvcalc {
 
-using engine::finalPeriod;
-
 namespace {
 
-namespace rq = engine::request;
-
-// The engine gave no result because a figure has more digits than its field: out of the settlement, which would
-// otherwise take the cleared payment for the engine's own.
-struct FigureRefused {
-  engine::FigurePastItsField figure;
-};
-
-void stopOnFigurePastItsField(const EngineModules& modules) {
-  for (const std::string& line : modules.console())
-    if (auto figure = engine::figurePastItsField(line)) throw FigureRefused{std::move(*figure)};
-}
-
-std::int64_t paymentOf(ConstBytes request) { return read(request, rq::payment).units(); }
-
 // The odd days the engine will find, so that they can be shown with the rate; both dates checked first.
-Checked<std::int64_t> oddDaysOf(const LoanInput& loan, EngineModules& modules) {
-  const AprInput& apr = loan.apr;
+Checked<std::int64_t> oddDaysOf(const loan::GivenLoan& loan, EngineModules& modules) {
+  const loan::LoanDates& dates = loan.terms.dates;
   // without a loan date the first period has no odd days, as the engine counts them
-  if (!apr.loanDate.empty() && apr.firstPayment.empty()) {
+  if (dates.loanDate != "000000" && dates.firstPaymentDate == "000000") {
     return InputError{loan.where("loan-date"), "needs --first-payment as well"};
   }
-  if (apr.loanDate.empty()) return std::int64_t{0};
+  if (dates.loanDate == "000000") return std::int64_t{0};
   const auto check = [&](const std::string& date, const char* option) -> std::optional<InputError> {
     if (modules.isValidDate(date)) return std::nullopt;
     if (!modules.dateServiceError().empty()) throw ModuleError(modules.dateServiceError());
     return InputError{option, "'" + date + "' is not a valid date MMDDYY"};
   };
-  if (auto e = check(apr.loanDate, "--loan-date")) return *e;
-  if (auto e = check(apr.firstPayment, "--first-payment")) return *e;
-  const DayCount count = modules.daysBetween(apr.loanDate, apr.firstPayment);
+  if (auto e = check(dates.loanDate, "--loan-date")) return *e;
+  if (auto e = check(dates.firstPaymentDate, "--first-payment")) return *e;
+  const loan::DayCount count = modules.daysBetween(dates.loanDate, dates.firstPaymentDate);
   if (count.days < 0) return InputError{"--first-payment", "is before the loan date"};
   return count.days > 30 ? count.days - 30 : 0;
 }
 
 }  // namespace
 
-Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
-  const LoanInput& in = loan.input;
-  const loan::LoanTerms& terms = loan.terms;
-  LoanResult result;
+Checked<loan::Results> computeLoan(LoanSheet& loan, EngineModules& modules) {
+  const loan::GivenLoan& in = loan.input;
+  const loan::LoanTerms& terms = in.terms;
   modules.takeConsole();  // a line left by the loan before is not this loan's
-  if (in.apr.asked) {
+  std::optional<std::int64_t> oddDays;
+  if (terms.aprAsked) {
     const auto odd = oddDaysOf(in, modules);
     if (!odd) return odd.error();
-    result.oddDays = odd.value();
+    oddDays = odd.value();
   }
-
-  // today's terms go as the engine knows them: capped rates as step rows, the premium cut where the ratio ends it
-  const loan::EngineEntry probe = [&](unsigned char* request) { modules.callEngine(request); };
-  auto engineTerms = loan::engineTermsOf(terms, probe);
-  modules.takeConsole();  // the probe's lines come again from the loan's own calls
-  if (const auto* refused = std::get_if<loan::TermRefusal>(&engineTerms)) {
-    const bool indexValues = refused->term == "index-path" && in.indexPathFile.empty();
-    return InputError{in.where(indexValues ? "index-at" : refused->term), refused->reason};
+  const loan::EngineCalls engine{
+      .plain = [&](unsigned char* request) { modules.callEngine(request); },
+      .withExtras =
+          [&](unsigned char* request, const std::vector<korvald1_extra>& paid, long long* rows) {
+            if (!modules.callEngine(request, paid, rows)) {
+              throw ModuleError("the engine KORVALD1 does not take extra payments (no KORVALD1_WITH_EXTRAS)");
+            }
+          },
+      .console = [&] { return modules.console(); },
+      .takeConsole = [&] { return modules.takeConsole(); },
+      .moduleDirectory = [&] { return modules.moduleDirectory(); },
+  };
+  // the outcome of the extras stays on the worksheet, where the report, the PDF and the chart find it
+  const loan::Computation c =
+      loan::computeLoan(terms, loan.sheet.request, loan.sheet.piMark, engine, loan::fixedChoice(terms));
+  loan.sheet.extraOutcome = c.extras;
+  if (c.end == loan::ComputationEnd::TermRefused) {
+    const bool indexValues = c.termRefusal->term == "index-path" && in.indexPathFile.empty();
+    return InputError{in.where(indexValues ? "index-at" : c.termRefusal->term), c.termRefusal->reason};
   }
-  result.sent = std::move(std::get<loan::EngineTerms>(engineTerms));
-  const loan::LoanTerms& sent = result.sent.terms;
-  loan::fillRequest(sent, loan.sheet.request);
-  result.enteredPayment = in.payment;
-  result.calculatedPayment = in.payment;  // unless the engine's own differs
-  // as on KVA001E, with --use-calculated in place of the user's choice
-  const auto choose = [&] {
-    result.calculatedPayment = paymentOf(loan.sheet.request);
-    result.enteredPaymentUsed = !in.useCalculated;
-    return in.useCalculated ? loan::PaymentChoice::Calculated : loan::PaymentChoice::Entered;
-  };
-  // With extra payments every call goes to the engine twice: with them, and the same record without them for
-  // the comparison (the last call's twin is the loan's).
-  // The outcome stays on the worksheet, where the report, the PDF and the chart find it as the program's do.
-  loan::ExtraOutcome& extras = loan.sheet.extraOutcome;
-  extras = loan::ExtraOutcome{};
-  extras.extras = terms.extras;
-  const loan::EngineEntry plain = [&](unsigned char* request) {
-    modules.callEngine(request);
-    stopOnFigurePastItsField(modules);
-  };
-  const loan::ExtrasEntry withExtras = [&](unsigned char* request, const std::vector<korvald1_extra>& paid,
-                                           long long* rows) {
-    if (!modules.callEngine(request, paid, rows)) {
-      throw ModuleError("the engine KORVALD1 does not take extra payments (no KORVALD1_WITH_EXTRAS)");
-    }
-  };
-  const loan::EngineEntry engine = loan::engineWithExtras(withExtras, plain, extras);
-  loan::Money paymentAmount = terms.payment;
-  // a graduated plan's refusal is the rate's only if the factor file is the one there when the loan began
-  const std::optional<services::FileIdentity> factorsBefore =
-      loan::usesFactorFile(terms.types) ? services::factorFileIdentity(modules.moduleDirectory()) : std::nullopt;
-  loan::ComputeOutcome outcome;
-  try {
-    outcome = loan::settlePayment(loan.sheet.request, loan::loanTypeFields(sent.types).type(),
-                                  loan::PaymentState{paymentAmount, loan.sheet.piMark}, engine, choose,
-                                  loan::settlementCodes(sent));
-  } catch (const FigureRefused& refused) {
+  if (c.end == loan::ComputationEnd::FigureRefused) {
     modules.takeConsole();  // told as the error, not again as a warning
-    std::string name = refused.figure.name;
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return InputError{in.where("amount"), "the " + name + " " + refused.figure.value +
+    std::string name = c.figure->name;
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return InputError{in.where("amount"), "the " + name + " " + c.figure->value +
                                               " does not fit its field (at most 9999999.99): the loan is too large "
                                               "for its rate and term"};
   }
   // the report shows the payment used as the program's Payment Amount does
-  screen::setDecimal(loan.sheet.entry, worksheet::screens::kva001::kPayment, paymentAmount);
-  if (outcome == loan::ComputeOutcome::NoPayment) {
+  screen::setDecimal(loan.sheet.entry, worksheet::screens::kva001::kPayment, c.paymentUsed);
+  if (c.end == loan::ComputationEnd::NoPayment) {
     return InputError{in.where("amount"),
                       "the payment rounds to 0.00: too small an amount to be paid in cents at this rate and term"};
   }
-  if (outcome == loan::ComputeOutcome::Refused) {
+  if (c.end == loan::ComputationEnd::NoFactors) {
     // a factor file that is missing or damaged is the installation's fault, not the rate's
-    const services::FactorFileCheck factors = services::checkFactorFileSince(modules.moduleDirectory(), factorsBefore);
+    const services::FactorFileCheck& factors = c.factorFile;
     if (factors.state != services::FactorFileState::Usable) {
       const char* why = factors.state == services::FactorFileState::Damaged      ? " is damaged"
                         : factors.state == services::FactorFileState::Unreadable ? " cannot be read"
@@ -144,35 +87,14 @@ Checked<LoanResult> computeLoan(LoanSheet& loan, EngineModules& modules) {
     }
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
   }
-  result.finalPeriod = finalPeriod(ConstBytes(loan.sheet.request));
-  if (extras.any()) {
-    result.rowExtras = extras.rowExtras;
-    const loan::ExtraSummary summary =
-        loan::extraSummaryOf(ConstBytes(loan.sheet.request), terms.loanAmount.units(), extras);
-    result.withoutExtra =
-        WithoutExtra{summary.finalPeriodWithout, summary.totalInterestWithout, summary.totalPaidWithout};
-  }
-  std::string console;
-  for (const std::string& line : modules.takeConsole()) {
-    // the growing-equity line is told in plain words among the warnings
-    if (line.find("EXCEEDED 12 CHANGES") == std::string::npos) result.warnings.push_back(line);
-    console += line;
-  }
-  for (std::string& w : loan::loanWarnings(ConstBytes(loan.sheet.request), console)) result.warnings.push_back(w);
-  const ConstBytes computed(loan.sheet.request);
-  const auto schedule = loan::scheduleRowsOf(computed);
-  const std::int64_t firstPayment = schedule.empty() ? 0 : schedule.front().payment;
-  const std::int64_t firstPremium = schedule.empty() ? 0 : schedule.front().insurance;
-  result.summary = loan::todaysSummaryLines(terms, result.sent, firstPayment, firstPremium);
-  result.warnings.insert(result.warnings.end(), result.sent.warnings.begin(), result.sent.warnings.end());
-  if (auto w = loan::escrowWarning(loan::monthlyEscrowOf(terms.escrow), paymentAmount.units())) {
-    result.warnings.push_back(std::move(*w));
-  }
+  loan::Results results = loan::resultsOf(terms, ConstBytes(loan.sheet.request), c, modules.takeConsole());
+  results.oddDays = oddDays;
   if (in.loanEstimate) {
-    result.estimate = loan::loanEstimateOf(loan::estimateInputOf(terms, result.sent, computed, probe));
+    results.estimate =
+        loan::loanEstimateOf(loan::estimateInputOf(terms, c.sent, ConstBytes(loan.sheet.request), engine.plain));
     modules.takeConsole();
   }
-  return result;
+  return results;
 }
 
 }  // namespace kv::kvcalc

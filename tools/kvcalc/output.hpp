@@ -1,7 +1,9 @@
 #pragma once
 /// The output formats of one computed loan.
 
-#include "loan_figures.hpp"
+#include "loan_sheet.hpp"
+
+#include "loan/results.hpp"
 
 #include "program.hpp"
 
@@ -14,15 +16,14 @@ enum class Format { Table, Csv, Json, Report, Pdf };
 
 /// The borrower's summary, then the payment, the totals, the annual percentage rate when asked, and (with
 /// `schedule`) the schedule in columns.
-std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& figures, bool schedule);
+std::string tableOutput(const LoanSheet& loan, const loan::Results& results, bool schedule);
 
 /// One row per period: period, principal, interest, insurance, payment, balance, after a header row.
-std::string csvOutput(const LoanFigures& figures);
+std::string csvOutput(const loan::Results& results);
 
 /// The inputs, the results, the payment stream and the schedule (unless left out) as one JSON object; amounts are
 /// strings.
-std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& figures,
-                       bool withSchedule = true);
+std::string jsonOutput(const LoanSheet& loan, const loan::Results& results, bool withSchedule = true);
 
 /// The date ("MM/DD/YY") and time of day ("hh:mm:ss") a report shows.
 struct ReportTime {
@@ -35,12 +36,12 @@ ReportTime clockNow();
 
 /// The printed report's bytes as the program prints them, with the insurance premium the figures include named
 /// under the payment (the program sends only its default premium).
-std::string reportOutput(const LoanSheet& loan, const LoanFigures& figures, const worksheet::Settings& settings,
+std::string reportOutput(const LoanSheet& loan, const loan::Results& figures, const worksheet::Settings& settings,
                          const ReportTime& when);
 
 /// The report as a PDF with its chart page; nothing when it could not be made, `failure` then saying why.
 /// Its first page is the borrower's summary, its report pages hold what reportOutput prints.
-std::optional<std::string> pdfOutput(const LoanSheet& loan, const LoanFigures& figures,
+std::optional<std::string> pdfOutput(const LoanSheet& loan, const loan::Results& figures,
                                      const worksheet::Settings& settings, const ReportTime& when, std::string& failure);
 
 /// The chart page alone as SVG or PNG, by the file name's ending; as pdfOutput on failure.

@@ -1,4 +1,4 @@
-#include "decimal_text.hpp"
+#include "loan_options.hpp"
 #include "output.hpp"
 
 #include <nlohmann/json.hpp>
@@ -23,58 +23,65 @@ std::string shown(std::string_view text) {
 
 std::string basisName(char basis) { return basis == ' ' ? "none" : std::string(1, basis); }
 
-Json inputsOf(const LoanInput& in) {
+// A date not given goes out empty, as it was given.
+std::string givenDate(const std::string& mmddyy) { return mmddyy == "000000" ? std::string() : mmddyy; }
+
+Json inputsOf(const loan::GivenLoan& given) {
+  const loan::LoanTerms& in = given.terms;
+  const auto ticked = [&](int box) { return in.types.ticked(box); };
   Json j;
-  if (in.source == Source::LoanFile) j["loan"] = in.loanFile;
-  j["term"] = in.term;
-  j["balloon"] = in.balloon;
-  j["rate"] = rate(in.rate);
-  j["amount"] = money(in.amount);
-  j["payment"] = money(in.payment);
-  j["type"] = typeNamesOf(in.boxes);
+  if (given.fromLoanFile()) j["loan"] = given.loanFile;
+  j["term"] = in.termMonths.units();
+  j["balloon"] = in.balloonMonths.units();
+  j["rate"] = rate(in.noteRate.units());
+  j["amount"] = money(in.loanAmount.units());
+  j["payment"] = money(in.payment.units());
+  j["type"] = loan::typeNamesOf(in.types);
   j["description"] = Json::array();
   for (const std::string& d : in.description) j["description"].push_back(shown(d));
-  if (in.boxes[loan::box::kStepRate - 1] || in.boxes[loan::box::kBuydown - 1]) {
+  if (ticked(loan::box::kStepRate) || ticked(loan::box::kBuydown)) {
     Json steps = Json::array();
-    for (const StepInput& s : in.steps) {
-      if (s.rate == 0) break;
-      steps.push_back({{"rate", rate(s.rate)},
-                       {"rateMonths", s.rateMonths},
-                       {"amortMonths", s.amortMonths},
+    for (const loan::StepRow& s : in.steps) {
+      if (s.rate.isZero()) break;
+      steps.push_back({{"rate", rate(s.rate.units())},
+                       {"rateMonths", s.rateMonths.units()},
+                       {"amortMonths", s.amortMonths.units()},
                        {"basis", std::string(1, s.basis)}});
     }
     j["steps"] = steps;
   }
-  if (in.boxes[loan::box::kAdjustable - 1]) {
-    const AdjustableInput& a = in.adjustable;
+  if (ticked(loan::box::kAdjustable)) {
+    const loan::AdjustableTerms& a = in.adjustable;
     j["adjustable"] = {{"indexUsed", shown(a.indexUsed)},
                        {"indexDate", a.indexDate},
-                       {"index", rate(a.index)},
-                       {"margin", rate(a.margin)},
-                       {"rateIncreaseCap", rate(a.increaseCap)},
-                       {"maxRate", rate(a.maxRate)},
-                       {"rateDecreaseCap", rate(a.decreaseCap)},
-                       {"minRate", rate(a.minRate)},
-                       {"firstRateChange", a.firstRateChange},
-                       {"rateChangeFrequency", a.rateFrequency},
-                       {"firstPaymentChange", a.firstPaymentChange},
-                       {"paymentChangeFrequency", a.paymentFrequency},
-                       {"maxPaymentChange", rate(a.maxPaymentChange)},
-                       {"maxBalance", a.maxBalance},
-                       {"projectedRate", rate(a.projectedRate)}};
+                       {"index", rate(a.index.units())},
+                       {"margin", rate(a.margin.units())},
+                       {"rateIncreaseCap", rate(a.increaseCap.units())},
+                       {"maxRate", rate(a.maxRate.units())},
+                       {"rateDecreaseCap", rate(a.decreaseCap.units())},
+                       {"minRate", rate(a.minRate.units())},
+                       {"firstRateChange", a.firstRateChange.units()},
+                       {"rateChangeFrequency", a.rateFrequency.units()},
+                       {"firstPaymentChange", a.firstPaymentChange.units()},
+                       {"paymentChangeFrequency", a.paymentFrequency.units()},
+                       {"maxPaymentChange", rate(a.maxPaymentChange.units())},
+                       {"maxBalance", a.maxBalance.units()},
+                       {"projectedRate", rate(a.projectedRate.units())}};
   }
-  if (in.boxes[loan::box::kEqual - 1]) {
-    j["equal"] = {{"qualifyingRate", rate(in.equal.qualifyingRate)}, {"paymentChange", in.equal.paymentChange}};
+  if (ticked(loan::box::kEqual)) {
+    j["equal"] = {{"qualifyingRate", rate(in.equal.qualifyingRate.units())},
+                  {"paymentChange", in.equal.paymentChange.units()}};
   }
+  const loan::Insurance insurance = in.insurance.value_or(loan::Insurance{});
   Json rates = Json::array();
-  for (const InsuranceRow& row : in.insurance.rows)
-    rates.push_back({{"rate", formatDecimal(row.rate, 4)}, {"months", row.months}});
-  j["insurance"] = {{"basis", basisName(in.insurance.basis)}, {"rates", rates}};
+  for (const loan::InsuranceRow& row : insurance.rows)
+    rates.push_back({{"rate", formatDecimal(row.rate.units(), 4)}, {"months", row.months.units()}});
+  j["insurance"] = {{"basis", basisName(insurance.basis)}, {"rates", rates}};
   if (!in.extras.empty()) {
     Json extras = Json::array();
-    for (const ExtraInput& e : in.extras)
+    for (const loan::ExtraPayment& e : in.extras)
       extras.push_back(
-          {{"amount", money(e.amount)}, {"firstPeriod", e.first}, {"lastPeriod", e.last}, {"every", e.every}});
+          {{"amount", money(e.amount.units())}, {"firstPeriod", e.first}, {"lastPeriod", e.last}, {"every", e.every}});
     j["extra"] = extras;
   }
   if (in.cappedRates) {
@@ -102,10 +109,10 @@ Json inputsOf(const LoanInput& in) {
     j["homeowners-insurance"] = money(in.escrow.homeownersInsurance.units());
     j["association-dues"] = money(in.escrow.associationDues.units());
   }
-  if (in.apr.asked) {
-    j["apr"] = {{"loanDate", in.apr.loanDate},
-                {"firstPayment", in.apr.firstPayment},
-                {"prepaidFinanceCharge", money(in.apr.prepaidFinanceCharge)}};
+  if (in.aprAsked) {
+    j["apr"] = {{"loanDate", givenDate(in.dates.loanDate)},
+                {"firstPayment", givenDate(in.dates.firstPaymentDate)},
+                {"prepaidFinanceCharge", money(in.dates.prepaidFinanceCharge)}};
   }
   return j;
 }
@@ -175,16 +182,16 @@ Json estimateJson(const loan::LoanEstimate& e) {
 }
 
 // Today's terms beside the engine's results: the rate path, the insurance's end, the escrow.
-void todaysResults(Json& r, const LoanSheet& loan, const LoanResult& result, const LoanFigures& f) {
-  const loan::LoanTerms& t = loan.terms;
+void todaysResults(Json& r, const LoanSheet& loan, const loan::Results& f) {
+  const loan::LoanTerms& t = loan.terms();
   if (t.cappedRates) {
     Json path = Json::array();
-    for (const loan::RatePeriod& p : result.sent.ratePath)
+    for (const loan::RatePeriod& p : f.ratePath)
       path.push_back({{"rate", rate(p.rate.units())}, {"firstPeriod", p.firstPeriod}, {"months", p.months}});
     r["ratePath"] = path;
   }
-  if (t.property && result.sent.insuranceEnd) {
-    const loan::InsuranceEnd& end = *result.sent.insuranceEnd;
+  if (t.property && f.insuranceEnd) {
+    const loan::InsuranceEnd& end = *f.insuranceEnd;
     r["propertyValue"] = money(t.property->value.units());
     r["loanToValue"] = rate(loan::loanToValue(t.loanAmount, t.property->value).value_or(0));
     Json e = {{"lastPeriod", end.lastPeriod},
@@ -209,14 +216,11 @@ void todaysResults(Json& r, const LoanSheet& loan, const LoanResult& result, con
 
 }  // namespace
 
-std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& f, bool withSchedule) {
+std::string jsonOutput(const LoanSheet& loan, const loan::Results& f, bool withSchedule) {
+  const loan::Results& result = f;
   Json j;
   j["inputs"] = inputsOf(loan.input);
-  // the adjustable-rate terms after the worksheet's defaults, as they went to the engine
-  if (j["inputs"].contains("adjustable")) {
-    j["inputs"]["adjustable"]["maxRate"] = rate(loan.terms.adjustable.maxRate.units());
-    j["inputs"]["adjustable"]["projectedRate"] = rate(loan.terms.adjustable.projectedRate.units());
-  }
+  // the adjustable-rate terms are those after the worksheet's defaults, as they went to the engine
 
   Json r;
   r["loanTypeName"] = f.loanTypeName;
@@ -239,18 +243,18 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
   if (f.hasExtras) r["totalExtra"] = money(f.totalExtra);
   // the premium the schedule's insurance figures are of, as the engine used it
   Json rates = Json::array();
-  for (const InsuranceRate& row : f.insuranceRates)
+  for (const loan::InsuranceRate& row : f.insuranceRates)
     rates.push_back({{"rate", formatDecimal(row.rate, 4)}, {"months", row.months}});
   r["insurance"] = {{"basis", basisName(f.insuranceBasis)}, {"rates", rates}};
-  if (loan.input.apr.asked) {
+  if (loan.terms().aprAsked) {
     r["annualPercentageRate"] = rate(f.annualPercentageRate);
     r["oddDays"] = result.oddDays.value_or(0);
   }
-  todaysResults(r, loan, result, f);
+  todaysResults(r, loan, f);
   j["results"] = r;
   if (f.estimate) j["loanEstimate"] = estimateJson(*f.estimate);
   if (f.hasExtras) {
-    const WithoutExtra& w = f.withoutExtra;
+    const loan::WithoutExtra& w = f.withoutExtra;
     j["withoutExtra"] = {{"finalPeriod", w.finalPeriod},
                          {"totalInterest", money(w.totalInterest)},
                          {"totalPaid", money(w.totalPaid)},
@@ -261,11 +265,11 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
   j["disclosure"] = disclosureJson(f.disclosure);
 
   Json stream = Json::array();
-  for (const StreamGroup& g : f.stream) stream.push_back({{"count", g.count}, {"amount", money(g.amount)}});
+  for (const loan::StreamGroup& g : f.stream) stream.push_back({{"count", g.count}, {"amount", money(g.amount)}});
   j["stream"] = stream;
   if (!f.rateSteps.empty()) {
     Json steps = Json::array();
-    for (const RateStep& s : f.rateSteps) {
+    for (const loan::RateStep& s : f.rateSteps) {
       steps.push_back({{"rate", rate(s.rate)},
                        {"rateMonths", s.rateMonths},
                        {"amortMonths", s.amortMonths},
@@ -275,7 +279,7 @@ std::string jsonOutput(const LoanSheet& loan, const LoanResult& result, const Lo
   }
   if (!withSchedule) return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   Json schedule = Json::array();
-  for (const ScheduleLine& l : f.schedule) {
+  for (const loan::ScheduleRow& l : f.schedule) {
     schedule.push_back({{"period", l.period},
                         {"principal", money(l.principal)},
                         {"interest", money(l.interest)},

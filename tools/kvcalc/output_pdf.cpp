@@ -33,7 +33,7 @@ bool isChartFileName(const std::string& fileName) {
   return fileName.size() > 4 && (ending == ".svg" || ending == ".png");
 }
 
-std::optional<std::string> pdfOutput(const LoanSheet& loan, const LoanFigures& figures,
+std::optional<std::string> pdfOutput(const LoanSheet& loan, const loan::Results& figures,
                                      const worksheet::Settings& settings, const ReportTime& when,
                                      std::string& failure) {
   if (!fontOrFailure(failure)) return std::nullopt;

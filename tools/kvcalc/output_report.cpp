@@ -25,7 +25,7 @@ ReportTime clockNow() {
                     twoDigits(local.tm_hour) + ":" + twoDigits(local.tm_min) + ":" + twoDigits(local.tm_sec)};
 }
 
-std::string reportOutput(const LoanSheet& loan, const LoanFigures& figures, const worksheet::Settings& settings,
+std::string reportOutput(const LoanSheet& loan, const loan::Results& figures, const worksheet::Settings& settings,
                          const ReportTime& when) {
   std::string bytes = worksheet::reportBytes(loan.sheet, settings, when.date, when.time);
   const std::size_t payment = bytes.find("Payment Amount:");
@@ -33,7 +33,7 @@ std::string reportOutput(const LoanSheet& loan, const LoanFigures& figures, cons
   if (end == std::string::npos) return bytes;
   // the label's colon under the payment's, each further row under the first
   std::string lines;
-  for (const std::string& text : insuranceTexts(figures)) {
+  for (const std::string& text : loan::insuranceTexts(figures)) {
     std::string line = (lines.empty() ? "      Insurance premium: " : std::string(25, ' ')) + text;
     line.resize(std::max<std::size_t>(line.size(), 80), ' ');
     lines += line + std::string(kLineEnd);

@@ -1,4 +1,4 @@
-#include "decimal_text.hpp"
+#include "loan_options.hpp"
 #include "output.hpp"
 
 #include "screens/kva001.hpp"
@@ -20,7 +20,7 @@ void item(std::ostringstream& out, std::string_view label, const std::string& va
 }
 
 // The borrower's summary: the four figures, the payment schedule, the payoff.
-std::string summaryLines(const LoanFigures& f) {
+std::string summaryLines(const loan::Results& f) {
   std::string out;
   for (const std::string& line : loan::disclosureLines(f.disclosure)) out += line + '\n';
   if (!f.todaysSummary.empty()) out += '\n';
@@ -30,12 +30,13 @@ std::string summaryLines(const LoanFigures& f) {
 
 }  // namespace
 
-std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const LoanFigures& f, bool schedule) {
+std::string tableOutput(const LoanSheet& loan, const loan::Results& f, bool schedule) {
+  const loan::Results& result = f;
   std::ostringstream out;
   out << summaryLines(f) << '\n';
   item(out, "Loan type", f.loanTypeName);
   // the engine returns the term as the balloon term of a loan without one
-  const bool balloon = !loan.terms.balloonMonths.isZero();
+  const bool balloon = !loan.terms().balloonMonths.isZero();
   item(out, "Term in months",
        std::to_string(f.termMonths) + (balloon ? "   balloon term " + std::to_string(f.balloonMonths) : ""));
   item(out, "Note interest rate", formatRate(f.rate) + " %");
@@ -50,18 +51,18 @@ std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const L
   item(out, "Total interest", formatMoney(f.totalInterest));
   item(out, "Total payments", formatMoney(f.totalPaid));
   std::string premium;
-  for (const std::string& text : insuranceTexts(f)) premium += (premium.empty() ? "" : "; ") + text;
+  for (const std::string& text : loan::insuranceTexts(f)) premium += (premium.empty() ? "" : "; ") + text;
   item(out, "Insurance premium", premium);
   item(out, "Total insurance", formatMoney(f.totalInsurance));
   if (f.hasExtras) item(out, "Total extra payments", formatMoney(f.totalExtra));
   item(out, "Final period", std::to_string(result.finalPeriod));
   if (f.disclosure.payoffDate) item(out, "Payoff date", loan::isoDate(*f.disclosure.payoffDate));
-  if (loan.input.apr.asked) {
+  if (loan.terms().aprAsked) {
     item(out, "Annual percentage rate", formatRate(f.annualPercentageRate) + " %");
     item(out, "Odd days", std::to_string(result.oddDays.value_or(0)));
   }
   if (f.hasExtras) {
-    const WithoutExtra& w = f.withoutExtra;
+    const loan::WithoutExtra& w = f.withoutExtra;
     out << "\nWithout the extra payments\n";
     item(out, "  Final period", std::to_string(w.finalPeriod));
     item(out, "  Total interest", formatMoney(w.totalInterest));
@@ -79,7 +80,7 @@ std::string tableOutput(const LoanSheet& loan, const LoanResult& result, const L
       << right("payment", 14);
   if (f.hasExtras) out << right("extra", 12);
   out << right("balance", 14) << '\n';
-  for (const ScheduleLine& l : f.schedule) {
+  for (const loan::ScheduleRow& l : f.schedule) {
     out << right(std::to_string(l.period), 6) << right(formatMoney(l.principal), 14)
         << right(formatMoney(l.interest), 14) << right(formatMoney(l.insurance), 11)
         << right(formatMoney(l.payment), 14);

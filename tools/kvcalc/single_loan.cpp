@@ -1,7 +1,7 @@
 #include "single_loan.hpp"
 
 #include "exit_status.hpp"
-#include "input_terms.hpp"
+#include "loan_file_reader.hpp"
 #include "loan_run.hpp"
 
 #include "file_replace.hpp"
@@ -46,7 +46,7 @@ int writeOutput(const std::string& bytes, const std::string& file, std::string_v
 }  // namespace
 
 int runSingleLoan(const OptionValues& values, const SingleOptions& options, std::ostream& out, std::ostream& err) {
-  const Checked<LoanInput> input = parseLoanInput(values, LoanFileNames::AnyPath);
+  const Checked<loan::GivenLoan> input = parseLoanInput(values, LoanFileNames::AnyPath);
   if (!input) {
     err << "kvcalc: " << input.error().line() << '\n';
     return kExitBadInput;
@@ -61,7 +61,7 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
   // has no screen for beside its own
   if (!options.saveLoan.empty()) {
     worksheet::LoanFile file = worksheet::loanFileOf(sheet.value()->sheet);
-    for (worksheet::LoanFileField& field : worksheet::termFieldsOf(loanTermsOf(sheet.value()->input))) {
+    for (worksheet::LoanFileField& field : worksheet::termFieldsOf(sheet.value()->terms())) {
       file.fields.push_back(std::move(field));
     }
     if (const std::error_code error = worksheet::replaceFileOrWhy(options.saveLoan, worksheet::loanFileBytes(file))) {
@@ -76,21 +76,21 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
     return kExitFailure;
   }
   LoanSheet& loan = *sheet.value();
-  std::optional<Checked<LoanResult>> computed;
+  std::optional<Checked<loan::Results>> computed;
   try {
     computed.emplace(computeLoan(loan, *modules));
   } catch (const ModuleError& e) {
     err << "kvcalc: " << e.what() << '\n';
     return kExitFailure;
   }
-  const Checked<LoanResult>& result = *computed;
+  const Checked<loan::Results>& result = *computed;
   if (!result) {
     err << "kvcalc: " << result.error().line() << '\n';
     return kExitBadInput;
   }
 
   for (const std::string& w : result.value().warnings) err << "kvcalc: warning: " << w << '\n';
-  const LoanFigures figures = figuresOf(loan, result.value());
+  const loan::Results& figures = result.value();
   const ReportTime when = options.reportTime.value_or(clockNow());
   const bool chart = !options.chartFile.empty();
   const bool paper = chart || options.format == Format::Pdf;
@@ -105,13 +105,13 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
   } else {
     switch (options.format) {
       case Format::Table:
-        bytes = tableOutput(loan, result.value(), figures, !options.summary);
+        bytes = tableOutput(loan, figures, !options.summary);
         break;
       case Format::Csv:
         bytes = csvOutput(figures);
         break;
       case Format::Json:
-        bytes = jsonOutput(loan, result.value(), figures);
+        bytes = jsonOutput(loan, figures);
         break;
       case Format::Report:
         bytes = reportOutput(loan, figures, settings, when);

@@ -1,5 +1,6 @@
 #pragma once
-/// The engine and its date service loaded by name, kept by one thread for the loans it computes.
+/// The engine and its date service loaded by name, kept by one thread for the loans it computes (kvcalc's batch,
+/// the API).
 
 #include "korvald1.h"
 #include "loader/module_loader.hpp"
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace kv::kvcalc {
+namespace kv::loan {
 
 /// Days from one MMDDYY date to another, as the date service counts them.
 struct DayCount {
@@ -60,4 +61,4 @@ class EngineModules {
   std::string datesError_;
 };
 
-}  // namespace kv::kvcalc
+}  // namespace kv::loan

@@ -1,9 +1,9 @@
-#include "suggest.hpp"
+#include "loan/suggest.hpp"
 
 #include <algorithm>
 #include <cctype>
 
-namespace kv::kvcalc {
+namespace kv::loan {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::string didYouMean(std::string_view typed, const std::vector<std::string_vie
   return text + "?";
 }
 
-}  // namespace kv::kvcalc
+}  // namespace kv::loan

@@ -1,4 +1,4 @@
-#include "engine_modules.hpp"
+#include "loan/engine_modules.hpp"
 
 #include "services/date_request.hpp"
 
@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-namespace kv::kvcalc {
+namespace kv::loan {
 
 namespace dq = services::date_request;
 
@@ -76,4 +76,4 @@ bool EngineModules::isValidDate(const std::string& mmddyy) {
 
 DayCount EngineModules::daysBetween(const std::string& from, const std::string& to) { return callDates(from, to); }
 
-}  // namespace kv::kvcalc
+}  // namespace kv::loan

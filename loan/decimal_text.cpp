@@ -1,8 +1,8 @@
-#include "decimal_text.hpp"
+#include "loan/decimal_text.hpp"
 
 #include <algorithm>
 
-namespace kv::kvcalc {
+namespace kv::loan {
 
 std::optional<std::int64_t> parseDecimal(std::string_view text, int intDigits, int fracDigits) {
   const std::size_t point = text.find('.');
@@ -65,4 +65,4 @@ std::string formatDecimal(std::int64_t units, int fracDigits) {
   return negative ? "-" + digits : digits;
 }
 
-}  // namespace kv::kvcalc
+}  // namespace kv::loan

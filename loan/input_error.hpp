@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-namespace kv::kvcalc {
+namespace kv::loan {
 
 struct InputError {
   std::string where;  ///< the option ("--term"), the loan file, or the batch line
@@ -40,4 +40,4 @@ class Checked {
   std::variant<T, InputError> v_;
 };
 
-}  // namespace kv::kvcalc
+}  // namespace kv::loan

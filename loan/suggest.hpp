@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kv::kvcalc {
+namespace kv::loan {
 
 /// The names nearest to `typed` by edit distance (letters' case ignored, a swap of two neighbours one edit), at
 /// most three, in the order given; none when no name is near enough to be a likely slip. When none is that near,
@@ -17,4 +17,4 @@ std::vector<std::string_view> nearestNames(std::string_view typed, const std::ve
 std::string didYouMean(std::string_view typed, const std::vector<std::string_view>& names,
                        std::string_view prefix = "");
 
-}  // namespace kv::kvcalc
+}  // namespace kv::loan

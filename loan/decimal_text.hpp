@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kv::kvcalc {
+namespace kv::loan {
 
 /// "1234", "1234.5" or "1234.56" as units of the last of `fracDigits` decimals; nothing when the text has a
 /// sign, more than `intDigits` integer digits, more than `fracDigits` decimals or any other character.
@@ -26,4 +26,4 @@ inline std::string formatMoney(std::int64_t cents) { return formatDecimal(cents,
 /// Thousandths of a percent as "10.500".
 inline std::string formatRate(std::int64_t units) { return formatDecimal(units, 3); }
 
-}  // namespace kv::kvcalc
+}  // namespace kv::loan
