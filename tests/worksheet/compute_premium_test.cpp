@@ -23,10 +23,10 @@ struct Row {
 
 struct PremiumCase {
   const char* id;
-  char basis;                    // as typed on F6
-  std::vector<Row> rows;         // F6's rows 1, 2, ...; {0, 0} a blank row
-  char sentBasis;                // the request's basis byte before the call: 0 when nothing is sent
-  std::vector<Row> sentRows;     // the request's rows before the call
+  char basis;                 // as typed on F6
+  std::vector<Row> rows;      // F6's rows 1, 2, ...; {0, 0} a blank row
+  char sentBasis;             // the request's basis byte before the call: 0 when nothing is sent
+  std::vector<Row> sentRows;  // the request's rows before the call
   // schedule rows 1, 13 and 121 and the total; -1 where no worked figure is at hand
   std::int64_t premium1, premium13, premium121;
   std::int64_t totalInsurance;
@@ -45,7 +45,8 @@ class PremiumTest : public ComputeFixture, public ::testing::WithParamInterface<
     }
   }
   std::int64_t premiumIn(int period) const {
-    return read(ConstBytes(sheet.request), rq::schedule.at(static_cast<std::size_t>(period), rq::schedule_row::insurance))
+    return read(ConstBytes(sheet.request),
+                rq::schedule.at(static_cast<std::size_t>(period), rq::schedule_row::insurance))
         .units();
   }
 };
