@@ -24,36 +24,34 @@ constexpr std::int64_t monthlyInterest(std::int64_t balance, std::int64_t rate) 
   return roundedHalfUp(balance * rate, 1200000);
 }
 
-/// Kernel: (b (r M) + 600000 M) / 2^68 with M = ceil(2^68 / 1200000). With r M formed once a stretch, a period
-/// waits on one multiplication instead of two and a division.
+/// Kernel: (b C + 2^63) / 2^64 with C = ceil(r 2^64 / 1200000), formed once a stretch: a period waits on one
+/// multiplication and its carry instead of a multiplication, a division and a shift.
 namespace folded {
-inline constexpr UInt128 kTwo68 = UInt128{1} << 68;
-inline constexpr std::uint64_t kMagic = static_cast<std::uint64_t>((kTwo68 + 1200000 - 1) / 1200000);
-inline constexpr UInt128 kHalf = UInt128{600000} * kMagic;
-/// r M stays in 64 bits below this rate.
-inline constexpr std::uint64_t kRateLimit = ~std::uint64_t{0} / kMagic;
+inline constexpr UInt128 kTwo64 = UInt128{1} << 64;
+inline constexpr UInt128 kHalf = UInt128{1} << 63;
 }  // namespace folded
 
-/// The kernel's domain: a balance from 0 to the nines and a rate whose r M fits 64 bits.
+/// The kernel's domain: a balance from 0 to the nines and a rate the record can hold.
 constexpr bool foldedInterestApplies(std::int64_t balance, std::int64_t rate) {
-  return balance >= 0 && balance < kMoneyLimit && rate >= 0 && static_cast<std::uint64_t>(rate) < folded::kRateLimit;
+  return balance >= 0 && balance < kMoneyLimit && rate >= 0 && rate < kRateLimit;
 }
 
-/// The rate as the kernel takes it, once a stretch.
-constexpr std::uint64_t foldedRate(std::int64_t rate) { return static_cast<std::uint64_t>(rate) * folded::kMagic; }
+/// The rate as the kernel takes it, once a stretch: below 2^64, as r / 1200000 is below 1.
+constexpr std::uint64_t foldedRate(std::int64_t rate) {
+  return static_cast<std::uint64_t>((UInt128(static_cast<std::uint64_t>(rate)) * folded::kTwo64 + 1200000 - 1) /
+                                    1200000);
+}
 
 constexpr std::int64_t foldedMonthlyInterest(std::uint64_t balance, std::uint64_t rateFolded) {
-  return static_cast<std::int64_t>((UInt128{balance} * rateFolded + folded::kHalf) >> 68);
+  return static_cast<std::int64_t>((UInt128{balance} * rateFolded + folded::kHalf) >> 64);
 }
 
-// x M / 2^68 is x / 1200000 plus less than 1 / 1200000 while x e < 2^68 (x = b r + 600000, e = M 1200000 - 2^68)
-static_assert(UInt128{(kMoneyLimit - 1) * (kRateLimit - 1) + 600000} *
-                  (UInt128{folded::kMagic} * 1200000 - folded::kTwo68) <
-              folded::kTwo68);
-static_assert(folded::kRateLimit > 74000 && !foldedInterestApplies(0, static_cast<std::int64_t>(folded::kRateLimit)));
+// b C / 2^64 passes b r / 1200000 by less than b / 2^64, which stays below the 1 / 1200000 that separates
+// (b r + 600000) / 1200000 from the next whole cent: no floor moves
+static_assert(UInt128{kMoneyLimit} * 1200000 < folded::kTwo64 && kRateLimit < 1200000);
 static_assert([] {
   for (const std::int64_t b : {0L, 1L, 599999L, 600000L, 123456789L, kMoneyLimit - 1})
-    for (const std::int64_t r : {0L, 1L, 10500L, 74000L, static_cast<std::int64_t>(folded::kRateLimit) - 1})
+    for (const std::int64_t r : {0L, 1L, 10500L, 74000L, 75000L, kRateLimit - 1})
       if (foldedInterestApplies(b, r) &&
           foldedMonthlyInterest(static_cast<std::uint64_t>(b), foldedRate(r)) != monthlyInterest(b, r))
         return false;
@@ -119,28 +117,28 @@ static_assert(signedPremium(-2400, 2500) == -1 && signedPremium(-2399, 2500) == 
 /// Reference: w v in 18 decimals truncated to ten places, then rounded half up to nine.
 constexpr std::int64_t nextPower(std::int64_t w, std::int64_t v) { return (w * v / 100000000 + 5) / 10; }
 
-/// Kernel: the two floors are the one floor (w v + 5 x 10^8) / 10^9, taken as a multiplication by
-/// M = ceil(2^90 / 10^9) and a shift; with v M and the half's h M formed once a chain, a step waits on one
-/// multiplication. Its domain: w and v from 0 to 10^9 (every power of v lies in [0, 1]).
+/// Kernel: the two floors are the one floor (w v + 5 x 10^8) / 10^9, taken as (w C + 2^63) / 2^64 with
+/// C = ceil(v 2^64 / 10^9) formed once a chain: a step waits on one multiplication and its carry. Its domain: w and
+/// v from 0 to 10^9 (every power of v lies in [0, 1]); v = 10^9 takes C = 2^64 - 1, which falls short of w by less
+/// than w / 2^64, far less than the half it then stands on.
 class PowerStep {
  public:
-  explicit constexpr PowerStep(std::int64_t v) {
-    const UInt128 vM = UInt128(static_cast<std::uint64_t>(v)) * kReciprocal;
-    low_ = static_cast<std::uint64_t>(vM);
-    high_ = static_cast<std::uint64_t>(vM >> 64);
-  }
+  explicit constexpr PowerStep(std::int64_t v)
+      : factor_(v >= kOne
+                    ? ~std::uint64_t{0}
+                    : static_cast<std::uint64_t>(((UInt128(static_cast<std::uint64_t>(v)) << 64) + kOne - 1) / kOne)) {}
   constexpr std::uint64_t next(std::uint64_t w) const {
-    const UInt128 bottom = UInt128(w) * low_ + kHalfLow;
-    return (static_cast<std::uint64_t>(bottom >> 64) + w * high_ + kHalfHigh) >> 26;
+    return static_cast<std::uint64_t>((UInt128(w) * factor_ + (UInt128{1} << 63)) >> 64);
   }
 
  private:
-  static constexpr std::uint64_t kReciprocal = 1237940039285380275u;  // ceil(2^90 / 10^9)
-  static constexpr UInt128 kHalf = UInt128(500000000) * kReciprocal;
-  static constexpr auto kHalfLow = static_cast<std::uint64_t>(kHalf);
-  static constexpr auto kHalfHigh = static_cast<std::uint64_t>(kHalf >> 64);
-  std::uint64_t low_ = 0, high_ = 0;
+  static constexpr std::int64_t kOne = 1000000000;  // 1 in nine places
+  std::uint64_t factor_ = 0;
 };
+
+// w C / 2^64 passes w v / 10^9 by less than w / 2^64, below the 10^-9 that separates (w v + 5 x 10^8) / 10^9 from
+// the next whole number: no floor moves
+static_assert(UInt128{1000000000} * 1000000000 < UInt128{1} << 64);
 
 constexpr bool powerStepApplies(std::int64_t w, std::int64_t v) {
   return w >= 0 && w <= 1000000000 && v >= 0 && v <= 1000000000;

@@ -1,5 +1,6 @@
 #include "driver.hpp"
 
+#include "comparison.hpp"
 #include "computation.hpp"
 #include "entry.hpp"
 #include "extra_screen.hpp"
@@ -158,6 +159,9 @@ bool Driver::dispatch(screen::KeyCode pressed) {
       return true;
     case key::kF7:
       showExtraPayments(program_);
+      return true;
+    case key::kF9:
+      showComparison(program_);
       return true;
     case key::kF2:
       if (confirmed(pressed, kClearNotSaved)) initialiseWorksheet(sheet_, program_.settings);

@@ -1,6 +1,7 @@
 #pragma once
 /// The loan worksheet: everything the program keeps for the loan being worked on, for the whole run.
 
+#include "comparison_slots.hpp"
 #include "extra_outcome.hpp"
 #include "viewer_state.hpp"
 #include "screens/kva001.hpp"
@@ -38,7 +39,7 @@ struct Worksheet {
   Worksheet()
       : entry(screens::kKva001), variableTerms(screens::kKva001a), adjustableTerms(screens::kKva001b),
         equalTerms(screens::kKva001j), dates(screens::kKva001d), extraPayments(screens::kKva001p),
-        printWindow(screens::kKva001w) {}
+        printWindow(screens::kKva001w), comparisonScreen(screens::kKva001l) {}
 
   screen::ScreenControl entry;
   screen::ScreenControl variableTerms;
@@ -49,6 +50,9 @@ struct Worksheet {
   screen::ScreenControl extraPayments;  ///< KVA001P's rows
   /// KVA001W, F4's window: what was chosen last stays for the next F4 of the run, whatever loan it prints.
   screen::ScreenControl printWindow;
+  /// KVA001L, F9's comparison: the file names typed in its slots; with `comparison`, kept for the whole run.
+  screen::ScreenControl comparisonScreen;
+  ComparisonSlots comparison;
 
   // terms-shown flags: "X" once the screen was shown since the last initialisation
   char variableTermsShown = ' ';

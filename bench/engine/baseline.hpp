@@ -24,7 +24,7 @@ inline void baseline128(Baseline128& out) {
   for (int k = 1; k < 360; ++k) w = (w * v / 100000000 + 5) / 10;
   const I d = 1000000000 - w;
   const I f = (i * 10000000000LL / d + 5) / 10;
-  const I payment = (amount * f / 1000000 + 5) / 10;
+  const I payment = (amount * f / 1000000 + 500) / 1000;  // cents from five places
   I balance = amount, totalPaid = 0, totalInsurance = 0;
   out.rows = {};
   for (int k = 0; k < 360 && balance > 0; ++k) {
@@ -59,7 +59,7 @@ inline void baseline64(Baseline64& out) {
   long long w = v;
   for (int k = 1; k < 360; ++k) w = (w * v / 100000000 + 5) / 10;
   const long long f = (i * 10000000000LL / (1000000000 - w) + 5) / 10;
-  const long long payment = (amount * f / 1000000 + 5) / 10;
+  const long long payment = (amount * f / 1000000 + 500) / 1000;
   long long balance = amount, totalPaid = 0, totalInsurance = 0;
   for (int k = 0; k < 360 && balance > 0; ++k) {
     const long long premium = (balance * insurance + 6000000) / 12000000;

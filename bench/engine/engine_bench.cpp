@@ -138,6 +138,45 @@ bool everyKindComputes(const std::vector<LoanKind>& kinds, std::map<std::string,
   return ok;
 }
 
+// The loops measured against must be the fixed loan itself: their payment, principal, interest and balance are the
+// engine's in every row but the last (where the engine settles the few cents the naive loop leaves); their premium
+// is each month's, which the engine levels over the year. A loop that paid the loan off early would time a handful
+// of periods and make every multiple of it meaningless.
+template <class Loop>
+bool baselineIsTheLoan(const char* name, const Loop& loop, const Record& engine) {
+  namespace sr = rq::schedule_row;
+  const kv::ConstBytes bytes(engine);
+  for (std::size_t k = 1; k < rq::schedule.count; ++k) {
+    const long long* row = &loop.rows[5 * (k - 1)];
+    const bool last = k + 1 > loop.rows.size() / 5 || loop.rows[5 * k + 4] == 0;
+    if (last) return true;
+    const long long engineRow[] = {
+        read(bytes, rq::schedule.at(k, sr::principal)).units(), read(bytes, rq::schedule.at(k, sr::interest)).units(),
+        read(bytes, rq::schedule.at(k, sr::insurance)).units(), read(bytes, rq::schedule.at(k, sr::balance)).units(),
+        read(bytes, rq::schedule.at(k, sr::payment)).units()};
+    if (row[0] != engineRow[0] || row[1] != engineRow[1] || row[3] != engineRow[3] || row[4] != engineRow[4]) {
+      std::fprintf(stderr,
+                   "engine_bench: %s is not the fixed loan: period %zu is %lld %lld %lld %lld %lld, the engine's "
+                   "%lld %lld %lld %lld %lld\n",
+                   name, k, row[0], row[1], row[2], row[3], row[4], engineRow[0], engineRow[1], engineRow[2],
+                   engineRow[3], engineRow[4]);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool baselinesAreTheLoan(const Record& sent) {
+  Record engine = sent;
+  engineModule().call(engine.data());
+  static kv::bench::Baseline64 narrow;
+  static kv::bench::Baseline128 wide;
+  kv::bench::baseline64(narrow);
+  kv::bench::baseline128(wide);
+  const bool narrowOk = baselineIsTheLoan("baseline64", narrow, engine);
+  return baselineIsTheLoan("baseline128", wide, engine) && narrowOk;
+}
+
 struct Place {
   std::string kind;
   std::size_t offset;
@@ -234,7 +273,7 @@ int main(int argc, char** argv) {
 
   static const std::vector<LoanKind> kinds = kv::bench::loanKinds();
   std::map<std::string, std::int64_t> periods;
-  if (!everyKindComputes(kinds, periods)) return 1;
+  if (!everyKindComputes(kinds, periods) || !baselinesAreTheLoan(kinds.front().record)) return 1;
 
   std::map<std::string, Place> places;
   benchmark::RegisterBenchmark("baseline128", baseline128)->Unit(benchmark::kMicrosecond);

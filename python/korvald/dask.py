@@ -32,14 +32,16 @@ def _cell(value):
 
 def _texts(values, places, keep):
     """Whole numbers of `places` decimals as the batch writes them ("-1234.56"), "" where `keep` is false."""
+    keeps = keep.tolist()
+    if not places:
+        return [str(v) if k else "" for v, k in zip(values.tolist(), keeps)]
     scale = 10**places
-    form = f"{{}}{{}}.{{:0{places}d}}" if places else "{}{}"
-
-    def text(v):
-        m = -v if v < 0 else v
-        return form.format("-" if v < 0 else "", m // scale, m % scale) if places else form.format("-" if v < 0 else "", m)
-
-    return [text(v) if k else "" for v, k in zip(values.tolist(), keep.tolist())]
+    # each fraction's text made once, not formatted for every figure: this is most of a worker's own time
+    fractions = [f".{f:0{places}d}" for f in range(scale)]
+    return [
+        (str(v // scale) + fractions[v % scale] if v >= 0 else "-" + str(-v // scale) + fractions[-v % scale]) if k else ""
+        for v, k in zip(values.tolist(), keeps)
+    ]
 
 
 def compute_partition(frame):

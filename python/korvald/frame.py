@@ -132,16 +132,19 @@ class _Columns:
                 self.keep.append(mask)
             return column
         values = series.tolist()
-        if all(type(v) is str for v in values):
+        if set(map(type, values)) <= {str}:
             cells = values  # the usual column, read with dtype=str: taken as it stands
         else:
             cells = ["" if c is None else c for c in (_cell(name, v) for v in values)]
         # every cell in one buffer, each ended by a zero byte, and a pointer to each: a few array operations
         # instead of an object a cell
-        if any("\0" in c for c in cells):
+        joined = "\0".join(cells)
+        if cells and joined.count("\0") != len(cells) - 1:
+            # a zero byte of a cell's own: counted in the buffer rather than looked for cell by cell
             cells = [self._no_zero_byte(name, n, c) for n, c in enumerate(cells)]
+            joined = "\0".join(cells)
         try:
-            data = ("\0".join(cells) + "\0").encode("utf-8")
+            data = (joined + "\0").encode("utf-8")
         except UnicodeEncodeError:
             cells = [self._text(name, n, c) for n, c in enumerate(cells)]
             data = ("\0".join(cells) + "\0").encode("utf-8")
@@ -165,21 +168,22 @@ def _computed(frame):
     arrays = {name: numpy.zeros(count, dtype=numpy.int64) for name in _FIGURES}
     arrays.update({name: numpy.zeros(count, dtype=numpy.uint8) for name in _FLAGS})
     arrays["error"] = numpy.zeros(count, dtype=numpy.intc)
-    messages = (ctypes.c_void_p * count)()
+    messages = numpy.zeros(count, dtype=numpy.uintp)
     results = _Results()
     for name in _FIGURES:
         setattr(results, name, arrays[name].ctypes.data_as(_LL))
     for name in _FLAGS:
         setattr(results, name, arrays[name].ctypes.data_as(_UB))
     results.error = arrays["error"].ctypes.data_as(ctypes.POINTER(ctypes.c_int))
-    results.message = ctypes.cast(messages, ctypes.POINTER(ctypes.c_void_p))
+    results.message = messages.ctypes.data_as(ctypes.POINTER(ctypes.c_void_p))
     if entry(columns.columns, len(frame.columns), count, ctypes.byref(results)) != 0:
         raise ValueError("korvald_compute_columns refused the call")
     text = [None] * count
-    for n in range(count):
-        if messages[n]:
-            text[n] = ctypes.string_at(messages[n]).decode("utf-8", "replace")
-            lib.korvald_free(messages[n])
+    # only the refused loans have a message: found in the array, not asked of each loan
+    for n in numpy.flatnonzero(messages).tolist():
+        pointer = int(messages[n])
+        text[n] = ctypes.string_at(pointer).decode("utf-8", "replace")
+        lib.korvald_free(pointer)
     for n, message in columns.refused.items():
         for name in _FIGURES + _FLAGS:
             arrays[name][n] = 0

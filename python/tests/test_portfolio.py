@@ -65,19 +65,26 @@ def check_total_paid(frame, rows):
             assert Decimal(frame["total-paid"].iloc[k]) == expected, k
 
 
-def test_a_cell_that_is_no_text_is_that_rows_error_the_others_computed():
-    # a surrogate escaped from bytes that were not UTF-8, as a file read with errors="surrogateescape" holds it
+@pytest.mark.parametrize(
+    "cell, message",
+    [
+        # a surrogate escaped from bytes that were not UTF-8, as a file read with errors="surrogateescape" holds it
+        (b"caf\xe9".decode("utf-8", "surrogateescape"),
+         "--description: holds \\udce9, half of a surrogate pair without its other half: no character"),
+        ("caf\0e", "--description: holds a zero byte, which no batch cell can"),
+    ],
+    ids=["half-surrogate", "zero-byte"],
+)
+def test_a_cell_that_is_no_text_is_that_rows_error_the_others_computed(cell, message):
     frame = pandas.DataFrame(
         {"amount": ["1000", "1000", "1000"], "rate": ["5", "5", "5"], "term": ["12", "12", "12"],
-         "description": ["first", b"caf\xe9".decode("utf-8", "surrogateescape"), "third"]},
+         "description": ["first", cell, "third"]},
         index=[10, 20, 30],
     )
     result = korvald.dask.compute_partition(frame)
     assert list(result.index) == [10, 20, 30]
     assert list(result["payment"]) == ["85.61", "", "85.61"]
-    assert result["error"].iloc[1] == (
-        "--description: holds \\udce9, half of a surrogate pair without its other half: no character"
-    )
+    assert list(result["error"]) == ["", message, ""]
 
 
 def test_the_portfolio_is_kvcalcs_batch_byte_for_byte(client, portfolio):

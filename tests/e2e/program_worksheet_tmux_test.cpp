@@ -319,6 +319,61 @@ TEST_F(WorksheetInTmux, F9TurnsTheScheduleIntoItsYearsAndBack) {
   }
 }
 
+TEST_F(WorksheetInTmux, F9OnTheEntryScreenPutsLoansSideBySide) {
+  for (const char* term : {"xterm", "vt100", "linux"}) {
+    SCOPED_TRACE(term);
+    const bool escape = std::string(term) != "xterm";  // Esc 9 where the keyboard has no F9
+    const auto f9 = [&] {
+      if (escape) {
+        send({"Escape", "9"});
+      } else {
+        send({"F9"});
+      }
+    };
+    startOn(term);
+    // 100,000.00 at 10.5 % for 30 years, then for 15 years: 914.74 and 1,105.40 a month
+    send({"Enter", "Enter", "Enter", "-l", "360"});
+    send({"Enter", "Enter", "-l", "10.5"});
+    send({"Enter", "-l", "100000"});
+    ASSERT_TRUE(waitFor("F9=COMPARE LOANS"));
+    f9();
+    ASSERT_TRUE(waitFor("THE LOANS SIDE BY SIDE"));
+    send({"F3"});
+    ASSERT_TRUE(waitFor(" FIRST PAYMENT                914.74"));
+    ASSERT_TRUE(waitFor("A COMPARISON TAKES TWO TO FOUR LOANS, NOT 1"));
+    send({"End"});
+    ASSERT_TRUE(waitFor("Term in months:"));
+    EXPECT_EQ(cells(11, 26, 13), "$         .00") << "the worksheet computed nothing";
+    send({"F2"});
+    ASSERT_TRUE(waitFor(kClearNotSaved));
+    send({"F2"});
+    ASSERT_TRUE(waitFor(kClearNotSaved, false));
+    send({"Enter", "Enter", "Enter", "-l", "180"});
+    send({"Enter", "Enter", "-l", "10.5"});
+    send({"Enter", "-l", "100000"});
+    f9();
+    ASSERT_TRUE(waitFor("THE LOANS SIDE BY SIDE"));
+    send({"F3"});  // the cursor went on to the second slot
+    ASSERT_TRUE(waitFor(" FIRST PAYMENT                914.74      1,105.40"));
+    EXPECT_TRUE(waitFor(" TOTAL INTEREST           229,306.40     98,972.00"));
+    send({"PgDn"});
+    ASSERT_TRUE(waitFor("AGAINST THE FIRST LOAN"));
+    EXPECT_TRUE(waitFor(" FIRST PAYMENT           (THE FIRST)       +190.66"));
+    EXPECT_TRUE(waitFor(" TOTAL INTEREST" + std::string(24, ' ') + "-130,334.40"));
+    send({"F1"});
+    ASSERT_TRUE(waitFor("LOAN FILE OF A SLOT"));
+    send({"End"});
+    ASSERT_TRUE(waitFor("LOAN FILE OF A SLOT", false));
+    send({"End"});
+    ASSERT_TRUE(waitFor("Calculation Type"));
+    send({"End"});
+    ASSERT_TRUE(waitFor(kEndNotSaved));
+    send({"End"});
+    ASSERT_EQ(exitStatus(), "0");
+    stop();
+  }
+}
+
 TEST_F(WorksheetInTmux, TheViewerPagesLikeAPagerAndItsTotalsCutNoFigure) {
   startOn("vt100");
   // 100,000.00 at 10.5 % over 360 months, interest only: five Enters from the payment to its box
@@ -329,7 +384,7 @@ TEST_F(WorksheetInTmux, TheViewerPagesLikeAPagerAndItsTotalsCutNoFigure) {
   ASSERT_TRUE(waitFor("Interest only"));
   send({"PgDn"});
   ASSERT_TRUE(waitFor("    20.  "));
-  ASSERT_TRUE(waitFor("CTRL-END (ESC L)=LAST PAGE"));
+  ASSERT_TRUE(waitFor("CTRL-END (ESC L)=LAST  F9=YEARS"));
   send({"F10"});
   ASSERT_TRUE(waitFor("Payments: 360   Final Period: 360"));
   for (int row = 11; row <= 20; ++row) {

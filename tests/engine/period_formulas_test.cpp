@@ -80,7 +80,7 @@ TEST(ReferenceForms, TheSignedFormsAreTheStatedRule) {
 }
 
 TEST(KernelForms, FoldedMonthlyInterestIsTheMonthlyInterest) {
-  const auto limit = static_cast<std::int64_t>(folded::kRateLimit) - 1;
+  const std::int64_t limit = kRateLimit - 1;
   for (const Pair& p :
        valuesOf({0, 1, 599999, 600000, 123456789, kNines}, {0, 1, 10500, 74000, limit}, kNines, limit, 4)) {
     ASSERT_TRUE(foldedInterestApplies(p.x, p.y));

@@ -93,6 +93,8 @@ std::set<std::tuple<int, char>> expectedPages() {
   for (int p = 1; p <= 32; ++p) pages.insert({p, 'D'});
   // the extra payments' fields, then a page for each refusal
   for (int p = 1; p <= 53; ++p) pages.insert({p, 'P'});
+  // the four slots of the loans side by side
+  for (int p = 1; p <= 4; ++p) pages.insert({p, 'L'});
   return pages;
 }
 

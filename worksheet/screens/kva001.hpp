@@ -32,6 +32,7 @@ inline constexpr std::array kKva001Texts{
     // the key line has no room left: the two screens' keys stand above the boxes
     ScreenText{13, 11, Colour::Text, "F6=DATES, CHARGE, INSURANCE"},
     ScreenText{13, 43, Colour::Text, "F7=EXTRA PAYMENTS"},
+    ScreenText{13, 63, Colour::Text, "F9=COMPARE LOANS"},
     ScreenText{15, 11, Colour::Text, "Calculation Type (Place an "},
     ScreenText{15, 38, Colour::Heading, "'X'"},
     ScreenText{15, 42, Colour::Text, "next to the required items):"},
@@ -81,7 +82,11 @@ inline constexpr std::array kKva001Fields{
 };
 // clang-format on
 
-inline constexpr ScreenDef kKva001{"KVA001", kKva001Areas, {}, kKva001Texts, kKva001Fields};
+/// F9 opens the comparison of loans; the other screens have no use for it.
+inline constexpr std::array kKva001Keys{key::kF9};
+
+inline constexpr ScreenDef kKva001{
+    .name = "KVA001", .areas = kKva001Areas, .texts = kKva001Texts, .fields = kKva001Fields, .ownKeys = kKva001Keys};
 static_assert(fitsOn80x25(kKva001), "KVA001 does not fit");
 
 }  // namespace kv::worksheet::screens

@@ -37,7 +37,7 @@ inline constexpr std::array kKva001iTexts{
     ScreenText{1, 48, Colour::Text, "PAYMENT"},
     ScreenText{1, 66, Colour::Text, "BALANCE"},
     ScreenText{23, 2, Colour::Text, "GO TO PERIOD"},
-    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST PAGE  CTRL-END (ESC L)=LAST PAGE  F1=HELP"},
+    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST  CTRL-END (ESC L)=LAST  F9=YEARS  F1=HELP"},
 };
 
 // A loan with a first payment date shows each period's due date, MM/DD/YY, in columns 72 to 79.
@@ -49,7 +49,7 @@ inline constexpr std::array kKva001iDatedTexts{
     ScreenText{1, 63, Colour::Text, "BALANCE"},
     ScreenText{1, 72, Colour::Text, "DUE DATE"},
     ScreenText{23, 2, Colour::Text, "GO TO PERIOD"},
-    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST PAGE  CTRL-END (ESC L)=LAST PAGE  F1=HELP"},
+    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST  CTRL-END (ESC L)=LAST  F9=YEARS  F1=HELP"},
 };
 
 // The rate in force at the right of the balance; with due dates too the amounts close up to make room.
@@ -61,7 +61,7 @@ inline constexpr std::array kKva001iRatedTexts{
     ScreenText{1, 66, Colour::Text, "BALANCE"},
     ScreenText{1, 77, Colour::Text, "RATE"},
     ScreenText{23, 2, Colour::Text, "GO TO PERIOD"},
-    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST PAGE  CTRL-END (ESC L)=LAST PAGE  F1=HELP"},
+    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST  CTRL-END (ESC L)=LAST  F9=YEARS  F1=HELP"},
 };
 inline constexpr std::array kKva001iDatedRatedTexts{
     //         row col colour        text
@@ -72,7 +72,7 @@ inline constexpr std::array kKva001iDatedRatedTexts{
     ScreenText{1, 66, Colour::Text, "RATE"},
     ScreenText{1, 72, Colour::Text, "DUE DATE"},
     ScreenText{23, 2, Colour::Text, "GO TO PERIOD"},
-    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST PAGE  CTRL-END (ESC L)=LAST PAGE  F1=HELP"},
+    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST  CTRL-END (ESC L)=LAST  F9=YEARS  F1=HELP"},
 };
 
 namespace detail {

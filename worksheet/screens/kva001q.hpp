@@ -38,7 +38,7 @@ inline constexpr std::array kKva001qTexts{
     ScreenText{1, 57, Colour::Text, "EXTRA"},
     ScreenText{1, 70, Colour::Text, "BALANCE"},
     ScreenText{23, 2, Colour::Text, "GO TO PERIOD"},
-    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST PAGE  CTRL-END (ESC L)=LAST PAGE  F1=HELP"},
+    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST  CTRL-END (ESC L)=LAST  F9=YEARS  F1=HELP"},
 };
 
 // With due dates (MM/DD/YY in columns 72 to 79, as on KVA001I) the period and the amounts move left.
@@ -51,7 +51,7 @@ inline constexpr std::array kKva001qDatedTexts{
     ScreenText{1, 62, Colour::Text, "BALANCE"},
     ScreenText{1, 72, Colour::Text, "DUE DATE"},
     ScreenText{23, 2, Colour::Text, "GO TO PERIOD"},
-    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST PAGE  CTRL-END (ESC L)=LAST PAGE  F1=HELP"},
+    ScreenText{23, 19, Colour::Text, "ENTER  HOME=FIRST  CTRL-END (ESC L)=LAST  F9=YEARS  F1=HELP"},
 };
 
 namespace detail {

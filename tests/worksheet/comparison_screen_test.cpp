@@ -1,0 +1,252 @@
+// KVA001L, the loans side by side, driven by keys on the virtual terminal with the real engine: the worksheet's
+// loan and loan files into slots, the loan model's figures on both pages, refusals in their slots, and F4.
+
+#include "compute_fixture.hpp"
+
+#include "comparison.hpp"
+#include "comparison_report.hpp"
+#include "loan_file.hpp"
+#include "loan_file_io.hpp"
+#include "pdf_tools.hpp"
+#include "program_fixture.hpp"
+#include "screens/kva001d.hpp"
+#include "screens/kva001l.hpp"
+
+#include "screen/messages.hpp"
+
+#include <unistd.h>
+
+namespace kv::worksheet::testing {
+namespace {
+
+namespace fs = std::filesystem;
+namespace l = screens::kva001l;
+
+std::string contentsOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ComparisonScreenTest : public ComputeFixture {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kv-compare-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  // The borrower's two offers: 300,000.00 for 30 years at 6.5 % with no points, or for 15 years at 5.75 % with
+  // 2,000.00 of points, both made 12/01/26 and first due 01/01/27.
+  void thirtyYears() {
+    enterLoan("360", 6500, 30000000);
+    sheet.entry.setField(screens::kva001::kDescription1, "30 YEARS");
+    datedWithCharge(0);
+  }
+  void fifteenYears() {
+    enterLoan("180", 5750, 30000000);
+    sheet.entry.setField(screens::kva001::kDescription1, "15 YEARS, POINTS");
+    datedWithCharge(200000);
+  }
+  void datedWithCharge(std::int64_t cents) {
+    sheet.dates.setField(screens::kva001d::kLoanDate, "120126");
+    sheet.dates.setField(screens::kva001d::kFirstPaymentDate, "010127");
+    sheet.dates.setUnits(screens::kva001d::kPrepaidCharge, cents);
+  }
+
+  /// The comparison until the keys run out.
+  void compare(std::string_view keys) {
+    vt.type(keys);
+    try {
+      showComparison(program);
+    } catch (const screen::InputClosed&) {
+    }
+  }
+
+  /// Slot k's cell on figure line n (1..17) as shown, blanks trimmed from the left.
+  std::string cell(int line, int slot) const {
+    const screen::ScreenField& f = screen::fieldOf(screens::kKva001l, l::cellField(line, slot));
+    std::string s = vt.textAt(f.row, f.col, f.width);
+    s.erase(0, s.find_first_not_of(' '));
+    return s;
+  }
+  std::string messageLine() const { return vt.textAt(screen::kMessageRow, 1, 80); }
+
+  void bothOffers() {
+    thirtyYears();
+    compare("<F3>");
+    fifteenYears();
+    compare("<F3>");  // the cursor went on to slot 2
+  }
+
+  fs::path dir_, previous_;
+};
+
+// Figures worked by hand for these two loans (a spreadsheet's PMT for the payments, each month's interest
+// rounded half up for the break-even: through period 9 the 15-year loan has cost 14,753.68 against
+// 14,571.44, through period 10 16,144.86 against 16,182.93, and less ever after).
+TEST_F(ComparisonScreenTest, TwoOffersSideBySideWithTheirDifferencesAndBreakEven) {
+  bothOffers();
+  EXPECT_EQ(cell(0, 1), "30 YEARS");
+  EXPECT_EQ(cell(0, 2), "15 YEARS, POI");
+  struct Line {
+    int line;
+    const char* first;
+    const char* second;
+  };
+  for (const Line& x :
+       {Line{1, "300,000.00", "300,000.00"}, Line{2, "6.500", "5.750"}, Line{4, "1,896.20", "2,491.23"},
+        Line{5, "1,896.20", "2,491.23"}, Line{8, "382,632.00", "148,421.40"}, Line{9, "0.00", "2,000.00"},
+        Line{10, "12/01/56", "12/01/41"}, Line{11, "60", "60"}, Line{17, "", "10 10/01/27"}}) {
+    EXPECT_EQ(cell(x.line, 1), x.first) << l::kLoanLabels[static_cast<std::size_t>(x.line - 1)];
+    EXPECT_EQ(cell(x.line, 2), x.second) << l::kLoanLabels[static_cast<std::size_t>(x.line - 1)];
+  }
+  EXPECT_EQ(vt.textAt(1, 30, 22), "THE LOANS SIDE BY SIDE");
+  // the comparison only reads the worksheet: nothing computed there, the payment as typed
+  EXPECT_EQ(paymentAmount(), 0);
+  EXPECT_TRUE(std::all_of(sheet.request.begin(), sheet.request.end(), [](unsigned char b) { return b == 0; }));
+
+  compare("<PageDown>");
+  EXPECT_EQ(vt.textAt(1, 30, 22), "AGAINST THE FIRST LOAN");
+  EXPECT_EQ(cell(1, 1), "(THE FIRST)");
+  EXPECT_EQ(cell(1, 2), "+595.03");
+  EXPECT_EQ(cell(5, 2), "-234,210.60");  // 148,421.40 - 382,632.00
+  EXPECT_EQ(cell(6, 2), "-180");
+  EXPECT_EQ(cell(10, 2), "10");
+  EXPECT_EQ(cell(11, 2), "10/01/27");
+  compare("<PageUp>");
+  EXPECT_EQ(vt.textAt(1, 30, 22), "THE LOANS SIDE BY SIDE");
+}
+
+TEST_F(ComparisonScreenTest, ARefusedLoanSaysItsFieldAndWhyAndTheOthersAreComparedWithoutIt) {
+  enterLoan("000", 6500, 30000000);
+  compare("<F3>");
+  EXPECT_EQ(messageLine().substr(0, 46), "SLOT 1: THE LOAN IS REFUSED, ITS SLOT SAYS WHY");
+  thirtyYears();
+  compare("<F3>");
+  fifteenYears();
+  compare("<F3>");
+  EXPECT_EQ(cell(1, 1), "REFUSED");
+  EXPECT_EQ(cell(2, 1) + " " + cell(3, 1) + " " + cell(4, 1) + " " + cell(5, 1),
+            "Term in months: must be from 1 to 360");
+  EXPECT_EQ(cell(17, 3), "10 10/01/27");
+  compare("<PageDown>");
+  EXPECT_EQ(cell(1, 1), "REFUSED");
+  EXPECT_EQ(cell(1, 2), "(THE FIRST)") << "the first loan computed is the one the others are measured against";
+  EXPECT_EQ(cell(1, 3), "+595.03");
+}
+
+TEST_F(ComparisonScreenTest, OneLoanShowsItsFiguresButIsNoComparisonAndPrintsNothing) {
+  thirtyYears();
+  compare("<F3>");
+  EXPECT_EQ(cell(4, 1), "1,896.20");
+  EXPECT_EQ(messageLine().substr(0, 42), "A COMPARISON TAKES TWO TO FOUR LOANS, NOT ");
+  compare("<F4>");
+  EXPECT_EQ(messageLine().substr(0, 43), "A COMPARISON TAKES TWO TO FOUR LOANS, NOT 1");
+  EXPECT_NE(vt.textAt(9, 31, 17), "PRINT THE LOAN TO");
+  compare("<BackTab><F2>");
+  EXPECT_EQ(cell(0, 1), "");
+  EXPECT_EQ(cell(4, 1), "");
+}
+
+TEST_F(ComparisonScreenTest, ALoanFileGoesIntoTheSlotItIsNamedIn) {
+  fifteenYears();
+  ASSERT_TRUE(saveLoanFile("OFFER15.KV$", loanFileOf(sheet)));
+  thirtyYears();
+  compare("<F3>NOSUCH<Enter>");
+  EXPECT_EQ(messageLine().substr(0, 40), "REQUESTED FILE WAS NOT FOUND: NOSUCH.KV$");
+  EXPECT_EQ(cell(0, 2), "");
+  compare("A-B<Enter>");
+  EXPECT_EQ(messageLine().substr(0, 46), "A LOAN FILE'S NAME IS 1 TO 8 LETTERS OR DIGITS");
+  // typed over the name refused: a lower-case name is taken in capitals, as F5's window takes it
+  compare("offer15<Enter>");
+  EXPECT_EQ(cell(0, 2), "OFFER15");
+  EXPECT_EQ(cell(4, 2), "2,491.23");
+  EXPECT_EQ(cell(9, 2), "2,000.00");
+  EXPECT_EQ(cell(17, 2), "10 10/01/27");
+  // the worksheet keeps its own loan
+  EXPECT_EQ(sheet.entry.field(screens::kva001::kTerm), "360");
+}
+
+TEST_F(ComparisonScreenTest, F4PrintsTheComparisonWhereTheWindowSays) {
+  bothOffers();
+  compare("<F4>F<Tab>CMP<Enter>");
+  EXPECT_EQ(messageLine().substr(0, 25), "REPORT PRINTED TO CMP.PRN");
+  const std::string report = contentsOf("CMP.PRN");
+  ASSERT_GT(report.size(), 2u);
+  EXPECT_EQ(report.substr(0, 2),
+            "\x1b"
+            "E");
+  EXPECT_EQ(report.back(), '\f');
+  std::vector<std::string> lines;
+  for (std::size_t at = 2; at < report.size() - 1;) {
+    const std::size_t end = report.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(report.substr(at, end - at));
+    at = end + 2;
+  }
+  for (const std::string& line : lines) EXPECT_EQ(line.size(), 80u) << line;
+  // a figure's line: its label in 22 columns, then a slot every 14 columns, right-aligned
+  const auto printed = [&](const std::string& label, int slot) {
+    const auto line =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& s) { return s.rfind(label + " ", 0) == 0; });
+    if (line == lines.end()) return std::string("no line ") + label;
+    std::string c = line->substr(22 + 14 * static_cast<std::size_t>(slot - 1), 14);
+    return c.erase(0, c.find_first_not_of(' '));
+  };
+  EXPECT_EQ(printed("FIRST PAYMENT", 1), "1,896.20");
+  EXPECT_EQ(printed("FIRST PAYMENT", 2), "2,491.23");
+  EXPECT_EQ(printed("TOTAL INTEREST", 1), "382,632.00");
+  EXPECT_EQ(printed("TOTAL INTEREST", 2), "148,421.40");
+  EXPECT_EQ(printed("BREAK-EVEN PERIOD", 2), "10");
+  EXPECT_EQ(printed("LOAN", 2), "15 YEARS, POI");
+
+  compare("<F4>C<Tab>CMP<Enter>");
+  const std::string csv = contentsOf("CMP.CSV");
+  EXPECT_NE(csv.find("figure,30 YEARS,15 YEARS POI,,\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("FIRST PAYMENT,1896.20,2491.23,,\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("AGAINST THE FIRST: BREAK-EVEN DATE,,10/01/27,,\r\n"), std::string::npos) << csv;
+
+  compare("<F4>D<Tab>CMP<Enter>");
+  ASSERT_TRUE(fs::exists("CMP.PDF")) << messageLine();
+  const std::string text = commandOutput("pdftotext -layout CMP.PDF - 2>/dev/null");
+  EXPECT_NE(text.find("THE LOANS SIDE BY SIDE"), std::string::npos) << text;
+  EXPECT_NE(text.find("2,491.23"), std::string::npos) << text;
+}
+
+TEST_F(ComparisonScreenTest, F1ShowsTheSlotsHelpPage) {
+  ASSERT_EQ(helpFile.open(testHelpFile(), kHelpFileLayout), services::FileStatus::Ok);
+  compare("<Tab><Tab><F1>");
+  EXPECT_EQ(vt.textAt(8, 35, 11), "HELP SCREEN");
+  EXPECT_EQ(vt.textAt(10, 16, 5), "003 L");
+}
+
+// The widest figures the loan model gives fit their cells on both pages.
+TEST(ComparisonCells, TheWidestFiguresFitTheirCells) {
+  loan::ComparisonColumn c;
+  c.name = "WIDEST";
+  c.loanAmount = c.firstPayment = c.highestPayment = c.costs = 999999999;
+  c.noteRate = c.annualPercentageRate.emplace(99999);
+  c.financeCharge = c.totalOfPayments = c.totalInterest = 99999999999;
+  c.finalPeriod = 700;
+  c.payoffDate = loan::CalendarDate{std::chrono::year{2099}, std::chrono::month{12}, std::chrono::day{31}};
+  c.fiveYears = loan::FiveYears{130, 999999999, 99999999999, 99999999, 999999999, 99999999999, 999999999};
+  c.difference = loan::Differences{-999999999, -999999999,   -99999999999, -99999999999, -99999999999,
+                                   -700,       -99999999999, -999999999,   -99999999999};
+  c.breakEven = 700;
+  c.breakEvenDate = c.payoffDate;
+  for (const auto& cells : {loanCells(c, false), againstCells(c, false)}) {
+    for (const std::string& s : cells) EXPECT_LE(s.size(), static_cast<std::size_t>(l::kCellWidth)) << s;
+  }
+  EXPECT_EQ(loanCells(c, false)[6], "999999999.99");
+  EXPECT_EQ(againstCells(c, false)[3], "-999999999.99");
+  EXPECT_EQ(loanCells(c, false)[0], "9,999,999.99");
+}
+
+}  // namespace
+}  // namespace kv::worksheet::testing
