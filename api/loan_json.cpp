@@ -9,6 +9,7 @@
 #include "loan_sheet.hpp"
 #include "output.hpp"
 
+#include "documents/json_writer.hpp"
 #include "loader/module_loader.hpp"
 #include "loan/message_length.hpp"
 
@@ -290,7 +291,9 @@ std::string computeLoanJson(std::string_view loanJson) {
   ThreadState& state = threadState();
   std::variant<loan::Results, Json> outcome = run(*loan, state, LoanFileNames::AnyPath);
   if (const Json* error = std::get_if<Json>(&outcome)) return dumped(*error);
-  return jsonOutput(state.loan, std::get<loan::Results>(outcome));
+  // the one writer of the document kvcalc --format json prints
+  return documents::loanJson(state.loan.terms(), std::get<loan::Results>(outcome),
+                             documents::JsonSettings{state.loan.input.loanFile});
 }
 
 std::string summaryJson(std::string_view loansJson) {

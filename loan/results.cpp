@@ -27,6 +27,25 @@ std::string trimmed(std::string s) {
 
 }  // namespace
 
+// The engine writes the rate path into the step rows: each row's rate for its rateMonths periods, in order;
+// a row whose months are zero (the twelfth once the path ran out of rows) holds to the end.
+std::vector<RateSegment> ratePathOf(ConstBytes request, int finalPeriod) {
+  std::vector<RateSegment> path;
+  int next = 1;
+  for (std::size_t k = 1; k <= rq::stepRows.count && next <= finalPeriod; ++k) {
+    const std::int64_t rate = read(request, rq::stepRows.at(k, rq::step_row::rate)).units();
+    const std::int64_t months = read(request, rq::stepRows.at(k, rq::step_row::rateMonths)).units();
+    if (rate == 0 && months == 0) break;
+    const bool toTheEnd = months == 0 || k == rq::stepRows.count;
+    const int last = toTheEnd ? finalPeriod : static_cast<int>(std::min<std::int64_t>(finalPeriod, next + months - 1));
+    if (last >= next) path.push_back(RateSegment{next, last, rate});
+    next = last + 1;
+  }
+  // a path that stops short (rows that ran out) keeps its last rate
+  if (!path.empty() && path.back().lastPeriod < finalPeriod) path.back().lastPeriod = finalPeriod;
+  return path;
+}
+
 int finalPeriod(ConstBytes request) { return engine::finalPeriod(request); }
 
 std::vector<ScheduledPeriod> scheduledPeriods(ConstBytes request, int finalPeriod,
@@ -43,6 +62,20 @@ std::vector<ScheduledPeriod> scheduledPeriods(ConstBytes request, int finalPerio
   return periods;
 }
 
+ExtraSummary extraSummaryOf(const Results& r) {
+  ExtraSummary s;
+  s.totalExtra = r.totalExtra;
+  s.finalPeriod = r.finalPeriod;
+  s.finalPeriodWithout = r.withoutExtra.finalPeriod;
+  s.periodsSaved = s.finalPeriodWithout - s.finalPeriod;
+  s.totalInterest = r.totalInterest;
+  s.totalInterestWithout = r.withoutExtra.totalInterest;
+  s.interestSaved = s.totalInterestWithout - s.totalInterest;
+  s.totalPaid = r.totalPaid;
+  s.totalPaidWithout = r.withoutExtra.totalPaid;
+  return s;
+}
+
 std::vector<std::string> insuranceTexts(const Results& results) {
   if (results.insuranceBasis == ' ') return {"none"};
   std::vector<std::string> texts;
@@ -54,7 +87,31 @@ std::vector<std::string> insuranceTexts(const Results& results) {
   return texts;
 }
 
-Results resultsOf(const LoanTerms& terms, ConstBytes r, const Computation& c, const std::vector<std::string>& console) {
+Results resultsOf(const LoanTerms& terms, ConstBytes request, const Computation& c,
+                  const std::vector<std::string>& console) {
+  Results f = resultsOf(terms, request, c.extras);
+  f.calculatedPayment = c.calculatedPayment;
+  f.enteredPaymentUsed = c.enteredPaymentUsed;
+
+  std::string lines;
+  for (const std::string& line : console) {
+    // the growing-equity line is told in plain words among the warnings
+    if (line.find("EXCEEDED 12 CHANGES") == std::string::npos) f.warnings.push_back(line);
+    lines += line;
+  }
+  for (std::string& w : loanWarnings(request, lines)) f.warnings.push_back(std::move(w));
+  const auto rows = scheduleRowsOf(request);
+  const std::int64_t firstPayment = rows.empty() ? 0 : rows.front().payment;
+  const std::int64_t firstPremium = rows.empty() ? 0 : rows.front().insurance;
+  f.todaysSummary = todaysSummaryLines(terms, c.sent, firstPayment, firstPremium);
+  f.cappedRatePath = c.sent.ratePath;
+  f.insuranceEnd = c.sent.insuranceEnd;
+  f.warnings.insert(f.warnings.end(), c.sent.warnings.begin(), c.sent.warnings.end());
+  if (auto w = escrowWarning(monthlyEscrowOf(terms.escrow), c.paymentUsed.units())) f.warnings.push_back(std::move(*w));
+  return f;
+}
+
+Results resultsOf(const LoanTerms& terms, ConstBytes r, const ExtraOutcome& extras) {
   const auto units = [&](const auto& field) { return read(r, field).units(); };
   Results f;
   f.loanTypeName = trimmed(loanTypeName(terms.types));
@@ -97,7 +154,7 @@ Results resultsOf(const LoanTerms& terms, ConstBytes r, const Computation& c, co
     f.rateSteps.push_back(s);
   }
   f.finalPeriod = finalPeriod(r);
-  const std::vector<std::int64_t>& rowExtras = c.extras.rowExtras;
+  const std::vector<std::int64_t>& rowExtras = extras.rowExtras;
   for (int n = 1; n <= f.finalPeriod; ++n) {
     namespace s = rq::schedule_row;
     const auto row = static_cast<std::size_t>(n);
@@ -108,11 +165,13 @@ Results resultsOf(const LoanTerms& terms, ConstBytes r, const Computation& c, co
     if (row <= rowExtras.size()) f.schedule.back().extra = rowExtras[row - 1];
     f.totalExtra += f.schedule.back().extra;
   }
-  if (c.extras.any()) {
-    const ExtraSummary summary = extraSummaryOf(r, terms.loanAmount.units(), c.extras);
+  if (extras.any()) {
+    const ExtraSummary summary = extraSummaryOf(r, terms.loanAmount.units(), extras);
     f.hasExtras = true;
     f.withoutExtra = WithoutExtra{summary.finalPeriodWithout, summary.totalInterestWithout, summary.totalPaidWithout};
+    f.balancesWithout = extras.balancesWithout;
   }
+  if (terms.types.ticked(box::kAdjustable)) f.ratePath = ratePathOf(r, f.finalPeriod);
   const LoanDates& dates = terms.dates;
   DisclosureInput disclosure = disclosureInputOf(r, f.amount, dates, f.finalPeriod);
   disclosure.extraPayments = f.totalExtra;
@@ -121,24 +180,8 @@ Results resultsOf(const LoanTerms& terms, ConstBytes r, const Computation& c, co
     for (ScheduleRow& l : f.schedule) l.due = dueDate(*first, l.period, f.disclosure.interval);
   }
   f.enteredPayment = terms.payment.units();
-  f.calculatedPayment = c.calculatedPayment;
-  f.enteredPaymentUsed = c.enteredPaymentUsed;
-
-  std::string lines;
-  for (const std::string& line : console) {
-    // the growing-equity line is told in plain words among the warnings
-    if (line.find("EXCEEDED 12 CHANGES") == std::string::npos) f.warnings.push_back(line);
-    lines += line;
-  }
-  for (std::string& w : loanWarnings(r, lines)) f.warnings.push_back(std::move(w));
-  const auto rows = scheduleRowsOf(r);
-  const std::int64_t firstPayment = rows.empty() ? 0 : rows.front().payment;
-  const std::int64_t firstPremium = rows.empty() ? 0 : rows.front().insurance;
-  f.todaysSummary = todaysSummaryLines(terms, c.sent, firstPayment, firstPremium);
-  f.ratePath = c.sent.ratePath;
-  f.insuranceEnd = c.sent.insuranceEnd;
-  f.warnings.insert(f.warnings.end(), c.sent.warnings.begin(), c.sent.warnings.end());
-  if (auto w = escrowWarning(monthlyEscrowOf(terms.escrow), c.paymentUsed.units())) f.warnings.push_back(std::move(*w));
+  f.calculatedPayment = terms.payment.units();
+  f.loanWarnings = loanWarnings(r, {});
   return f;
 }
 

@@ -44,6 +44,12 @@ struct InsuranceRate {
   std::int64_t rate = 0, months = 0;
 };
 
+/// A rate in force from one period to another, both included.
+struct RateSegment {
+  int firstPeriod = 0, lastPeriod = 0;
+  std::int64_t rate = 0;
+};
+
 /// The same loan without its extra payments, for the comparison.
 struct WithoutExtra {
   int finalPeriod = 0;
@@ -66,20 +72,23 @@ struct Results {
   std::vector<InsuranceRate> insuranceRates;  ///< the rows with periods, none without a basis
   std::vector<RateStep> rateSteps;            ///< the step rows after the call (the rate path of an adjustable loan)
   int finalPeriod = 0;
-  std::vector<ScheduleRow> schedule;  ///< periods 1 to the final period
-  bool hasExtras = false;             ///< extra payments given: the extra column and the comparison
-  std::int64_t totalExtra = 0;        ///< also counted in totalPaid
-  WithoutExtra withoutExtra;          ///< with hasExtras
-  Disclosure disclosure;              ///< the borrower's summary
+  std::vector<ScheduleRow> schedule;          ///< periods 1 to the final period
+  bool hasExtras = false;                     ///< extra payments given: the extra column and the comparison
+  std::int64_t totalExtra = 0;                ///< also counted in totalPaid
+  WithoutExtra withoutExtra;                  ///< with hasExtras
+  std::vector<std::int64_t> balancesWithout;  ///< with hasExtras: the loan without them, periods 1 to its end
+  std::vector<RateSegment> ratePath;          ///< an adjustable loan's rates, period 1 to the final period
+  Disclosure disclosure;                      ///< the borrower's summary
 
-  std::int64_t enteredPayment = 0;           ///< 0 when the payment was to be calculated
-  std::int64_t calculatedPayment = 0;        ///< the engine's own payment for an entered one
-  bool enteredPaymentUsed = false;           ///< the entered payment differed and was kept
-  std::optional<std::int64_t> oddDays;       ///< with the annual percentage rate: the first period's days beyond 30
-  std::vector<std::string> warnings;         ///< the engine's console lines, each once, then the loan's own warnings
-  std::vector<std::string> todaysSummary;    ///< the summary's lines for today's terms (rates, insurance, escrow)
-  std::optional<LoanEstimate> estimate;      ///< when the Loan Estimate's figures are asked for
-  std::vector<RatePeriod> ratePath;          ///< with capped rates: the projected path the engine was sent
+  std::int64_t enteredPayment = 0;         ///< 0 when the payment was to be calculated
+  std::int64_t calculatedPayment = 0;      ///< the engine's own payment for an entered one
+  bool enteredPaymentUsed = false;         ///< the entered payment differed and was kept
+  std::optional<std::int64_t> oddDays;     ///< with the annual percentage rate: the first period's days beyond 30
+  std::vector<std::string> warnings;       ///< the engine's console lines, each once, then the loan's own warnings
+  std::vector<std::string> loanWarnings;   ///< the loan's own warnings read from the record, as the summary lists them
+  std::vector<std::string> todaysSummary;  ///< the summary's lines for today's terms (rates, insurance, escrow)
+  std::optional<LoanEstimate> estimate;    ///< when the Loan Estimate's figures are asked for
+  std::vector<RatePeriod> cappedRatePath;  ///< with capped rates: the projected path the engine was sent
   std::optional<InsuranceEnd> insuranceEnd;  ///< with a property value
 };
 
@@ -88,10 +97,20 @@ struct Results {
 std::vector<ScheduledPeriod> scheduledPeriods(ConstBytes request, int finalPeriod,
                                               const std::vector<std::int64_t>& rowExtras);
 
+/// The rate in force over periods 1 to `finalPeriod`, as the engine left it in the step rows: an adjustable
+/// loan's projected rates, a step loan's steps.
+std::vector<RateSegment> ratePathOf(ConstBytes request, int finalPeriod);
+
 /// The results of a computed request of `terms`, with the computation's settlement and extras; `console` holds
 /// the engine's console lines of the computation.
 Results resultsOf(const LoanTerms& terms, ConstBytes request, const Computation& computation,
                   const std::vector<std::string>& console);
+
+/// The same from the extras' outcome alone (a front that settles the payment its own way).
+Results resultsOf(const LoanTerms& terms, ConstBytes request, const ExtraOutcome& extras);
+
+/// What the extra payments save, as the borrower's summary tells it.
+ExtraSummary extraSummaryOf(const Results& results);
 
 /// The premium basis and rates the results include, a row a text: "F, 0.2500 % a year for 360 periods", then
 /// "0.5000 % a year for 120 periods" for each further row; "none" without a basis.

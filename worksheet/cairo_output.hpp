@@ -1,23 +1,12 @@
 #pragma once
-/// Owning handles for cairo surfaces and contexts, and the writer that collects a surface's bytes in memory.
+/// The documents' owning cairo handles and in-memory writer, by the worksheet's names.
 
-#include <cairo.h>
-
-#include <string>
+#include "documents/cairo_output.hpp"
 
 namespace kv::worksheet {
 
-struct SurfaceRelease {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextRelease {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-
-/// A cairo write function: appends to the std::string that `closure` points to.
-inline cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
+using documents::appendTo;
+using documents::ContextRelease;
+using documents::SurfaceRelease;
 
 }  // namespace kv::worksheet

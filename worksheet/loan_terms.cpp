@@ -142,6 +142,16 @@ loan::LoanTerms loanTermsOf(const Worksheet& sheet) {
   return t;
 }
 
+loan::LoanTerms computedTermsOf(const Worksheet& sheet) {
+  loan::LoanTerms t = loanTermsOf(sheet);
+  t.extras = sheet.extraOutcome.extras;
+  return t;
+}
+
+loan::Results computedResultsOf(const Worksheet& sheet) {
+  return loan::resultsOf(computedTermsOf(sheet), ConstBytes(sheet.request), sheet.extraOutcome);
+}
+
 void putEntry(ScreenControl& c, const loan::LoanTerms& t) {
   c.setField(e::kDescription1, t.description[0]);
   c.setField(e::kDescription2, t.description[1]);

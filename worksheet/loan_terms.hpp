@@ -5,6 +5,7 @@
 #include "worksheet.hpp"
 
 #include "loan/term_error.hpp"
+#include "loan/results.hpp"
 #include "loan/terms.hpp"
 
 #include <optional>
@@ -17,6 +18,13 @@ loan::CalculationTypes calculationTypesOf(const Worksheet& sheet);
 /// The entry data, the calculation types, the three term sets and the dates as the screens hold them; the
 /// annual percentage rate is asked for by a first payment date.
 loan::LoanTerms loanTermsOf(const Worksheet& sheet);
+
+/// The terms the request was last computed from, as the documents print them: the screens' terms with the
+/// extra payments the computation was made with.
+loan::LoanTerms computedTermsOf(const Worksheet& sheet);
+
+/// The results of the last computation, read from the request once.
+loan::Results computedResultsOf(const Worksheet& sheet);
 
 loan::StepRows stepRowsOf(const screen::ScreenControl& variableTerms);
 loan::AdjustableTerms adjustableTermsOf(const screen::ScreenControl& adjustableTerms);

@@ -1,150 +1,35 @@
 #include "report_pdf.hpp"
 
-#include "loan/loan_warnings.hpp"
-
-#include "cairo_output.hpp"
-#include "loan/disclosure.hpp"
-#include "file_replace.hpp"
-#include "report_chart.hpp"
-#include "report_font.hpp"
-#include "loan_types.hpp"
-#include "term_screens.hpp"
-#include "viewer.hpp"
-
-#include <cairo-pdf.h>
+#include "loan_terms.hpp"
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <memory>
 
 namespace kv::worksheet {
 
 namespace {
 
-// A page holds the printer's 66 lines of 80 columns inside half-inch margins.
-constexpr double kPageMargin = 36;
-constexpr int kLinesOnForm = 66;
-constexpr int kColumns = 80;
-constexpr double kLargestFont = 10;
-
-ReportGeometry geometryFor(cairo_t* cr, PaperSize paper) {
-  cairo_set_font_size(cr, kLargestFont);
-  cairo_text_extents_t ext;
-  cairo_text_extents(cr, "M", &ext);
-  const double pitchAtLargest = ext.x_advance;
-  ReportGeometry g;
-  g.leading = (paper.height - 2 * kPageMargin) / kLinesOnForm;
-  g.fontSize =
-      std::min({kLargestFont, g.leading, kLargestFont * (paper.width - 2 * kPageMargin) / (kColumns * pitchAtLargest)});
-  g.pitch = pitchAtLargest * g.fontSize / kLargestFont;
-  // centred, on a whole number of columns from the paper's edge, as a printer's carriage would set it
-  g.left = std::round((paper.width - kColumns * g.pitch) / 2 / g.pitch) * g.pitch;
-  return g;
-}
-
-std::string trimmedName(std::string name) {
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  return name;
-}
-
-void drawReportPage(cairo_t* cr, const std::vector<std::string>& lines, const ReportGeometry& g) {
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_font_size(cr, g.fontSize);
-  for (std::size_t r = 0; r < lines.size(); ++r) {
-    if (lines[r].find_first_not_of(' ') == std::string::npos) continue;
-    // the baseline a quarter of a line above the line's foot
-    cairo_move_to(cr, g.left, kPageMargin + g.leading * (static_cast<double>(r) + 0.75));
-    cairo_show_text(cr, lines[r].c_str());
-  }
+documents::PdfSettings pdfSettingsOf(const Settings& settings, const ReportClock& clock) {
+  return documents::PdfSettings{settings.title, clock.date, clock.time,
+                                paperFromSetting(settings.paper).value_or(Paper::Letter)};
 }
 
 }  // namespace
-
-std::vector<std::vector<std::string>> reportPages(std::string_view bytes) {
-  if (bytes.substr(0, 2) ==
-      "\x1b"
-      "E")
-    bytes.remove_prefix(2);
-  std::vector<std::vector<std::string>> pages;
-  while (!bytes.empty()) {
-    const std::size_t feed = bytes.find('\f');
-    std::string_view page = bytes.substr(0, feed);
-    std::vector<std::string> lines;
-    while (!page.empty()) {
-      const std::size_t end = page.find("\r\n");
-      lines.emplace_back(page.substr(0, end));
-      page = end == std::string_view::npos ? std::string_view{} : page.substr(end + 2);
-    }
-    pages.push_back(std::move(lines));
-    bytes = feed == std::string_view::npos ? std::string_view{} : bytes.substr(feed + 1);
-  }
-  return pages;
-}
 
 std::vector<std::string> worksheetSummary(const Worksheet& sheet) {
-  loan::DisclosureInput input = loan::disclosureInputOf(
-      ConstBytes(sheet.request), sheet.entry.units(screens::kva001::kAmount), loanDatesOf(sheet), finalPeriod(sheet));
-  if (sheet.extraOutcome.any()) input.extraPayments = extraSummaryOf(sheet).totalExtra;
-  return withWarnings(withExtraSummary(loan::disclosureLines(loan::disclosureOf(input)), sheet), sheet);
+  return documents::borrowerSummary(computedResultsOf(sheet));
 }
-
-std::vector<std::string> withWarnings(std::vector<std::string> lines, const Worksheet& sheet) {
-  const std::vector<std::string> warnings = loan::loanWarnings(ConstBytes(sheet.request), {});
-  if (!warnings.empty()) lines.emplace_back();
-  for (const std::string& w : warnings) lines.push_back("WARNING: " + w);
-  return lines;
-}
-
-namespace {
-
-// The report's own title and date lines head a page of its own, so the page is known for the same report.
-std::vector<std::string> pageHeading(const Worksheet& sheet, const Settings& settings, const ReportClock& clock) {
-  std::vector<std::string> lines = reportPages(reportBytes(sheet, settings, clock.date, clock.time)).front();
-  lines.resize(std::min<std::size_t>(lines.size(), 2));
-  // the report's pages keep their own numbers: this page has none
-  if (lines.size() == 2 && lines[1].size() > 66) lines[1].resize(66);
-  return lines;
-}
-
-}  // namespace
 
 std::vector<std::string> estimatePage(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
                                       const std::vector<std::string>& estimate) {
-  std::vector<std::string> lines = pageHeading(sheet, settings, clock);
-  lines.emplace_back();
-  lines.emplace_back();
-  lines.push_back(std::string(30, ' ') + "LOAN ESTIMATE FIGURES");
-  lines.emplace_back();
-  for (const std::string& s : estimate) lines.push_back(std::string(1, ' ') + s);
-  return lines;
+  return documents::estimatePage(computedTermsOf(sheet), computedResultsOf(sheet), pdfSettingsOf(settings, clock),
+                                 estimate);
 }
 
 std::vector<std::string> summaryPage(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
                                      const std::vector<std::string>& summary) {
-  std::vector<std::string> lines = pageHeading(sheet, settings, clock);
-  const auto line = [](std::size_t column, std::string_view text) {
-    std::string l(column - 1, ' ');
-    l += text;
-    return l;
-  };
-  lines.emplace_back();
-  lines.emplace_back();
-  lines.push_back(line(31, "SUMMARY OF THE LOAN"));
-  lines.emplace_back();
-  for (int field : {screens::kva001::kDescription1, screens::kva001::kDescription2, screens::kva001::kDescription3}) {
-    std::string text(sheet.entry.field(field));
-    for (char& c : text) {
-      if (c < ' ' || c > '~') c = '?';  // as the report prints them
-    }
-    if (text.find_first_not_of(' ') != std::string::npos) lines.push_back(line(10, text));
-  }
-  lines.push_back(line(10, trimmedName(loanTypeName(sheet))));
-  lines.emplace_back();
-  for (const std::string& s : summary) lines.push_back(line(6, s));
-  lines.emplace_back();
-  lines.push_back(line(6, "The pages that follow are the loan's report: its terms and every payment."));
-  return lines;
+  return documents::summaryPage(computedTermsOf(sheet), computedResultsOf(sheet), pdfSettingsOf(settings, clock),
+                                summary);
 }
 
 std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& settings, const ReportClock& clock) {
@@ -160,52 +45,8 @@ std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& set
 std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
                                      std::string_view report, const std::vector<std::string>& summary,
                                      const std::vector<std::string>& estimate) {
-  const FontFace face = reportFontFace();
-  if (!face) return std::nullopt;
-  const PaperSize paper = sizeOf(paperFromSetting(settings.paper).value_or(Paper::Letter));
-  const auto pages = reportPages(report);
-  const ChartSeries series = chartSeriesOf(sheet);
-
-  std::string bytes;
-  std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
-      cairo_pdf_surface_create_for_stream(appendTo, &bytes, paper.width, paper.height));
-  const std::string title = series.title.empty() ? series.loanTypeName : series.title.front();
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "KOR/VALD");
-  {
-    std::unique_ptr<cairo_t, ContextRelease> cr(cairo_create(surface.get()));
-    cairo_set_font_face(cr.get(), face.get());
-    const ReportGeometry geometry = geometryFor(cr.get(), paper);
-    drawReportPage(cr.get(), summaryPage(sheet, settings, clock, summary), geometry);
-    cairo_show_page(cr.get());
-    if (!estimate.empty()) {
-      drawReportPage(cr.get(), estimatePage(sheet, settings, clock, estimate), geometry);
-      cairo_show_page(cr.get());
-    }
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-      drawReportPage(cr.get(), pages[p], geometry);
-      cairo_show_page(cr.get());
-      if (p == 0) {
-        cairo_save(cr.get());
-        drawChartPage(cr.get(), series, paper, face.get());
-        cairo_restore(cr.get());
-        cairo_show_page(cr.get());
-      }
-    }
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
-  }
-  cairo_surface_finish(surface.get());
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
-  return bytes;
-}
-
-std::optional<ReportGeometry> reportGeometry(Paper paper) {
-  const FontFace face = reportFontFace();
-  if (!face) return std::nullopt;
-  std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
-  std::unique_ptr<cairo_t, ContextRelease> cr(cairo_create(surface.get()));
-  cairo_set_font_face(cr.get(), face.get());
-  return geometryFor(cr.get(), sizeOf(paper));
+  return documents::reportPdf(computedTermsOf(sheet), computedResultsOf(sheet), pdfSettingsOf(settings, clock), report,
+                              summary, estimate);
 }
 
 bool isPdfDestination(std::string_view destination) {

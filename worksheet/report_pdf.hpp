@@ -7,23 +7,17 @@
 #include "report.hpp"
 #include "report_paper.hpp"
 
+#include "documents/report_pdf.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace kv::worksheet {
 
-/// The printed report's bytes as pages of lines: split at the form feeds and at CR LF, ESC "E" dropped.
-/// A double blank is the two lines it advances the paper by.
-std::vector<std::vector<std::string>> reportPages(std::string_view bytes);
-
-/// Where the report's lines go on the paper, in points: 80 columns and the printer's 66 lines a page.
-struct ReportGeometry {
-  double fontSize = 0, pitch = 0, leading = 0, left = 0;
-};
-
-/// The geometry on `paper`; nothing when the font is not there.
-std::optional<ReportGeometry> reportGeometry(Paper paper);
+using documents::reportGeometry;
+using documents::ReportGeometry;
+using documents::reportPages;
 
 /// The PDF's bytes; nothing when the font is not there or cairo failed. Its first page is the borrower's
 /// summary, then come the printed report's pages with the chart page after the first of them.
@@ -46,9 +40,6 @@ std::vector<std::string> estimatePage(const Worksheet& sheet, const Settings& se
 /// and the summary's lines under it.
 std::vector<std::string> summaryPage(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,
                                      const std::vector<std::string>& summary);
-
-/// The summary's lines and under them the loan's warnings, each "WARNING: ...".
-std::vector<std::string> withWarnings(std::vector<std::string> lines, const Worksheet& sheet);
 
 /// The worksheet's summary lines, as the viewer shows them.
 std::vector<std::string> worksheetSummary(const Worksheet& sheet);

@@ -62,6 +62,25 @@ struct ViewerScreens {
 
 static_assert(screens::kva001q::kLines == screens::kva001i::kLines, "both schedule pages hold the same periods");
 
+// The fields of a schedule page's line: KVA001I's, and KVA001Q's with the extra column.
+struct LineFields {
+  int (*period)(int);
+  int (*point)(int);
+  int (*principal)(int);
+  int (*interest)(int);
+  int (*payment)(int);
+  int (*extra)(int);  // none on KVA001I
+  int (*balance)(int);
+  int (*dueDate)(int);
+  int (*rate)(int);  // the rate in force, on KVA001I only
+};
+namespace i = screens::kva001i;
+namespace q = screens::kva001q;
+constexpr LineFields kPlainLine{i::periodField, i::pointField,   i::principalField, i::interestField, i::paymentField,
+                                nullptr,        i::balanceField, i::dueDateField,   i::rateField};
+constexpr LineFields kExtraLine{q::periodField, q::pointField,   q::principalField, q::interestField, q::paymentField,
+                                q::extraField,  q::balanceField, q::dueDateField,   nullptr};
+
 void prepareSummary(const Worksheet& sheet, int finalPeriod, ScreenControl& summary) {
   // the extras and what they save close the summary, which keeps the room they take
   const std::vector<std::string> extras = sheet.extraOutcome.any() ? loan::extraDisclosureLines(extraSummaryOf(sheet))
@@ -252,7 +271,8 @@ class Viewer {
   explicit Viewer(Program& program)
       : program_(program), sheet_(program.sheet), final_(finalPeriod(program.sheet)),
         firstPayment_(loan::calendarDate(loanDatesOf(program.sheet).firstPaymentDate)),
-        rated_(!extras() && (sheet_.ticked(box::kAdjustable) || sheet_.ticked(box::kStepRate))) {
+        rated_(!extras() && (sheet_.ticked(box::kAdjustable) || sheet_.ticked(box::kStepRate))),
+        results_(computedResultsOf(program.sheet)) {
     if (rated_) rates_ = ratePathOf(sheet_);
     prepareTotals(sheet_, final_, s_.totals);
     if (extras()) prepareExtraTotals(sheet_, s_.totals, s_.extraTotals);
@@ -456,34 +476,30 @@ class Viewer {
     sheet_.viewer.lastShownPeriod = first + screens::kva001i::kLines - 1;
   }
 
+  // One page line from the results' row: the period, its figures, the extra paid in it on a loan with extras
+  // (blank when none was), its due date on a dated loan; blank past the final period.
   void fillLine(int j, int period) {
-    if (extras()) {
-      fillExtraLine(j, period);
-      return;
-    }
-    using namespace screens::kva001i;
+    const LineFields& f = extras() ? kExtraLine : kPlainLine;
     ScreenControl& c = lines();
     if (period > final_) {
-      c.setUnits(periodField(j), 0);
-      for (int f : {pointField(j), principalField(j), interestField(j), paymentField(j), balanceField(j)})
-        c.setField(f, "");
-      if (firstPayment_) c.setField(dueDateField(j), "");
-      if (rated_) c.setField(rateField(j), "");
+      c.setUnits(f.period(j), 0);
+      for (auto field : {f.point, f.principal, f.interest, f.payment, f.extra, f.balance})
+        if (field != nullptr) c.setField(field(j), "");
+      if (firstPayment_) c.setField(f.dueDate(j), "");
+      if (f.rate != nullptr && rated_) c.setField(f.rate(j), "");
       return;
     }
-    if (firstPayment_) c.setField(dueDateField(j), loan::shortDate(loan::dueDate(*firstPayment_, period, interval())));
-    const ConstBytes r(sheet_.request);
-    const auto row = static_cast<std::size_t>(period);
-    const auto amount = [&](auto field) {
-      return edited(FormId::SignedMoney72, read(r, rq::schedule.at(row, field)).units());
-    };
-    c.setUnits(periodField(j), period);
-    c.setField(pointField(j), ".");
-    c.setField(principalField(j), amount(rq::schedule_row::principal));
-    c.setField(interestField(j), amount(rq::schedule_row::interest));
-    c.setField(paymentField(j), amount(rq::schedule_row::payment));
-    c.setField(balanceField(j), amount(rq::schedule_row::balance));
-    if (rated_) c.setField(rateField(j), rateIn(period));
+    if (firstPayment_) c.setField(f.dueDate(j), loan::shortDate(loan::dueDate(*firstPayment_, period, interval())));
+    const loan::ScheduleRow& row = results_.schedule[static_cast<std::size_t>(period - 1)];
+    const auto amount = [](std::int64_t cents) { return edited(FormId::SignedMoney72, cents); };
+    c.setUnits(f.period(j), period);
+    c.setField(f.point(j), ".");
+    c.setField(f.principal(j), amount(row.principal));
+    c.setField(f.interest(j), amount(row.interest));
+    c.setField(f.payment(j), amount(row.payment));
+    if (f.extra != nullptr) c.setField(f.extra(j), row.extra == 0 ? std::string() : amount(row.extra));
+    c.setField(f.balance(j), amount(row.balance));
+    if (f.rate != nullptr && rated_) c.setField(f.rate(j), rateIn(period));
   }
 
   // The rate in force in a period, blank for one the rate path does not reach.
@@ -507,34 +523,6 @@ class Viewer {
     if (!chart_) chart_.emplace(chartPicture(chartSeriesOf(sheet_), program_.screens.terminal().glyphs()));
     const ChartScreen page(*chart_);
     return show(page.def(), s_.chart);
-  }
-
-  // The same line with the extra paid in the period, blank when none was, and its due date on a dated loan.
-  void fillExtraLine(int j, int period) {
-    using namespace screens::kva001q;
-    ScreenControl& c = lines();
-    if (period > final_) {
-      c.setUnits(periodField(j), 0);
-      for (int f :
-           {pointField(j), principalField(j), interestField(j), paymentField(j), extraField(j), balanceField(j)})
-        c.setField(f, "");
-      if (firstPayment_) c.setField(dueDateField(j), "");
-      return;
-    }
-    if (firstPayment_) c.setField(dueDateField(j), loan::shortDate(loan::dueDate(*firstPayment_, period, interval())));
-    const ConstBytes r(sheet_.request);
-    const auto row = static_cast<std::size_t>(period);
-    const auto amount = [&](auto field) {
-      return edited(FormId::SignedMoney72, read(r, rq::schedule.at(row, field)).units());
-    };
-    const std::int64_t extra = sheet_.extraOutcome.extraIn(period);
-    c.setUnits(periodField(j), period);
-    c.setField(pointField(j), ".");
-    c.setField(principalField(j), amount(rq::schedule_row::principal));
-    c.setField(interestField(j), amount(rq::schedule_row::interest));
-    c.setField(paymentField(j), amount(rq::schedule_row::payment));
-    c.setField(extraField(j), extra == 0 ? std::string() : edited(FormId::SignedMoney72, extra));
-    c.setField(balanceField(j), amount(rq::schedule_row::balance));
   }
 
   // The borrower's summary follows the totals box of a loan with dates or a charge; on any loan F10 pressed
@@ -572,6 +560,7 @@ class Viewer {
   std::vector<RateSegment> rates_;
   std::optional<ChartPicture> chart_;
   PrintChoice printChoice_;
+  const loan::Results results_;  ///< read from the request once
   ViewerScreens s_;
 };
 

@@ -18,11 +18,8 @@ enum class Format { Table, Csv, Json, Report, Pdf };
 /// `schedule`) the schedule in columns.
 std::string tableOutput(const LoanSheet& loan, const loan::Results& results, bool schedule);
 
-/// One row per period: period, principal, interest, insurance, payment, balance, after a header row.
-std::string csvOutput(const loan::Results& results);
-
-/// The inputs, the results, the payment stream and the schedule (unless left out) as one JSON object; amounts are
-/// strings.
+/// The JSON document (documents/json_writer) of the loan: its terms, its results, and the loan file it was read
+/// from.
 std::string jsonOutput(const LoanSheet& loan, const loan::Results& results, bool withSchedule = true);
 
 /// The date ("MM/DD/YY") and time of day ("hh:mm:ss") a report shows.
@@ -45,8 +42,9 @@ std::optional<std::string> pdfOutput(const LoanSheet& loan, const loan::Results&
                                      const worksheet::Settings& settings, const ReportTime& when, std::string& failure);
 
 /// The chart page alone as SVG or PNG, by the file name's ending; as pdfOutput on failure.
-std::optional<std::string> chartOutput(const LoanSheet& loan, const worksheet::Settings& settings,
-                                       const std::string& fileName, std::string& failure);
+std::optional<std::string> chartOutput(const LoanSheet& loan, const loan::Results& results,
+                                       const worksheet::Settings& settings, const std::string& fileName,
+                                       std::string& failure);
 
 /// `fileName` ends in ".svg" or ".png", in any case.
 bool isChartFileName(const std::string& fileName);

@@ -1,8 +1,9 @@
 #include "output.hpp"
 
-#include "report_chart.hpp"
-#include "report_font.hpp"
-#include "report_pdf.hpp"
+#include "documents/chart_series.hpp"
+#include "documents/report_chart.hpp"
+#include "documents/report_font.hpp"
+#include "documents/report_pdf.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -20,8 +21,8 @@ std::string lowerEnding(const std::string& fileName) {
 
 // The font is the one thing a PDF or a chart needs that may be missing; found before drawing, to say so.
 bool fontOrFailure(std::string& failure) {
-  if (worksheet::reportFontFace()) return true;
-  failure = std::string("the font ") + worksheet::kReportFontFamily +
+  if (documents::reportFontFace()) return true;
+  failure = std::string("the font ") + documents::kReportFontFamily +
             " was not found through fontconfig (fonts-dejavu-core)";
   return false;
 }
@@ -38,23 +39,25 @@ std::optional<std::string> pdfOutput(const LoanSheet& loan, const loan::Results&
                                      std::string& failure) {
   if (!fontOrFailure(failure)) return std::nullopt;
   // the report's pages hold what --format report prints, the premium included
-  std::vector<std::string> summary = loan::disclosureLines(figures.disclosure);
-  if (!figures.todaysSummary.empty()) summary.emplace_back();
-  summary.insert(summary.end(), figures.todaysSummary.begin(), figures.todaysSummary.end());
-  std::optional<std::string> pdf = worksheet::reportPdf(
-      loan.sheet, settings, worksheet::ReportClock{when.date, when.time}, reportOutput(loan, figures, settings, when),
-      worksheet::withWarnings(worksheet::withExtraSummary(summary, loan.sheet), loan.sheet),
-      figures.estimate ? loan::loanEstimateLines(*figures.estimate) : std::vector<std::string>{});
+  const documents::PdfSettings pdfSettings{
+      settings.title, when.date, when.time,
+      documents::paperFromSetting(settings.paper).value_or(documents::Paper::Letter)};
+  std::optional<std::string> pdf =
+      documents::reportPdf(loan.terms(), figures, pdfSettings, reportOutput(loan, figures, settings, when),
+                           documents::borrowerSummary(figures),
+                           figures.estimate ? loan::loanEstimateLines(*figures.estimate) : std::vector<std::string>{});
   if (!pdf) failure = "the PDF could not be drawn";
   return pdf;
 }
 
-std::optional<std::string> chartOutput(const LoanSheet& loan, const worksheet::Settings& settings,
-                                       const std::string& fileName, std::string& failure) {
+std::optional<std::string> chartOutput(const LoanSheet& loan, const loan::Results& results,
+                                       const worksheet::Settings& settings, const std::string& fileName,
+                                       std::string& failure) {
   if (!fontOrFailure(failure)) return std::nullopt;
-  const auto format = lowerEnding(fileName) == ".svg" ? worksheet::ChartFormat::Svg : worksheet::ChartFormat::Png;
-  const worksheet::Paper paper = worksheet::paperFromSetting(settings.paper).value_or(worksheet::Paper::Letter);
-  std::optional<std::string> image = worksheet::chartImage(loan.sheet, paper, format);
+  const auto format = lowerEnding(fileName) == ".svg" ? documents::ChartFormat::Svg : documents::ChartFormat::Png;
+  const documents::Paper paper = documents::paperFromSetting(settings.paper).value_or(documents::Paper::Letter);
+  std::optional<std::string> image =
+      documents::chartImage(documents::chartSeriesOf(loan.terms(), results), paper, format);
   if (!image) failure = "the chart could not be drawn";
   return image;
 }

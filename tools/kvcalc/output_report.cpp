@@ -1,6 +1,6 @@
 #include "output.hpp"
 
-#include "report.hpp"
+#include "documents/report.hpp"
 
 #include <algorithm>
 #include <ctime>
@@ -27,7 +27,8 @@ ReportTime clockNow() {
 
 std::string reportOutput(const LoanSheet& loan, const loan::Results& figures, const worksheet::Settings& settings,
                          const ReportTime& when) {
-  std::string bytes = worksheet::reportBytes(loan.sheet, settings, when.date, when.time);
+  std::string bytes =
+      documents::reportBytes(loan.terms(), figures, documents::ReportSettings{settings.title, when.date, when.time});
   const std::size_t payment = bytes.find("Payment Amount:");
   const std::size_t end = payment == std::string::npos ? payment : bytes.find(kLineEnd, payment);
   if (end == std::string::npos) return bytes;

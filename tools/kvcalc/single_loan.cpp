@@ -4,6 +4,8 @@
 #include "loan_file_reader.hpp"
 #include "loan_run.hpp"
 
+#include "documents/csv_writer.hpp"
+
 #include "file_replace.hpp"
 #include "loan_file.hpp"
 #include "loan_file_io.hpp"
@@ -101,14 +103,14 @@ int runSingleLoan(const OptionValues& values, const SingleOptions& options, std:
   std::string failure;
   std::optional<std::string> bytes;
   if (chart) {
-    bytes = chartOutput(loan, settings, options.chartFile, failure);
+    bytes = chartOutput(loan, figures, settings, options.chartFile, failure);
   } else {
     switch (options.format) {
       case Format::Table:
         bytes = tableOutput(loan, figures, !options.summary);
         break;
       case Format::Csv:
-        bytes = csvOutput(figures);
+        bytes = documents::scheduleCsv(figures);
         break;
       case Format::Json:
         bytes = jsonOutput(loan, figures);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace kv::worksheet::report {
+namespace kv::documents::report {
 
 inline constexpr int kLineWidth = 80;
 
@@ -156,4 +156,4 @@ constexpr bool allFit() {
 }
 static_assert(allFit(), "a report line runs past column 80 or has two items on one column");
 
-}  // namespace kv::worksheet::report
+}  // namespace kv::documents::report

@@ -1,11 +1,11 @@
-#include "report_font.hpp"
+#include "documents/report_font.hpp"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
 #include <string_view>
 
-namespace kv::worksheet {
+namespace kv::documents {
 
 namespace {
 
@@ -37,4 +37,4 @@ FontFace reportFontFace() {
   return face;
 }
 
-}  // namespace kv::worksheet
+}  // namespace kv::documents

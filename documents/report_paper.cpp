@@ -1,10 +1,10 @@
-#include "report_paper.hpp"
+#include "documents/report_paper.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
-namespace kv::worksheet {
+namespace kv::documents {
 
 std::optional<Paper> paperFromSetting(std::string_view setting) {
   std::string s(setting);
@@ -14,4 +14,4 @@ std::optional<Paper> paperFromSetting(std::string_view setting) {
   return std::nullopt;
 }
 
-}  // namespace kv::worksheet
+}  // namespace kv::documents

@@ -1,11 +1,12 @@
-#include "loan_options.hpp"
-#include "output.hpp"
+#include "documents/csv_writer.hpp"
+
+#include "loan/decimal_text.hpp"
 
 #include <sstream>
 
-namespace kv::kvcalc {
+namespace kv::documents {
 
-std::string csvOutput(const loan::Results& f) {
+std::string scheduleCsv(const loan::Results& f) {
   std::ostringstream out;
   // the extra column comes last, so that a reader of the plain columns reads them where they always were
   // so is the due date, which comes with a first payment date
@@ -13,13 +14,13 @@ std::string csvOutput(const loan::Results& f) {
   out << "period,principal,interest,insurance,payment,balance" << (f.hasExtras ? ",extra" : "")
       << (dated ? ",date" : "") << '\n';
   for (const loan::ScheduleRow& l : f.schedule) {
-    out << l.period << ',' << formatMoney(l.principal) << ',' << formatMoney(l.interest) << ','
-        << formatMoney(l.insurance) << ',' << formatMoney(l.payment) << ',' << formatMoney(l.balance);
-    if (f.hasExtras) out << ',' << formatMoney(l.extra);
+    out << l.period << ',' << loan::formatMoney(l.principal) << ',' << loan::formatMoney(l.interest) << ','
+        << loan::formatMoney(l.insurance) << ',' << loan::formatMoney(l.payment) << ',' << loan::formatMoney(l.balance);
+    if (f.hasExtras) out << ',' << loan::formatMoney(l.extra);
     if (l.due) out << ',' << loan::isoDate(*l.due);
     out << '\n';
   }
   return out.str();
 }
 
-}  // namespace kv::kvcalc
+}  // namespace kv::documents

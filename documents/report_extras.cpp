@@ -1,20 +1,21 @@
-#include "report_extras.hpp"
+#include "documents/report_extras.hpp"
 
-#include "screen/mask.hpp"
+#include "documents/report.hpp"
+
+#include "decimal/mask.hpp"
 
 #include <algorithm>
+#include <vector>
 
-namespace kv::worksheet {
+namespace kv::documents {
 
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Cents as the report prints amounts: "12,345.67".
-std::string grouped(std::int64_t cents) {
-  const std::string shown = screen::editMask("Z,ZZZ,ZZZ,ZZZ,ZZ9.99", cents < 0 ? -cents : cents);
-  return (cents < 0 ? "-" : "") + shown.substr(shown.find_first_not_of(' '));
-}
+std::string grouped(std::int64_t cents) { return groupedMoney(cents); }
+
+using loan::ExtraSummary;
 
 std::string right(std::string_view s, std::size_t width) {
   return s.size() >= width ? std::string(s) : std::string(width - s.size(), ' ') + std::string(s);
@@ -27,7 +28,7 @@ std::string trimmedCopy(std::string_view s) {
 }
 
 // "200.00 every period from 13 to payoff", "10,000.00 in period 60".
-std::string extraPaymentText(const ExtraPayment& e) {
+std::string extraPaymentText(const loan::ExtraPayment& e) {
   const std::string amount = grouped(e.amount.units());
   if (e.every == 0 || e.last == e.first) return amount + " in period " + std::to_string(e.first);
   const std::string step = e.every == 1 ? " every period" : " every " + std::to_string(e.every) + " periods";
@@ -36,9 +37,9 @@ std::string extraPaymentText(const ExtraPayment& e) {
 }
 
 // The extras and the comparison with the loan without them; labels end in a colon in the payment's column.
-std::string extraLines(const Worksheet& sheet, const ExtraSummary& s) {
+std::string extraLines(const loan::LoanTerms& terms, const ExtraSummary& s) {
   std::vector<std::string> lines;
-  for (const ExtraPayment& e : sheet.extraOutcome.extras)
+  for (const loan::ExtraPayment& e : terms.extras)
     lines.push_back((lines.empty() ? "         Extra payments: " : std::string(25, ' ')) + extraPaymentText(e));
   const auto row = [](std::string_view label, const std::string& with, const std::string& without,
                       const std::string& saved) {
@@ -60,7 +61,7 @@ std::string extraLines(const Worksheet& sheet, const ExtraSummary& s) {
 
 // The schedule's lines with an extra-payment column before the balance: period, principal, interest and
 // payment closer together, so the line keeps its 80 columns. Lines of any other shape stay as they are.
-std::string withExtraColumn(const std::string& bytes, const ExtraOutcome& extras, const ExtraSummary& summary) {
+std::string withExtraColumn(const std::string& bytes, const loan::Results& results, const ExtraSummary& summary) {
   std::string out;
   std::size_t from = 0;
   const auto isAmount = [](std::string_view s) {
@@ -82,7 +83,9 @@ std::string withExtraColumn(const std::string& bytes, const ExtraOutcome& extras
                !trimmedCopy(line.substr(0, 6)).empty() && isAmount(line.substr(7, 16)) &&
                isAmount(line.substr(23, 17)) && isAmount(line.substr(40, 17)) && isAmount(line.substr(57, 23))) {
       const int period = std::stoi(trimmedCopy(line.substr(0, 6)));
-      const std::int64_t extra = period <= summary.finalPeriod ? extras.extraIn(period) : 0;
+      const std::int64_t extra = period >= 1 && period <= summary.finalPeriod
+                                     ? results.schedule[static_cast<std::size_t>(period - 1)].extra
+                                     : 0;
       rebuilt = std::string(line.substr(0, 7)) + right(trimmedCopy(line.substr(7, 16)), 14) +
                 right(trimmedCopy(line.substr(23, 17)), 14) + right(trimmedCopy(line.substr(40, 17)), 14) +
                 right(extra == 0 ? "" : grouped(extra), 13) + right(trimmedCopy(line.substr(57, 23)), 15) + "   ";
@@ -103,14 +106,19 @@ std::string withExtraColumn(const std::string& bytes, const ExtraOutcome& extras
 
 }  // namespace
 
-std::string withExtraPayments(std::string bytes, const Worksheet& sheet) {
-  if (!sheet.extraOutcome.any()) return bytes;
+std::string groupedMoney(std::int64_t cents) {
+  const std::string shown = editMask("Z,ZZZ,ZZZ,ZZZ,ZZ9.99", cents < 0 ? -cents : cents);
+  return (cents < 0 ? "-" : "") + shown.substr(shown.find_first_not_of(' '));
+}
+
+std::string withExtraPayments(std::string bytes, const loan::LoanTerms& terms, const loan::Results& results) {
+  if (!results.hasExtras) return bytes;
   const std::size_t payment = bytes.find("Payment Amount:");
   const std::size_t end = payment == std::string::npos ? payment : bytes.find(kLineEnd, payment);
   if (end == std::string::npos) return bytes;
-  const ExtraSummary summary = extraSummaryOf(sheet);
-  bytes.insert(end + kLineEnd.size(), extraLines(sheet, summary));
-  return withExtraColumn(bytes, sheet.extraOutcome, summary);
+  const ExtraSummary summary = loan::extraSummaryOf(results);
+  bytes.insert(end + kLineEnd.size(), extraLines(terms, summary));
+  return withExtraColumn(bytes, results, summary);
 }
 
-}  // namespace kv::worksheet
+}  // namespace kv::documents

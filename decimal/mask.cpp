@@ -1,6 +1,6 @@
-#include "screen/mask.hpp"
+#include "decimal/mask.hpp"
 
-namespace kv::screen {
+namespace kv {
 
 std::string editMask(std::string_view mask, std::int64_t units, MaskOptions options) {
   const bool negative = units < 0;
@@ -42,4 +42,4 @@ std::string editMask(std::string_view mask, std::int64_t units, MaskOptions opti
   return out;
 }
 
-}  // namespace kv::screen
+}  // namespace kv

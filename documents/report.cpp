@@ -1,0 +1,220 @@
+#include "documents/report.hpp"
+
+#include "documents/report_extras.hpp"
+#include "documents/report_layout.hpp"
+
+#include "loan/calculation_types.hpp"
+
+#include "decimal/mask.hpp"
+
+#include <cassert>
+#include <initializer_list>
+#include <variant>
+
+namespace kv::documents {
+
+namespace {
+
+namespace box = loan::box;
+using report::Form;
+using report::Line;
+
+constexpr char kEscape = 27;
+constexpr char kFormFeed = 12;
+constexpr std::string_view kLineEnd = "\r\n";
+// Lines on page before any schedule page: more than a page holds, so the first schedule line breaks the page.
+constexpr int kNoPageStarted = 66;
+constexpr int kHeadingLines = 6;
+constexpr int kLastLineOnPage = 55;
+
+/// A value for a slot: units of its form's last digit, or characters.
+using Cell = std::variant<std::int64_t, std::string_view>;
+
+char printable(char c) { return (c >= 0x20 && c < 0x7F) ? c : '?'; }
+
+std::string shownText(std::string_view text, int width) {
+  std::string out(text.substr(0, static_cast<std::size_t>(width)));
+  for (char& c : out) c = printable(c);
+  out.resize(static_cast<std::size_t>(width), ' ');
+  return out;
+}
+
+std::string datePair(std::int64_t mmddyy) {
+  const auto part = [](std::int64_t v) { return editMask("ZZ", v % 100, {.blankWhenZero = true}); };
+  return part(mmddyy / 10000) + "/" + part(mmddyy / 100) + "/" + part(mmddyy);
+}
+
+std::string shownValue(const report::Value& slot, const Cell& cell) {
+  if (slot.form == Form::Text) return shownText(std::get<std::string_view>(cell), slot.width);
+  const std::int64_t units = std::get<std::int64_t>(cell);
+  if (slot.form == Form::DatePair) return datePair(units);
+  return editMask(report::formInfo(slot.form).mask, units, {.blankWhenZero = true});
+}
+
+/// One line of 80 columns from its layout and the values of its slots, in slot order.
+std::string render(const Line& line, std::initializer_list<Cell> cells) {
+  std::string out(static_cast<std::size_t>(report::kLineWidth), ' ');
+  for (const report::Text& t : line.texts) {
+    if (!t.text.empty()) out.replace(static_cast<std::size_t>(t.col - 1), t.text.size(), t.text);
+  }
+  auto cell = cells.begin();
+  for (const report::Value& slot : line.values) {
+    if (slot.form == Form::None) continue;
+    assert(cell != cells.end());
+    const std::string shown = shownValue(slot, *cell++);
+    out.replace(static_cast<std::size_t>(slot.col - 1), shown.size(), shown);
+  }
+  assert(cell == cells.end());
+  return out;
+}
+
+// The digits of a six-digit date as the date form holds them (the checks let only digits through).
+std::int64_t digitsOf(std::string_view text) {
+  std::int64_t n = 0;
+  for (char c : text)
+    if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
+  return n;
+}
+
+std::string_view basisWord(char basis) {
+  if (basis == 'O') return "ORIGINAL";
+  if (basis == 'R') return "RECAST";
+  return "";
+}
+
+class ReportWriter {
+ public:
+  ReportWriter(const loan::LoanTerms& terms, const loan::Results& results, const ReportSettings& settings)
+      : terms_(terms), results_(results), title_(settings.title), date_(settings.date), time_(settings.time) {}
+
+  std::string run() {
+    out_ += kEscape;
+    out_ += 'E';
+    firstPage();
+    if (terms_.types.ticked(box::kAdjustable)) adjustableBlock();
+    if (terms_.types.ticked(box::kStepRate) || terms_.types.ticked(box::kBuydown)) stepBlock();
+    if (terms_.types.ticked(box::kEqual)) equalBlock();
+    schedule();
+    return std::move(out_);
+  }
+
+ private:
+  void put(const Line& line, std::initializer_list<Cell> cells) {
+    out_ += render(line, cells);
+    out_ += kLineEnd;
+  }
+  void blank() { put(report::Line{}, {}); }
+  // advances the paper two lines
+  void doubleBlank() {
+    out_ += kLineEnd;
+    out_ += std::string(static_cast<std::size_t>(report::kLineWidth - 2), ' ');
+    out_ += kLineEnd;
+  }
+  void rule() { put(report::kRuleLine, {}); }
+
+  void titleAndDate() {
+    put(report::kTitle, {title_, time_});
+    put(report::kDate, {date_, std::int64_t{page_}});
+  }
+
+  void firstPage() {
+    titleAndDate();
+    doubleBlank();
+    doubleBlank();
+    put(report::kDescription1, {std::string_view(terms_.description[0])});
+    put(report::kDescription, {std::string_view(terms_.description[1])});
+    put(report::kDescription, {std::string_view(terms_.description[2])});
+    blank();
+    put(report::kTerm, {terms_.termMonths.units(), terms_.balloonMonths.units()});
+    put(report::kRate, {terms_.noteRate.units()});
+    put(report::kAmount, {terms_.loanAmount.units()});
+    const std::string typeName = loan::loanTypeName(terms_.types);
+    put(report::kPayment, {results_.payment, std::string_view(typeName)});
+    rule();
+    blank();
+  }
+
+  void adjustableBlock() {
+    const loan::AdjustableTerms& a = terms_.adjustable;
+    put(report::kAdjustableTitle, {});
+    blank();
+    blank();
+    put(report::kIndexUsed, {std::string_view(a.indexUsed)});
+    put(report::kIndexDate, {digitsOf(a.indexDate)});
+    put(report::kIndex, {a.index.units(), a.margin.units()});
+    put(report::kIncrease, {a.increaseCap.units(), a.maxRate.units()});
+    put(report::kDecrease, {a.decreaseCap.units(), a.minRate.units()});
+    put(report::kRateChange, {a.firstRateChange.units(), a.rateFrequency.units()});
+    put(report::kPaymentChange, {a.firstPaymentChange.units(), a.paymentFrequency.units()});
+    put(report::kMaxPaymentChange, {a.maxPaymentChange.units()});
+    put(report::kMaxBalance, {a.maxBalance.units(), a.projectedRate.units()});
+    rule();
+    blank();
+  }
+
+  void stepBlock() {
+    put(report::kStepTitle, {});
+    blank();
+    blank();
+    int printed = 0;
+    for (int k = 1; k <= loan::kStepRowCount && !terms_.steps[static_cast<std::size_t>(k - 1)].rate.isZero(); ++k) {
+      const loan::StepRow& s = terms_.steps[static_cast<std::size_t>(k - 1)];
+      put(report::kStep,
+          {std::int64_t{k}, s.rate.units(), s.rateMonths.units(), s.amortMonths.units(), basisWord(s.basis)});
+      ++printed;
+    }
+    if (printed > 0) rule();
+  }
+
+  void equalBlock() {
+    put(report::kEqualTitle, {});
+    blank();
+    blank();
+    put(report::kQualifyingRate, {terms_.equal.qualifyingRate.units()});
+    blank();
+    put(report::kEqualPaymentChange, {terms_.equal.paymentChange.units()});
+    put(report::kTakeTwo, {});
+    rule();
+  }
+
+  void pageBreak() {
+    out_ += kFormFeed;
+    linesOnPage_ = kHeadingLines;
+    ++page_;
+    titleAndDate();
+    doubleBlank();
+    put(report::kScheduleHeading, {});
+    blank();
+    put(report::kColumnHeading, {});
+    blank();
+  }
+
+  void schedule() {
+    for (const loan::ScheduleRow& row : results_.schedule) {
+      if (linesOnPage_ > kLastLineOnPage) pageBreak();
+      put(report::kScheduleLine, {std::int64_t{row.period}, row.principal, row.interest, row.payment, row.balance});
+      ++linesOnPage_;
+    }
+    // totals: printed as their low ten digits by the amount form itself
+    const std::int64_t principal = terms_.loanAmount.units();
+    const std::int64_t paid = results_.totalPaid;
+    doubleBlank();
+    put(report::kTotals, {principal, paid - principal, paid});
+    out_ += kFormFeed;
+  }
+
+  const loan::LoanTerms& terms_;
+  const loan::Results& results_;
+  std::string_view title_, date_, time_;
+  std::string out_;
+  int page_ = 1;
+  int linesOnPage_ = kNoPageStarted;
+};
+
+}  // namespace
+
+std::string reportBytes(const loan::LoanTerms& terms, const loan::Results& results, const ReportSettings& settings) {
+  return withExtraPayments(ReportWriter(terms, results, settings).run(), terms, results);
+}
+
+}  // namespace kv::documents
