@@ -11,14 +11,15 @@
 #                                         (ARGS: --loans N --scenarios N --workers W --partition N)
 #   bash scripts/bench.sh cpu             CPU a loan of each way into libkorvald.so beside kvcalc --batch
 #                                         (ARGS: --loans N --rounds N)
+#   bash scripts/bench.sh many            korvald.compute_many's peak memory over many loans (ARGS: --loans N --jobs J)
 #   bash scripts/bench.sh engine ARGS...  ARGS go to the benchmark program (e.g. --benchmark_filter=fixed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=engine
 if [ $# -gt 0 ] && [[ "$1" != -* ]]; then program=$1; shift; fi
 case "$program" in
-  engine | kvcalc | portfolio | cashflows | cashflow-grid | cpu) ;;
-  *) echo "bench: no benchmark '$program' (engine, kvcalc, portfolio, cashflows, cashflow-grid or cpu)" >&2; exit 2 ;;
+  engine | kvcalc | portfolio | cashflows | cashflow-grid | cpu | many) ;;
+  *) echo "bench: no benchmark '$program' (engine, kvcalc, portfolio, cashflows, cashflow-grid, cpu or many)" >&2; exit 2 ;;
 esac
 bash scripts/setup.sh
 
@@ -32,6 +33,11 @@ for type in RelWithDebInfo Release; do
     script=bench/portfolio/portfolio_bench.py
     [ "$program" = cpu ] && script=bench/portfolio/cpu_bench.py
     KORVALD_LIBRARY="$PWD/$dir/bin/libkorvald.so" KORVALD_BUILD_BIN="$PWD/$dir/bin" /usr/bin/python3 "$script" "$@"
+    continue
+  fi
+  if [ "$program" = many ]; then
+    cmake --build "$dir" --target korvald >/dev/null
+    KORVALD_LIBRARY="$PWD/$dir/bin/libkorvald.so" /usr/bin/python3 bench/portfolio/many_bench.py "$@"
     continue
   fi
   if [ "$program" = cashflow-grid ]; then
