@@ -2,6 +2,7 @@
 // nothing is thrown.
 
 #include "loan_json.hpp"
+#include "resident_modules.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("KORVALD_MODULE_PATH", KV_BIN_DIR, 1);
+  keepModulesLoaded(KV_BIN_DIR);
   return 0;
 }
 

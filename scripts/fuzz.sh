@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${KV_FUZZ_SECONDS:-8}
+# fontconfig keeps a little of what it read once per process, as under scripts/sanitize.sh
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 
 if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   echo "fuzz: skipped (clang's libFuzzer runtime is not installed)"
@@ -30,6 +32,11 @@ options_for() {
   case "$1" in
     engine_record) echo "-max_len=16473" ;;  # the whole request record
     engine_extras) echo "-max_len=16634" ;;  # eight extras and the whole record
+    worksheet_keys) echo "-max_len=600" ;;   # a loan and a few hundred keys
+    terminal_bytes) echo "-max_len=512" ;;   # chunks and pauses: about a second of typing
+    documents) echo "-max_len=64" ;;         # one loan's terms and the format
+    batch_runner) echo "-max_len=4096" ;;    # a header and some dozens of lines
+    printer_settings) echo "-max_len=1024" ;; # five settings, a typed name and a short report
     *) echo "" ;;
   esac
 }
@@ -50,7 +57,7 @@ for target in build-fuzz/fuzzers/*_fuzz; do
   log=build-fuzz/$name.log
   # shellcheck disable=SC2046
   if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 $(options_for "$name") \
-        -artifact_prefix=build-fuzz/crashes/"$name"- "$work" "$seeds" >"$log" 2>&1; then
+        -artifact_prefix="$PWD"/build-fuzz/crashes/"$name"- "$work" "$seeds" >"$log" 2>&1; then
     echo "fuzz: $name FAILED, input kept in build-fuzz/crashes/"; tail -40 "$log"
     status=1
     continue
@@ -60,5 +67,23 @@ for target in build-fuzz/fuzzers/*_fuzz; do
   runs=$(sed -E 's/^#([0-9]+).*/\1/' <<<"$done_line")
   echo "fuzz: $name ${seconds}s: $(grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[0-9]+[a-zA-Z]*' <<<"$done_line" || true), $runs runs"
 done
+# The Python package's conversions (hypothesis) over the checkout's libkorvald.so, seed after seed for as long.
+if [ -f build/bin/libkorvald.so ] && /usr/bin/python3 -c "import hypothesis" 2>/dev/null; then
+  examples=0
+  seed=0
+  end=$((SECONDS + seconds))
+  while [ $SECONDS -lt $end ]; do
+    seed=$((seed + 1))
+    if ! PYTHONPATH=python KORVALD_LIBRARY=build/bin/libkorvald.so KORVALD_BUILD_BIN=build/bin \
+        PYTHONDONTWRITEBYTECODE=1 KV_HYPOTHESIS_EXAMPLES=200 /usr/bin/python3 -m pytest -q -p no:cacheprovider \
+        -p no:logging --hypothesis-seed="$seed" python/tests/test_conversions.py >build-fuzz/python.log 2>&1; then
+      echo "fuzz: python conversions FAILED (seed $seed)"; tail -40 build-fuzz/python.log
+      status=1
+      break
+    fi
+    examples=$((examples + 4 * 200))
+  done
+  echo "fuzz: python conversions ${seconds}s: $seed seeds, about $examples examples"
+fi
 [ $status -eq 0 ] && echo "fuzz: every target ran clean"
 exit $status

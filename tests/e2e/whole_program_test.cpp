@@ -367,6 +367,57 @@ TEST_F(WholeProgram, AFactorFileMissingBesideTheModulesIsNamedAsMissing) {
   EXPECT_EQ(message, expected);
 }
 
+// The engine's modules in a folder of their own, with `factors` as the factor service.
+fs::path modulesWith(const fs::path& folder, const fs::path& factors) {
+  fs::create_directories(folder);
+  for (const char* name : {"KORVALD1.so", "KORVALD3.so", "KORVALD.002"}) {
+    fs::copy_file(fs::path(KV_BIN_DIR) / name, folder / name);
+  }
+  fs::copy_file(factors, folder / "KORVALD2.so");
+  ::setenv("KORVALD_MODULE_PATH", folder.c_str(), 1);
+  return folder / "KORVALD.002";
+}
+
+TEST_F(WholeProgram, AFactorFileReplacedWhileTheLoanComputedAsksForTheLoanAgain) {
+  // the service finds no payment at all; told to, it puts a fresh copy of the file in its place as it answers
+  const fs::path file = modulesWith(dir.path() / "modules", KV_SWAPPING_FACTOR_SERVICE);
+  const std::string kept = graduatedLoan("10") + "<F3><End>";
+  std::string keptMessage;
+  vt.beforeKey(keysIn(kept) + 1, [&] {
+    keptMessage = vt.textAt(screen::kMessageRow, 1, 80);
+    ::setenv("KV_SWAP_FACTOR_FILE", file.c_str(), 1);  // for the F3 read next
+  });
+  const std::string replaced = kept + "<F3>";
+  std::string replacedMessage;
+  vt.beforeKey(keysIn(replaced) + 2, [&] { replacedMessage = vt.textAt(screen::kMessageRow, 1, 80); });
+  vt.type(replaced + "<End><End><End>");
+  const ProgramEnd end = run();
+  ::unsetenv("KV_SWAP_FACTOR_FILE");
+  EXPECT_EQ(end.reason, EndReason::EndKey);
+  EXPECT_EQ(keptMessage, std::string(80, ' ')) << "the same file, usable: the rate's refusal, nothing to say of it";
+  std::string expected = "FACTOR FILE " + file.string() + " CHANGED: COMPUTE AGAIN";
+  expected.resize(80, ' ');
+  EXPECT_EQ(replacedMessage, expected);
+}
+
+TEST_F(WholeProgram, AFactorFileNameTooLongForTheLineGivesWayFromTheLeft) {
+  const fs::path modules = dir.path() / std::string(70, 'm');
+  fs::create_directory(modules);
+  for (const char* name : {"KORVALD1.so", "KORVALD2.so", "KORVALD3.so"}) {
+    fs::copy_file(fs::path(KV_BIN_DIR) / name, modules / name);
+  }
+  ::setenv("KORVALD_MODULE_PATH", modules.c_str(), 1);
+  const std::string refused = graduatedLoan("10") + "<F3><End>";
+  std::string message;
+  vt.beforeKey(keysIn(refused) + 1, [&] { message = vt.textAt(screen::kMessageRow, 1, 80); });
+  vt.type(refused + "<End><End>");
+  EXPECT_EQ(run().reason, EndReason::EndKey);
+  const std::string file = (modules / "KORVALD.002").string();
+  const std::string lead = "FACTOR FILE ...", why = " IS MISSING";
+  ASSERT_GT(lead.size() + file.size() + why.size(), 80u);
+  EXPECT_EQ(message, lead + file.substr(file.size() - (80 - lead.size() - why.size())) + why);
+}
+
 // Printable characters, every function key, Enter, the cursor keys and Esc sequences, drawn from a seed.
 Key randomKey(std::mt19937& rng) {
   static constexpr std::string_view kChars = "0123456789.,XxRrSsOo ABCDEFGHIJKLMNOPQRSTUVWXYZ/-";
