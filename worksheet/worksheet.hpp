@@ -10,6 +10,7 @@
 #include "screens/kva001d.hpp"
 #include "screens/kva001j.hpp"
 #include "screens/kva001p.hpp"
+#include "screens/kva001r.hpp"
 #include "screens/kva001w.hpp"
 
 #include "loan/calculation_types.hpp"
@@ -39,7 +40,7 @@ struct Worksheet {
   Worksheet()
       : entry(screens::kKva001), variableTerms(screens::kKva001a), adjustableTerms(screens::kKva001b),
         equalTerms(screens::kKva001j), dates(screens::kKva001d), extraPayments(screens::kKva001p),
-        printWindow(screens::kKva001w), comparisonScreen(screens::kKva001l) {}
+        printWindow(screens::kKva001w), comparisonScreen(screens::kKva001l), refinanceScreen(screens::kKva001r) {}
 
   screen::ScreenControl entry;
   screen::ScreenControl variableTerms;
@@ -53,6 +54,8 @@ struct Worksheet {
   /// KVA001L, F9's comparison: the file names typed in its slots; with `comparison`, kept for the whole run.
   screen::ScreenControl comparisonScreen;
   ComparisonSlots comparison;
+  /// KVA001R beside it: the payments made on the first loan and the solve's question.
+  screen::ScreenControl refinanceScreen;
 
   // terms-shown flags: "X" once the screen was shown since the last initialisation
   char variableTermsShown = ' ';
