@@ -3,6 +3,7 @@
 #include "loan_file.hpp"
 #include "extra_screen.hpp"
 #include "term_screens.hpp"
+#include "todays_terms.hpp"
 
 namespace kv::worksheet {
 
@@ -31,6 +32,9 @@ void initialiseWorksheet(Worksheet& sheet, const Settings& settings) {
   clearLoanDates(sheet);
   clearPremium(sheet);
   clearExtraPayments(sheet);
+  clearCappedRates(sheet);
+  clearPropertyAndEscrow(sheet);
+  sheet.estimateLines.clear();
   sheet.extraOutcome = ExtraOutcome{};
   markLoanSaved(sheet);
 }

@@ -1,8 +1,8 @@
 #pragma once
-/// The terms a loan file keeps beside the record: the premium and the EQUAL terms, which the worksheet writes
-/// and reads with its own fields (F6, the EQUAL screen), and today's terms the worksheet has no screen for
-/// (capped rates, the property, the escrow), which kvcalc writes beside the worksheet's fields, so that a loan it
-/// saves computes the same when it is read back; the worksheet passes those over, as any tag it does not use.
+/// The terms a loan file keeps in tagged fields of their own: the premium, the EQUAL terms, today's capped rates,
+/// the property and the escrow. The worksheet reads and writes them from its own screens (F6, the EQUAL screen,
+/// KVA001X and KVA001O) through these forms; kvcalc writes those its worksheet does not hold beside the
+/// worksheet's fields, so that a loan it saves computes the same when it is read back.
 
 #include "loan_file.hpp"
 
@@ -27,6 +27,10 @@ inline constexpr std::string_view kEqualTag = "EQAL";
 /// months (3 digits), then each index value as its period (3 digits) and index (5 digits).
 inline constexpr std::string_view kCappedRatesTag = "CAPS";
 
+/// An index path given by date, each value as its date (MMDDYY) and index (5 digits); beside CAPS, whose own
+/// values are those given by period.
+inline constexpr std::string_view kDatedIndexTag = "IXDT";
+
 /// The property: its value (9 digits, cents) and the insurance's end percentage (2 digits, 78 or 80).
 inline constexpr std::string_view kPropertyTag = "PROP";
 
@@ -41,10 +45,19 @@ std::optional<loan::Insurance> readPremium(std::string_view data);
 std::string equalData(const loan::EqualTerms& equal);
 std::optional<loan::EqualTerms> readEqualTerms(std::string_view data);
 
-/// The fields of the terms a worksheet does not hold, where they differ from what a loan without them is
-/// computed with: the premium when it is not the program's own (basis F and the engine's default row; a
-/// worksheet that holds one writes it itself), capped rates, the property, the escrow. The EQUAL terms are the
-/// worksheet's own (loanFileOf writes them).
+/// The data of each of those fields, and the terms read back from it (nothing when it is malformed).
+std::string cappedRatesData(const loan::CappedRates& caps);
+std::optional<loan::CappedRates> cappedRatesOf(std::string_view data);
+std::optional<std::string> datedIndexData(const loan::CappedRates& caps);  ///< none without a dated value
+std::optional<std::vector<loan::IndexValue>> datedIndexOf(std::string_view data);
+std::string propertyData(const loan::PropertyTerms& property);
+std::optional<loan::PropertyTerms> propertyOf(std::string_view data);
+std::string escrowData(const loan::EscrowTerms& escrow);
+std::optional<loan::EscrowTerms> escrowOf(std::string_view data);
+
+/// The fields of those terms that differ from what a loan without them is computed with, for a worksheet that
+/// does not hold them: the premium when it is not the program's own (basis F and the engine's default row),
+/// the capped rates, the property, the escrow. The EQUAL terms are the worksheet's own: loanFileOf writes them.
 std::vector<LoanFileField> termFieldsOf(const loan::LoanTerms& terms);
 
 /// The terms of those fields of `file` into `terms` (the premium, the EQUAL terms and the others);
