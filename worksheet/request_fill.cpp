@@ -13,14 +13,16 @@ namespace kv::worksheet {
 
 SettlementCodes settlementCodes(const Worksheet& sheet) { return loan::settlementCodes(loanTermsOf(sheet)); }
 
-void fillRequest(Worksheet& sheet) {
+void fillRequest(Worksheet& sheet) { fillRequest(sheet, loanTermsOf(sheet)); }
+
+void fillRequest(Worksheet& sheet, const loan::LoanTerms& terms) {
   namespace rq = engine::request;
   // the engine reads binary zero as basis F with its own row, and writes back only what that gives
   for (const FieldInfo& f : {rq::insuranceBasis.info, rq::rowsInfo(rq::insuranceRates)}) {
     const Bytes premium = bytesOf(Bytes(sheet.request), f);
     std::fill(premium.begin(), premium.end(), 0);
   }
-  loan::fillRequest(loanTermsOf(sheet), sheet.request);
+  loan::fillRequest(terms, sheet.request);
 }
 
 void ensureTermSetsComplete(Program& program) {
