@@ -8,6 +8,7 @@
 #include "loan_file_io.hpp"
 #include "loan_terms.hpp"
 #include "print_window.hpp"
+#include "refinance_screen.hpp"
 #include "screens/kva001l.hpp"
 #include "term_screens.hpp"
 
@@ -180,6 +181,7 @@ class ComparisonScreen {
           retrieve(slot);
           break;
         case key::kPageDown:
+          if (against_ && showRefinanceAndSolve(program_)) return;
           against_ = true;
           break;
         case key::kPageUp:

@@ -21,12 +21,7 @@ namespace l = screens::kva001l;
 using loan::ComparisonColumn;
 constexpr auto kWidth = static_cast<std::size_t>(l::kCellWidth);
 
-// 9,999,999.99 and its like keep their separators; a total or difference too wide for them loses them.
-std::string money(std::int64_t cents) {
-  std::string text = loan::moneyText(cents);
-  if (text.size() > kWidth) std::erase(text, ',');
-  return text;
-}
+std::string money(std::int64_t cents) { return cellMoney(cents); }
 std::string signedMoney(std::int64_t cents) { return (cents > 0 ? "+" : "") + money(cents); }
 std::string signedCount(int n) { return (n > 0 ? "+" : "") + std::to_string(n); }
 std::string rate(std::int64_t thousandths) { return loan::rateText(thousandths); }
@@ -79,6 +74,8 @@ constexpr std::array<Cell, l::kAgainstLabels.size()> kAgainstCells{
 };
 // clang-format on
 
+}  // namespace
+
 // "REFUSED", then the field and the message in pieces of a cell's width, broken at blanks where one is near.
 std::vector<std::string> refusedCells(const loan::SlotError& error, std::size_t lines) {
   std::vector<std::string> cells{"REFUSED"};
@@ -101,6 +98,15 @@ std::vector<std::string> refusedCells(const loan::SlotError& error, std::size_t 
   cells.resize(lines);
   return cells;
 }
+
+// 9,999,999.99 and its like keep their separators; a total or difference too wide for them loses them.
+std::string cellMoney(std::int64_t cents) {
+  std::string text = loan::moneyText(cents);
+  if (text.size() > kWidth) std::erase(text, ',');
+  return text;
+}
+
+namespace {
 
 template <std::size_t N>
 std::vector<std::string> cellsOf(const ComparisonColumn& c, const std::array<Cell, N>& cells, bool base, bool against) {

@@ -28,6 +28,11 @@ SlotComparison compareSlots(const ComparisonSlots& slots);
 std::vector<std::string> loanCells(const loan::ComparisonColumn& column, bool base);
 std::vector<std::string> againstCells(const loan::ComparisonColumn& column, bool base);
 
+/// Money in a cell: with thousands separators while they fit in 13 columns, without them beyond.
+std::string cellMoney(std::int64_t cents);
+/// A refused loan's cells: "REFUSED", then its field and message in pieces of 13 columns; `lines` of them.
+std::vector<std::string> refusedCells(const loan::SlotError& error, std::size_t lines);
+
 /// The printed comparison: 80-column lines, heading as the report's, both pages' lines under it.
 std::vector<std::string> comparisonLines(const SlotComparison& comparison, const Settings& settings,
                                          const ReportClock& clock);

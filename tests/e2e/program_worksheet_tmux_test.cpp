@@ -361,6 +361,17 @@ TEST_F(WorksheetInTmux, F9OnTheEntryScreenPutsLoansSideBySide) {
     ASSERT_TRUE(waitFor("LOAN FILE OF A SLOT"));
     send({"End"});
     ASSERT_TRUE(waitFor("LOAN FILE OF A SLOT", false));
+    // beside it: the 30-year loan after five years refinanced with the 15-year one, and a payment's worth
+    send({"PgDn"});
+    ASSERT_TRUE(waitFor("REFINANCE THE FIRST LOAN, OR WHAT A PAYMENT CAN BUY"));
+    send({"-l", "60"});
+    send({"Enter"});
+    ASSERT_TRUE(waitFor(" BALANCE NOW               96,881.61"));
+    send({"Tab", "A", "Tab", "-l", "1000"});
+    send({"Enter"});
+    ASSERT_TRUE(waitFor("THE LARGEST AMOUNT FOR A PAYMENT OF 1,000.00:"));
+    EXPECT_TRUE(waitFor("PAYS 1,000.00"));
+    EXPECT_TRUE(waitFor("(A CENT MORE)"));
     send({"End"});
     ASSERT_TRUE(waitFor("Calculation Type"));
     send({"End"});

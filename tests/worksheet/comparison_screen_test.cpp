@@ -11,6 +11,7 @@
 #include "program_fixture.hpp"
 #include "screens/kva001d.hpp"
 #include "screens/kva001l.hpp"
+#include "screens/kva001r.hpp"
 
 #include "screen/messages.hpp"
 
@@ -224,6 +225,73 @@ TEST_F(ComparisonScreenTest, F1ShowsTheSlotsHelpPage) {
   compare("<Tab><Tab><F1>");
   EXPECT_EQ(vt.textAt(8, 35, 11), "HELP SCREEN");
   EXPECT_EQ(vt.textAt(10, 16, 5), "003 L");
+}
+
+// ---- beside it: refinancing and what a payment can buy ----
+
+class RefinanceScreenTest : public ComparisonScreenTest {
+ protected:
+  std::string refinanced(int line, int slot) const {
+    const screen::ScreenField& f = screen::fieldOf(screens::kKva001r, screens::kva001r::cellField(line, slot));
+    std::string s = vt.textAt(f.row, f.col, f.width);
+    s.erase(0, s.find_first_not_of(' '));
+    return s;
+  }
+  std::string answer(int n) const {
+    const screen::ScreenField& f = screen::fieldOf(screens::kKva001r, screens::kva001r::answerField(n));
+    std::string s = vt.textAt(f.row, f.col, f.width);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+};
+
+TEST_F(RefinanceScreenTest, TheFirstLoanAfterItsPaymentsAgainstEachNewOne) {
+  enterLoan("360", 10500, 10000000);
+  compare("<F3>");
+  enterLoan("180", 7500, 9000000);
+  compare("<F3>");
+  EXPECT_EQ(cell(16, 1), "96,881.61") << "the balance after five years";
+  compare("<PageDown><PageDown>060<Enter>");
+  EXPECT_EQ(vt.textAt(1, 16, 8), "REFINANC");
+  EXPECT_EQ(refinanced(1, 1), "96,881.61") << "as the comparison's balance left after 60 payments";
+  EXPECT_EQ(refinanced(2, 1), "300");
+  EXPECT_EQ(refinanced(2, 2), "180");
+  EXPECT_EQ(refinanced(3, 1), "914.74");
+  EXPECT_EQ(refinanced(3, 2), "834.31");
+  EXPECT_EQ(refinanced(4, 2), "+80.43");  // 914.74 - 834.31
+  // the interest saved and the saving in all are the two columns' differences
+  EXPECT_EQ(refinanced(7, 1), "177,540.39");
+  EXPECT_EQ(refinanced(7, 2), "60,175.80");
+  EXPECT_EQ(refinanced(8, 2), "+117,364.59");
+  EXPECT_EQ(refinanced(9, 1), "278,648.88");
+  EXPECT_EQ(refinanced(9, 2), "152,181.48");
+  EXPECT_EQ(refinanced(10, 2), "+126,467.40");
+  // payments past the existing loan's end are refused in words, nothing figured
+  compare("<PageDown><PageDown>400<Enter>");
+  EXPECT_NE(messageLine().find("PAID OFF IN PERIOD 360"), std::string::npos) << messageLine();
+  EXPECT_EQ(refinanced(3, 2), "");
+  // PG UP goes back to the differences
+  compare("<PageDown><PageDown><PageUp>");
+  EXPECT_EQ(vt.textAt(1, 30, 22), "AGAINST THE FIRST LOAN");
+}
+
+// Figures from a bisection in Python's decimal over the rounded level payment (the loan model's own tests).
+TEST_F(RefinanceScreenTest, WhatAPaymentCanBuyIsTheFigureThatFitsAndTheNextThatDoesNot) {
+  enterLoan("360", 6500, 0);
+  compare("<F3><PageDown><PageDown><Tab>A<Tab>1000<Enter>");
+  EXPECT_EQ(answer(1), "THE LARGEST AMOUNT FOR A PAYMENT OF 1,000.00:");
+  EXPECT_EQ(answer(2), "  158,211.61            PAYS 1,000.00");
+  EXPECT_EQ(answer(3), "  158,211.62            PAYS 1,000.01  (A CENT MORE)");
+  EXPECT_EQ(sheet.entry.units(screens::kva001::kAmount), 0) << "the worksheet keeps its own loan";
+
+  enterLoan("360", 10500, 10000000);
+  compare("<PageDown><PageDown><Tab>T<Enter>");
+  EXPECT_EQ(answer(1), "THE SHORTEST TERM FOR A PAYMENT OF 1,000.00:");
+  EXPECT_EQ(answer(2).substr(0, 14), "  239 MONTHS  ");
+  EXPECT_EQ(answer(3).substr(0, 14), "  238 MONTHS  ");
+  compare("<PageDown><PageDown><Tab><Tab>875<Enter>");
+  EXPECT_EQ(answer(1), "NOTHING FITS A PAYMENT OF 875.00:");
+  EXPECT_NE(answer(2).find("interest alone"), std::string::npos) << answer(2);
 }
 
 // The widest figures the loan model gives fit their cells on both pages.
