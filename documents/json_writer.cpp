@@ -96,7 +96,8 @@ Json inputsOf(const loan::LoanTerms& in, const JsonSettings& settings) {
     const loan::CappedRates& c = *in.cappedRates;
     Json path = Json::array();
     for (const loan::IndexValue& v : c.indexPath)
-      path.push_back(std::to_string(v.period) + ":" + formatRate(v.index.units()));
+      path.push_back((v.date ? loan::sixDigitDate(*v.date) : std::to_string(v.period)) + ":" +
+                     formatRate(v.index.units()));
     j["caps"] = formatRate(c.firstCap.units()) + "/" + formatRate(c.periodicCap.units()) + "/" +
                 formatRate(c.lifetimeCap.units());
     j["fixed-months"] = c.fixedMonths;
@@ -156,6 +157,8 @@ Json estimateJson(const loan::LoanEstimate& e) {
                        {"mortgageInsurance", money(c.insurance)},
                        {"escrow", money(c.escrow)},
                        {"total", {{"min", money(c.lowTotal)}, {"max", money(c.highTotal)}}}});
+    // only a balloon's column says so: the other columns are written as they always were
+    if (c.balloon) columns.back()["balloon"] = true;
   }
   j["projectedPayments"] = columns;
   j["monthlyEscrow"] = money(e.escrow.escrow);
