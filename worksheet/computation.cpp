@@ -177,6 +177,8 @@ ComputeOutcome computeLoan(Program& program, const EngineEntry& engine, const En
   Worksheet& sheet = program.sheet;
   sheet.estimateLines.clear();
   ensureTermSetsComplete(program);
+  // caps still refused were just shown with their reason and left with End: nothing is computed, as for dates
+  if (checkCappedRatesOfSheet(sheet)) return ComputeOutcome::Refused;
   // today's terms go as the engine knows them: capped rates as step rows, the premium cut where the ratio ends it;
   // a loan without them goes as it is
   const loan::LoanTerms terms = loanTermsOf(sheet);
