@@ -151,21 +151,21 @@ std::string cashFlowsJson(std::string_view requestJson) {
       continue;
     }
     const ThreadLoan& loan = std::get<ThreadLoan>(outcome);
-    if (const std::optional<InputError> refused = cashFlowRefusal(*loan.sheet)) {
+    if (const std::optional<InputError> refused = cashFlowRefusal(*loan.terms)) {
       loanErrors.push_back(
           Json{{"index", k}, {"error", {{"kind", "loan"}, {"option", refused->where}, {"message", refused->what}}}});
       continue;
     }
     // the schedule read once, projected under every scenario
     const std::vector<loan::ScheduledPeriod> schedule = scheduleOf(loan.result);
-    const std::int64_t amount = loan.sheet->terms().loanAmount.units();
+    const std::int64_t amount = loan.terms->loanAmount.units();
     for (std::size_t s = 0; s < runs.size(); ++s) {
       if (runs[s].error) continue;
       const std::vector<loan::CashFlowRow> rows = loan::projectCashFlows(schedule, amount, runs[s].rates);
       if (perLoan) columns[s].add(rows, k);
       else loan::addToPool(pools[s], rows);
     }
-    startBalance += loan.sheet->terms().loanAmount.units();
+    startBalance += loan.terms->loanAmount.units();
     ++computed;
   }
   std::string out = "{\"scenarios\":[";

@@ -2,7 +2,7 @@
 
 #include "decisions.hpp"
 #include "json_loans.hpp"
-#include "loan_run.hpp"
+#include "loan/loan_run.hpp"
 
 #include <optional>
 

@@ -4,7 +4,7 @@
 
 #include "loan/engine_modules.hpp"
 #include "loan/input_error.hpp"
-#include "loan_options.hpp"
+#include "loan/term_table.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -22,11 +22,11 @@ Json errorJson(std::string_view kind, const std::optional<std::string>& option, 
 /// The text as JSON (a name given twice is refused as a loan's option would be), or the error object.
 std::optional<Json> parsedJson(std::string_view text, Json& error);
 
-/// A loan object as kvcalc's option values, or the error object korvald_compute gives for it.
-std::optional<kvcalc::OptionValues> loanValuesOf(const Json& loan, Json& error);
+/// A loan object as the term table's values, or the error object korvald_compute gives for it.
+std::optional<loan::TermValues> loanValuesOf(const Json& loan, Json& error);
 
 /// The engine the calling thread keeps, loaded on its first use; nothing and the error object when it cannot be.
-kvcalc::EngineModules* threadEngine(Json& error);
+loan::EngineModules* threadEngine(Json& error);
 
 /// The text the calls return: invalid UTF-8 replaced.
 std::string jsonText(const Json& j);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -33,58 +34,51 @@ char* guarded(Make make) noexcept {
   }
 }
 
+// A text entry: NULL is refused with an error object of its own kind, anything else handed to `call`.
+template <class Call>
+char* textEntry(const char* text, std::string_view kind, std::string_view missing, Call call) noexcept {
+  if (text == nullptr) {
+    return guarded([&] {
+      return R"x({"error":{"kind":")x" + std::string(kind) + R"x(","option":null,"message":")x" + std::string(missing) +
+             R"x( (NULL)"}})x";
+    });
+  }
+  return guarded([&] { return call(text); });
+}
+
 }  // namespace
 
 extern "C" {
 
 char* korvald_compute(const char* loan_json) {
-  if (loan_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
-  return guarded([&] { return kv::api::computeLoanJson(loan_json); });
+  return textEntry(loan_json, "loan", "no loan", kv::api::computeLoanJson);
 }
 
 char* korvald_compute_summary(const char* loans_json) {
-  if (loans_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
-  return guarded([&] { return kv::api::summaryJson(loans_json); });
+  return textEntry(loans_json, "loan", "no loan", kv::api::summaryJson);
 }
 
-char* korvald_read_loan_file(const char* path) {
-  if (path == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no file (NULL)"}})x");
-  return guarded([&] { return kv::api::loanFileJson(path); });
-}
+char* korvald_read_loan_file(const char* path) { return textEntry(path, "loan", "no file", kv::api::loanFileJson); }
 
 char* korvald_cashflows(const char* request_json) {
-  if (request_json == nullptr)
-    return copied(R"x({"error":{"kind":"request","option":null,"message":"no request (NULL)"}})x");
-  return guarded([&] { return kv::api::cashFlowsJson(request_json); });
+  return textEntry(request_json, "request", "no request", kv::api::cashFlowsJson);
 }
 
 char* korvald_cashflow_summary(const char* request_json) {
-  if (request_json == nullptr)
-    return copied(R"x({"error":{"kind":"request","option":null,"message":"no request (NULL)"}})x");
-  return guarded([&] { return kv::api::cashFlowSummaryJson(request_json); });
+  return textEntry(request_json, "request", "no request", kv::api::cashFlowSummaryJson);
 }
 
 char* korvald_compare(const char* loans_json) {
-  if (loans_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loans (NULL)"}})x");
-  return guarded([&] { return kv::api::compareJson(loans_json); });
+  return textEntry(loans_json, "loan", "no loans", kv::api::compareJson);
 }
 
 char* korvald_refinance(const char* request_json) {
-  if (request_json == nullptr) {
-    return copied(R"x({"error":{"kind":"loan","option":null,"message":"no refinancing (NULL)"}})x");
-  }
-  return guarded([&] { return kv::api::refinanceJson(request_json); });
+  return textEntry(request_json, "loan", "no refinancing", kv::api::refinanceJson);
 }
 
-char* korvald_solve(const char* loan_json) {
-  if (loan_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
-  return guarded([&] { return kv::api::solveJson(loan_json); });
-}
+char* korvald_solve(const char* loan_json) { return textEntry(loan_json, "loan", "no loan", kv::api::solveJson); }
 
-char* korvald_yearly(const char* loan_json) {
-  if (loan_json == nullptr) return copied(R"x({"error":{"kind":"loan","option":null,"message":"no loan (NULL)"}})x");
-  return guarded([&] { return kv::api::yearlyJson(loan_json); });
-}
+char* korvald_yearly(const char* loan_json) { return textEntry(loan_json, "loan", "no loan", kv::api::yearlyJson); }
 
 int korvald_compute_columns(const korvald_column* columns, int column_count, long long count,
                             korvald_column_results* results) {

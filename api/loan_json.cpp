@@ -202,10 +202,9 @@ std::optional<InputError> optionValues(const Json& loan, OptionValues& values, s
 }
 
 // What a thread keeps from one loan to the next, as a batch's worker does: the engine loaded once (a failed load
-// is tried again), and one worksheet reset for every loan.
+// is tried again), and one loan whose record is cleared for every loan.
 struct ThreadState {
   std::optional<EngineModules> modules;
-  const worksheet::Worksheet blank;
   LoanSheet loan;
 };
 
@@ -224,9 +223,9 @@ std::variant<loan::Results, Json> run(const Json& loanValue, ThreadState& state,
   Checked<loan::GivenLoan> input = parseLoanInput(values, names);
   if (!input) return loanError(input.error());
   LoanSheet& loan = state.loan;
-  loan.sheet = state.blank;
+  loan.record = loan::LoanRecord{};
   loan.input = std::move(input.value());
-  if (auto e = putOnSheet(loan, std::string())) return loanError(*e);
+  if (auto e = checkLoan(loan)) return loanError(*e);
   if (!state.modules) {
     std::string loadError;
     state.modules = EngineModules::load(loadError, libraryModuleDirs());
@@ -273,7 +272,7 @@ std::variant<ThreadLoan, Json> computeOnThread(const Json& loan) {
   ThreadState& state = threadState();
   std::variant<loan::Results, Json> outcome = run(loan, state, LoanFileNames::NameOnly);
   if (Json* error = std::get_if<Json>(&outcome)) return std::move(*error);
-  return ThreadLoan{&state.loan, std::move(std::get<loan::Results>(outcome))};
+  return ThreadLoan{&state.loan.terms(), std::move(std::get<loan::Results>(outcome))};
 }
 
 // KORVALD_MODULE_PATH, else beside this library: never the directory of whatever program loaded it.
@@ -344,7 +343,7 @@ std::string loanFileJson(const std::filesystem::path& path) {
   if (!loan.payment.isZero()) j["payment"] = formatMoney(loan.payment.units());
   j["type"] = loan::typeNamesOf(loan.types);
   // the terms the worksheet uses for the loan's type; it clears the others
-  if (ticked(loan::box::kStepRate) || ticked(worksheet::box::kBuydown)) {
+  if (ticked(loan::box::kStepRate) || ticked(loan::box::kBuydown)) {
     std::size_t rows = loan.steps.size();
     while (rows > 0 && loan.steps[rows - 1].rate.isZero()) --rows;
     Json steps = Json::array();

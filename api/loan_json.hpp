@@ -2,8 +2,8 @@
 /// A loan as a JSON object of kvcalc's options, computed by kvcalc's own steps; a loan file's terms as such an
 /// object.
 
-#include "loan_run.hpp"
-#include "loan_sheet.hpp"
+#include "loan/results.hpp"
+#include "loan/terms.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -25,9 +25,9 @@ std::string summaryJson(std::string_view loansJson);
 /// The terms of the loan file at `path` as the JSON object computeLoanJson takes, or an error object.
 std::string loanFileJson(const std::filesystem::path& path);
 
-/// A loan computed on the calling thread's worksheet, which it stands on until the thread's next loan.
+/// A loan computed on the calling thread's record, whose terms it points to until the thread's next loan.
 struct ThreadLoan {
-  const kvcalc::LoanSheet* sheet = nullptr;
+  const loan::LoanTerms* terms = nullptr;
   loan::Results result;
 };
 

@@ -54,9 +54,31 @@ inline void writePairs(unsigned char* out, Unit v) {
 }
 }  // namespace detail
 
+/// A nine-digit packed field (five bytes: every amount of the schedule's rows) in a few word operations, the form
+/// decodePackedFixed<9> takes. Restrictions: none; every five bytes read as decodePacked(bytes, 9) reads them.
+inline std::optional<std::int64_t> decodePackedNine(const unsigned char* in) {
+  // the field as a number, its first byte highest: four bytes in one load (five would go through memory) and the last
+  std::uint32_t head = 0;
+  std::memcpy(&head, in, 4);
+  if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap32(head);
+  const std::uint64_t w = std::uint64_t{head} << 8 | in[4];
+  const unsigned sign = static_cast<unsigned>(w & 0xFu);
+  const std::uint64_t digits = w >> 4;  // nine nibbles
+  // a nibble above 9 has its 8 bit and its 4 or 2 bit set
+  if ((digits & (digits << 1 | digits << 2) & 0x888888888ULL) != 0 || sign < 0xA) return std::nullopt;
+  // nibble pairs into bytes of 0 to 99 (a high nibble h counts 16 h, and takes 6 h off), byte pairs into 16-bit
+  // lanes of 0 to 9999 (256 h - 156 h), the two low lanes into 0 to 99999999 (65536 h - 55536 h), the top digit
+  const std::uint64_t pairs = digits - 6 * (digits >> 4 & 0x0F0F0F0F0FULL);
+  const std::uint64_t quads = pairs - 156 * (pairs >> 8 & 0x00FF00FF00FFULL);
+  const std::uint64_t low = (quads & 0xFFFFFFFFULL) - 55536 * (quads >> 16 & 0xFFFF);
+  const auto value = static_cast<std::int64_t>((quads >> 32) * 100000000 + low);
+  return (0x2800u >> sign & 1u) != 0 ? -value : value;  // signs B and D
+}
+
 /// decodePacked for a digit count known when compiling, in one pass over the bytes: the hot path of every read.
 template <int Digits>
 inline std::optional<std::int64_t> decodePackedFixed(const unsigned char* in) {
+  if constexpr (Digits == 9) return decodePackedNine(in);
   constexpr std::size_t n = packedLength(Digits);
   std::uint64_t v = 0;
   unsigned bad = 0;

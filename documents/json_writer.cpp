@@ -137,7 +137,8 @@ void inputsOf(JsonStream& w, const loan::LoanTerms& in, const JsonSettings& sett
                                                        : "nearest");
     w.key("interest-only-months").number(c.interestOnlyMonths);
     w.key("index-at").beginArray();
-    for (const loan::IndexValue& v : c.indexPath) w.text(std::to_string(v.period) + ":" + formatRate(v.index.units()));
+    for (const loan::IndexValue& v : c.indexPath)
+      w.text((v.date ? loan::sixDigitDate(*v.date) : std::to_string(v.period)) + ":" + formatRate(v.index.units()));
     w.endArray();
   }
   if (in.property) {
@@ -198,6 +199,8 @@ void estimateOf(JsonStream& w, const loan::LoanEstimate& e) {
     money(w, "mortgageInsurance", c.insurance);
     money(w, "escrow", c.escrow);
     lowAndHigh(w, "total", c.lowTotal, c.highTotal);
+    // only a balloon's column says so: the other columns are written as they always were
+    if (c.balloon) w.key("balloon").boolean(true);
     w.endObject();
   }
   w.endArray();

@@ -7,6 +7,7 @@
 #include "command_line.hpp"
 #include "csv.hpp"
 #include "loan_file_reader.hpp"
+#include "loan_file_writer.hpp"
 #include "loan_sheet.hpp"
 
 #include "screens/kva001.hpp"
@@ -51,8 +52,9 @@ void makeLoanFolder() {
 void checkSheet(const kv::loan::GivenLoan& input) {
   kv::kvcalc::LoanSheet loan;
   loan.input = input;
-  if (kv::kvcalc::putOnSheet(loan, "FUZZ")) return;
-  const auto& entry = loan.sheet.entry;
+  if (kv::kvcalc::checkLoan(loan)) return;
+  const kv::worksheet::Worksheet sheet = kv::kvcalc::loanWorksheet(loan.terms(), "FUZZ");
+  const auto& entry = sheet.entry;
   const std::int64_t term = entry.units(e::kTerm), balloon = entry.units(e::kBalloon);
   if (term < 1 || term > 360 || balloon < 0 || balloon > term) std::abort();
   if (entry.units(e::kRate) <= 0 || entry.units(e::kAmount) <= 0) std::abort();

@@ -1,6 +1,7 @@
 #include "loan/engine_terms.hpp"
 
 #include "loan/disclosure.hpp"
+#include "loan/index_path.hpp"
 #include "loan/schedule_rows.hpp"
 #include "loan/step_loan.hpp"
 
@@ -10,9 +11,14 @@ std::variant<EngineTerms, TermRefusal> engineTermsOf(const LoanTerms& loan, cons
   EngineTerms out{loan, {}, std::nullopt, {}};
   const int term = static_cast<int>(loan.termMonths.units());
   if (loan.cappedRates) {
-    if (auto refused = checkCappedRates(*loan.cappedRates, loan.noteRate, term)) return *refused;
-    out.ratePath = ratePath(*loan.cappedRates, loan.noteRate, term);
-    auto sent = asStepLoan(loan, out.ratePath, loan.cappedRates->interestOnlyMonths);
+    auto byPeriod = indexPathByPeriod(*loan.cappedRates, loan.dates, term);
+    if (auto* refused = std::get_if<TermRefusal>(&byPeriod)) return *refused;
+    LoanTerms resolved = loan;
+    resolved.cappedRates = std::get<CappedRates>(std::move(byPeriod));
+    const CappedRates& caps = *resolved.cappedRates;
+    if (auto refused = checkCappedRates(caps, loan.noteRate, term)) return *refused;
+    out.ratePath = ratePath(caps, loan.noteRate, term);
+    auto sent = asStepLoan(resolved, out.ratePath, caps.interestOnlyMonths);
     if (auto* refused = std::get_if<TermRefusal>(&sent)) return *refused;
     out.terms = std::get<LoanTerms>(sent);
   }

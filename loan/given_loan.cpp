@@ -4,6 +4,7 @@
 #include "loan/check_loan.hpp"
 #include "loan/decimal_text.hpp"
 #include "loan/extra_payments.hpp"
+#include "loan/index_path.hpp"
 #include "loan/suggest.hpp"
 #include "loan/term_checks.hpp"
 
@@ -357,10 +358,27 @@ std::optional<IndexValue> indexValueOf(std::string_view text) {
   std::string_view rest = text.substr(cut + 1);
   while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
   while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
-  const auto period = parseDecimal(text.substr(0, cut), 3, 0);
   const auto index = parseDecimal(rest, 2, 3);
-  if (!period || !index || *period < 1) return std::nullopt;
+  if (!index) return std::nullopt;
+  // a date (MMDDYY or MM/DD/YY) where a period has at most three digits
+  std::string when(text.substr(0, cut));
+  if (when.size() == 8 && when[2] == '/' && when[5] == '/')
+    when = when.substr(0, 2) + when.substr(3, 2) + when.substr(6);
+  if (when.size() == 6) {
+    const auto date = calendarDate(when);
+    if (!date) return std::nullopt;
+    return IndexValue{0, Rate::fromUnits(*index), *date};
+  }
+  const auto period = parseDecimal(text.substr(0, cut), 3, 0);
+  if (!period || *period < 1) return std::nullopt;
   return IndexValue{static_cast<int>(*period), Rate::fromUnits(*index)};
+}
+
+// Values by date before values by period (a path of both is refused later), each kind in its own order.
+bool indexValueBefore(const IndexValue& a, const IndexValue& b) {
+  if (a.date.has_value() != b.date.has_value()) return a.date.has_value();
+  if (a.date) return *a.date < *b.date;
+  return a.period < b.period;
 }
 
 // The index path file: a PERIOD and an INDEX % a line (apart by blanks, a comma or a colon); "#" starts a comment.
@@ -375,7 +393,9 @@ void readIndexPathFile(Reader& in, const std::string& file, std::vector<IndexVal
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
     if (text.empty()) continue;
     const auto value = indexValueOf(text);
-    if (!value) return in.fail("index-path", file + ": line " + std::to_string(number) + " is not PERIOD INDEX");
+    if (!value) {
+      return in.fail("index-path", file + ": line " + std::to_string(number) + " is not PERIOD INDEX or MMDDYY INDEX");
+    }
     into.push_back(*value);
   }
 }
@@ -432,11 +452,12 @@ void readCappedRates(Reader& in, GivenLoan& loan, IndexPathFiles files) {
   for (const std::string& text : in.all("index-at")) {
     if (in.error) return;
     const auto value = indexValueOf(text);
-    if (!value) return in.fail("index-at", "'" + text + "' is not PERIOD:INDEX (e.g. 61:2.250)");
+    if (!value) {
+      return in.fail("index-at", "'" + text + "' is not PERIOD:INDEX or MMDDYY:INDEX (e.g. 61:2.250, 011530:2.250)");
+    }
     c.indexPath.push_back(*value);
   }
-  std::stable_sort(c.indexPath.begin(), c.indexPath.end(),
-                   [](const IndexValue& a, const IndexValue& b) { return a.period < b.period; });
+  std::stable_sort(c.indexPath.begin(), c.indexPath.end(), indexValueBefore);
   t.cappedRates = c;
 }
 
@@ -672,7 +693,12 @@ std::optional<InputError> cappedRatesRefused(const GivenLoan& loan) {
   if (!t.types.ticked(box::kAdjustable) || t.types.count() != 1) {
     return at(loan, loan.cappedOption, "only for adjustable loans (--type adjustable alone)");
   }
-  const auto refused = checkCappedRates(*t.cappedRates, t.noteRate, static_cast<int>(t.termMonths.units()));
+  const int term = static_cast<int>(t.termMonths.units());
+  // an index path by date is read by the periods its dates fall in
+  auto byPeriod = indexPathByPeriod(*t.cappedRates, t.dates, term);
+  std::optional<TermRefusal> refused;
+  if (const auto* r = std::get_if<TermRefusal>(&byPeriod)) refused = *r;
+  else refused = checkCappedRates(std::get<CappedRates>(byPeriod), t.noteRate, term);
   if (!refused) return std::nullopt;
   std::string name = refused->term;
   if (name == "first-cap" || name == "periodic-cap" || name == "lifetime-cap") name = "caps";

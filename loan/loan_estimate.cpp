@@ -39,8 +39,8 @@ std::pair<std::int64_t, std::int64_t> paymentRange(const std::vector<PeriodRow>&
   return {low, high};
 }
 
-std::vector<Year> yearsOf(const EstimateInput& in) {
-  const int periods = static_cast<int>(in.schedule.size());
+// The years of periods 1 to `periods`.
+std::vector<Year> yearsOf(const EstimateInput& in, int periods) {
   std::vector<Year> years;
   for (int first = 1; first <= periods; first += 12) {
     const int last = std::min(first + 11, periods);
@@ -79,6 +79,7 @@ std::string left(std::string s, std::size_t width) {
 }
 
 std::string yearsText(const PaymentColumn& c) {
+  if (c.balloon) return "Balloon yr " + std::to_string(c.lastYear);
   return c.firstYear == c.lastYear ? "Year " + std::to_string(c.firstYear)
                                    : "Years " + std::to_string(c.firstYear) + "-" + std::to_string(c.lastYear);
 }
@@ -106,7 +107,11 @@ std::string row(const std::string& label, const std::vector<std::string>& cells)
 
 std::vector<PaymentColumn> projectedPayments(const EstimateInput& in) {
   if (in.schedule.empty()) return {};
-  const std::vector<Year> years = yearsOf(in);
+  // the balloon is no payment of the bands: it stands in a column of its own
+  const bool balloon = in.balloon && in.schedule.size() > 1;
+  const std::size_t most = balloon ? kProjectedColumns - 1 : kProjectedColumns;
+  const int periods = static_cast<int>(in.schedule.size());
+  const std::vector<Year> years = yearsOf(in, balloon ? periods - 1 : periods);
   const int count = static_cast<int>(years.size());
   std::vector<int> starts{1}, paymentStarts{1};
   for (int y = 2; y <= count; ++y) {
@@ -116,8 +121,8 @@ std::vector<PaymentColumn> projectedPayments(const EstimateInput& in) {
     if (paymentChanges) paymentStarts.push_back(y);
     if (paymentChanges || (now.insurance == 0 && before.insurance != 0)) starts.push_back(y);
   }
-  if (starts.size() > kProjectedColumns) starts = paymentStarts;  // the insurance's end gives way first
-  if (starts.size() > kProjectedColumns) starts.resize(kProjectedColumns);
+  if (starts.size() > most) starts = paymentStarts;  // the insurance's end gives way first
+  if (starts.size() > most) starts.resize(most);
   std::vector<PaymentColumn> columns;
   for (std::size_t k = 0; k < starts.size(); ++k) {
     PaymentColumn c;
@@ -133,6 +138,20 @@ std::vector<PaymentColumn> projectedPayments(const EstimateInput& in) {
       c.interestOnly = c.interestOnly || year.interestOnly;
     }
     c.insurance = first.insurance;
+    c.escrow = in.escrow.escrow;
+    c.lowTotal = totalMonthlyPayment(c.lowPayment, c.insurance, in.escrow);
+    c.highTotal = totalMonthlyPayment(c.highPayment, c.insurance, in.escrow);
+    columns.push_back(c);
+  }
+  if (balloon) {
+    const auto finalOf = [](const std::vector<PeriodRow>& rows) { return rows.back().payment; };
+    PaymentColumn c;
+    c.balloon = true;
+    c.firstYear = c.lastYear = (periods - 1) / 12 + 1;
+    c.lowPayment = finalOf(in.lowest.empty() ? in.schedule : in.lowest);
+    c.highPayment = finalOf(in.highest.empty() ? in.schedule : in.highest);
+    if (c.lowPayment > c.highPayment) std::swap(c.lowPayment, c.highPayment);
+    c.insurance = in.schedule.back().insurance;
     c.escrow = in.escrow.escrow;
     c.lowTotal = totalMonthlyPayment(c.lowPayment, c.insurance, in.escrow);
     c.highTotal = totalMonthlyPayment(c.highPayment, c.insurance, in.escrow);
@@ -199,6 +218,9 @@ EstimateInput estimateInputOf(const LoanTerms& loan, const EngineTerms& sent, Co
   in.noteRate = loan.noteRate;
   in.escrow = monthlyEscrowOf(loan.escrow);
   in.loanCosts = loan.dates.prepaidFinanceCharge;
+  // a balloon the schedule pays where it falls due (a step loan's schedule runs its whole term)
+  in.balloon = !loan.balloonMonths.isZero() && loan.balloonMonths < loan.termMonths &&
+               static_cast<std::int64_t>(in.schedule.size()) == loan.balloonMonths.units();
   if (loan.aprAsked) in.annualPercentageRate = read(computed, rq::annualPercentageRate).units();
   if (loan.cappedRates) {
     in.rates = loan.cappedRates;

@@ -29,6 +29,7 @@ struct PaymentColumn {
   std::int64_t insurance = 0;                    ///< the mortgage insurance of the band's first year
   std::int64_t escrow = 0;
   std::int64_t lowTotal = 0, highTotal = 0;  ///< the estimated total monthly payment
+  bool balloon = false;                      ///< the balloon payment alone, in the year it falls due
   friend bool operator==(const PaymentColumn&, const PaymentColumn&) = default;
 };
 
@@ -74,6 +75,7 @@ struct EstimateInput {
   std::optional<CappedRates> rates;
   Rate noteRate;
   int interestOnlyMonths = 0;
+  bool balloon = false;  ///< the final period is a balloon payment
   MonthlyEscrow escrow;
   std::int64_t loanCosts = 0;
   std::optional<std::int64_t> annualPercentageRate;
@@ -83,7 +85,8 @@ LoanEstimate loanEstimateOf(const EstimateInput& input);
 
 /// The columns of the projected payments by the Loan Estimate's choice: a column starts in the first year and
 /// in each year in which the payment's range changes or the mortgage insurance ends; with more than four, the
-/// insurance's end goes first, then the fourth column takes every year after it.
+/// insurance's end goes first, then the fourth column takes every year after it. A balloon payment takes the last
+/// column of its own, so the years before it have three.
 std::vector<PaymentColumn> projectedPayments(const EstimateInput& input);
 
 /// The input of a computed loan: its request (its schedule and rate), and through `engine` the schedules of the

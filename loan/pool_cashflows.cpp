@@ -2,6 +2,8 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include <array>
+
 namespace kv::loan {
 
 namespace {
@@ -25,6 +27,29 @@ int presentValueAgainstPrice(const std::vector<CashFlowRow>& rows, const Big& pr
   return value > price ? 1 : value < price ? -1 : 0;
 }
 
+using Figure = std::int64_t CashFlowRow::*;
+
+// the figures a pool's period adds up from its loans', and those its totals add up over the periods (a balance
+// or a payment summed over periods means nothing)
+constexpr std::array<Figure, 10> kPooled{&CashFlowRow::scheduledPayment, &CashFlowRow::scheduledPrincipal,
+                                         &CashFlowRow::interest,         &CashFlowRow::prepaid,
+                                         &CashFlowRow::defaulted,        &CashFlowRow::loss,
+                                         &CashFlowRow::recovery,         &CashFlowRow::fee,
+                                         &CashFlowRow::balance,          &CashFlowRow::cashFlow};
+constexpr std::array<Figure, 8> kTotalled{&CashFlowRow::scheduledPrincipal,
+                                          &CashFlowRow::interest,
+                                          &CashFlowRow::prepaid,
+                                          &CashFlowRow::defaulted,
+                                          &CashFlowRow::loss,
+                                          &CashFlowRow::recovery,
+                                          &CashFlowRow::fee,
+                                          &CashFlowRow::cashFlow};
+
+template <std::size_t N>
+void addFigures(CashFlowRow& into, const CashFlowRow& from, const std::array<Figure, N>& figures) {
+  for (const Figure f : figures) into.*f += from.*f;
+}
+
 }  // namespace
 
 void addToPool(std::vector<CashFlowRow>& pool, const std::vector<CashFlowRow>& loan) {
@@ -32,20 +57,7 @@ void addToPool(std::vector<CashFlowRow>& pool, const std::vector<CashFlowRow>& l
     for (std::size_t k = pool.size(); k < loan.size(); ++k)
       pool.push_back(CashFlowRow{.period = static_cast<int>(k + 1)});
   }
-  for (std::size_t k = 0; k < loan.size(); ++k) {
-    CashFlowRow& p = pool[k];
-    const CashFlowRow& l = loan[k];
-    p.scheduledPayment += l.scheduledPayment;
-    p.scheduledPrincipal += l.scheduledPrincipal;
-    p.interest += l.interest;
-    p.prepaid += l.prepaid;
-    p.defaulted += l.defaulted;
-    p.loss += l.loss;
-    p.recovery += l.recovery;
-    p.fee += l.fee;
-    p.balance += l.balance;
-    p.cashFlow += l.cashFlow;
-  }
+  for (std::size_t k = 0; k < loan.size(); ++k) addFigures(pool[k], loan[k], kPooled);
 }
 
 std::int64_t startBalanceOf(const std::vector<CashFlowRow>& rows) {
@@ -92,18 +104,10 @@ std::variant<Yield, AssumptionError> yieldAtPrice(const std::vector<CashFlowRow>
 }
 
 PoolTotals totalsOf(const std::vector<CashFlowRow>& rows) {
-  PoolTotals t;
-  for (const CashFlowRow& r : rows) {
-    t.scheduledPrincipal += r.scheduledPrincipal;
-    t.interest += r.interest;
-    t.prepaid += r.prepaid;
-    t.defaulted += r.defaulted;
-    t.loss += r.loss;
-    t.recovery += r.recovery;
-    t.fee += r.fee;
-    t.cashFlow += r.cashFlow;
-  }
-  return t;
+  CashFlowRow sum;
+  for (const CashFlowRow& r : rows) addFigures(sum, r, kTotalled);
+  return PoolTotals{sum.scheduledPrincipal, sum.interest, sum.prepaid, sum.defaulted, sum.loss,
+                    sum.recovery,           sum.fee,      sum.cashFlow};
 }
 
 }  // namespace kv::loan

@@ -105,11 +105,12 @@ constexpr std::array kRows{
     TermRow{"interest-only-months",   "MONTHS",  Arity::One,  Term::InterestOnlyMonths, Form::Own,    {},                                                             0, HelpGroup::CappedRates, TermSet::Loan,   false, "",
                                       "with --caps: interest-only payments first, ending by the first change"},
     TermRow{"index-path",             "FILE",    Arity::One,  Term::IndexPath,          Form::Own,    {},                                                             0, HelpGroup::CappedRates, TermSet::Loan,   false, "",
-                                      "with --caps: the index by period, a PERIOD and an INDEX % a line (# comments); "
-                                      "each value holds from its period on"},
+                                      "with --caps: the index by period or date, a PERIOD (or MMDDYY) and an INDEX % a "
+                                      "line (# comments); each value holds from its period (or the first payment due "
+                                      "on or after its date) on"},
     TermRow{"index-at",               "PERIOD:INDEX", Arity::Many, Term::IndexAt,       Form::Own,    {},                                                             0, HelpGroup::CappedRates, TermSet::Loan,   false, "",
-                                      "with --caps: one index value of the path, e.g. 61:2.250 (with or instead of "
-                                      "--index-path)"},
+                                      "with --caps: one index value of the path, e.g. 61:2.250 or by date 011530:2.250 "
+                                      "(with or instead of --index-path)"},
     TermRow{"property-value",         "AMOUNT",  Arity::One,  Term::PropertyValue,      Form::Own,    {},                                                             0, HelpGroup::PropertyAndEscrow, TermSet::Loan, false, "",
                                       "the property's original value: the mortgage insurance ends when the scheduled "
                                       "balance reaches 78 % of it, at the latest at the term's midpoint"},

@@ -82,10 +82,12 @@ struct ExtraPayment {
 /// How the fully indexed rate is brought to the eighth of a percent.
 enum class RateRounding : char { Nearest = 'N', Up = 'U', Down = 'D' };
 
-/// The index in force from `period` on (until the next value of the path).
+/// The index in force from `period` on (until the next value of the path). A value given by `date` instead is in
+/// force from the first payment due on or after that day; its period is worked out from the first payment date.
 struct IndexValue {
   int period = 0;
   Rate index;
+  std::optional<CalendarDate> date = std::nullopt;
   friend bool operator==(const IndexValue&, const IndexValue&) = default;
 };
 
@@ -99,7 +101,7 @@ struct CappedRates {
   int changeMonths = 12;                    ///< months between later changes
   RateRounding rounding = RateRounding::Nearest;
   int interestOnlyMonths = 0;         ///< interest only from period 1, at most to the first change
-  std::vector<IndexValue> indexPath;  ///< by period, increasing; the first at or before the first change
+  std::vector<IndexValue> indexPath;  ///< by period or date, increasing; the first at or before the first change
   friend bool operator==(const CappedRates&, const CappedRates&) = default;
 };
 

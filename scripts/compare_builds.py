@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Two builds held byte for byte on random loans of every kind: kvcalc's table, CSV, JSON, report, PDF text,
-saved loan files and the loans read back from them, its batch results, and korvald_compute's JSON.
+saved loan files and the loans read back from them, cash flows under random scenarios, its batch results, and
+the JSON of korvald_compute and korvald_cashflows.
 
     python3 scripts/compare_builds.py OLD_BUILD NEW_BUILD [COUNT] [SEED]
 
@@ -167,7 +168,42 @@ def outputs(bindir, args, index, work):
     if index % 5 == 2:
         out["cashflows"] = run(bindir, args + ["--cashflows", "--psa", "150", "--cdr", "1", "--severity", "35",
                                                "--lag", "6", "--price", "101", "--format", "csv"], work)
+    if index % 2 == 1:
+        out["scenario"] = run(bindir, args + ["--cashflows"] + scenario_args(random.Random(index)) +
+                              ["--format", r_choice(index // 2, ["csv", "json", "table"])], work)
     return out
+
+
+def scenario_args(r):
+    """A random scenario of every assumption as kvcalc takes it: values or vectors by period, now and then one that
+    is refused."""
+    def percents(low, high, places=3):
+        def one():
+            return "%.*f" % (places, r.uniform(low, high))
+        if r.random() < 0.3:
+            return ",".join(one() for _ in range(r.randint(2, 40)))
+        return one()
+    args = ["--psa", percents(0, 600, 1)] if r.random() < 0.5 else ["--cpr", percents(0, 40)]
+    if r.random() < 0.8:
+        args += ["--cdr", percents(0, 12), "--severity", percents(0, 100), "--lag", str(r.choice([0, 0, 1, 6, 12, 24]))]
+    if r.random() < 0.6:
+        args += ["--fee", percents(0, 1, 4)]
+    if r.random() < 0.5:
+        args += ["--price", "%.3f" % r.uniform(80, 120)]
+    if r.random() < 0.05:
+        args += ["--cdr", "101"]
+    return args
+
+
+def scenario_json(args):
+    """kvcalc's scenario options as a scenario object of korvald_cashflows."""
+    obj = {}
+    for k in range(0, len(args), 2):
+        name, value = args[k][2:], args[k + 1]
+        if name == "price":
+            continue
+        obj[name] = int(value) if name == "lag" else (value.split(",") if "," in value else value)
+    return obj
 
 
 def r_choice(index, values):
@@ -190,28 +226,47 @@ def compare_one(old, new, r_seed, index):
     return args, diffs, a
 
 
-def api_compare(old, new, loans):
-    """korvald_compute of both libraries on the same JSON loans, in two processes."""
+def library_lines(old, new, call, lines):
+    """The library's `call` of both builds on the same JSON lines, a line each, in two processes."""
     script = r'''
-import ctypes, json, sys
+import ctypes, sys
 lib = ctypes.CDLL(sys.argv[1])
-lib.korvald_compute.restype = ctypes.c_void_p
-lib.korvald_compute.argtypes = [ctypes.c_char_p]
+call = getattr(lib, sys.argv[2])
+call.restype = ctypes.c_void_p
+call.argtypes = [ctypes.c_char_p]
 lib.korvald_free.argtypes = [ctypes.c_void_p]
 for line in sys.stdin:
-    p = lib.korvald_compute(line.encode())
+    p = call(line.encode())
     sys.stdout.buffer.write(ctypes.string_at(p) + b"\n")
     lib.korvald_free(p)
 '''
-    text = "".join(loans).encode()
+    text = "".join(lines).encode()
     res = []
     for build in (old, new):
         lib = os.path.join(build, "bin", "libkorvald.so")
         if not os.path.exists(lib):
             lib = os.path.join(build, "api", "libkorvald.so")
-        res.append(subprocess.run([sys.executable, "-c", script, lib], input=text, capture_output=True,
+        res.append(subprocess.run([sys.executable, "-c", script, lib, call], input=text, capture_output=True,
                                   env=dict(os.environ, TZ="UTC")).stdout)
     return res
+
+
+def api_compare(old, new, loans):
+    """korvald_compute of both libraries on the same JSON loans."""
+    return library_lines(old, new, "korvald_compute", loans)
+
+
+def api_cashflows_compare(old, new, loans, seed):
+    """korvald_cashflows of both libraries on the same JSON loans under random scenarios, at the loan and the pool
+    level."""
+    import json
+    r = random.Random(seed)
+    requests = []
+    for k in range(0, len(loans), 25):
+        scenarios = [scenario_json(scenario_args(r)) for _ in range(r.randint(1, 6))]
+        requests.append(json.dumps({"loans": [json.loads(x) for x in loans[k:k + 25]], "scenarios": scenarios,
+                                    "level": r.choice(["loan", "pool"])}) + "\n")
+    return library_lines(old, new, "korvald_cashflows", requests)
 
 
 def json_loan(args):
@@ -295,6 +350,10 @@ def main():
             if x != y:
                 print("DIFF korvald_compute: %s\n  %s\n  %s" % (" ".join(all_args[k]), x[:300], y[:300]))
                 break
+    ca, cb = api_cashflows_compare(old, new, [json_loan(a) for a in all_args], seed)
+    if ca != cb or not ca:
+        failed += 1
+        print("DIFF korvald_cashflows (%d and %d bytes)" % (len(ca), len(cb)))
     print("%d loans, %d differences" % (count, failed))
     return 1 if failed else 0
 

@@ -7,7 +7,16 @@
 #include "request_fill.hpp"
 #include "screens/kva001e.hpp"
 
+#include "term_screens.hpp"
+#include "todays_terms.hpp"
+
 #include "figure_line.hpp"
+#include "loan/engine_terms.hpp"
+#include "loan/escrow.hpp"
+#include "loan/loan_estimate.hpp"
+#include "loan/request_fill.hpp"
+#include "loan/schedule_rows.hpp"
+#include "loan/todays_summary.hpp"
 #include "loan/loan_warnings.hpp"
 #include "loader/module_loader.hpp"
 #include "services/factor_file.hpp"
@@ -83,6 +92,40 @@ struct FigureRefused {
   engine::FigurePastItsField figure;
 };
 
+// A refusal of today's terms: the help page of its field, then that screen with the cursor on it and the reason
+// on its message line.
+void refuseTodaysTerm(Program& program, const loan::TermRefusal& refused) {
+  const TodaysField at = todaysFieldOf(refused.term);
+  showHelpPage(program, at.screenCode, at.field);
+  screen::ScreenControl& control = at.screenCode == 'O' ? program.sheet.propertyAndEscrow : program.sheet.cappedRates;
+  control.currentField = at.field;
+  control.setCursorMark(at.field);
+  control.setMessage(refusalLine(refused));
+  if (at.screenCode == 'O') showPropertyAndEscrow(program);
+  else showCappedRates(program, false);
+}
+
+// The rate path, the insurance's end and the escrow, then the Loan Estimate's figures.
+std::vector<std::string> estimateLinesOf(const loan::LoanTerms& terms, const loan::EngineTerms& sent,
+                                         ConstBytes computed, const EngineEntry& probe) {
+  const auto schedule = loan::scheduleRowsOf(computed);
+  const std::int64_t firstPayment = schedule.empty() ? 0 : schedule.front().payment;
+  const std::int64_t firstPremium = schedule.empty() ? 0 : schedule.front().insurance;
+  std::vector<std::string> lines = loan::todaysSummaryLines(terms, sent, firstPayment, firstPremium);
+  if (!lines.empty()) lines.emplace_back();
+  for (std::string& line :
+       loan::loanEstimateLines(loan::loanEstimateOf(loan::estimateInputOf(terms, sent, computed, probe))))
+    lines.push_back(std::move(line));
+  return lines;
+}
+
+// A loan above the property's value, or an escrow many times the payment: told on the next screen's message line.
+std::string todaysWarning(const loan::LoanTerms& terms, const loan::EngineTerms& sent, std::int64_t payment) {
+  if (!sent.warnings.empty()) return capitalWarning(sent.warnings.front());
+  if (auto w = loan::escrowWarning(loan::monthlyEscrowOf(terms.escrow), payment)) return capitalWarning(*w);
+  return {};
+}
+
 }  // namespace
 
 ComputeOutcome computeLoan(Program& program) {
@@ -103,7 +146,7 @@ ComputeOutcome computeLoan(Program& program) {
   };
   ComputeOutcome outcome;
   try {
-    outcome = computeLoan(program, engineWithExtras(withExtras, plain, extras));
+    outcome = computeLoan(program, engineWithExtras(withExtras, plain, extras), plain);
   } catch (const FigureRefused& refused) {
     // the loan stays as it was entered, the cursor on its amount
     screen::setDecimal(sheet.entry, screens::kva001::kPayment, entered);
@@ -115,26 +158,46 @@ ComputeOutcome computeLoan(Program& program) {
     extras = ExtraOutcome{};
     return ComputeOutcome::Refused;
   }
-  // shown once, on the message line of the screen after the computation
+  // shown once, on the message line of the screen after the computation; the engine's own line goes first
+  const std::string todays = std::move(program.sheet.engineConsole);
   program.sheet.engineConsole.clear();
   if (outcome == ComputeOutcome::Computed) {
     const std::vector<std::string> warnings = loan::loanWarnings(ConstBytes(sheet.request), console);
     // the growing-equity line is told in plain words instead
     if (!warnings.empty()) program.sheet.engineConsole = capitalWarning(warnings.front());
     else if (console.find("EXCEEDED 12 CHANGES") == std::string::npos) program.sheet.engineConsole = console;
+    if (program.sheet.engineConsole.empty()) program.sheet.engineConsole = todays;
   }
   return outcome;
 }
 
-ComputeOutcome computeLoan(Program& program, const EngineEntry& engine) {
+ComputeOutcome computeLoan(Program& program, const EngineEntry& engine) { return computeLoan(program, engine, engine); }
+
+ComputeOutcome computeLoan(Program& program, const EngineEntry& engine, const EngineEntry& probe) {
   Worksheet& sheet = program.sheet;
-  fillRequest(program);
+  sheet.estimateLines.clear();
+  ensureTermSetsComplete(program);
+  // today's terms go as the engine knows them: capped rates as step rows, the premium cut where the ratio ends it;
+  // a loan without them goes as it is
+  const loan::LoanTerms terms = loanTermsOf(sheet);
+  auto engineTerms = loan::engineTermsOf(terms, probe);
+  if (const auto* refused = std::get_if<loan::TermRefusal>(&engineTerms)) {
+    refuseTodaysTerm(program, *refused);
+    return ComputeOutcome::Refused;
+  }
+  const loan::EngineTerms& sent = std::get<loan::EngineTerms>(engineTerms);
+  loan::fillRequest(sent.terms, sheet.request);
   // a graduated plan's refusal is the rate's only if the factor file is the one there when the loan began
   const std::optional<services::FileIdentity> factorsBefore =
       loan::usesFactorFile(calculationTypesOf(sheet)) ? services::factorFileIdentity(engineDirectory()) : std::nullopt;
   const ComputeOutcome settled = settlePayment(
-      sheet, engine, [&program] { return confirmPayment(program); }, settlementCodes(sheet));
-  if (settled == ComputeOutcome::Computed) return ComputeOutcome::Computed;
+      sheet, engine, [&program] { return confirmPayment(program); }, loan::settlementCodes(sent.terms),
+      loan::loanTypeFields(sent.terms.types).type());
+  if (settled == ComputeOutcome::Computed) {
+    sheet.estimateLines = estimateLinesOf(terms, sent, ConstBytes(sheet.request), probe);
+    sheet.engineConsole = todaysWarning(terms, sent, paymentAmount(sheet));
+    return ComputeOutcome::Computed;
+  }
   if (settled == ComputeOutcome::NoPayment) {
     // as an entry error of the amount: its help page, then the cursor on it
     sheet.help = HelpContext{'X', kNoPaymentPage};
@@ -154,6 +217,11 @@ ComputeOutcome computeLoan(Program& program, const EngineEntry& engine) {
 
 ComputeOutcome settlePayment(Worksheet& sheet, const EngineEntry& engine, const PaymentChooser& choose,
                              SettlementCodes codes) {
+  return settlePayment(sheet, engine, choose, codes, loanTypeFields(sheet).type());
+}
+
+ComputeOutcome settlePayment(Worksheet& sheet, const EngineEntry& engine, const PaymentChooser& choose,
+                             SettlementCodes codes, engine::LoanType type) {
   ScreenControl& entry = sheet.entry;
   loan::Money amount = screen::decimalAt<loan::Money>(entry, screens::kva001::kPayment);
   // Payment Amount as the settlement left it, also when a call throws
@@ -162,8 +230,8 @@ ComputeOutcome settlePayment(Worksheet& sheet, const EngineEntry& engine, const 
     const loan::Money& amount;
     ~WriteBack() { screen::setDecimal(entry, screens::kva001::kPayment, amount); }
   } writeBack{entry, amount};
-  return loan::settlePayment(Bytes(sheet.request), loanTypeFields(sheet).type(),
-                             loan::PaymentState{amount, sheet.piMark}, engine, choose, codes);
+  return loan::settlePayment(Bytes(sheet.request), type, loan::PaymentState{amount, sheet.piMark}, engine, choose,
+                             codes);
 }
 
 }  // namespace kv::worksheet

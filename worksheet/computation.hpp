@@ -27,13 +27,18 @@ using loan::callEngineModule;
 /// entered payment on KVA001E. Throws ModuleLoadError when KORVALD1 cannot be loaded.
 ComputeOutcome computeLoan(Program& program);
 
-/// computeLoan with every engine call made through `engine` (tests count and inspect the calls).
+/// computeLoan with every engine call made through `engine` (tests count and inspect the calls); the loan's own
+/// schedule without extras, which ends the insurance and bounds capped rates, through `probe`.
 ComputeOutcome computeLoan(Program& program, const EngineEntry& engine);
+ComputeOutcome computeLoan(Program& program, const EngineEntry& engine, const EngineEntry& probe);
 
 /// The loan model's settlement on the filled request, with Payment Amount and the P&I mark of the worksheet:
 /// Payment Amount ends as the payment used. Refused, with nothing shown, for a graduated plan that has no
 /// payment; NoPayment, with nothing shown and Payment Amount as it was, for one that rounds to 0.00.
 ComputeOutcome settlePayment(Worksheet& sheet, const EngineEntry& engine, const PaymentChooser& choose,
                              SettlementCodes codes = {});
+/// The same for the loan type the engine is sent (capped rates go as a step loan).
+ComputeOutcome settlePayment(Worksheet& sheet, const EngineEntry& engine, const PaymentChooser& choose,
+                             SettlementCodes codes, engine::LoanType type);
 
 }  // namespace kv::worksheet

@@ -163,6 +163,9 @@ bool Driver::dispatch(screen::KeyCode pressed) {
     case key::kF9:
       showComparison(program_);
       return true;
+    case key::kF8:
+      showPropertyAndEscrow(program_);
+      return true;
     case key::kF2:
       if (confirmed(pressed, kClearNotSaved)) initialiseWorksheet(sheet_, program_.settings);
       return true;

@@ -3,6 +3,7 @@
 #include "loan_file.hpp"
 #include "extra_screen.hpp"
 #include "term_screens.hpp"
+#include "todays_terms.hpp"
 
 namespace kv::worksheet {
 
@@ -30,6 +31,9 @@ void initialiseWorksheet(Worksheet& sheet, const Settings& settings) {
   clearEqualTerms(sheet);
   clearLoanDates(sheet);
   clearExtraPayments(sheet);
+  clearCappedRates(sheet);
+  clearPropertyAndEscrow(sheet);
+  sheet.estimateLines.clear();
   sheet.extraOutcome = ExtraOutcome{};
   markLoanSaved(sheet);
 }

@@ -1,6 +1,8 @@
 #include "loan_file.hpp"
 
 #include "loan_file_layout.hpp"
+#include "loan_file_terms.hpp"
+#include "todays_terms.hpp"
 #include "extra_screen.hpp"
 #include "term_screens.hpp"
 #include "screens/kva001d.hpp"
@@ -201,11 +203,74 @@ void applyExtras(Worksheet& sheet, const LoanFileField* field) {
   }
 }
 
+// Today's terms in the forms kvcalc writes them (loan_file_terms.hpp), read from and put on KVA001X and KVA001O.
+LoanFileFault todaysFault(char screenCode) {
+  return LoanFileFault{.kind = LoanFileFault::Kind::Field, .screenCode = screenCode, .field = 0};
+}
+
+std::optional<std::string> writeCaps(const Worksheet& sheet) {
+  const auto caps = cappedRatesOfSheet(sheet);
+  if (!caps) return std::nullopt;
+  return cappedRatesData(*caps);
+}
+LoanFileFault checkCaps(std::string_view data) { return cappedRatesOf(data) ? LoanFileFault{} : todaysFault('C'); }
+void applyCaps(Worksheet& sheet, const LoanFileField* field) {
+  std::optional<loan::CappedRates> caps;
+  if (field != nullptr) caps = cappedRatesOf(field->data);
+  // the record's index and margin are the caps' own
+  if (caps) {
+    caps->index = screen::decimalAt<loan::Rate>(sheet.adjustableTerms, screens::kva001b::kIndexRate);
+    caps->margin = screen::decimalAt<loan::Rate>(sheet.adjustableTerms, screens::kva001b::kMargin);
+  }
+  putCappedRates(sheet, caps);
+}
+
+std::optional<std::string> writeDatedIndex(const Worksheet& sheet) {
+  const auto caps = cappedRatesOfSheet(sheet);
+  if (!caps) return std::nullopt;
+  return datedIndexData(*caps);
+}
+LoanFileFault checkDatedIndex(std::string_view data) { return datedIndexOf(data) ? LoanFileFault{} : todaysFault('C'); }
+// after the caps, whose rows by period it follows
+void applyDatedIndex(Worksheet& sheet, const LoanFileField* field) {
+  if (field == nullptr || !holdsCaps(sheet)) return;
+  auto caps = cappedRatesOfSheet(sheet);
+  if (!caps) return;
+  const auto dated = datedIndexOf(field->data);
+  if (!dated) return;
+  caps->indexPath.insert(caps->indexPath.end(), dated->begin(), dated->end());
+  putCappedRates(sheet, caps);
+}
+
+std::optional<std::string> writeProperty(const Worksheet& sheet) {
+  const auto property = propertyOfSheet(sheet);
+  if (!property) return std::nullopt;
+  return propertyData(*property);
+}
+LoanFileFault checkProperty(std::string_view data) { return propertyOf(data) ? LoanFileFault{} : todaysFault('O'); }
+void applyProperty(Worksheet& sheet, const LoanFileField* field) {
+  putProperty(sheet, field != nullptr ? propertyOf(field->data) : std::nullopt);
+}
+
+std::optional<std::string> writeEscrow(const Worksheet& sheet) {
+  const loan::EscrowTerms escrow = escrowOfSheet(sheet);
+  if (!escrow.any()) return std::nullopt;
+  return escrowData(escrow);
+}
+LoanFileFault checkEscrow(std::string_view data) { return escrowOf(data) ? LoanFileFault{} : todaysFault('O'); }
+void applyEscrow(Worksheet& sheet, const LoanFileField* field) {
+  putEscrow(sheet, field != nullptr ? escrowOf(field->data).value_or(loan::EscrowTerms{}) : loan::EscrowTerms{});
+}
+
 // The parts of the loan kept in tagged fields: a new part adds its entry here (its tag, and how it is written,
 // checked and put back), and older programs pass its field over.
-const std::array<KnownField, 2> kKnownFields{{
+const std::array<KnownField, 6> kKnownFields{{
     {kDatesTag, writeDates, checkDates, applyDates},
     {kExtrasTag, writeExtras, checkExtras, applyExtras},
+    {kCappedRatesTag, writeCaps, checkCaps, applyCaps},
+    {kDatedIndexTag, writeDatedIndex, checkDatedIndex, applyDatedIndex},
+    {kPropertyTag, writeProperty, checkProperty, applyProperty},
+    {kEscrowTag, writeEscrow, checkEscrow, applyEscrow},
 }};
 
 }  // namespace

@@ -53,14 +53,18 @@ std::optional<loan::EqualTerms> equalOf(std::string_view data) {
 
 constexpr std::size_t kMoneyDigits = 9, kIndexValueSize = kMonthsDigits + kRateDigits;
 constexpr std::size_t kCappedHead = 4 * kRateDigits + 2 * kMonthsDigits + 1 + kMonthsDigits;
+constexpr std::size_t kDateDigits = 6, kDatedValueSize = kDateDigits + kRateDigits;
+
+}  // namespace
 
 std::string cappedRatesData(const loan::CappedRates& c) {
   std::string data = digits(c.firstCap.units(), kRateDigits) + digits(c.periodicCap.units(), kRateDigits) +
                      digits(c.lifetimeCap.units(), kRateDigits) + digits(c.floor.units(), kRateDigits) +
                      digits(c.fixedMonths, kMonthsDigits) + digits(c.changeMonths, kMonthsDigits) +
                      static_cast<char>(c.rounding) + digits(c.interestOnlyMonths, kMonthsDigits);
-  for (const loan::IndexValue& v : c.indexPath)
-    data += digits(v.period, kMonthsDigits) + digits(v.index.units(), kRateDigits);
+  for (const loan::IndexValue& v : c.indexPath) {
+    if (!v.date) data += digits(v.period, kMonthsDigits) + digits(v.index.units(), kRateDigits);
+  }
   return data;
 }
 
@@ -115,7 +119,35 @@ std::optional<loan::EscrowTerms> escrowOf(std::string_view data) {
                            loan::Money::fromUnits(*dues)};
 }
 
-}  // namespace
+std::optional<std::string> datedIndexData(const loan::CappedRates& c) {
+  std::string data;
+  for (const loan::IndexValue& v : c.indexPath) {
+    if (v.date) data += loan::sixDigitDate(*v.date) + digits(v.index.units(), kRateDigits);
+  }
+  if (data.empty()) return std::nullopt;
+  return data;
+}
+
+std::optional<std::vector<loan::IndexValue>> datedIndexOf(std::string_view data) {
+  if (data.empty() || data.size() % kDatedValueSize != 0) return std::nullopt;
+  std::vector<loan::IndexValue> values;
+  for (std::size_t at = 0; at < data.size(); at += kDatedValueSize) {
+    const auto date = loan::calendarDate(data.substr(at, kDateDigits));
+    const auto index = digitsOf(data.substr(at + kDateDigits, kRateDigits));
+    if (!date || !index) return std::nullopt;
+    values.push_back(loan::IndexValue{0, loan::Rate::fromUnits(*index), *date});
+  }
+  return values;
+}
+
+std::string propertyData(const loan::PropertyTerms& p) {
+  return digits(p.value.units(), kMoneyDigits) + (p.endAtRequest ? "80" : "78");
+}
+
+std::string escrowData(const loan::EscrowTerms& e) {
+  return digits(e.propertyTaxes.units(), kMoneyDigits) + digits(e.homeownersInsurance.units(), kMoneyDigits) +
+         digits(e.associationDues.units(), kMoneyDigits);
+}
 
 std::vector<LoanFileField> termFieldsOf(const loan::LoanTerms& terms) {
   std::vector<LoanFileField> fields;
@@ -131,18 +163,13 @@ std::vector<LoanFileField> termFieldsOf(const loan::LoanTerms& terms) {
         LoanFileField{std::string(kEqualTag), digits(terms.equal.qualifyingRate.units(), kRateDigits) +
                                                   digits(terms.equal.paymentChange.units(), kMonthsDigits)});
   }
-  if (terms.cappedRates)
+  if (terms.cappedRates) {
     fields.push_back(LoanFileField{std::string(kCappedRatesTag), cappedRatesData(*terms.cappedRates)});
-  if (terms.property) {
-    fields.push_back(LoanFileField{std::string(kPropertyTag), digits(terms.property->value.units(), kMoneyDigits) +
-                                                                  (terms.property->endAtRequest ? "80" : "78")});
+    if (auto dated = datedIndexData(*terms.cappedRates))
+      fields.push_back(LoanFileField{std::string(kDatedIndexTag), std::move(*dated)});
   }
-  if (terms.escrow.any()) {
-    const loan::EscrowTerms& e = terms.escrow;
-    fields.push_back(LoanFileField{std::string(kEscrowTag), digits(e.propertyTaxes.units(), kMoneyDigits) +
-                                                                digits(e.homeownersInsurance.units(), kMoneyDigits) +
-                                                                digits(e.associationDues.units(), kMoneyDigits)});
-  }
+  if (terms.property) fields.push_back(LoanFileField{std::string(kPropertyTag), propertyData(*terms.property)});
+  if (terms.escrow.any()) fields.push_back(LoanFileField{std::string(kEscrowTag), escrowData(terms.escrow)});
   return fields;
 }
 
@@ -163,6 +190,11 @@ std::optional<std::string> applyTermFields(const LoanFile& file, loan::LoanTerms
   if (const LoanFileField* f = findLoanFileField(file.fields, kCappedRatesTag)) {
     capped = cappedRatesOf(f->data);
     if (!capped) return std::string(kCappedRatesTag);
+    if (const LoanFileField* d = findLoanFileField(file.fields, kDatedIndexTag)) {
+      const auto dated = datedIndexOf(d->data);
+      if (!dated) return std::string(kDatedIndexTag);
+      capped->indexPath.insert(capped->indexPath.end(), dated->begin(), dated->end());
+    }
   }
   if (const LoanFileField* f = findLoanFileField(file.fields, kPropertyTag)) {
     property = propertyOf(f->data);

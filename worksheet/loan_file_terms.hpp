@@ -1,8 +1,8 @@
 #pragma once
-/// The terms a loan file keeps that the worksheet has no screen for, or does not save from its own: the premium
-/// basis and rows a caller sent, and the EQUAL terms. kvcalc writes them beside the worksheet's fields, so that a
-/// loan it saves computes the same when it is read back; the worksheet passes them over, as any tag it does
-/// not use.
+/// The terms a loan file keeps in tagged fields of their own: the premium basis and rows a caller sent, the EQUAL
+/// terms, today's capped rates, the property and the escrow. kvcalc writes them beside the worksheet's fields, so
+/// that a loan it saves computes the same when it is read back; the worksheet reads and writes the capped rates,
+/// the property and the escrow from its own screens through the same forms, and passes the others over.
 
 #include "loan_file.hpp"
 
@@ -27,11 +27,25 @@ inline constexpr std::string_view kEqualTag = "EQAL";
 /// months (3 digits), then each index value as its period (3 digits) and index (5 digits).
 inline constexpr std::string_view kCappedRatesTag = "CAPS";
 
+/// An index path given by date, each value as its date (MMDDYY) and index (5 digits); beside CAPS, whose own
+/// values are those given by period.
+inline constexpr std::string_view kDatedIndexTag = "IXDT";
+
 /// The property: its value (9 digits, cents) and the insurance's end percentage (2 digits, 78 or 80).
 inline constexpr std::string_view kPropertyTag = "PROP";
 
 /// The escrow: yearly property taxes, homeowner's insurance and association dues (9 digits each, cents).
 inline constexpr std::string_view kEscrowTag = "ESCR";
+
+/// The data of each of those fields, and the terms read back from it (nothing when it is malformed).
+std::string cappedRatesData(const loan::CappedRates& caps);
+std::optional<loan::CappedRates> cappedRatesOf(std::string_view data);
+std::optional<std::string> datedIndexData(const loan::CappedRates& caps);  ///< none without a dated value
+std::optional<std::vector<loan::IndexValue>> datedIndexOf(std::string_view data);
+std::string propertyData(const loan::PropertyTerms& property);
+std::optional<loan::PropertyTerms> propertyOf(std::string_view data);
+std::string escrowData(const loan::EscrowTerms& escrow);
+std::optional<loan::EscrowTerms> escrowOf(std::string_view data);
 
 /// The fields of those terms that differ from what a loan without them is computed with: the premium when it
 /// is not the program's own (basis F and the engine's default row), the EQUAL terms of an EQUAL loan.

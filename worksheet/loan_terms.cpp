@@ -1,6 +1,7 @@
 #include "loan_terms.hpp"
 
 #include "extra_screen.hpp"
+#include "todays_terms.hpp"
 
 namespace kv::worksheet {
 
@@ -118,6 +119,9 @@ loan::LoanTerms loanTermsOf(const Worksheet& sheet) {
   t.dates = loanDatesOf(sheet);
   t.aprAsked = t.dates.firstPaymentDate != "000000";
   t.extras = extraPaymentsOf(sheet);
+  t.cappedRates = cappedRatesOfSheet(sheet);
+  t.property = propertyOfSheet(sheet);
+  t.escrow = escrowOfSheet(sheet);
   return t;
 }
 

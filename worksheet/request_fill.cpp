@@ -12,13 +12,17 @@ SettlementCodes settlementCodes(const Worksheet& sheet) { return loan::settlemen
 
 void fillRequest(Worksheet& sheet) { loan::fillRequest(loanTermsOf(sheet), sheet.request); }
 
-void fillRequest(Program& program) {
+void ensureTermSetsComplete(Program& program) {
   // each term set the loan uses is looked at once more, in the order they are copied, and goes over as it
   // then stands; the screens read nothing of the request
   const LoanTypeFields type = loanTypeFields(program.sheet);
   if (usesStepRows(type.type())) ensureVariableTermsComplete(program);
   if (type.type() == engine::LoanType::Equal) ensureEqualTermsComplete(program);
   if (program.sheet.ticked(box::kAdjustable)) ensureAdjustableTermsComplete(program);
+}
+
+void fillRequest(Program& program) {
+  ensureTermSetsComplete(program);
   fillRequest(program.sheet);
 }
 

@@ -6,6 +6,9 @@
 
 namespace kv::worksheet {
 
+/// Each term set the loan uses, its screen shown once more when it is incomplete.
+void ensureTermSetsComplete(Program& program);
+
 /// The request filled from the worksheet, showing a term set's screen once more when it is incomplete.
 void fillRequest(Program& program);
 

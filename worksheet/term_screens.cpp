@@ -3,6 +3,7 @@
 #include "help.hpp"
 #include "loan_terms.hpp"
 #include "loan_types.hpp"
+#include "todays_terms.hpp"
 
 #include "loan/term_checks.hpp"
 
@@ -29,7 +30,15 @@ struct TermScreenKind {
   std::optional<TermError> (*check)(const Worksheet&);
   void (*beforeDisplay)(Worksheet&);  // may be null
   void (*onPass)(Worksheet&);         // may be null
+  // a further key of the screen: what it does, true when the screen is done with it (may be null)
+  screen::KeyCode otherKey = 0;
+  bool (*onOther)(Program&) = nullptr;
+  // the refusal's words for the message line under the help page (may be null)
+  std::string (*refusalWords)(const Worksheet&) = nullptr;
 };
+
+// F6 on KVA001B: the caps screen; with caps filled the loan is computed on them and KVA001B is done.
+bool capsInPlaceOfProjection(Program& program);
 
 // A 25 survives only the display it was typed in.
 void takeOneBeforeDisplay(Worksheet& sheet) { sheet.equalTerms.setUnits(j::kPaymentChange, kTakeOne); }
@@ -51,7 +60,9 @@ const TermScreenKind kAdjustable{.def = screens::kKva001b,
                                  .clear = clearAdjustableTerms,
                                  .check = checkAdjustableTerms,
                                  .beforeDisplay = nullptr,
-                                 .onPass = applyAdjustableDefaults};
+                                 .onPass = applyAdjustableDefaults,
+                                 .otherKey = screen::key::kF6,
+                                 .onOther = capsInPlaceOfProjection};
 const TermScreenKind kEqual{.def = screens::kKva001j,
                             .code = 'J',
                             .lastField = j::kLastField,
@@ -72,6 +83,41 @@ const TermScreenKind kDates{.def = screens::kKva001d,
                             .beforeDisplay = nullptr,
                             .onPass = nullptr};
 
+std::optional<TermError> checkCapsScreen(const Worksheet& sheet) {
+  const auto refused = checkCappedRatesOfSheet(sheet);
+  if (!refused) return std::nullopt;
+  const TodaysField at = todaysFieldOf(refused->term);
+  return TermError{at.field, at.field};
+}
+
+std::string capsRefusalWords(const Worksheet& sheet) {
+  const auto refused = checkCappedRatesOfSheet(sheet);
+  return refused ? refusalLine(*refused) : std::string();
+}
+
+std::optional<TermError> passes(const Worksheet&) { return std::nullopt; }
+
+const TermScreenKind kCaps{.def = screens::kKva001x,
+                           .code = 'C',
+                           .lastField = screens::kva001x::kLastField,
+                           .control = &Worksheet::cappedRates,
+                           .shown = &Worksheet::adjustableTermsShown,
+                           .clear = clearCappedRates,
+                           .check = checkCapsScreen,
+                           .beforeDisplay = nullptr,
+                           .onPass = nullptr,
+                           .refusalWords = capsRefusalWords};
+
+const TermScreenKind kProperty{.def = screens::kKva001o,
+                               .code = 'O',
+                               .lastField = screens::kva001o::kLastField,
+                               .control = &Worksheet::propertyAndEscrow,
+                               .shown = &Worksheet::propertyShown,
+                               .clear = clearPropertyAndEscrow,
+                               .check = passes,
+                               .beforeDisplay = nullptr,
+                               .onPass = nullptr};
+
 void runTermScreen(Program& program, const TermScreenKind& kind, bool cursorOnFirst) {
   namespace key = screen::key;
   Worksheet& sheet = program.sheet;
@@ -89,6 +135,9 @@ void runTermScreen(Program& program, const TermScreenKind& kind, bool cursorOnFi
       control.setCursorMark(1);
     } else if (pressed == key::kEnd) {
       return;
+    } else if (kind.onOther != nullptr && pressed == kind.otherKey) {
+      if (kind.onOther(program)) return;
+      sheet.help.screenCode = kind.code;
     } else if (pressed == key::kEnter && control.currentField != kind.lastField) {
       control.currentField += 1;
     } else if (pressed == key::kEnter || pressed == key::kF3) {
@@ -96,6 +145,7 @@ void runTermScreen(Program& program, const TermScreenKind& kind, bool cursorOnFi
         control.currentField = error->page;
         showHelpPage(program, kind.code, error->page);
         control.setCursorMark(error->field);
+        if (kind.refusalWords != nullptr) control.setMessage(kind.refusalWords(sheet));
         continue;
       }
       if (kind.onPass != nullptr) kind.onPass(sheet);
@@ -196,6 +246,32 @@ bool adjustableTermsComplete(const Worksheet& sheet) {
   return loan::adjustableTermsComplete(adjustableTermsOf(sheet.adjustableTerms));
 }
 
+void showCappedRates(Program& program, bool cursorOnFirst) {
+  // the index and margin are KVA001B's, shown and typed here too
+  Worksheet& sheet = program.sheet;
+  screen::ScreenControl& caps = sheet.cappedRates;
+  caps.setField(screens::kva001x::kIndex, sheet.adjustableTerms.field(b::kIndexRate));
+  caps.setField(screens::kva001x::kMargin, sheet.adjustableTerms.field(b::kMargin));
+  // back onto KVA001B however the screen is left, an end of input included
+  struct TakeBack {
+    Worksheet& sheet;
+    ~TakeBack() {
+      sheet.adjustableTerms.setField(b::kIndexRate, sheet.cappedRates.field(screens::kva001x::kIndex));
+      sheet.adjustableTerms.setField(b::kMargin, sheet.cappedRates.field(screens::kva001x::kMargin));
+    }
+  } takeBack{sheet};
+  runTermScreen(program, kCaps, cursorOnFirst);
+}
+
+void showPropertyAndEscrow(Program& program) { runTermScreen(program, kProperty, true); }
+
+namespace {
+bool capsInPlaceOfProjection(Program& program) {
+  showCappedRates(program, true);
+  return holdsCaps(program.sheet);
+}
+}  // namespace
+
 void showVariableTerms(Program& program, bool cursorOnFirst) { runTermScreen(program, kVariable, cursorOnFirst); }
 void showAdjustableTerms(Program& program, bool cursorOnFirst) { runTermScreen(program, kAdjustable, cursorOnFirst); }
 void showEqualTerms(Program& program, bool cursorOnFirst) { runTermScreen(program, kEqual, cursorOnFirst); }
@@ -232,9 +308,14 @@ void showDueTermScreens(Program& program, screen::KeyCode key) {
     clearEqualTerms(sheet);
   }
   if (sheet.ticked(box::kAdjustable)) {
-    if (always || sheet.adjustableTermsShown != 'X') showAdjustableTerms(program, true);
+    if (always || sheet.adjustableTermsShown != 'X') {
+      // a loan on caps shows its caps; cleared there, the projection's terms
+      if (holdsCaps(sheet)) showCappedRates(program, true);
+      if (!holdsCaps(sheet)) showAdjustableTerms(program, true);
+    }
   } else {
     clearAdjustableTerms(sheet);
+    clearCappedRates(sheet);
   }
 }
 
@@ -251,8 +332,18 @@ void ensureEqualTermsComplete(Program& program) {
 }
 
 void ensureAdjustableTermsComplete(Program& program) {
-  if (program.sheet.ticked(box::kAdjustable) && !adjustableTermsComplete(program.sheet)) {
-    showAdjustableTerms(program, false);
+  Worksheet& sheet = program.sheet;
+  if (!sheet.ticked(box::kAdjustable)) return;
+  if (!holdsCaps(sheet)) {
+    if (!adjustableTermsComplete(sheet)) showAdjustableTerms(program, false);
+    return;
+  }
+  if (const auto error = checkCapsScreen(sheet)) {
+    sheet.cappedRates.currentField = error->page;
+    showHelpPage(program, kCaps.code, error->page);
+    sheet.cappedRates.setCursorMark(error->field);
+    sheet.cappedRates.setMessage(capsRefusalWords(sheet));
+    showCappedRates(program, false);
   }
 }
 

@@ -60,6 +60,12 @@ inline constexpr int kChargeTooLargePage = 5;
 /// less than Loan Amount.
 std::optional<TermError> checkLoanDatesScreen(const Worksheet& sheet);
 
+/// KVA001X, the caps and index path (F6 on KVA001B), until it is left; its index and margin are KVA001B's.
+void showCappedRates(Program& program, bool cursorOnFirst);
+
+/// F8 on the entry screen: KVA001O, the property and escrow, until it is left.
+void showPropertyAndEscrow(Program& program);
+
 /// F6 on the entry screen: KVA001D until it is left (End, or its checks pass).
 void showLoanDates(Program& program, bool cursorOnFirst);
 

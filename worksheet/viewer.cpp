@@ -6,6 +6,7 @@
 #include "report.hpp"
 #include "report_chart_data.hpp"
 #include "term_screens.hpp"
+#include "todays_terms.hpp"
 #include "viewer_chart.hpp"
 #include "viewer_years.hpp"
 #include "screens/kva001f.hpp"
@@ -18,6 +19,7 @@
 #include "screens/kva001t.hpp"
 #include "screens/kva001u.hpp"
 #include "screens/kva001v.hpp"
+#include "screens/kva001z.hpp"
 
 #include "screen/mask.hpp"
 #include "loan/results.hpp"
@@ -36,6 +38,8 @@ constexpr std::string_view kForwardMessage = "USE PAGE-DOWN KEY TO MOVE FORWARD"
 constexpr std::string_view kPagingMessage = "USE PAGE UP/PAGE DOWN TO MOVE";
 /// The viewer's help page: its keys, the period to go to and the Esc keys.
 constexpr int kViewerHelpPage = 10;
+/// The Loan Estimate page's help page: what its figures are made of.
+constexpr int kEstimateHelpPage = 21;
 
 std::int64_t magnitude(std::int64_t units) { return units < 0 ? -units : units; }
 
@@ -58,6 +62,7 @@ struct ViewerScreens {
   ScreenControl extraLines{screens::kKva001q};
   ScreenControl datedExtraLines{screens::kKva001qDated};
   ScreenControl extraTotals{screens::kKva001u};
+  ScreenControl estimate{screens::kKva001z};
 };
 
 static_assert(screens::kva001q::kLines == screens::kva001i::kLines, "both schedule pages hold the same periods");
@@ -334,7 +339,9 @@ class Viewer {
       anyShown = true;
       return showInformation(def, control);
     };
-    if (Step st = visit(sheet_.ticked(box::kAdjustable), screens::kKva001g, s_.adjustable); st != Step::Forward) {
+    // a loan on caps has no projection terms to show: its figures are the Loan Estimate's (F7)
+    if (Step st = visit(sheet_.ticked(box::kAdjustable) && !holdsCaps(sheet_), screens::kKva001g, s_.adjustable);
+        st != Step::Forward) {
       return st;
     }
     if (Step st = visit(showsSteps(), screens::kKva001h, s_.steps); st != Step::Forward) return st;
@@ -357,6 +364,9 @@ class Viewer {
           break;
         case key::kF8:
           if (showChart() == key::kF4 && askPrint()) return Step::Print;
+          break;
+        case key::kF7:
+          showEstimate();
           break;
         case key::kEnd:
           return Step::Leave;
@@ -391,6 +401,9 @@ class Viewer {
           break;
         case key::kF8:
           if (showChart() == key::kF4 && askPrint()) return Step::Print;
+          break;
+        case key::kF7:
+          showEstimate();
           break;
         case key::kEnd:
           return Step::Leave;
@@ -453,6 +466,9 @@ class Viewer {
           break;
         case key::kF8:
           if (showChart() == key::kF4 && askPrint()) return Step::Print;
+          break;
+        case key::kF7:
+          showEstimate();
           break;
         case key::kEnd:
           sheet_.viewer.lastShownPeriod = 0;
@@ -523,6 +539,32 @@ class Viewer {
     if (!chart_) chart_.emplace(chartPicture(chartSeriesOf(sheet_), program_.screens.terminal().glyphs()));
     const ChartScreen page(*chart_);
     return show(page.def(), s_.chart);
+  }
+
+  // The Loan Estimate's figures, a page of lines at a time: Page Down and Page Up turn them, F1 tells what they are,
+  // any other key goes back.
+  void showEstimate() {
+    namespace z = screens::kva001z;
+    const std::vector<std::string>& lines = sheet_.estimateLines;
+    const int pages = std::max(1, static_cast<int>((lines.size() + z::kLines - 1) / z::kLines));
+    int page = 1;
+    for (;;) {
+      for (int k = 1; k <= z::kLines; ++k) {
+        const auto at = static_cast<std::size_t>((page - 1) * z::kLines + k - 1);
+        s_.estimate.setField(z::lineField(k), at < lines.size() ? lines[at] : std::string());
+      }
+      s_.estimate.setField(z::kPageOf, " PAGE " + std::to_string(page) + " OF " + std::to_string(pages) + " ");
+      const KeyCode pressed = show(screens::kKva001z, s_.estimate);
+      if (pressed == key::kPageDown && page < pages) {
+        ++page;
+      } else if (pressed == key::kPageUp && page > 1) {
+        --page;
+      } else if (pressed == key::kF1) {
+        showHelpPage(program_, 'X', kEstimateHelpPage);
+      } else if (pressed != key::kPageDown && pressed != key::kPageUp) {
+        return;
+      }
+    }
   }
 
   // The borrower's summary follows the totals box of a loan with dates or a charge; on any loan F10 pressed

@@ -9,8 +9,11 @@
 #include "screens/kva001b.hpp"
 #include "screens/kva001d.hpp"
 #include "screens/kva001j.hpp"
+#include "screens/kva001l.hpp"
+#include "screens/kva001o.hpp"
 #include "screens/kva001p.hpp"
 #include "screens/kva001r.hpp"
+#include "screens/kva001x.hpp"
 #include "screens/kva001w.hpp"
 
 #include "loan/calculation_types.hpp"
@@ -19,6 +22,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace kv::worksheet {
 
@@ -30,7 +34,7 @@ inline constexpr int kMaxPeriods = static_cast<int>(engine::request::schedule.co
 
 /// Which help page F1 or an error report shows.
 struct HelpContext {
-  char screenCode = '1';  ///< "1", "A", "B", "J", "N", "P" or "X"
+  char screenCode = '1';  ///< "1", "A", "B", "C", "D", "J", "L", "N", "O", "P", "R" or "X"
   int page = 0;           ///< the general page, for screen code "X"
 };
 
@@ -40,7 +44,8 @@ struct Worksheet {
   Worksheet()
       : entry(screens::kKva001), variableTerms(screens::kKva001a), adjustableTerms(screens::kKva001b),
         equalTerms(screens::kKva001j), dates(screens::kKva001d), extraPayments(screens::kKva001p),
-        printWindow(screens::kKva001w), comparisonScreen(screens::kKva001l), refinanceScreen(screens::kKva001r) {}
+        printWindow(screens::kKva001w), comparisonScreen(screens::kKva001l), refinanceScreen(screens::kKva001r),
+        cappedRates(screens::kKva001x), propertyAndEscrow(screens::kKva001o) {}
 
   screen::ScreenControl entry;
   screen::ScreenControl variableTerms;
@@ -56,12 +61,17 @@ struct Worksheet {
   ComparisonSlots comparison;
   /// KVA001R beside it: the payments made on the first loan and the solve's question.
   screen::ScreenControl refinanceScreen;
+  /// KVA001X: the caps and index path of an adjustable loan written on them.
+  screen::ScreenControl cappedRates;
+  /// KVA001O: the property's value, the insurance's end on request, the yearly escrow and dues.
+  screen::ScreenControl propertyAndEscrow;
 
   // terms-shown flags: "X" once the screen was shown since the last initialisation
   char variableTermsShown = ' ';
   char adjustableTermsShown = ' ';
   char equalTermsShown = ' ';
   char datesShown = ' ';
+  char propertyShown = ' ';
 
   HelpContext help;
   char piMark = ' ';  ///< the P&I confirmation mark of KVA001E
@@ -70,6 +80,9 @@ struct Worksheet {
   /// Beside the request: the extras the last computation paid and the loan without them.
   ExtraOutcome extraOutcome;
   ViewerState viewer;
+  /// The last computation's rate path, insurance end and escrow, then its Loan Estimate figures (F7 in the
+  /// viewer); lines of at most 78 characters.
+  std::vector<std::string> estimateLines;
   /// The engine's console line of the last computation, until a screen has shown it.
   std::string engineConsole;
   /// The loan file record of the loan as it was last saved, retrieved or cleared; empty before the

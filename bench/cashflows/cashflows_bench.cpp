@@ -54,6 +54,18 @@ void BM_EngineSchedule(benchmark::State& state) {
   }
 }
 
+// KORVALD1 alone on the loan's filled request: the engine's schedule the projection is held against
+void BM_EngineCall(benchmark::State& state) {
+  EngineModules m = modules();
+  std::unique_ptr<LoanSheet> loan = sheetOf("100000");
+  computeLoan(*loan, m).value();
+  auto request = loan->record.request;
+  for (auto _ : state) {
+    m.callEngine(request.data());
+    benchmark::DoNotOptimize(request);
+  }
+}
+
 void BM_Projection(benchmark::State& state) {
   EngineModules m = modules();
   std::unique_ptr<LoanSheet> loan = sheetOf("100000");
@@ -112,6 +124,7 @@ void BM_ScenarioRates(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_EngineSchedule);
+BENCHMARK(BM_EngineCall);
 BENCHMARK(BM_Projection);
 BENCHMARK(BM_ProjectionAtNoPrepayment);
 BENCHMARK(BM_ReadSchedule);

@@ -19,7 +19,7 @@ sys.path.insert(0, str(HERE.parents[1] / "python" / "tests"))
 
 import pandas  # noqa: E402
 from dask import dataframe as dd  # noqa: E402
-from distributed import Client, LocalCluster  # noqa: E402
+from distributed import Client, LocalCluster, wait  # noqa: E402
 
 import korvald.cashflows as cf  # noqa: E402
 from loans import batch_csv, mixed_loans  # noqa: E402
@@ -56,15 +56,19 @@ def main():
                 Client(cluster):
             loans = dd.read_csv(path, dtype=str, keep_default_na=False, blocksize=None).repartition(
                 npartitions=max(1, a.loans // a.partition))
+            # the tape read and partitioned on the workers before the clock starts: the grid alone is timed
             loans = loans.persist()
+            wait(loans)
             grid = scenarios(a.scenarios)
+            load = os.getloadavg()[0]
             start = time.monotonic()
             pool = cf.project(loans, grid)
             seconds = time.monotonic() - start
+            load = f"load {load:.1f} at the start, {os.getloadavg()[0]:.1f} at the end"
     pairs = a.loans * a.scenarios
     print(f"{a.loans:,} loans x {a.scenarios} scenarios on {a.workers} workers: {seconds:.1f} s, "
           f"{pairs / seconds:,.0f} loan-scenarios/s, {a.workers * seconds / pairs * 1e6:.1f} core-seconds "
-          f"a million loan-scenarios; {len(pool)} pool rows, {len(pool.attrs['errors'])} errors")
+          f"a million loan-scenarios; {len(pool)} pool rows, {len(pool.attrs['errors'])} errors; {load}")
 
 
 if __name__ == "__main__":

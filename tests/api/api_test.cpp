@@ -3,6 +3,7 @@
 #include "kvcalc_runner.hpp"
 
 #include "loan_file_reader.hpp"
+#include "loan_file_writer.hpp"
 #include "loan_sheet.hpp"
 
 #include "loan_file.hpp"
@@ -336,7 +337,8 @@ TEST(KorvaldReadLoanFile, GivesTermsThatComputeAsTheFile) {
     auto sheet = kvcalc::buildLoanSheet(input.value(), "");
     ASSERT_TRUE(sheet.ok()) << sheet.error().line();
     const auto path = dir.path() / ("LOAN" + std::to_string(k) + ".KV$");
-    ASSERT_TRUE(worksheet::saveLoanFile(path, worksheet::loanFileOf(sheet.value()->sheet)));
+    ASSERT_TRUE(
+        worksheet::saveLoanFile(path, worksheet::loanFileOf(kvcalc::loanWorksheet(sheet.value()->terms(), ""))));
 
     const json terms = json::parse(call(korvald_read_loan_file, path.string()));
     ASSERT_FALSE(terms.contains("error")) << terms.dump();
@@ -367,7 +369,7 @@ TEST(KorvaldReadLoanFile, KeepsTheDatesAndTheChargeOfAVersionTwoFile) {
   auto sheet = kvcalc::buildLoanSheet(input.value(), "");
   ASSERT_TRUE(sheet.ok()) << sheet.error().line();
   const auto path = dir.path() / "DATED.KV$";
-  ASSERT_TRUE(worksheet::saveLoanFile(path, worksheet::loanFileOf(sheet.value()->sheet)));
+  ASSERT_TRUE(worksheet::saveLoanFile(path, worksheet::loanFileOf(kvcalc::loanWorksheet(sheet.value()->terms(), ""))));
   const json terms = json::parse(call(korvald_read_loan_file, path.string()));
   EXPECT_EQ(terms.value("loan-date", ""), "010127");
   EXPECT_EQ(terms.value("first-payment", ""), "031527");

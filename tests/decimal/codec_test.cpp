@@ -33,6 +33,37 @@ TEST(Packed, DecodesEverySignNibbleAndRefusesBadNibbles) {
   EXPECT_FALSE(decodePacked(B{0x00, 0x00}, 3));  // binary zero has no sign
 }
 
+// The word-at-a-time reader of nine-digit fields against the generic one: every sign nibble, a bad nibble in each
+// place, the extremes, and random bytes (most of them not packed at all).
+TEST(Packed, NineDigitKernelReadsAsTheGenericDecoder) {
+  const auto same = [](const B& b) {
+    ASSERT_EQ(b.size(), 5u);
+    ASSERT_EQ(decodePackedNine(b.data()), decodePacked(b, 9)) << testing::PrintToString(b);
+  };
+  for (unsigned s = 0; s < 16; ++s) {
+    same(B{0x99, 0x99, 0x99, 0x99, static_cast<unsigned char>(0x90 | s)});
+    same(B{0x00, 0x00, 0x00, 0x00, static_cast<unsigned char>(s)});
+    same(B{0x12, 0x34, 0x56, 0x78, static_cast<unsigned char>(0x90 | s)});
+  }
+  for (int nibble = 0; nibble < 9; ++nibble)
+    for (unsigned bad = 0xA; bad <= 0xF; ++bad) {
+      B b = packedBytes(9, 987654321, true);
+      const auto at = static_cast<std::size_t>(nibble / 2);
+      b[at] = static_cast<unsigned char>(nibble % 2 ? (b[at] & 0xF0) | bad : (b[at] & 0x0F) | bad << 4);
+      same(b);
+    }
+  for (std::int64_t v : {0LL, 1LL, -1LL, 999999999LL, -999999999LL, 100000000LL, 10000LL, 9999LL})
+    same(packedBytes(9, v, true));
+  std::uint64_t x = 0x9E3779B97F4A7C15ULL;
+  for (int n = 0; n < 400000; ++n) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    B b(5);
+    for (std::size_t i = 0; i < 5; ++i) b[i] = static_cast<unsigned char>(x >> (8 * i));
+    same(b);
+    same(packedBytes(9, static_cast<std::int64_t>(x % 1999999999) - 999999999, true));
+  }
+}
+
 // The digit arithmetic the schedule rows use: raised digits taken from a raised field of two nine-digit amounts in
 // binary-coded decimal, stored, is the field the plain encoding writes for the difference; borrows run through long
 // rows of zeros, and the sign stays.

@@ -359,6 +359,79 @@ TEST_P(ExtrasOnEveryTerminal, TheScreenTheScheduleTheTotalsAndALoanFile) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ExtrasOnEveryTerminal, ::testing::Values("xterm", "vt100", "linux"));
 
+class TodaysTermsOnEveryTerminal : public KorvaldOnATerminal, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // F6 and up by Esc and the digit where the terminal has no such key
+  void functionKey(int n) {
+    if (std::string(GetParam()) == "vt100" && n > 4) send({"Escape", std::to_string(n % 10)});
+    else send({"F" + std::to_string(n)});
+  }
+};
+
+// A 5/1 loan with 2/2/5 caps on an index path by date, a property value and escrow, through their screens: the
+// caps by F6 on the adjustable-rate terms, the property and escrow by F8, the Loan Estimate's figures by F7 in the
+// viewer; then a save and a retrieve that bring every term back.
+TEST_P(TodaysTermsOnEveryTerminal, CapsByDatePropertyEscrowTheLoanEstimateAndALoanFile) {
+  startOn(GetParam());
+  enterLoan("3", "225000", "", 4);
+  functionKey(6);
+  ASSERT_TRUE(waitFor("LOAN DATES AND CHARGES"));
+  send({"010525", "Tab", "020125", "F3"});
+  ASSERT_TRUE(waitFor("Calculation Type"));
+  functionKey(8);
+  ASSERT_TRUE(waitFor("PROPERTY AND ESCROW"));
+  send({"250000", "Tab", "Tab", "3000", "Tab", "1200", "F3"});
+  ASSERT_TRUE(waitFor("Calculation Type"));
+  send({"F3"});
+  ASSERT_TRUE(waitFor("F6=CAPS AND INDEX PATH"));
+  send({"Tab", "Tab", "2.25"});
+  functionKey(6);
+  ASSERT_TRUE(waitFor("RATE CAPS AND INDEX PATH"));
+  // margin 2.75, caps 2/2/5, 60 fixed months; the index by date: 1.130 from 01/15/30, 3.500 from 01/15/31
+  send({"Tab", "2.75", "Tab", "2", "Tab", "2", "Tab", "5", "Tab", "Tab", "60", "Tab", "Tab", "Tab", "Tab"});
+  send({"Tab", "011530", "Tab", "1.13", "Tab", "Tab", "011531", "Tab", "3.5", "F3"});
+  ASSERT_TRUE(waitFor("948.61     Adjustable rate"));
+  functionKey(7);
+  ASSERT_TRUE(waitFor("LOAN ESTIMATE FIGURES"));
+  const std::string first = pane();
+  EXPECT_NE(first.find("3.875 % from period 61"), std::string::npos) << first;
+  EXPECT_NE(first.find("Years 1-5"), std::string::npos) << first;
+  EXPECT_NE(first.find("1,169.41"), std::string::npos) << first;  // year 6 at most 5.000 %
+  EXPECT_NE(first.find("350.00"), std::string::npos) << first;    // the escrow
+  send({"PgDn"});
+  ASSERT_TRUE(waitFor("PAGE 2 OF 2"));
+  const std::string second = pane();
+  EXPECT_NE(second.find("Limits on changes     first 2.000 %, subsequent 2.000 %, life 5.000 %"), std::string::npos)
+      << second;
+  EXPECT_NE(second.find("Annual percentage rate:"), std::string::npos) << second;
+  send({"q"});
+  ASSERT_TRUE(waitFor("F7=LOAN ESTIMATE"));
+  send({"End"});
+  ASSERT_TRUE(waitFor("Calculation Type"));
+  send({"F5"});
+  ASSERT_TRUE(waitFor("RETRIEVE/SAVE"));
+  send({"TODAY", "Tab", "S", "Enter"});
+  ASSERT_TRUE(waitFor("LOAN SAVED TO TODAY.KV$"));
+  send({"F2"});
+  ASSERT_TRUE(waitFor("$         .00"));
+  send({"F5"});
+  ASSERT_TRUE(waitFor("RETRIEVE/SAVE"));
+  send({"TODAY", "Tab", "R", "Enter"});
+  ASSERT_TRUE(waitFor("$  225,000.00"));
+  functionKey(8);
+  ASSERT_TRUE(waitFor("$  250,000.00"));
+  EXPECT_NE(pane().find("$    3,000.00"), std::string::npos) << pane();
+  send({"End"});
+  ASSERT_TRUE(waitFor("Calculation Type"));
+  send({"F3"});
+  ASSERT_TRUE(waitFor("RATE CAPS AND INDEX PATH"));
+  EXPECT_NE(pane().find("01/15/31   3.500"), std::string::npos) << pane();
+  send({"F3"});
+  ASSERT_TRUE(waitFor("948.61     Adjustable rate"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TodaysTermsOnEveryTerminal, ::testing::Values("xterm", "vt100", "linux"));
+
 // ---- the command line ----------------------------------------------------------------------------------
 
 TEST(KorvaldArguments, HelpAndVersionAnswerOnStandardOutputAndAnythingElseIsRefused) {

@@ -96,6 +96,10 @@ std::set<std::tuple<int, char>> expectedPages() {
   for (int p = 1; p <= 4; ++p) pages.insert({p, 'L'});
   // beside them, the payments made on the first loan and the solve's two fields
   for (int p = 1; p <= 3; ++p) pages.insert({p, 'R'});
+  // the caps and index path, the property and escrow, and the Loan Estimate page of the viewer
+  for (int p = 1; p <= 46; ++p) pages.insert({p, 'C'});
+  for (int p = 1; p <= 5; ++p) pages.insert({p, 'O'});
+  pages.insert({21, 'X'});
   return pages;
 }
 

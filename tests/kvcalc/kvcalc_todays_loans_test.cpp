@@ -120,6 +120,36 @@ TEST(KvcalcTodaysLoans, AnIndexPathFromAFileOrByPeriod) {
       R"([{"firstPeriod":1,"months":60,"rate":"6.000"},{"firstPeriod":61,"months":12,"rate":"4.000"},{"firstPeriod":73,"months":288,"rate":"3.000"}])");
 }
 
+TEST(KvcalcTodaysLoans, AnIndexPathByDateIsReadByThePeriodsItsDatesFallIn) {
+  // payments due on the 1st from 02/01/25: a value of 01/15/30 holds from period 61 (due 02/01/30), one of 01/02/31
+  // from period 73; a file gives the same by its MMDDYY lines, and the JSON gives the values back as they came
+  const services::testing::TempDir dir;
+  const fs::path file = dir.path() / "index.txt";
+  std::ofstream(file) << "011530 1.13\n01/02/31 3.5\n";
+  const std::vector<std::string> dated = fiveOne(
+      {"--first-payment", "020125", "--index-at", "01/15/30:1.13", "--index-at", "010231:3.5", "--format", "json"});
+  const std::vector<std::string> fromFile =
+      fiveOne({"--first-payment", "020125", "--index-path", file.string(), "--format", "json"});
+  const std::vector<std::string> byPeriod =
+      fiveOne({"--first-payment", "020125", "--index-at", "61:1.13", "--index-at", "73:3.5", "--format", "json"});
+  const ToolRun a = runKvcalc(dated), b = runKvcalc(fromFile), c = runKvcalc(byPeriod);
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  ASSERT_EQ(c.status, 0) << c.err;
+  const auto pathOf = [](const ToolRun& run) { return nlohmann::json::parse(run.out).at("results").at("ratePath"); };
+  EXPECT_EQ(pathOf(a), pathOf(c));
+  EXPECT_EQ(pathOf(b), pathOf(c));
+  EXPECT_EQ(pathOf(a).at(1).at("rate"), "3.875");
+  EXPECT_EQ(nlohmann::json::parse(a.out).at("inputs").at("index-at").dump(), R"(["011530:1.130","010231:3.500"])");
+  const ToolRun undated = runKvcalc(fiveOne({"--index-at", "011530:1.13"}));
+  EXPECT_EQ(undated.status, 2);
+  EXPECT_NE(undated.err.find("--index-at: is given by date: the loan needs a first payment date"), std::string::npos)
+      << undated.err;
+  const ToolRun mixed =
+      runKvcalc(fiveOne({"--first-payment", "020125", "--index-at", "011530:1.13", "--index-at", "73:3.5"}));
+  EXPECT_NE(mixed.err.find("--index-at: mixes periods and dates"), std::string::npos) << mixed.err;
+}
+
 TEST(KvcalcTodaysLoans, RefusalsNameTheOptionAndTheReason) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
       {{"2/2/1"}, "--caps: the lifetime cap 1.000 is below the first cap 2.000"},

@@ -8,6 +8,7 @@
 #include "loan/capped_rates.hpp"
 #include "loan/engine_terms.hpp"
 #include "loan/escrow.hpp"
+#include "loan/index_path.hpp"
 #include "loan/insurance_end.hpp"
 #include "loan/loan_estimate.hpp"
 #include "loan/request_fill.hpp"
@@ -378,6 +379,105 @@ TEST(LoanEstimate, MoreThanFourChangesGiveTheFourthColumnTheRest) {
   EXPECT_EQ(e.projected[3].firstYear, 4);
   EXPECT_EQ(e.projected[3].lastYear, 30);
   EXPECT_LT(e.projected[3].lowPayment, e.projected[3].highPayment);
+}
+
+}  // namespace
+}  // namespace kv::loan
+
+namespace kv::loan {
+namespace {
+
+CalendarDate day(int y, unsigned m, unsigned d) {
+  return CalendarDate{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
+}
+
+IndexValue dated(CalendarDate date, std::int64_t index) { return IndexValue{0, rate(index), date}; }
+
+TEST(IndexByDate, EachValueHoldsFromTheFirstPaymentDueOnOrAfterItsDate) {
+  // payments due on the 1st from 02/01/25: period 61 is due 02/01/30, 73 on 02/01/31, 85 on 02/01/32, 97 on
+  // 02/01/33 (a value of 01/02/33 is the first due on 02/01/33). The rising path by date gives the rising path by period, and so its rates and payments.
+  LoanTerms loan = loanOf(22'500'000, 3000);
+  loan.dates.firstPaymentDate = "020125";
+  CappedRates caps = fiveOne();
+  caps.indexPath = {dated(day(2030, 1, 15), 900),  // in force at no change: 01/20/30 replaces it
+                    dated(day(2030, 1, 20), 1130), dated(day(2031, 2, 1), 3500), dated(day(2032, 1, 2), 5500),
+                    dated(day(2033, 1, 2), 6000)};
+  const auto byPeriod = indexPathByPeriod(caps, loan.dates, 360);
+  ASSERT_TRUE(std::holds_alternative<CappedRates>(byPeriod));
+  std::vector<int> periods;
+  for (const IndexValue& v : std::get<CappedRates>(byPeriod).indexPath) periods.push_back(v.period);
+  EXPECT_EQ(periods, (std::vector<int>{61, 73, 85, 97}));
+  loan.cappedRates = caps;
+  const Computed c = compute(loan);
+  ASSERT_EQ(c.rows.size(), 360u);
+  for (auto [period, payment] : kPaths[0].payments) EXPECT_EQ(paymentIn(c, period), payment) << "period " << period;
+  EXPECT_EQ(c.sent.ratePath, kPaths[0].rates);
+}
+
+TEST(IndexByDate, RefusedWithTheReason) {
+  const struct {
+    const char* id;
+    std::string firstPayment;
+    std::vector<IndexValue> path;
+    std::string reason;
+  } cases[] = {
+      {"noFirstPaymentDate", "000000", {dated(day(2030, 1, 1), 1000)}, "needs a first payment date"},
+      {"mixed", "020125", {IndexValue{61, rate(1000)}, dated(day(2031, 1, 1), 1000)}, "mixes periods and dates"},
+      {"notIncreasing", "020125", {dated(day(2031, 1, 1), 1000), dated(day(2030, 1, 1), 1000)}, "dates must increase"},
+      {"pastTheTerm", "020125", {dated(day(2030, 1, 1), 1000), dated(day(2055, 2, 2), 1000)}, "past the last payment"},
+      {"startsAfterTheFirstChange", "020125", {dated(day(2030, 2, 2), 1000)}, "does not cover the term"},
+  };
+  for (const auto& k : cases) {
+    LoanTerms loan = loanOf(22'500'000, 3000);
+    loan.dates.firstPaymentDate = k.firstPayment;
+    CappedRates caps = fiveOne();
+    caps.indexPath = k.path;
+    loan.cappedRates = caps;
+    const auto sent = engineTermsOf(loan, kEngine);
+    ASSERT_TRUE(std::holds_alternative<TermRefusal>(sent)) << k.id;
+    EXPECT_EQ(std::get<TermRefusal>(sent).term, "index-path") << k.id;
+    EXPECT_NE(std::get<TermRefusal>(sent).reason.find(k.reason), std::string::npos)
+        << k.id << ": " << std::get<TermRefusal>(sent).reason;
+  }
+}
+
+TEST(LoanEstimate, ABalloonStandsInAColumnOfItsOwn) {
+  // 225,000.00 at 3.000 % over 360 with a balloon in period 84 and no premium: 83 payments of 948.61, then the
+  // balance 189,434.80 and its interest 473.59 (half up) as the balloon, 189,908.39
+  LoanTerms loan = loanOf(22'500'000, 3000);
+  loan.balloonMonths = Months::fromUnits(84);
+  loan.insurance = Insurance{' ', {}};
+  const Computed c = compute(loan);
+  ASSERT_EQ(c.rows.size(), 84u);
+  const LoanEstimate e = loanEstimateOf(estimateInputOf(loan, c.sent, ConstBytes(c.request), kEngine));
+  ASSERT_EQ(e.projected.size(), 2u);
+  EXPECT_EQ(e.projected[0], (PaymentColumn{1, 7, 94'861, 94'861, false, 0, 0, 94'861, 94'861, false}));
+  EXPECT_EQ(e.projected[1], (PaymentColumn{7, 7, 18'990'839, 18'990'839, false, 0, 0, 18'990'839, 18'990'839, true}));
+  const std::vector<std::string> lines = loanEstimateLines(e);
+  EXPECT_NE(lines[1].find("Balloon yr 7"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("189,908.39"), std::string::npos) << lines[2];
+}
+
+TEST(LoanEstimate, ABalloonLeavesThreeColumnsToTheYearsBeforeIt) {
+  // payments of 100.00, 110.00, 120.00, 130.00 and 140.00 in years 1 to 5, then a balloon of 5,000.00 in period 60:
+  // years 1, 2 and 3-5 (110 and 120 would be a fifth and sixth column), then the balloon alone
+  EstimateInput in;
+  in.loanAmount = 1'000'000;
+  in.balloon = true;
+  for (int n = 1; n <= 60; ++n) in.schedule.push_back(PeriodRow{0, 0, 0, 0, 10'000 + (n - 1) / 12 * 1'000});
+  in.schedule.back().payment = 500'000;
+  const std::vector<PaymentColumn> columns = projectedPayments(in);
+  const std::vector<PaymentColumn> expected{
+      {1, 1, 10'000, 10'000, false, 0, 0, 10'000, 10'000, false},
+      {2, 2, 11'000, 11'000, false, 0, 0, 11'000, 11'000, false},
+      {3, 5, 12'000, 14'000, false, 0, 0, 12'000, 14'000, false},
+      {5, 5, 500'000, 500'000, false, 0, 0, 500'000, 500'000, true},
+  };
+  EXPECT_EQ(columns, expected);
+  // without the balloon the same payments take four columns, the last one the remainder of years 4 and 5
+  in.balloon = false;
+  EXPECT_EQ(projectedPayments(in).size(), 4u);
+  EXPECT_EQ(projectedPayments(in)[3].firstYear, 4);
 }
 
 }  // namespace

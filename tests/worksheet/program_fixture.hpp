@@ -45,7 +45,7 @@ class ProgramTempDir {
   std::filesystem::path path_;
 };
 
-inline constexpr std::string_view kTestScreenCodes = "1ABDJLNPRX";
+inline constexpr std::string_view kTestScreenCodes = "1ABCDJLNOPRX";
 inline constexpr int kTestPages = 53;
 /// The one line the test help file leaves out, to show what a missing line looks like.
 inline constexpr int kGapPage = 7, kGapLine = 5;

@@ -10,7 +10,7 @@ namespace {
 
 namespace hr = kv::worksheet::help_record;
 
-constexpr std::string_view kScreenCodes = "1ABDJLNPRX";
+constexpr std::string_view kScreenCodes = "1ABCDJLNOPRX";
 
 struct Header {
   int first = 0, last = 0, step = 1;
@@ -31,7 +31,8 @@ std::string parseHeader(std::string_view text, Header& h) {
   const std::size_t blank = inside.find(' ');
   if (blank == std::string_view::npos || inside.size() != blank + 2) return "a page header is [PPP C] or [PPP-QQQ/S C]";
   h.code = inside[blank + 1];
-  if (kScreenCodes.find(h.code) == std::string_view::npos) return "the screen code is not one of 1 A B D J L N P R X";
+  if (kScreenCodes.find(h.code) == std::string_view::npos)
+    return "the screen code is not one of 1 A B C D J L N O P R X";
   const std::string_view pages = inside.substr(0, blank);
   if (pages.find('-') == std::string_view::npos) {
     if (!number(pages, h.first)) return "the page number is not three digits";

@@ -287,8 +287,8 @@ std::string batchCsvHeader(const std::vector<std::string>* keptColumns) {
 std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, BatchFigures& figures) {
   if (parsed.error) return parsed.error;
   // a line writes no report: only the request and the mark the settlement uses start afresh
-  loan_.sheet.request = {};
-  loan_.sheet.piMark = ' ';
+  loan_.record.request = {};
+  loan_.record.piMark = ' ';
   loan_.input = std::move(parsed.input);
   if (auto e = checkLoan(loan_)) return e->line();
   const Checked<loan::Results> result = kvcalc::computeLoan(loan_, modules_);

@@ -1,8 +1,7 @@
 #include "cashflow_run.hpp"
 
 #include "exit_status.hpp"
-#include "loan_file_reader.hpp"
-#include "loan_run.hpp"
+#include "command_line_loan.hpp"
 
 #include <ostream>
 
@@ -16,36 +15,12 @@ int runSingleCashFlows(const OptionValues& values, const CashFlowScenario& scena
     err << "kvcalc: --" << e->term << ": " << e->message << '\n';
     return kExitBadInput;
   }
-  const Checked<loan::GivenLoan> input = parseLoanInput(values, LoanFileNames::AnyPath);
-  if (!input) {
-    err << "kvcalc: " << input.error().line() << '\n';
-    return kExitBadInput;
-  }
-  Checked<std::unique_ptr<LoanSheet>> sheet = buildLoanSheet(input.value(), "");
-  if (!sheet) {
-    err << "kvcalc: " << sheet.error().line() << '\n';
-    return kExitBadInput;
-  }
-  std::string loadError;
-  std::optional<EngineModules> modules = EngineModules::load(loadError);
-  if (!modules) {
-    err << "kvcalc: " << loadError << '\n';
-    return kExitFailure;
-  }
-  LoanSheet& loan = *sheet.value();
-  std::optional<Checked<loan::Results>> computed;
-  try {
-    computed.emplace(computeLoan(loan, *modules));
-  } catch (const ModuleError& e) {
-    err << "kvcalc: " << e.what() << '\n';
-    return kExitFailure;
-  }
-  if (!*computed) {
-    err << "kvcalc: " << computed->error().line() << '\n';
-    return kExitBadInput;
-  }
-  for (const std::string& w : computed->value().warnings) err << "kvcalc: warning: " << w << '\n';
-  const Checked<std::vector<loan::CashFlowRow>> rows = projectLoan(loan, computed->value(), rates);
+  auto checked = checkedLoan(values, "", err);
+  if (const int* status = std::get_if<int>(&checked)) return *status;
+  LoanSheet& loan = *std::get<std::unique_ptr<LoanSheet>>(checked);
+  const auto computed = computedLoan(loan, err);
+  if (const int* status = std::get_if<int>(&computed)) return *status;
+  const Checked<std::vector<loan::CashFlowRow>> rows = projectLoan(loan, std::get<loan::Results>(computed), rates);
   if (!rows) {
     err << "kvcalc: " << rows.error().line() << '\n';
     return kExitBadInput;

@@ -82,14 +82,14 @@ std::optional<loan::AssumptionError> setScenarioTerm(std::string_view term, std:
   return loan::AssumptionError{std::string(term), "is not a scenario term (cpr, psa, cdr, severity, lag, fee, price)"};
 }
 
-std::optional<InputError> cashFlowRefusal(const LoanSheet& loan) {
-  if (!loan.terms().types.ticked(loan::box::kBiweekly)) return std::nullopt;
+std::optional<InputError> cashFlowRefusal(const loan::LoanTerms& terms) {
+  if (!terms.types.ticked(loan::box::kBiweekly)) return std::nullopt;
   return InputError{"--type", "cash flows are projected for monthly loans, not bi-weekly ones"};
 }
 
 Checked<std::vector<loan::CashFlowRow>> projectLoan(const LoanSheet& loan, const loan::Results& result,
                                                     const loan::ScenarioRates& rates) {
-  if (auto refused = cashFlowRefusal(loan)) return *refused;
+  if (auto refused = cashFlowRefusal(loan.terms())) return *refused;
   return loan::projectCashFlows(scheduleOf(result), loan.terms().loanAmount.units(), rates);
 }
 

@@ -38,7 +38,7 @@ std::optional<loan::AssumptionError> setScenarioTerm(std::string_view term, std:
 inline constexpr int kProjectionPeriods = 700 + loan::kMostLag;
 
 /// Why a loan's cash flows cannot be projected: a bi-weekly loan (the assumptions are monthly), naming --type.
-std::optional<InputError> cashFlowRefusal(const LoanSheet& loan);
+std::optional<InputError> cashFlowRefusal(const loan::LoanTerms& terms);
 
 /// A computed loan's schedule as its projections follow it: read once for any number of scenarios.
 std::vector<loan::ScheduledPeriod> scheduleOf(const loan::Results& result);

@@ -41,7 +41,7 @@ Checked<loan::LoanOutcome> computedOutcome(const OptionValues& values, EngineMod
   LoanSheet& loan = *sheet.value();
   const Checked<loan::Results> result = computeLoan(loan, modules);
   if (!result) return result.error();
-  return loan::loanOutcomeOf(ConstBytes(loan.sheet.request), loan.terms(), loan.sheet.extraOutcome);
+  return loan::loanOutcomeOf(ConstBytes(loan.record.request), loan.terms(), loan.record.extras);
 }
 
 loan::ComparedLoan comparedLoan(const std::string& name, const Checked<OptionValues>& values, EngineModules& modules) {

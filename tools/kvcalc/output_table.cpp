@@ -1,8 +1,6 @@
 #include "loan_options.hpp"
 #include "output.hpp"
 
-#include "screens/kva001.hpp"
-
 #include <sstream>
 
 namespace kv::kvcalc {

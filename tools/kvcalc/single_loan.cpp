@@ -1,16 +1,14 @@
 #include "single_loan.hpp"
 
 #include "exit_status.hpp"
-#include "loan_file_reader.hpp"
-#include "loan_run.hpp"
+#include "command_line_loan.hpp"
 
 #include "documents/csv_writer.hpp"
 
+#include "loan_file_writer.hpp"
+
 #include "file_replace.hpp"
-#include "loan_file.hpp"
-#include "loan_file_io.hpp"
-#include "loan_file_terms.hpp"
-#include "report_paper.hpp"
+#include "documents/report_paper.hpp"
 #include "services/file_access.hpp"
 
 #include <ostream>
@@ -48,55 +46,25 @@ int writeOutput(const std::string& bytes, const std::string& file, std::string_v
 }  // namespace
 
 int runSingleLoan(const OptionValues& values, const SingleOptions& options, std::ostream& out, std::ostream& err) {
-  const Checked<loan::GivenLoan> input = parseLoanInput(values, LoanFileNames::AnyPath);
-  if (!input) {
-    err << "kvcalc: " << input.error().line() << '\n';
-    return kExitBadInput;
-  }
   const worksheet::Settings settings = worksheet::Settings::fromEnvironment();
-  Checked<std::unique_ptr<LoanSheet>> sheet = buildLoanSheet(input.value(), settings.title);
-  if (!sheet) {
-    err << "kvcalc: " << sheet.error().line() << '\n';
-    return kExitBadInput;
-  }
+  auto checked = checkedLoan(values, settings.title, err);
+  if (const int* status = std::get_if<int>(&checked)) return *status;
+  LoanSheet& loan = *std::get<std::unique_ptr<LoanSheet>>(checked);
   // saved as the worksheet saves it once its checks passed, through the same code, with the terms the worksheet
   // has no screen for beside its own
   if (!options.saveLoan.empty()) {
-    worksheet::LoanFile file = worksheet::loanFileOf(sheet.value()->sheet);
-    for (worksheet::LoanFileField& field : worksheet::termFieldsOf(sheet.value()->terms())) {
-      file.fields.push_back(std::move(field));
-    }
-    if (const std::error_code error = worksheet::replaceFileOrWhy(options.saveLoan, worksheet::loanFileBytes(file))) {
+    if (const std::error_code error = worksheet::replaceFileOrWhy(options.saveLoan, loanFileBytesOf(loan))) {
       err << "kvcalc: --save-loan: " << writeFailure(options.saveLoan, error) << '\n';
       return kExitFailure;
     }
   }
-  std::string loadError;
-  std::optional<EngineModules> modules = EngineModules::load(loadError);
-  if (!modules) {
-    err << "kvcalc: " << loadError << '\n';
-    return kExitFailure;
-  }
-  LoanSheet& loan = *sheet.value();
-  std::optional<Checked<loan::Results>> computed;
-  try {
-    computed.emplace(computeLoan(loan, *modules));
-  } catch (const ModuleError& e) {
-    err << "kvcalc: " << e.what() << '\n';
-    return kExitFailure;
-  }
-  const Checked<loan::Results>& result = *computed;
-  if (!result) {
-    err << "kvcalc: " << result.error().line() << '\n';
-    return kExitBadInput;
-  }
-
-  for (const std::string& w : result.value().warnings) err << "kvcalc: warning: " << w << '\n';
-  const loan::Results& figures = result.value();
+  const auto computed = computedLoan(loan, err);
+  if (const int* status = std::get_if<int>(&computed)) return *status;
+  const loan::Results& figures = std::get<loan::Results>(computed);
   const ReportTime when = options.reportTime.value_or(clockNow());
   const bool chart = !options.chartFile.empty();
   const bool paper = chart || options.format == Format::Pdf;
-  if (paper && !worksheet::paperFromSetting(settings.paper)) {
+  if (paper && !documents::paperFromSetting(settings.paper)) {
     err << "kvcalc: KORVALD_PAPER: '" << settings.paper << "' is neither A4 nor letter\n";
     return kExitBadInput;
   }

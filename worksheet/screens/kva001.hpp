@@ -33,6 +33,7 @@ inline constexpr std::array kKva001Texts{
     ScreenText{13, 11, Colour::Text, "F6=DATES AND CHARGES"},
     ScreenText{13, 43, Colour::Text, "F7=EXTRA PAYMENTS"},
     ScreenText{13, 63, Colour::Text, "F9=COMPARE LOANS"},
+    ScreenText{14, 11, Colour::Text, "F8=PROPERTY AND ESCROW"},
     ScreenText{15, 11, Colour::Text, "Calculation Type (Place an "},
     ScreenText{15, 38, Colour::Heading, "'X'"},
     ScreenText{15, 42, Colour::Text, "next to the required items):"},
@@ -82,8 +83,8 @@ inline constexpr std::array kKva001Fields{
 };
 // clang-format on
 
-/// F9 opens the comparison of loans; the other screens have no use for it.
-inline constexpr std::array kKva001Keys{key::kF9};
+/// F8 opens the property and escrow and F9 the comparison of loans; the other screens have no use for them.
+inline constexpr std::array kKva001Keys{key::kF8, key::kF9};
 
 inline constexpr ScreenDef kKva001{
     .name = "KVA001", .areas = kKva001Areas, .texts = kKva001Texts, .fields = kKva001Fields, .ownKeys = kKva001Keys};

@@ -31,7 +31,7 @@ inline constexpr std::array kKva001bTexts{
     ScreenText{20, 14, Colour::Text, "MAXIMUM PAYMENT CHANGE %:"},
     ScreenText{21, 16, Colour::Text, "MAXIMUM LOAN BALANCE %:"},
     ScreenText{22, 22, Colour::Text, "PROJECTED RATE %:"},
-    ScreenText{24, 32, Colour::Heading, "F3=DONE"},
+    ScreenText{24, 22, Colour::Heading, "F3=DONE   F6=CAPS AND INDEX PATH"},
 };
 
 // clang-format off

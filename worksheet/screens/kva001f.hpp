@@ -26,7 +26,7 @@ inline constexpr std::array kKva001fTexts{
     ScreenText{7, 6, Colour::Text, "Note Interest Rate:"},
     ScreenText{8, 13, Colour::Text, "Loan Amount:"},
     ScreenText{9, 10, Colour::Text, "Payment Amount:"},
-    ScreenText{10, 1, Colour::Text, "--------------------------------------------------------------------------------"},
+    ScreenText{10, 1, Colour::Text, "------------------------------------------------------------ F7=LOAN ESTIMATE --"},
     ScreenText{24, 1, Colour::Heading,
                " KOR/VALD: PG DN=FORWARD PG UP=BACKWARD F4=PRINT F8=CHART F10=TOTALS  END=EXIT  "},
 };

@@ -1,17 +1,17 @@
-#include "loan_run.hpp"
+#include "loan/loan_run.hpp"
 
 #include "loan/compute_loan.hpp"
 #include "loan/loan_estimate.hpp"
 
 #include <cctype>
 
-namespace kv::kvcalc {
+namespace kv::loan {
 
 namespace {
 
 // The odd days the engine will find, so that they can be shown with the rate; both dates checked first.
-Checked<std::int64_t> oddDaysOf(const loan::GivenLoan& loan, EngineModules& modules) {
-  const loan::LoanDates& dates = loan.terms.dates;
+Checked<std::int64_t> oddDaysOf(const GivenLoan& loan, EngineModules& modules) {
+  const LoanDates& dates = loan.terms.dates;
   // without a loan date the first period has no odd days, as the engine counts them
   if (dates.loanDate != "000000" && dates.firstPaymentDate == "000000") {
     return InputError{loan.where("loan-date"), "needs --first-payment as well"};
@@ -24,16 +24,15 @@ Checked<std::int64_t> oddDaysOf(const loan::GivenLoan& loan, EngineModules& modu
   };
   if (auto e = check(dates.loanDate, "--loan-date")) return *e;
   if (auto e = check(dates.firstPaymentDate, "--first-payment")) return *e;
-  const loan::DayCount count = modules.daysBetween(dates.loanDate, dates.firstPaymentDate);
+  const DayCount count = modules.daysBetween(dates.loanDate, dates.firstPaymentDate);
   if (count.days < 0) return InputError{"--first-payment", "is before the loan date"};
   return count.days > 30 ? count.days - 30 : 0;
 }
 
 }  // namespace
 
-Checked<loan::Results> computeLoan(LoanSheet& loan, EngineModules& modules) {
-  const loan::GivenLoan& in = loan.input;
-  const loan::LoanTerms& terms = in.terms;
+Checked<Results> runLoan(const GivenLoan& in, LoanRecord& record, EngineModules& modules) {
+  const LoanTerms& terms = in.terms;
   modules.takeConsole();  // a line left by the loan before is not this loan's
   std::optional<std::int64_t> oddDays;
   if (terms.aprAsked) {
@@ -41,7 +40,7 @@ Checked<loan::Results> computeLoan(LoanSheet& loan, EngineModules& modules) {
     if (!odd) return odd.error();
     oddDays = odd.value();
   }
-  const loan::EngineCalls engine{
+  const EngineCalls engine{
       .plain = [&](unsigned char* request) { modules.callEngine(request); },
       .withExtras =
           [&](unsigned char* request, const std::vector<korvald1_extra>& paid, long long* rows) {
@@ -53,15 +52,14 @@ Checked<loan::Results> computeLoan(LoanSheet& loan, EngineModules& modules) {
       .takeConsole = [&] { return modules.takeConsole(); },
       .moduleDirectory = [&] { return modules.moduleDirectory(); },
   };
-  // the outcome of the extras stays on the worksheet, where the report, the PDF and the chart find it
-  const loan::Computation c =
-      loan::computeLoan(terms, loan.sheet.request, loan.sheet.piMark, engine, loan::fixedChoice(terms));
-  loan.sheet.extraOutcome = c.extras;
-  if (c.end == loan::ComputationEnd::TermRefused) {
+  // the extras' outcome stays beside the record, where a loan's outcome and a loan file find it
+  const Computation c = computeLoan(terms, record.request, record.piMark, engine, fixedChoice(terms));
+  record.extras = c.extras;
+  if (c.end == ComputationEnd::TermRefused) {
     const bool indexValues = c.termRefusal->term == "index-path" && in.indexPathFile.empty();
     return InputError{in.where(indexValues ? "index-at" : c.termRefusal->term), c.termRefusal->reason};
   }
-  if (c.end == loan::ComputationEnd::FigureRefused) {
+  if (c.end == ComputationEnd::FigureRefused) {
     modules.takeConsole();  // told as the error, not again as a warning
     std::string name = c.figure->name;
     for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -69,13 +67,11 @@ Checked<loan::Results> computeLoan(LoanSheet& loan, EngineModules& modules) {
                                               " does not fit its field (at most 9999999.99): the loan is too large "
                                               "for its rate and term"};
   }
-  // the report shows the payment used as the program's Payment Amount does
-  screen::setDecimal(loan.sheet.entry, worksheet::screens::kva001::kPayment, c.paymentUsed);
-  if (c.end == loan::ComputationEnd::NoPayment) {
+  if (c.end == ComputationEnd::NoPayment) {
     return InputError{in.where("amount"),
                       "the payment rounds to 0.00: too small an amount to be paid in cents at this rate and term"};
   }
-  if (c.end == loan::ComputationEnd::NoFactors) {
+  if (c.end == ComputationEnd::NoFactors) {
     // a factor file that is missing or damaged is the installation's fault, not the rate's
     const services::FactorFileCheck& factors = c.factorFile;
     if (factors.state != services::FactorFileState::Usable) {
@@ -87,14 +83,13 @@ Checked<loan::Results> computeLoan(LoanSheet& loan, EngineModules& modules) {
     }
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
   }
-  loan::Results results = loan::resultsOf(terms, ConstBytes(loan.sheet.request), c, modules.takeConsole());
+  Results results = resultsOf(terms, ConstBytes(record.request), c, modules.takeConsole());
   results.oddDays = oddDays;
   if (in.loanEstimate) {
-    results.estimate =
-        loan::loanEstimateOf(loan::estimateInputOf(terms, c.sent, ConstBytes(loan.sheet.request), engine.plain));
+    results.estimate = loanEstimateOf(estimateInputOf(terms, c.sent, ConstBytes(record.request), engine.plain));
     modules.takeConsole();
   }
   return results;
 }
 
-}  // namespace kv::kvcalc
+}  // namespace kv::loan
