@@ -4,8 +4,11 @@
 #include "documents/report.hpp"
 #include "documents/report_chart.hpp"
 #include "documents/report_font.hpp"
+#include "documents/yearly_table.hpp"
 
 #include "loan/calculation_types.hpp"
+#include "loan/loan_outcome.hpp"
+#include "loan/yearly.hpp"
 
 #include <cairo-pdf.h>
 
@@ -22,6 +25,8 @@ constexpr double kPageMargin = 36;
 constexpr int kLinesOnForm = 66;
 constexpr int kColumns = 80;
 constexpr double kLargestFont = 10;
+// years on a yearly page: under the heading's nine lines, well inside the form's 66
+constexpr std::size_t kYearsOnAPage = 50;
 
 ReportGeometry geometryFor(cairo_t* cr, PaperSize paper) {
   cairo_set_font_size(cr, kLargestFont);
@@ -117,6 +122,30 @@ std::vector<std::string> estimatePage(const loan::LoanTerms& terms, const loan::
   return lines;
 }
 
+std::vector<std::vector<std::string>> yearlyPages(const loan::LoanTerms& terms, const loan::Results& results,
+                                                  const PdfSettings& settings) {
+  const loan::YearlySummary summary = loan::yearlySummaryOf(loan::loanOutcomeOf(terms, results));
+  const std::vector<std::string> years = yearlyLines(summary);
+  std::vector<std::vector<std::string>> pages;
+  const std::string kind = summary.calendarYears ? "CALENDAR YEARS OF THE DUE DATES"
+                           : results.disclosure.interval == loan::PaymentInterval::Biweekly
+                               ? "LOAN YEARS OF 26 PAYMENTS"
+                               : "LOAN YEARS OF 12 PAYMENTS";
+  for (std::size_t first = 0; first < years.size(); first += kYearsOnAPage) {
+    std::vector<std::string> lines = pageHeading(terms, results, settings);
+    lines.emplace_back();
+    lines.emplace_back();
+    lines.push_back(std::string(29, ' ') + "THE LOAN YEAR BY YEAR");
+    lines.push_back(std::string((80 - kind.size()) / 2, ' ') + kind);
+    lines.emplace_back();
+    lines.push_back(yearlyHeading());
+    lines.emplace_back();
+    for (std::size_t y = first; y < std::min(years.size(), first + kYearsOnAPage); ++y) lines.push_back(years[y]);
+    pages.push_back(std::move(lines));
+  }
+  return pages;
+}
+
 std::vector<std::string> summaryPage(const loan::LoanTerms& terms, const loan::Results& results,
                                      const PdfSettings& settings, const std::vector<std::string>& summary) {
   std::vector<std::string> lines = pageHeading(terms, results, settings);
@@ -178,6 +207,35 @@ std::optional<std::string> reportPdf(const loan::LoanTerms& terms, const loan::R
         cairo_restore(cr.get());
         cairo_show_page(cr.get());
       }
+    }
+    for (const std::vector<std::string>& page : yearlyPages(terms, results, settings)) {
+      drawReportPage(cr.get(), page, geometry);
+      cairo_show_page(cr.get());
+    }
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  }
+  cairo_surface_finish(surface.get());
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  return bytes;
+}
+
+std::optional<std::string> linesPdf(const std::vector<std::vector<std::string>>& pages, Paper paper,
+                                    const std::string& title) {
+  const FontFace face = reportFontFace();
+  if (!face) return std::nullopt;
+  const PaperSize size = sizeOf(paper);
+  std::string bytes;
+  std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
+      cairo_pdf_surface_create_for_stream(appendTo, &bytes, size.width, size.height));
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "KOR/VALD");
+  {
+    std::unique_ptr<cairo_t, ContextRelease> cr(cairo_create(surface.get()));
+    cairo_set_font_face(cr.get(), face.get());
+    const ReportGeometry geometry = geometryFor(cr.get(), size);
+    for (const std::vector<std::string>& page : pages) {
+      drawReportPage(cr.get(), page, geometry);
+      cairo_show_page(cr.get());
     }
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
   }

@@ -1,6 +1,7 @@
 #pragma once
 /// The report as a PDF: the borrower's summary page, then the printed report's pages, each line where the printer
-/// puts it, set in a monospace font embedded in the file, with the chart page after the first report page.
+/// puts it, set in a monospace font embedded in the file, with the chart page after the first report page and the
+/// loan year by year after the last.
 
 #include "documents/report_paper.hpp"
 
@@ -38,11 +39,20 @@ std::optional<ReportGeometry> reportGeometry(Paper paper);
 std::vector<std::string> borrowerSummary(const loan::Results& results);
 
 /// The PDF's bytes from the report's bytes and the summary's lines, with a page of the Loan Estimate's figures
-/// after the summary's when `estimate` has lines; nothing when the font is not there or cairo failed.
+/// after the summary's when `estimate` has lines, and the loan year by year after the report's pages; nothing
+/// when the font is not there or cairo failed.
 std::optional<std::string> reportPdf(const loan::LoanTerms& terms, const loan::Results& results,
                                      const PdfSettings& settings, std::string_view reportBytes,
                                      const std::vector<std::string>& summary,
                                      const std::vector<std::string>& estimate = {});
+
+/// The pages after the report: the summary page's heading lines, then the loan's years, fifty a page.
+std::vector<std::vector<std::string>> yearlyPages(const loan::LoanTerms& terms, const loan::Results& results,
+                                                  const PdfSettings& settings);
+
+/// Pages of 80-column lines set as the report's pages are, under `title`; nothing when the font is not there.
+std::optional<std::string> linesPdf(const std::vector<std::vector<std::string>>& pages, Paper paper,
+                                    const std::string& title);
 
 /// The Loan Estimate's page: the summary page's heading lines, then the figures' lines.
 std::vector<std::string> estimatePage(const loan::LoanTerms& terms, const loan::Results& results,

@@ -1,5 +1,7 @@
 #include "loan/loan_outcome.hpp"
 
+#include "loan/results.hpp"
+
 #include "final_period.hpp"
 #include "request_layout.hpp"
 
@@ -28,6 +30,20 @@ LoanOutcome loanOutcomeOf(ConstBytes r, const LoanTerms& terms, const ExtraOutco
   out.disclosure = disclosureOf(disclosure);
   if (const auto first = calendarDate(terms.dates.firstPaymentDate)) {
     for (PeriodFigures& p : out.periods) p.due = dueDate(*first, p.period, out.disclosure.interval);
+  }
+  return out;
+}
+
+LoanOutcome loanOutcomeOf(const LoanTerms& terms, const Results& results) {
+  LoanOutcome out;
+  out.loanAmount = terms.loanAmount.units();
+  out.noteRate = results.rate;
+  out.costs = terms.dates.prepaidFinanceCharge;
+  out.totalInterest = results.totalPaid - out.loanAmount;
+  out.disclosure = results.disclosure;
+  for (const ScheduleRow& row : results.schedule) {
+    out.periods.push_back(PeriodFigures{row.period, row.principal, row.interest, row.insurance, row.payment, row.extra,
+                                        row.balance, row.due});
   }
   return out;
 }

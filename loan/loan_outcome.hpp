@@ -45,4 +45,9 @@ struct LoanOutcome {
 /// without extras).
 LoanOutcome loanOutcomeOf(ConstBytes request, const LoanTerms& terms, const ExtraOutcome& extras);
 
+struct Results;
+
+/// The same outcome from the results read from that request once, for a front that holds them.
+LoanOutcome loanOutcomeOf(const LoanTerms& terms, const Results& results);
+
 }  // namespace kv::loan

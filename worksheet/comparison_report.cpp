@@ -1,17 +1,11 @@
 #include "comparison_report.hpp"
 
-#include "cairo_output.hpp"
 #include "file_replace.hpp"
 #include "printer.hpp"
-#include "report_font.hpp"
 #include "report_pdf.hpp"
 
 #include "loan/disclosure.hpp"
 #include "loan/loan_dates.hpp"
-
-#include <cairo-pdf.h>
-
-#include <memory>
 
 namespace kv::worksheet {
 
@@ -295,34 +289,8 @@ std::string comparisonCsv(const SlotComparison& comparison) {
 }
 
 std::optional<std::string> comparisonPdf(const std::vector<std::string>& lines, const Settings& settings) {
-  const FontFace face = reportFontFace();
-  const Paper paperKind = paperFromSetting(settings.paper).value_or(Paper::Letter);
-  const std::optional<ReportGeometry> g = reportGeometry(paperKind);
-  if (!face || !g) return std::nullopt;
-  const PaperSize paper = sizeOf(paperKind);
-  std::string bytes;
-  std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
-      cairo_pdf_surface_create_for_stream(appendTo, &bytes, paper.width, paper.height));
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "THE LOANS SIDE BY SIDE");
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "KOR/VALD");
-  {
-    std::unique_ptr<cairo_t, ContextRelease> cr(cairo_create(surface.get()));
-    cairo_set_font_face(cr.get(), face.get());
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    cairo_set_font_size(cr.get(), g->fontSize);
-    // where the report's PDF puts its lines: half-inch margins, a line's baseline a quarter line above its foot
-    constexpr double kMargin = 36;
-    for (std::size_t r = 0; r < lines.size(); ++r) {
-      if (lines[r].find_first_not_of(' ') == std::string::npos) continue;
-      cairo_move_to(cr.get(), g->left, kMargin + g->leading * (static_cast<double>(r) + 0.75));
-      cairo_show_text(cr.get(), lines[r].c_str());
-    }
-    cairo_show_page(cr.get());
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
-  }
-  cairo_surface_finish(surface.get());
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
-  return bytes;
+  return documents::linesPdf({lines}, paperFromSetting(settings.paper).value_or(Paper::Letter),
+                             "THE LOANS SIDE BY SIDE");
 }
 
 std::string printComparison(const SlotComparison& comparison, const Settings& settings, const PrintChoice& choice,

@@ -177,6 +177,8 @@ ComputeOutcome computeLoan(Program& program, const EngineEntry& engine, const En
   Worksheet& sheet = program.sheet;
   sheet.estimateLines.clear();
   ensureTermSetsComplete(program);
+  // caps still refused were just shown with their reason and left with End: nothing is computed, as for dates
+  if (checkCappedRatesOfSheet(sheet)) return ComputeOutcome::Refused;
   // today's terms go as the engine knows them: capped rates as step rows, the premium cut where the ratio ends it;
   // a loan without them goes as it is
   const loan::LoanTerms terms = loanTermsOf(sheet);
@@ -186,7 +188,7 @@ ComputeOutcome computeLoan(Program& program, const EngineEntry& engine, const En
     return ComputeOutcome::Refused;
   }
   const loan::EngineTerms& sent = std::get<loan::EngineTerms>(engineTerms);
-  loan::fillRequest(sent.terms, sheet.request);
+  fillRequest(sheet, sent.terms);
   // a graduated plan's refusal is the rate's only if the factor file is the one there when the loan began
   const std::optional<services::FileIdentity> factorsBefore =
       loan::usesFactorFile(calculationTypesOf(sheet)) ? services::factorFileIdentity(engineDirectory()) : std::nullopt;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -189,6 +190,35 @@ TEST_F(WholeProgram, F4ToAPdfPrinterPrintsTheExtrasAndWhatTheySave) {
   const std::string chart = testing::pdfPageText(dir.path() / "loan.pdf", 3);
   EXPECT_NE(chart.find("EXTRA PAYMENTS $34,800.00: PAID OFF IN PERIOD 187 INSTEAD OF 360"), std::string::npos) << chart;
   EXPECT_NE(chart.find("WITHOUT THEM"), std::string::npos);
+}
+
+TEST_F(WholeProgram, AnInterestOnlyTenOneTypedOnTheCapsScreenPaysInterestThenAmortizes) {
+  // 300,000.00 at 4.000 %, index 3.000 + margin 2.250, caps 5/2/5, 120 fixed months all interest only: 1,000.00
+  // of interest a month, then 5.250 % over the 240 months left, 2,021.53 (the loan model's hand-worked case)
+  const std::string keys =
+      "x<Enter><Enter><Enter>360<Enter><Enter>4<Enter>300000<Enter><Enter><Enter><Enter><Enter>X<F3>"
+      // KVA001B: its index, then F6 to the caps: margin, caps, fixed months, interest only
+      "<Tab><Tab>3<F6><Tab>2.25<Tab>5<Tab>2<Tab>5<Tab><Tab>120<Tab><Tab><Tab>120<F3>"
+      // the schedule's first page, the Loan Estimate's figures and their second page
+      "<PageDown><F7><PageDown>";
+  vt.type(keys);
+  std::string estimate;
+  vt.beforeKey(nextKeyAfter(keys), [&] { estimate = vt.textAt(1, 1, screen::kCols); });
+  vt.type("x<End><End><End>");
+  Driver driver(vt, settings, fs::path(KV_BIN_DIR) / "KORVALD.001");
+  EXPECT_EQ(driver.run().reason, EndReason::EndKey);
+  const ConstBytes request(driver.sheet().request);
+  namespace rq = engine::request;
+  EXPECT_EQ(read(request, rq::schedule.at(1, rq::schedule_row::payment)).units(), 100'000);
+  EXPECT_EQ(read(request, rq::schedule.at(120, rq::schedule_row::payment)).units(), 100'000);
+  EXPECT_EQ(read(request, rq::schedule.at(121, rq::schedule_row::payment)).units(), 202'153);
+  EXPECT_NE(estimate.find("PAGE 2 OF 2"), std::string::npos) << estimate;
+  const std::vector<std::string>& lines = driver.sheet().estimateLines;
+  const auto has = [&](std::string_view text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
+  };
+  EXPECT_TRUE(has("yes, for your first 120 payments"));
+  EXPECT_TRUE(has("only interest"));
 }
 
 TEST_F(WholeProgram, AMissingEngineModuleEndsTheProgramNamingIt) {

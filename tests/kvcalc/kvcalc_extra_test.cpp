@@ -113,7 +113,7 @@ TEST(KvcalcExtra, ThePdfAndTheChartShowThemToo) {
   const auto geometry = worksheet::reportGeometry(worksheet::Paper::Letter);
   ASSERT_TRUE(geometry.has_value());
   const auto pages = worksheet::testing::pdfTextPages(pdf, geometry->pitch);
-  ASSERT_EQ(pages.size(), 7u) << "the summary, page 1, the chart page and the 187 periods on 4 pages";
+  ASSERT_EQ(pages.size(), 8u) << "the summary, page 1, the chart page, the 187 periods on 4 pages and the years";
   const auto holds = [](const std::vector<std::string>& page, const std::string& text) {
     return std::any_of(page.begin(), page.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
   };

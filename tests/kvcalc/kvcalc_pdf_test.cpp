@@ -56,7 +56,7 @@ TEST(KvcalcPdf, TheReportWithItsChartPageToAFileOrAPipe) {
   const auto geometry = worksheet::reportGeometry(worksheet::Paper::Letter);
   ASSERT_TRUE(geometry.has_value());
   const auto pages = worksheet::testing::pdfTextPages(file, geometry->pitch);
-  ASSERT_EQ(pages.size(), 11u) << "the summary, page 1, the chart page and 8 schedule pages";
+  ASSERT_EQ(pages.size(), 12u) << "the summary, page 1, the chart page, 8 schedule pages and the years";
   const std::string first = pages[0].at(1);
   EXPECT_NE(first.find("DATE 03/15/90"), std::string::npos) << first;
   EXPECT_NE(worksheet::testing::pdfPageText(file, 3).find("Fixed loan"), std::string::npos) << "the chart page's title";
@@ -118,7 +118,7 @@ TEST(KvcalcPdf, TheSummaryPageThenTheReportsOwnTextAndTheFirstPaymentOnTheChart)
     EXPECT_NE(summary.find(text), std::string::npos) << text << " on the summary page:\n" << summary;
   }
   const auto printed = worksheet::reportPages(report.out);
-  ASSERT_EQ(pages.size(), printed.size() + 2);
+  ASSERT_EQ(pages.size(), printed.size() + 3) << "the summary, the report, its chart page and the years";
   for (std::size_t p = 0; p < printed.size(); ++p) {
     EXPECT_EQ(worksheet::testing::withoutMargin(pages[p == 0 ? 1 : p + 2]), worksheet::testing::onPaper(printed[p]))
         << "report page " << p + 1;

@@ -36,6 +36,26 @@ TEST_F(TodaysTermScreens, ScreensArePaintedFromTheirDefinitions) {
   EXPECT_TRUE(screen::matchesGoldenScreen(vt, "program_KVA001O"));
 }
 
+TEST_F(TodaysTermScreens, F1ShowsThePageOfTheFieldUnderTheCursor) {
+  // field n's page n: the rounding, row 2's period, and the association dues of the property and escrow
+  const struct {
+    std::string keys;
+    bool caps;
+    std::string page;
+  } cases[] = {
+      {"<F1>", true, "001 C"},
+      {"<Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><F1>", true, "009 C"},
+      {"<Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><F1>", true, "014 C"},  // row 2's period
+      {"<Tab><Tab><Tab><Tab><F1>", false, "005 O"},
+  };
+  for (const auto& k : cases) {
+    vt.type(k.keys);
+    if (k.caps) EXPECT_THROW(showCappedRates(program, true), screen::InputClosed) << k.page;
+    else EXPECT_THROW(showPropertyAndEscrow(program), screen::InputClosed) << k.page;
+    EXPECT_EQ(helpPage(), k.page);
+  }
+}
+
 TEST_F(TodaysTermScreens, F6OnTheAdjustableTermsTypesAFiveOneThatTheLoanIsComputedOn) {
   // KVA001B's index first, then F6: the caps screen shows it; margin, caps 2/2/5, 60 fixed months; a path of two
   // rows by period

@@ -2,6 +2,8 @@
 // the paper setting, the embedded font; and F4 to a printer path that names a PDF.
 #include "report_pdf.hpp"
 
+#include "loan_terms.hpp"
+
 #include "pdf_tools.hpp"
 #include "report_golden.hpp"
 #include "report_loans.hpp"
@@ -61,7 +63,13 @@ TEST_P(ReportPdf, HoldsTheSummaryThenThePrintedReportsLinesPageByPageWithTheChar
   const ReadReport printed = readReport(reportBytes(sheet, settings(), clock.date, clock.time));
   ASSERT_EQ(printed.fault, "");
   const auto text = pdfTextPages(file, geometry->pitch);
-  ASSERT_EQ(text.size(), printed.pages.size() + 2) << "the summary, the report's pages and one chart page";
+  const auto years =
+      documents::yearlyPages(computedTermsOf(sheet), computedResultsOf(sheet),
+                             documents::PdfSettings{settings().title, clock.date, clock.time, GetParam().paper});
+  ASSERT_EQ(years.size(), 1u) << "at most fifty years a page";
+  ASSERT_EQ(text.size(), printed.pages.size() + 3)
+      << "the summary, the report's pages, one chart page and the loan year by year";
+  EXPECT_EQ(withoutMargin(text.back()), onPaper(years.front())) << "the years after the report";
   EXPECT_EQ(withoutMargin(text[0]), onPaper(summaryPage(sheet, settings(), clock, worksheetSummary(sheet))));
   const std::string summary = pdfPageText(file, 1);
   for (const char* label : {"SUMMARY OF THE LOAN", "FINANCE CHARGE", "AMOUNT FINANCED", "TOTAL OF PAYMENTS",
@@ -155,8 +163,13 @@ TEST_F(PdfPrinter, F4WritesThePdfThereAndEachReportReplacesIt) {
   EXPECT_NE(first.find("%%EOF"), std::string::npos);
   const std::optional<ReportGeometry> geometry = reportGeometry(Paper::Letter);
   ASSERT_TRUE(geometry.has_value());
-  EXPECT_EQ(pdfTextPages(file, geometry->pitch).size(), 11u)
-      << "360 periods: the summary, 9 report pages and the chart page";
+  EXPECT_EQ(pdfTextPages(file, geometry->pitch).size(), 12u)
+      << "360 periods: the summary, 9 report pages, the chart page and the loan year by year";
+  // 150,000.00 at 7.125 % for 360 months pays 1,010.58 a month (a spreadsheet's PMT): 12,126.96 a year
+  const std::string years = pdfPageText(file, 12);
+  EXPECT_NE(years.find("THE LOAN YEAR BY YEAR"), std::string::npos) << years;
+  EXPECT_NE(years.find("LOAN YEARS OF 12 PAYMENTS"), std::string::npos) << years;
+  EXPECT_NE(years.find("12,126.96"), std::string::npos) << years;
 
   sheet = equalLoan();
   print();
