@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonText, ::testing::ValuesIn(kTexts), [](const 
 TEST(JsonText, AnyBytesAreTheLibrarysText) {
   std::mt19937_64 rng(39);
   // bytes weighted towards the ones UTF-8 turns on, so that valid and broken sequences both come often
-  const unsigned char kBytes[] = {'a', '"', '\\', 0x01, 0x1f, 0x7f, 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbf,
-                                  0xc0, 0xc2, 0xdf, 0xe0, 0xe1, 0xed, 0xee, 0xef, 0xf0, 0xf1, 0xf4, 0xf5, 0xff};
+  const unsigned char kBytes[] = {'a',  '"',  '\\', 0x01, 0x1f, 0x7f, 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbf, 0xc0,
+                                  0xc2, 0xdf, 0xe0, 0xe1, 0xed, 0xee, 0xef, 0xf0, 0xf1, 0xf4, 0xf5, 0xff};
   for (int n = 0; n < 200000; ++n) {
     std::string s(rng() % 9, ' ');
     for (char& ch : s) ch = static_cast<char>(rng() % 2 ? kBytes[rng() % sizeof kBytes] : rng() % 256);
