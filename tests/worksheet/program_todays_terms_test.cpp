@@ -168,8 +168,8 @@ TEST_F(TodaysTermScreens, ADamagedFieldOfTodaysTermsIsNotALoanFile) {
   const std::string bytes = loanFileBytes(file);
   const LoanFileFault fault =
       loanFileFault(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
-  EXPECT_EQ(fault.kind, LoanFileFault::Kind::Field);
-  EXPECT_EQ(fault.screenCode, 'O');
+  EXPECT_EQ(fault.kind, LoanFileFault::Kind::Fields);
+  EXPECT_EQ(fault.size, kLoanFileSize) << "told by where the field starts, right after the record";
 }
 
 }  // namespace
