@@ -137,7 +137,7 @@ void fillScreen(screen::ScreenControl& c, const SlotComparison& comparison, bool
     for (char& ch : name) {
       if (ch < ' ' || ch > '~') ch = '?';
     }
-    if (name.size() > static_cast<std::size_t>(l::kCellWidth)) name.resize(static_cast<std::size_t>(l::kCellWidth));
+    if (name.size() > static_cast<std::size_t>(l::kNameLength)) name.resize(static_cast<std::size_t>(l::kNameLength));
     const auto right = [](const std::string& s) {
       const auto width = static_cast<std::size_t>(l::kCellWidth);
       return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
