@@ -10,6 +10,7 @@
 #include "print_window.hpp"
 #include "refinance_screen.hpp"
 #include "screens/kva001l.hpp"
+#include "screens/kva001w.hpp"
 #include "term_screens.hpp"
 #include "todays_terms.hpp"
 
@@ -258,7 +259,7 @@ class ComparisonScreen {
       say(capitals(*comparison.refused));
       return;
     }
-    const std::optional<PrintChoice> choice = askWhereToPrint(program_);
+    const std::optional<PrintChoice> choice = askWhereToPrint(program_, screens::kKva001wComparison);
     if (!choice) return;
     say(printComparison(comparison, program_.settings, *choice, readClock()));
   }

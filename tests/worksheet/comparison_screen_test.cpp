@@ -180,6 +180,9 @@ TEST_F(ComparisonScreenTest, ALoanFileGoesIntoTheSlotItIsNamedIn) {
 
 TEST_F(ComparisonScreenTest, F4PrintsTheComparisonWhereTheWindowSays) {
   bothOffers();
+  compare("<F4>");
+  EXPECT_EQ(vt.textAt(9, 28, 23), "PRINT THE COMPARISON TO");
+  EXPECT_EQ(vt.textAt(14, 19, 22), "C = ITS FIGURES AS CSV");
   compare("<F4>F<Tab>CMP<Enter>");
   EXPECT_EQ(messageLine().substr(0, 25), "REPORT PRINTED TO CMP.PRN");
   const std::string report = contentsOf("CMP.PRN");
