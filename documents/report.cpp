@@ -217,7 +217,7 @@ class ReportWriter {
       return v.date ? digitsOf(loan::sixDigitDate(*v.date)) : std::int64_t{v.period};
     };
     const bool dated = path.front().date.has_value();
-    // the extras, and in kvcalc's report the premium's rows, are put under the payment line once the report is
+    // the extras, and where the premium is named (withPremiumNamed) its rows, go under the payment line once it is
     // written: page 1 keeps room for both
     int reserved = page_ == 1 ? extraLinesOnFirstPage(terms_, results_) +
                                     static_cast<int>(loan::insuranceTexts(results_).size())
