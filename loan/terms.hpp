@@ -64,13 +64,25 @@ struct EqualTerms {
 struct InsuranceRow {
   PremiumRate rate;
   Months months;
+  friend bool operator==(const InsuranceRow&, const InsuranceRow&) = default;
 };
 
 /// The premium basis and rows a caller sends; the program sends none and the engine takes its default.
 struct Insurance {
   char basis = 'F';                ///< "F", "L", "A", or " " for none
   std::vector<InsuranceRow> rows;  ///< up to 12; none leaves the engine's default row
+  friend bool operator==(const Insurance&, const Insurance&) = default;
 };
+
+/// The row the engine gives a loan sent with a basis and no rows (the program's plan code "03").
+inline constexpr InsuranceRow kDefaultPremiumRow{PremiumRate::fromUnits(2500), Months::fromUnits(360)};
+
+/// The premium every loan was computed with before it could be chosen: basis F with the engine's own row, given
+/// or left to the engine.
+inline bool isDefaultPremium(const Insurance& insurance) {
+  return insurance.basis == 'F' &&
+         (insurance.rows.empty() || (insurance.rows.size() == 1 && insurance.rows.front() == kDefaultPremiumRow));
+}
 
 /// An extra principal payment: in period `first`, then every `every` periods up to `last` (0: to payoff);
 /// `every` 0 is once.

@@ -23,6 +23,7 @@ enum class FormId : std::uint8_t {
   StepNumber20,   ///< step-number form
   SignedMoney72,  ///< signed money form, 13 columns
   SignedMoney92,  ///< signed money form, 15 columns
+  PremiumRate14,  ///< premium-rate form: "0.2500", percent a year in ten-thousandths
 };
 
 struct FormInfo {
@@ -49,6 +50,7 @@ inline constexpr std::array kForms{
     FormInfo{FormId::StepNumber20,  "Z9",                  2,  0, false},
     FormInfo{FormId::SignedMoney72, "Z,ZZZ,ZZZ.99-",       7,  2, true},
     FormInfo{FormId::SignedMoney92, "ZZZ,ZZZ,ZZZ.99-",     9,  2, true},
+    FormInfo{FormId::PremiumRate14, "9.9999",              1,  4, false},
 };
 // clang-format on
 

@@ -11,6 +11,7 @@
 #include "refinance_screen.hpp"
 #include "screens/kva001l.hpp"
 #include "term_screens.hpp"
+#include "todays_terms.hpp"
 
 #include "loan/check_loan.hpp"
 #include "loan/loan_outcome.hpp"
@@ -101,6 +102,11 @@ std::optional<SlotError> firstRefusal(Worksheet& sheet) {
   if (const auto e = loan::checkLoan(terms)) return slotError(*e);
   // the defaults the adjustable-rate screen puts on its fields once its checks pass
   if (types.ticked(box::kAdjustable) && !terms.cappedRates) applyAdjustableDefaults(sheet);
+  if (const auto e = checkCappedRatesOfSheet(sheet)) {
+    std::string term = e->term;
+    for (char& ch : term) ch = ch == '-' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return SlotError{term, e->reason};
+  }
   if (const auto e = checkExtraPaymentRows(sheet)) return SlotError{"EXTRA PAYMENTS", extraRowErrorMessage(sheet, *e)};
   return std::nullopt;
 }

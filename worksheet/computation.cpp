@@ -188,7 +188,7 @@ ComputeOutcome computeLoan(Program& program, const EngineEntry& engine, const En
     return ComputeOutcome::Refused;
   }
   const loan::EngineTerms& sent = std::get<loan::EngineTerms>(engineTerms);
-  loan::fillRequest(sent.terms, sheet.request);
+  fillRequest(sheet, sent.terms);
   // a graduated plan's refusal is the rate's only if the factor file is the one there when the loan began
   const std::optional<services::FileIdentity> factorsBefore =
       loan::usesFactorFile(calculationTypesOf(sheet)) ? services::factorFileIdentity(engineDirectory()) : std::nullopt;

@@ -30,6 +30,7 @@ void initialiseWorksheet(Worksheet& sheet, const Settings& settings) {
   clearAdjustableTerms(sheet);
   clearEqualTerms(sheet);
   clearLoanDates(sheet);
+  clearPremium(sheet);
   clearExtraPayments(sheet);
   clearCappedRates(sheet);
   clearPropertyAndEscrow(sheet);

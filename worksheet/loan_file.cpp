@@ -2,6 +2,7 @@
 
 #include "loan_file_layout.hpp"
 #include "loan_file_terms.hpp"
+#include "loan_terms.hpp"
 #include "todays_terms.hpp"
 #include "extra_screen.hpp"
 #include "term_screens.hpp"
@@ -35,9 +36,9 @@ const std::array<Block, 3> kBlocks{{
 
 // Calls f(field, offset, length) for each field of a block, in field order.
 template <class F>
-void forEachField(const screen::ScreenDef& def, const FieldInfo& block, F&& f) {
+void forEachField(std::span<const screen::ScreenField> fields, const FieldInfo& block, F&& f) {
   std::size_t at = block.offset;
-  for (const screen::ScreenField& field : def.fields) {
+  for (const screen::ScreenField& field : fields) {
     const auto length = static_cast<std::size_t>(screen::storedLength(field.form, field.width));
     f(field, at, length);
     at += length;
@@ -84,14 +85,24 @@ void putVersion(Record& record, std::uint32_t v) {
   }
 }
 
-// KVA001D's fields in field order, each in its stored form, as the blocks of the record hold theirs.
-constexpr std::size_t kDatesSize = loan_file::storedSize(screens::kKva001d);
+// KVA001D's dates and charge in field order, each in its stored form, as the blocks of the record hold theirs;
+// the premium has a field of its own.
+constexpr std::span<const screen::ScreenField> kDateFields =
+    screens::kKva001d.fields.first(static_cast<std::size_t>(screens::kva001d::kLastDateField));
+
+constexpr std::size_t storedSize(std::span<const screen::ScreenField> fields) {
+  std::size_t n = 0;
+  for (const screen::ScreenField& f : fields) n += static_cast<std::size_t>(screen::storedLength(f.form, f.width));
+  return n;
+}
+constexpr std::size_t kDatesSize = storedSize(kDateFields);
+static_assert(kDatesSize == 21, "the DATE field of files already written holds 21 digits");
 
 std::optional<std::string> writeDates(const Worksheet& sheet) {
   const screen::ScreenControl& c = sheet.dates;
   bool any = false;
   std::string data;
-  for (const screen::ScreenField& field : screens::kKva001d.fields) {
+  for (const screen::ScreenField& field : kDateFields) {
     any = any || c.units(field.number) != 0;
     data += c.field(field.number);
   }
@@ -106,7 +117,7 @@ LoanFileFault checkDates(std::string_view data) {
   if (data.size() != kDatesSize) return fault(0);
   const auto bytes = std::span(reinterpret_cast<const unsigned char*>(data.data()), data.size());
   LoanFileFault found;
-  forEachField(screens::kKva001d, FieldInfo{"dates", 0, kDatesSize},
+  forEachField(kDateFields, FieldInfo{"dates", 0, kDatesSize},
                [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
                  if (found.kind == LoanFileFault::Kind::None && !fieldIsWellFormed(field, bytes.subspan(at, length))) {
                    found = fault(field.number);
@@ -121,7 +132,7 @@ void applyDates(Worksheet& sheet, const LoanFileField* field) {
     clearLoanDates(sheet);
     return;
   }
-  forEachField(screens::kKva001d, FieldInfo{"dates", 0, kDatesSize},
+  forEachField(kDateFields, FieldInfo{"dates", 0, kDatesSize},
                [&](const screen::ScreenField& f, std::size_t at, std::size_t length) {
                  c.setField(f.number, std::string_view(field->data).substr(at, length));
                });
@@ -203,6 +214,39 @@ void applyExtras(Worksheet& sheet, const LoanFileField* field) {
   }
 }
 
+// A damaged premium or EQUAL field: where it starts is filled in by the parser.
+LoanFileFault damagedField() { return LoanFileFault{.kind = LoanFileFault::Kind::Fields}; }
+
+// KVA001D's premium when it is not the default, in the form kvcalc writes it.
+std::optional<std::string> writePremium(const Worksheet& sheet) {
+  const std::optional<loan::Insurance> insurance = premiumOf(sheet);
+  if (!insurance) return std::nullopt;
+  return premiumData(*insurance);
+}
+
+LoanFileFault checkPremium(std::string_view data) { return readPremium(data) ? LoanFileFault{} : damagedField(); }
+
+// a file without a premium was computed with the default one
+void applyPremium(Worksheet& sheet, const LoanFileField* field) {
+  const std::optional<loan::Insurance> insurance = field ? readPremium(field->data) : std::nullopt;
+  putPremium(sheet.dates, insurance.value_or(loan::Insurance{}));
+}
+
+// An EQUAL loan's terms, which the record has no room for.
+std::optional<std::string> writeEqual(const Worksheet& sheet) {
+  if (!sheet.ticked(box::kEqual)) return std::nullopt;
+  return equalData(equalTermsOf(sheet.equalTerms));
+}
+
+LoanFileFault checkEqual(std::string_view data) { return readEqualTerms(data) ? LoanFileFault{} : damagedField(); }
+
+// a file without them leaves the EQUAL terms as they were, as retrieving always did
+void applyEqual(Worksheet& sheet, const LoanFileField* field) {
+  if (field == nullptr) return;
+  if (const std::optional<loan::EqualTerms> equal = readEqualTerms(field->data))
+    putEqualTerms(sheet.equalTerms, *equal);
+}
+
 // Today's terms in the forms kvcalc writes them (loan_file_terms.hpp), read from and put on KVA001X and KVA001O.
 LoanFileFault todaysFault(char screenCode) {
   return LoanFileFault{.kind = LoanFileFault::Kind::Field, .screenCode = screenCode, .field = 0};
@@ -264,9 +308,11 @@ void applyEscrow(Worksheet& sheet, const LoanFileField* field) {
 
 // The parts of the loan kept in tagged fields: a new part adds its entry here (its tag, and how it is written,
 // checked and put back), and older programs pass its field over.
-const std::array<KnownField, 6> kKnownFields{{
+const std::array<KnownField, 8> kKnownFields{{
     {kDatesTag, writeDates, checkDates, applyDates},
     {kExtrasTag, writeExtras, checkExtras, applyExtras},
+    {kPremiumTag, writePremium, checkPremium, applyPremium},
+    {kEqualTag, writeEqual, checkEqual, applyEqual},
     {kCappedRatesTag, writeCaps, checkCaps, applyCaps},
     {kDatedIndexTag, writeDatedIndex, checkDatedIndex, applyDatedIndex},
     {kPropertyTag, writeProperty, checkProperty, applyProperty},
@@ -281,12 +327,13 @@ Record loanFileRecord(const Worksheet& sheet) {
   putVersion(record, kRecordVersion);
   for (const Block& block : kBlocks) {
     const screen::ScreenControl& control = sheet.*block.control;
-    forEachField(*block.def, block.info, [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
-      const std::string_view stored = control.field(field.number);
-      for (std::size_t i = 0; i < length; ++i) {
-        record[at + i] = static_cast<unsigned char>(i < stored.size() ? stored[i] : ' ');
-      }
-    });
+    forEachField(block.def->fields, block.info,
+                 [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
+                   const std::string_view stored = control.field(field.number);
+                   for (std::size_t i = 0; i < length; ++i) {
+                     record[at + i] = static_cast<unsigned char>(i < stored.size() ? stored[i] : ' ');
+                   }
+                 });
   }
   return record;
 }
@@ -294,9 +341,10 @@ Record loanFileRecord(const Worksheet& sheet) {
 void applyLoanFileRecord(Worksheet& sheet, const Record& record) {
   for (const Block& block : kBlocks) {
     screen::ScreenControl& control = sheet.*block.control;
-    forEachField(*block.def, block.info, [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
-      control.setField(field.number, std::string_view(reinterpret_cast<const char*>(record.data() + at), length));
-    });
+    forEachField(
+        block.def->fields, block.info, [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
+          control.setField(field.number, std::string_view(reinterpret_cast<const char*>(record.data() + at), length));
+        });
   }
 }
 
@@ -344,11 +392,12 @@ LoanFileFault parseLoanFile(std::span<const unsigned char> bytes, LoanFile* file
   }
   for (const Block& block : kBlocks) {
     LoanFileFault fault;
-    forEachField(*block.def, block.info, [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
-      if (fault.kind == Kind::None && !fieldIsWellFormed(field, ConstBytes(bytes).subspan(at, length))) {
-        fault = LoanFileFault{.kind = Kind::Field, .screenCode = block.screenCode, .field = field.number};
-      }
-    });
+    forEachField(block.def->fields, block.info,
+                 [&](const screen::ScreenField& field, std::size_t at, std::size_t length) {
+                   if (fault.kind == Kind::None && !fieldIsWellFormed(field, ConstBytes(bytes).subspan(at, length))) {
+                     fault = LoanFileFault{.kind = Kind::Field, .screenCode = block.screenCode, .field = field.number};
+                   }
+                 });
     if (fault.kind != Kind::None) return fault;
   }
   DecodedFields decoded;
@@ -360,9 +409,14 @@ LoanFileFault parseLoanFile(std::span<const unsigned char> bytes, LoanFile* file
       const auto count = std::count_if(decoded.fields.begin(), decoded.fields.end(),
                                        [&](const LoanFileField& f) { return f.tag == known.tag; });
       if (count > 1) return LoanFileFault{.kind = Kind::Fields, .size = bytes.size()};
-      if (const LoanFileField* field = findLoanFileField(decoded.fields, known.tag)) {
-        const LoanFileFault fault = known.check(field->data);
-        if (fault.kind != Kind::None) return fault;
+      std::size_t at = kLoanFileSize;
+      for (const LoanFileField& field : decoded.fields) {
+        if (field.tag == known.tag) {
+          LoanFileFault fault = known.check(field.data);
+          if (fault.kind == Kind::Fields) fault.size = at;
+          if (fault.kind != Kind::None) return fault;
+        }
+        at += kFieldHeaderLength + field.data.size();
       }
     }
   }

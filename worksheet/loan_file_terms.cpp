@@ -28,7 +28,21 @@ std::optional<std::int64_t> digitsOf(std::string_view text) {
 // The premium a loan without one is computed with: the program sends basis F and no rows.
 bool isProgramsPremium(const loan::Insurance& insurance) { return insurance.basis == 'F' && insurance.rows.empty(); }
 
-std::optional<loan::Insurance> premiumOf(std::string_view data) {
+}  // namespace
+
+std::string premiumData(const loan::Insurance& insurance) {
+  std::string data(1, insurance.basis);
+  for (const loan::InsuranceRow& row : insurance.rows) {
+    data += digits(row.rate.units(), kRateDigits) + digits(row.months.units(), kMonthsDigits);
+  }
+  return data;
+}
+
+std::string equalData(const loan::EqualTerms& equal) {
+  return digits(equal.qualifyingRate.units(), kRateDigits) + digits(equal.paymentChange.units(), kMonthsDigits);
+}
+
+std::optional<loan::Insurance> readPremium(std::string_view data) {
   if (data.empty() || (data.size() - 1) % kPremiumRowSize != 0 ||
       (data.size() - 1) / kPremiumRowSize > kMostPremiumRows || std::string_view(" FLA").find(data[0]) == data.npos) {
     return std::nullopt;
@@ -43,13 +57,15 @@ std::optional<loan::Insurance> premiumOf(std::string_view data) {
   return insurance;
 }
 
-std::optional<loan::EqualTerms> equalOf(std::string_view data) {
+std::optional<loan::EqualTerms> readEqualTerms(std::string_view data) {
   if (data.size() != kRateDigits + kMonthsDigits) return std::nullopt;
   const auto rate = digitsOf(data.substr(0, kRateDigits));
   const auto change = digitsOf(data.substr(kRateDigits));
   if (!rate || !change) return std::nullopt;
   return loan::EqualTerms{loan::Rate::fromUnits(*rate), loan::Months::fromUnits(*change)};
 }
+
+namespace {
 
 constexpr std::size_t kMoneyDigits = 9, kIndexValueSize = kMonthsDigits + kRateDigits;
 constexpr std::size_t kCappedHead = 4 * kRateDigits + 2 * kMonthsDigits + 1 + kMonthsDigits;
@@ -152,16 +168,7 @@ std::string escrowData(const loan::EscrowTerms& e) {
 std::vector<LoanFileField> termFieldsOf(const loan::LoanTerms& terms) {
   std::vector<LoanFileField> fields;
   if (terms.insurance && !isProgramsPremium(*terms.insurance)) {
-    std::string data(1, terms.insurance->basis);
-    for (const loan::InsuranceRow& row : terms.insurance->rows) {
-      data += digits(row.rate.units(), kRateDigits) + digits(row.months.units(), kMonthsDigits);
-    }
-    fields.push_back(LoanFileField{std::string(kPremiumTag), std::move(data)});
-  }
-  if (terms.types.ticked(loan::box::kEqual)) {
-    fields.push_back(
-        LoanFileField{std::string(kEqualTag), digits(terms.equal.qualifyingRate.units(), kRateDigits) +
-                                                  digits(terms.equal.paymentChange.units(), kMonthsDigits)});
+    fields.push_back(LoanFileField{std::string(kPremiumTag), premiumData(*terms.insurance)});
   }
   if (terms.cappedRates) {
     fields.push_back(LoanFileField{std::string(kCappedRatesTag), cappedRatesData(*terms.cappedRates)});
@@ -177,11 +184,11 @@ std::optional<std::string> applyTermFields(const LoanFile& file, loan::LoanTerms
   std::optional<loan::Insurance> insurance;
   std::optional<loan::EqualTerms> equal;
   if (const LoanFileField* f = findLoanFileField(file.fields, kPremiumTag)) {
-    insurance = premiumOf(f->data);
+    insurance = readPremium(f->data);
     if (!insurance) return std::string(kPremiumTag);
   }
   if (const LoanFileField* f = findLoanFileField(file.fields, kEqualTag)) {
-    equal = equalOf(f->data);
+    equal = readEqualTerms(f->data);
     if (!equal) return std::string(kEqualTag);
   }
   std::optional<loan::CappedRates> capped;

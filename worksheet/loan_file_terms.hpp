@@ -1,8 +1,8 @@
 #pragma once
-/// The terms a loan file keeps in tagged fields of their own: the premium basis and rows a caller sent, the EQUAL
-/// terms, today's capped rates, the property and the escrow. kvcalc writes them beside the worksheet's fields, so
-/// that a loan it saves computes the same when it is read back; the worksheet reads and writes the capped rates,
-/// the property and the escrow from its own screens through the same forms, and passes the others over.
+/// The terms a loan file keeps in tagged fields of their own: the premium, the EQUAL terms, today's capped rates,
+/// the property and the escrow. The worksheet reads and writes them from its own screens (F6, the EQUAL screen,
+/// KVA001X and KVA001O) through these forms; kvcalc writes those its worksheet does not hold beside the
+/// worksheet's fields, so that a loan it saves computes the same when it is read back.
 
 #include "loan_file.hpp"
 
@@ -37,6 +37,14 @@ inline constexpr std::string_view kPropertyTag = "PROP";
 /// The escrow: yearly property taxes, homeowner's insurance and association dues (9 digits each, cents).
 inline constexpr std::string_view kEscrowTag = "ESCR";
 
+/// A PREM field's data and back; nothing when the data is not one.
+std::string premiumData(const loan::Insurance& insurance);
+std::optional<loan::Insurance> readPremium(std::string_view data);
+
+/// An EQAL field's data and back; nothing when the data is not one.
+std::string equalData(const loan::EqualTerms& equal);
+std::optional<loan::EqualTerms> readEqualTerms(std::string_view data);
+
 /// The data of each of those fields, and the terms read back from it (nothing when it is malformed).
 std::string cappedRatesData(const loan::CappedRates& caps);
 std::optional<loan::CappedRates> cappedRatesOf(std::string_view data);
@@ -47,11 +55,12 @@ std::optional<loan::PropertyTerms> propertyOf(std::string_view data);
 std::string escrowData(const loan::EscrowTerms& escrow);
 std::optional<loan::EscrowTerms> escrowOf(std::string_view data);
 
-/// The fields of those terms that differ from what a loan without them is computed with: the premium when it
-/// is not the program's own (basis F and the engine's default row), the EQUAL terms of an EQUAL loan.
+/// The fields of those terms that differ from what a loan without them is computed with, for a worksheet that
+/// does not hold them: the premium when it is not the program's own (basis F and the engine's default row),
+/// the capped rates, the property, the escrow. The EQUAL terms are the worksheet's own: loanFileOf writes them.
 std::vector<LoanFileField> termFieldsOf(const loan::LoanTerms& terms);
 
-/// The terms of those fields of `file` into `terms` (the premium, the EQUAL terms; the others as they were);
+/// The terms of those fields of `file` into `terms` (the premium, the EQUAL terms and the others);
 /// the tag of the first that is malformed, and then nothing is changed.
 std::optional<std::string> applyTermFields(const LoanFile& file, loan::LoanTerms& terms);
 

@@ -102,6 +102,26 @@ loan::LoanDates loanDatesOf(const Worksheet& sheet) {
                          c.units(d::kPrepaidCharge)};
 }
 
+loan::Insurance premiumOnScreen(const ScreenControl& c) {
+  const char basis = c.field(d::kPremiumBasis)[0];
+  if (basis == ' ') return loan::Insurance{};
+  if (basis == 'N') return loan::Insurance{' ', {}};
+  loan::Insurance insurance{basis, {}};
+  for (int r = 1; r <= d::kPremiumRows; ++r) {
+    const loan::InsuranceRow row{decimalAt<loan::PremiumRate>(c, d::premiumRateField(r)),
+                                 decimalAt<loan::Months>(c, d::premiumMonthsField(r))};
+    // a blank row is no row: the engine would take a blank first row for its own default
+    if (!row.rate.isZero() || !row.months.isZero()) insurance.rows.push_back(row);
+  }
+  return insurance;
+}
+
+std::optional<loan::Insurance> premiumOf(const Worksheet& sheet) {
+  loan::Insurance insurance = premiumOnScreen(sheet.dates);
+  if (loan::isDefaultPremium(insurance)) return std::nullopt;
+  return insurance;
+}
+
 loan::LoanTerms loanTermsOf(const Worksheet& sheet) {
   const ScreenControl& c = sheet.entry;
   loan::LoanTerms t;
@@ -119,6 +139,7 @@ loan::LoanTerms loanTermsOf(const Worksheet& sheet) {
   t.dates = loanDatesOf(sheet);
   t.aprAsked = t.dates.firstPaymentDate != "000000";
   t.extras = extraPaymentsOf(sheet);
+  t.insurance = premiumOf(sheet);
   t.cappedRates = cappedRatesOfSheet(sheet);
   t.property = propertyOfSheet(sheet);
   t.escrow = escrowOfSheet(sheet);
@@ -184,6 +205,18 @@ void putLoanDates(ScreenControl& c, const loan::LoanDates& t) {
   c.setField(d::kLoanDate, t.loanDate);
   c.setField(d::kFirstPaymentDate, t.firstPaymentDate);
   c.setUnits(d::kPrepaidCharge, t.prepaidFinanceCharge);
+}
+
+void putPremium(ScreenControl& c, const loan::Insurance& insurance) {
+  c.setField(d::kPremiumBasis, insurance.basis == ' ' ? "N" : std::string(1, insurance.basis));
+  std::vector<loan::InsuranceRow> rows = insurance.rows;
+  if (rows.empty()) rows.push_back(loan::kDefaultPremiumRow);
+  for (int r = 1; r <= d::kPremiumRows; ++r) {
+    const auto at = static_cast<std::size_t>(r - 1);
+    const loan::InsuranceRow row = at < rows.size() ? rows[at] : loan::InsuranceRow{};
+    setDecimal(c, d::premiumRateField(r), row.rate);
+    setDecimal(c, d::premiumMonthsField(r), row.months);
+  }
 }
 
 void putExtraPayments(ScreenControl& c, const std::vector<loan::ExtraPayment>& extras) {

@@ -8,6 +8,7 @@
 #include "loan/results.hpp"
 #include "loan/terms.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace kv::worksheet {
@@ -30,6 +31,12 @@ loan::AdjustableTerms adjustableTermsOf(const screen::ScreenControl& adjustableT
 loan::EqualTerms equalTermsOf(const screen::ScreenControl& equalTerms);
 /// KVA001D's dates and charge as values.
 loan::LoanDates loanDatesOf(const Worksheet& sheet);
+/// KVA001D's premium as typed: "N" is no premium (basis blank), the rows those that hold a rate or months, in
+/// their order; a basis never set (a worksheet no screen has shown) is the default premium.
+loan::Insurance premiumOnScreen(const screen::ScreenControl& dates);
+/// The premium a loan is sent with: nothing while KVA001D holds the default premium, so that such a loan goes
+/// to the engine as it always did.
+std::optional<loan::Insurance> premiumOf(const Worksheet& sheet);
 
 /// The entry data and calculation types onto KVA001; the title, version and key legend are left alone.
 void putEntry(screen::ScreenControl& entry, const loan::LoanTerms& loan);
@@ -37,6 +44,9 @@ void putStepRows(screen::ScreenControl& variableTerms, const loan::StepRows& ste
 void putAdjustableTerms(screen::ScreenControl& adjustableTerms, const loan::AdjustableTerms& adjustable);
 void putEqualTerms(screen::ScreenControl& equalTerms, const loan::EqualTerms& equal);
 void putLoanDates(screen::ScreenControl& dates, const loan::LoanDates& loanDates);
+/// The premium onto KVA001D: its basis ("N" for none) and rows, the rows after them cleared; a basis without
+/// rows shows the row the engine gives it.
+void putPremium(screen::ScreenControl& dates, const loan::Insurance& insurance);
 /// KVA001P's rows from the first, one an extra payment in its stored forms; the rows after them cleared.
 void putExtraPayments(screen::ScreenControl& extraPayments, const std::vector<loan::ExtraPayment>& extras);
 

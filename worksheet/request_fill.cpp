@@ -5,12 +5,25 @@
 #include "term_screens.hpp"
 
 #include "loan/request_fill.hpp"
+#include "request_layout.hpp"
+
+#include <algorithm>
 
 namespace kv::worksheet {
 
 SettlementCodes settlementCodes(const Worksheet& sheet) { return loan::settlementCodes(loanTermsOf(sheet)); }
 
-void fillRequest(Worksheet& sheet) { loan::fillRequest(loanTermsOf(sheet), sheet.request); }
+void fillRequest(Worksheet& sheet) { fillRequest(sheet, loanTermsOf(sheet)); }
+
+void fillRequest(Worksheet& sheet, const loan::LoanTerms& terms) {
+  namespace rq = engine::request;
+  // the engine reads binary zero as basis F with its own row, and writes back only what that gives
+  for (const FieldInfo& f : {rq::insuranceBasis.info, rq::rowsInfo(rq::insuranceRates)}) {
+    const Bytes premium = bytesOf(Bytes(sheet.request), f);
+    std::fill(premium.begin(), premium.end(), 0);
+  }
+  loan::fillRequest(terms, sheet.request);
+}
 
 void ensureTermSetsComplete(Program& program) {
   // each term set the loan uses is looked at once more, in the order they are copied, and goes over as it

@@ -4,6 +4,8 @@
 #include "computation.hpp"
 #include "program.hpp"
 
+#include "loan/terms.hpp"
+
 namespace kv::worksheet {
 
 /// Each term set the loan uses, its screen shown once more when it is incomplete.
@@ -13,9 +15,13 @@ void ensureTermSetsComplete(Program& program);
 void fillRequest(Program& program);
 
 /// The same copy without the term screens: term, balloon, plan code, loan type, flag, rate, amount, payment, then
-/// the term sets the type uses, and the dates and charge when KVA001D holds any, into `sheet.request`; every
-/// other field keeps what it holds.
+/// the term sets the type uses, and the dates and charge when KVA001D holds any, into `sheet.request`. The
+/// premium's fields are put back to binary zero, as the initialisation leaves them, and KVA001D's premium is
+/// written over them when it is not the default one, so that a loan with the default premium is sent as it
+/// always was, whatever premium an earlier computation sent; every other field keeps what it holds.
 void fillRequest(Worksheet& sheet);
+/// The same with the terms as they go to the engine (today's terms turned into the engine's own).
+void fillRequest(Worksheet& sheet, const loan::LoanTerms& terms);
 
 /// The request codes of a computation: "A" (the schedule of "B" and the annual percentage rate) for a loan
 /// with a first payment date, whether its payment is computed or kept; otherwise "B" and "2".

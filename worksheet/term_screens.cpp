@@ -73,12 +73,18 @@ const TermScreenKind kEqual{.def = screens::kKva001j,
                             .beforeDisplay = takeOneBeforeDisplay,
                             .onPass = nullptr};
 
+// F2 on KVA001D: the dates, the charge and the premium.
+void clearDatesScreen(Worksheet& sheet) {
+  clearLoanDates(sheet);
+  clearPremium(sheet);
+}
+
 const TermScreenKind kDates{.def = screens::kKva001d,
                             .code = 'D',
                             .lastField = d::kLastField,
                             .control = &Worksheet::dates,
                             .shown = &Worksheet::datesShown,
-                            .clear = clearLoanDates,
+                            .clear = clearDatesScreen,
                             .check = checkLoanDatesScreen,
                             .beforeDisplay = nullptr,
                             .onPass = nullptr};
@@ -184,8 +190,10 @@ void clearAdjustableTerms(Worksheet& sheet) { putAdjustableTerms(sheet.adjustabl
 void clearEqualTerms(Worksheet& sheet) { putEqualTerms(sheet.equalTerms, loan::EqualTerms{}); }
 
 void clearLoanDates(Worksheet& sheet) {
-  for (const screen::ScreenField& field : screens::kKva001d.fields) sheet.dates.setUnits(field.number, 0);
+  for (int n = 1; n <= d::kLastDateField; ++n) sheet.dates.setUnits(n, 0);
 }
+
+void clearPremium(Worksheet& sheet) { putPremium(sheet.dates, loan::Insurance{}); }
 
 std::optional<TermError> checkVariableTerms(const Worksheet& sheet) {
   return onScreen(loan::checkVariableTerms(loanTermsOf(sheet)));
@@ -209,9 +217,31 @@ std::optional<TermError> checkEqualTerms(const Worksheet& sheet) {
   return onScreen(loan::checkEqualTerms(loanTermsOf(sheet)));
 }
 
+namespace {
+
+std::optional<TermError> checkPremium(const Worksheet& sheet) {
+  const screen::ScreenControl& c = sheet.dates;
+  const char basis = c.field(d::kPremiumBasis)[0];
+  if (basis == ' ' || basis == 'N') return std::nullopt;
+  bool anyMonths = false;
+  for (int r = 1; r <= d::kPremiumRows; ++r) {
+    const bool months = c.units(d::premiumMonthsField(r)) != 0;
+    // the engine passes over a row without months: its rate would be dropped without a word
+    if (!months && c.units(d::premiumRateField(r)) != 0) {
+      return TermError{kPremiumWithoutMonthsPage, d::premiumMonthsField(r)};
+    }
+    anyMonths = anyMonths || months;
+  }
+  // without a row the engine would charge its own 0.2500 %, not the nothing the screen shows
+  if (!anyMonths) return TermError{kNoPremiumRowPage, d::premiumRateField(1)};
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<TermError> checkLoanDatesScreen(const Worksheet& sheet) {
   const auto fault = checkLoanDates(loanDatesOf(sheet), sheet.entry.units(screens::kva001::kAmount));
-  if (!fault) return std::nullopt;
+  if (!fault) return checkPremium(sheet);
   switch (*fault) {
     case LoanDatesFault::LoanDate:
       return TermError{d::kLoanDate, d::kLoanDate};

@@ -37,8 +37,10 @@ bool adjustableTermsComplete(const Worksheet& sheet);
 void clearVariableTerms(Worksheet& sheet);
 void clearAdjustableTerms(Worksheet& sheet);
 void clearEqualTerms(Worksheet& sheet);
-/// KVA001D's cleared state: no dates and no charge.
+/// KVA001D's dates and charge cleared: no dates and no charge.
 void clearLoanDates(Worksheet& sheet);
+/// KVA001D's premium cleared to the default: basis F, 0.2500 % a year for 360 months.
+void clearPremium(Worksheet& sheet);
 
 /// A refused term screen: the help page to show and the field the cursor goes back to.
 struct TermError {
@@ -52,12 +54,14 @@ std::optional<TermError> checkVariableTerms(const Worksheet& sheet);
 std::optional<TermError> checkAdjustableTerms(const Worksheet& sheet);
 std::optional<TermError> checkEqualTerms(const Worksheet& sheet);
 
-/// The help pages of KVA001D's refusals beyond its fields' own (screen code "D").
-inline constexpr int kFirstPaymentTooEarlyPage = 4;
-inline constexpr int kChargeTooLargePage = 5;
+/// The help pages of KVA001D's refusals, after its fields' own pages 1 to 28 (screen code "D").
+inline constexpr int kFirstPaymentTooEarlyPage = 29;
+inline constexpr int kChargeTooLargePage = 30;
+inline constexpr int kPremiumWithoutMonthsPage = 31;
+inline constexpr int kNoPremiumRowPage = 32;
 
 /// KVA001D's checks: each date a day of the calendar, the first payment not before the loan date, the charge
-/// less than Loan Amount.
+/// less than Loan Amount; with a premium basis, no rate without its months and at least one row with months.
 std::optional<TermError> checkLoanDatesScreen(const Worksheet& sheet);
 
 /// KVA001X, the caps and index path (F6 on KVA001B), until it is left; its index and margin are KVA001B's.

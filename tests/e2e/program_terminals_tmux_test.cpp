@@ -375,7 +375,7 @@ TEST_P(TodaysTermsOnEveryTerminal, CapsByDatePropertyEscrowTheLoanEstimateAndALo
   startOn(GetParam());
   enterLoan("3", "225000", "", 4);
   functionKey(6);
-  ASSERT_TRUE(waitFor("LOAN DATES AND CHARGES"));
+  ASSERT_TRUE(waitFor("LOAN DATES, CHARGES AND INSURANCE"));
   send({"010525", "Tab", "020125", "F3"});
   ASSERT_TRUE(waitFor("Calculation Type"));
   functionKey(8);

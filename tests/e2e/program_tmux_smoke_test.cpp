@@ -173,7 +173,7 @@ TEST_F(KorvaldInTmux, TheDatesScreenTheRateTheDueDatesAndTheSummary) {
   send({"J", "A", "N", "E", "Enter", "Enter", "Enter", "3", "6", "0", "Enter", "Enter",
         "1", "0", ".", "5", "Enter", "1",     "0",     "0", "0", "0", "0",     "Enter"});
   send({"F6"});
-  ASSERT_TRUE(waitFor("LOAN DATES AND CHARGES"));
+  ASSERT_TRUE(waitFor("LOAN DATES, CHARGES AND INSURANCE"));
   send({"0", "3", "1", "5", "2", "7", "Enter", "0", "3", "0", "1", "2", "7", "F3"});
   ASSERT_TRUE(waitFor("HELP SCREEN")) << "a first payment before the loan date";
   EXPECT_TRUE(waitFor("FIRST PAYMENT DATE BEFORE THE LOAN DATE"));
@@ -208,14 +208,14 @@ TEST_F(KorvaldInTmux, TheDatesScreenTheRateTheDueDatesAndTheSummary) {
   const std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes.size(), 483u + 8 + 21 + 8) << "version 2.00 with its DATE field";
   send({"F2", "F6"});
-  ASSERT_TRUE(waitFor("LOAN DATES AND CHARGES"));
+  ASSERT_TRUE(waitFor("LOAN DATES, CHARGES AND INSURANCE"));
   EXPECT_TRUE(waitFor("FIRST PAYMENT DATE:  00/00/00")) << "F2 cleared the dates";
   send({"End", "F5"});
   ASSERT_TRUE(waitFor("RETRIEVE/SAVE AMORT INFORMATION"));
   send({"D", "A", "T", "E", "D", "Tab", "R", "Enter"});
   ASSERT_TRUE(waitFor("RETRIEVE/SAVE AMORT INFORMATION", false));
   send({"F6"});
-  ASSERT_TRUE(waitFor("LOAN DATES AND CHARGES"));
+  ASSERT_TRUE(waitFor("LOAN DATES, CHARGES AND INSURANCE"));
   EXPECT_TRUE(waitFor("FIRST PAYMENT DATE:  04/15/27"));
   EXPECT_TRUE(waitFor("PREPAID FINANCE CHARGE:  $    2,000.00"));
   send({"End", "End"});

@@ -25,6 +25,9 @@
 #ifndef KV_KORVALD
 #error "KV_KORVALD must name the built program"
 #endif
+#ifndef KV_KVCALC
+#error "KV_KVCALC must name the built kvcalc"
+#endif
 
 namespace {
 
@@ -435,7 +438,7 @@ TEST_F(WorksheetInTmux, TheViewerPagesLikeAPagerAndItsTotalsCutNoFigure) {
 
 TEST_F(WorksheetInTmux, AFigureThatIsNotWhatWasTypedIsRefusedWholeAndNothingIsComputed) {
   startOn("xterm");
-  EXPECT_TRUE(waitFor("F6=DATES AND CHARGES")) << "F6 and F7 stand on the entry screen";
+  EXPECT_TRUE(waitFor("F6=DATES, CHARGE, INSURANCE")) << "F6 and F7 stand on the entry screen";
   EXPECT_TRUE(waitFor("F7=EXTRA PAYMENTS"));
   send({"Enter", "Enter", "Enter", "-l", "360"});
   send({"Enter", "Enter", "-l", "7,25"});
@@ -504,7 +507,7 @@ TEST_F(WorksheetInTmux, TheSummaryLeavesTheKeyLineAndTheTotalsHideTheDueDates) {
   send({"Enter", "Enter", "-l", "10.5"});
   send({"Enter", "-l", "100000"});
   send({"F6"});
-  ASSERT_TRUE(waitFor("LOAN DATES AND CHARGES"));
+  ASSERT_TRUE(waitFor("LOAN DATES, CHARGES AND INSURANCE"));
   send({"Enter", "-l", "013127"});
   send({"F3"});
   ASSERT_TRUE(waitFor("Calculation Type"));
@@ -525,6 +528,62 @@ TEST_F(WorksheetInTmux, TheSummaryLeavesTheKeyLineAndTheTotalsHideTheDueDates) {
   EXPECT_EQ(cells(24, 2, 9), "KOR/VALD:") << "the key line is whole again:\n" << pane();
   send({"End"});
   ASSERT_TRUE(waitFor("Calculation Type"));
+}
+
+// No insurance chosen on F6: the summary gives the rate kvcalc gives with --insurance none and charges no premium,
+// and the saved loan is read back by kvcalc with the same rate; retrieved, F6 shows it again.
+TEST_F(WorksheetInTmux, NoInsuranceOnF6IsTheLoanKvcalcComputesWithoutIt) {
+  startOn("xterm");
+  send({"Enter", "Enter", "Enter", "-l", "360"});
+  send({"Enter", "Enter", "-l", "7.25"});
+  send({"Enter", "-l", "250000"});
+  send({"F6"});
+  ASSERT_TRUE(waitFor("MORTGAGE INSURANCE BASIS:  F"));
+  send({"-l", "010127"});
+  send({"Enter", "-l", "030127"});
+  send({"Enter", "-l", "4200"});
+  send({"Enter", "-l", "n"});
+  send({"F3"});
+  ASSERT_TRUE(waitFor("Calculation Type"));
+  send({"F3"});
+  ASSERT_TRUE(waitFor("Fixed Rate"));
+  send({"F10"});
+  ASSERT_TRUE(waitFor("Final Period: 360"));
+  send({"Space"});
+  ASSERT_TRUE(waitFor("ANNUAL PERCENTAGE RATE      7.362 %")) << pane();
+  EXPECT_EQ(pane().find("mortgage insurance premium"), std::string::npos) << "no premium is charged";
+  send({"Space"});
+  send({"End"});
+  ASSERT_TRUE(waitFor("Calculation Type"));
+  send({"F5"});
+  ASSERT_TRUE(waitFor("RETRIEVE/SAVE AMORT INFORMATION"));
+  send({"-l", "NOINS"});
+  send({"Tab", "S", "Enter"});
+  ASSERT_TRUE(waitFor("LOAN SAVED TO NOINS.KV$"));
+
+  int status = -1;
+  const std::string json = commandOutput(
+      "cd " + shellQuoted(dir_.string()) + " && " + shellQuoted(KV_KVCALC) + " --loan NOINS --apr --format json",
+      &status);
+  EXPECT_EQ(status, 0) << json;
+  EXPECT_NE(json.find("\"annualPercentageRate\": \"7.362\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"basis\": \"none\""), std::string::npos) << json;
+
+  send({"F2"});
+  ASSERT_TRUE(waitFor("Term in months:"));
+  send({"F6"});
+  ASSERT_TRUE(waitFor("MORTGAGE INSURANCE BASIS:  F")) << "a cleared loan has the default premium";
+  send({"End"});
+  send({"F5"});
+  ASSERT_TRUE(waitFor("RETRIEVE/SAVE AMORT INFORMATION"));
+  send({"-l", "NOINS"});
+  send({"Tab", "R", "Enter"});
+  ASSERT_TRUE(waitFor("LOAN RETRIEVED FROM NOINS.KV$"));
+  send({"F6"});
+  ASSERT_TRUE(waitFor("MORTGAGE INSURANCE BASIS:  N"));
+  send({"End"});
+  send({"End"});
+  EXPECT_EQ(exitStatus(), "0");
 }
 
 }  // namespace

@@ -88,8 +88,9 @@ std::set<std::tuple<int, char>> expectedPages() {
   pages.insert({16, 'B'});
   // a loan whose payment rounds to 0.00
   pages.insert({20, 'X'});
-  // the dates screen's three fields, and its refusals of a first payment too early and a charge too large
-  for (int p = 1; p <= 5; ++p) pages.insert({p, 'D'});
+  // the dates screen's dates, charge, premium basis and twelve premium rows, then its refusals of a first payment
+  // too early, a charge too large, a premium rate without months and a basis without rows
+  for (int p = 1; p <= 32; ++p) pages.insert({p, 'D'});
   // the extra payments' fields, then a page for each refusal
   for (int p = 1; p <= 53; ++p) pages.insert({p, 'P'});
   // the four slots of the loans side by side

@@ -2,6 +2,8 @@
 #include "loan_options.hpp"
 #include "loan_file.hpp"
 #include "loan_file_io.hpp"
+#include "screens/kva001d.hpp"
+#include "screens/kva001j.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -228,6 +230,59 @@ TEST(KvcalcLoanFile, AFileTheWorksheetSavedComputesAsTheSameLoan) {
                 "--step", "9.5:12:360:O", "--step", "10.5:336:360:O"});
   ASSERT_TRUE(fromFile.contains("results")) << "the worksheet's file must be readable";
   expectSameLoan(fromFile, fromOptions);
+}
+
+// The premium chosen on the worksheet's F6 and an EQUAL loan's terms, saved by the worksheet, are the loan kvcalc
+// reads back: the same figures as the same terms given as options.
+TEST(KvcalcLoanFile, AFileTheWorksheetSavedKeepsItsPremiumAndEqualTerms) {
+  namespace e = worksheet::screens::kva001;
+  namespace d = worksheet::screens::kva001d;
+  namespace j = worksheet::screens::kva001j;
+  struct Case {
+    const char* id;
+    bool equal;
+    char basis;
+    std::vector<std::pair<std::int64_t, std::int64_t>> rows;
+    std::vector<std::string> options;
+  };
+  const std::vector<std::string> loan{"--amount", "80000", "--rate", "11", "--term", "360"};
+  const Case cases[] = {
+      {"none", false, 'N', {}, {"--insurance", "none"}},
+      {"twoRowsOnTheAmount",
+       false,
+       'L',
+       {{5000, 120}, {2500, 240}},
+       {"--insurance", "L", "--insurance-rate", "0.5:120", "--insurance-rate", "0.25:240"}},
+      {"equalWithTheDefault",
+       true,
+       'F',
+       {{2500, 360}},
+       {"--type", "equal", "--qualifying-rate", "9", "--payment-change", "25"}},
+  };
+  const services::testing::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    worksheet::Worksheet sheet;
+    sheet.entry.setUnits(e::kTerm, 360);
+    sheet.entry.setUnits(e::kRate, 11000);
+    sheet.entry.setUnits(e::kAmount, 8000000);
+    for (int k = 1; k <= worksheet::box::kCount; ++k) sheet.entry.setField(e::boxField(k), " ");
+    if (c.equal) {
+      sheet.entry.setField(e::boxField(worksheet::box::kEqual), "X");
+      sheet.equalTerms.setUnits(j::kQualifyingRate, 9000);
+      sheet.equalTerms.setUnits(j::kPaymentChange, 25);
+    }
+    sheet.dates.setField(d::kPremiumBasis, std::string(1, c.basis));
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      sheet.dates.setUnits(d::premiumRateField(static_cast<int>(r) + 1), c.rows[r].first);
+      sheet.dates.setUnits(d::premiumMonthsField(static_cast<int>(r) + 1), c.rows[r].second);
+    }
+    const auto path = dir.path() / "SHEET.KV$";
+    ASSERT_TRUE(worksheet::saveLoanFile(path, worksheet::loanFileOf(sheet)));
+    std::vector<std::string> options = loan;
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    expectSameLoan(computed({"--loan", path.string()}), computed(options));
+  }
 }
 
 TEST(KvcalcLoanFile, TermsOfTypesNotTickedAreIgnored) {

@@ -39,6 +39,9 @@ constexpr std::array kFormCases{
     FormCase{"step", FormId::StepNumber20, "03", 2, " 3"},
     FormCase{"signed_neg", FormId::SignedMoney72, "00001234%", 13, "      123.45-"},
     FormCase{"signed15", FormId::SignedMoney92, "00000000000", 15, "           .00 "},
+    FormCase{"premium", FormId::PremiumRate14, "02500", 6, "0.2500"},
+    FormCase{"premium_zero", FormId::PremiumRate14, "00000", 6, "0.0000"},
+    FormCase{"premium_top", FormId::PremiumRate14, "99999", 6, "9.9999"},
     FormCase{"text_padded", FormId::AsStored, "AB", 4, "AB  "},
     FormCase{"text_controls", FormId::AsStored, "A\x1b[2J", 5, "A?[2J"},
     FormCase{"text_high", FormId::AsStored, "\xe9t\xe9", 3, "?t?"},
@@ -74,6 +77,7 @@ TEST(StoredForm, PlainValuesForMessages) {
   EXPECT_EQ(plainValue(FormId::Rate23, 5), "0.005");
   EXPECT_EQ(plainValue(FormId::Money72, 0), "0.00");
   EXPECT_EQ(plainValue(FormId::Date60, 10100), "01/01/00");
+  EXPECT_EQ(plainValue(FormId::PremiumRate14, 2500), "0.2500");
 }
 
 }  // namespace

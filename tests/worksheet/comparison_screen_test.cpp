@@ -9,7 +9,9 @@
 #include "loan_file_io.hpp"
 #include "pdf_tools.hpp"
 #include "program_fixture.hpp"
+#include "screens/kva001b.hpp"
 #include "screens/kva001d.hpp"
+#include "term_screens.hpp"
 #include "screens/kva001l.hpp"
 #include "screens/kva001r.hpp"
 
@@ -226,6 +228,58 @@ TEST_F(ComparisonScreenTest, F1ShowsTheSlotsHelpPage) {
   EXPECT_EQ(vt.textAt(8, 35, 11), "HELP SCREEN");
   EXPECT_EQ(vt.textAt(10, 16, 5), "003 L");
 }
+
+// A slot's loan is the loan F3 computes: its term screens finished with F3 (the adjustable defaults put in), the
+// engine called as F3 calls it. Each kind whose terms take a path of their own.
+class SlotIsWhatF3Computes : public ComparisonScreenTest, public ::testing::WithParamInterface<std::string_view> {
+ protected:
+  void enterKind(std::string_view kind) {
+    if (kind == "fixed") enterLoan("360", 10500, 10000000);
+    if (kind == "biweekly") enterLoan("360", 10500, 10000000, 0, {box::kBiweekly});
+    if (kind == "step") {
+      enterLoan("360", 9000, 10000000, 0, {box::kStepRate});
+      enterSteps({{7000, 12, 360, 'O'}, {8000, 12, 348, 'R'}, {9000, 336, 336, 'O'}});
+    }
+    if (kind == "adjustable") {
+      enterLoan("360", 6000, 10000000, 0, {box::kAdjustable});
+      enterAdjustableTerms();
+      // left for the defaults the screen puts in once it passes
+      sheet.adjustableTerms.setUnits(screens::kva001b::kMaxRate, 0);
+      sheet.adjustableTerms.setUnits(screens::kva001b::kProjectedRate, 0);
+    }
+    if (kind == "equal") {
+      enterLoan("360", 10500, 10000000, 0, {box::kEqual});
+      enterEqualTerms(6500, 25);
+      // finished before with Take Two: shown again, the screen would offer 13 as it always does
+      sheet.equalTermsShown = 'X';
+    }
+  }
+};
+
+TEST_P(SlotIsWhatF3Computes, FigureForFigure) {
+  enterKind(GetParam());
+  const loan::ComparedLoan slot = comparedLoanOf(program, sheet, "SLOT");
+  ASSERT_TRUE(std::holds_alternative<loan::LoanOutcome>(slot.loan))
+      << std::get<loan::SlotError>(slot.loan).field << ": " << std::get<loan::SlotError>(slot.loan).message;
+  vt.type("<F3><F3><F3>");
+  showDueTermScreens(program, key::kF3);
+  ASSERT_EQ(computeLoan(program), ComputeOutcome::Computed);
+  const loan::ComparisonColumn f3 =
+      loan::columnOf("F3", loan::loanOutcomeOf(ConstBytes(sheet.request), loanTermsOf(sheet), sheet.extraOutcome));
+  const loan::ComparisonColumn got = loan::columnOf("SLOT", std::get<loan::LoanOutcome>(slot.loan));
+  EXPECT_GT(got.firstPayment, 0);
+  EXPECT_EQ(got.firstPayment, f3.firstPayment);
+  EXPECT_EQ(got.highestPayment, f3.highestPayment);
+  EXPECT_EQ(got.totalInterest, f3.totalInterest);
+  EXPECT_EQ(got.financeCharge, f3.financeCharge);
+  EXPECT_EQ(got.finalPeriod, f3.finalPeriod);
+  EXPECT_EQ(got.fiveYears.paid, f3.fiveYears.paid);
+  EXPECT_EQ(got.fiveYears.balance, f3.fiveYears.balance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SlotIsWhatF3Computes,
+                         ::testing::Values("fixed", "biweekly", "step", "adjustable", "equal"),
+                         [](const auto& kind) { return std::string(kind.param); });
 
 // ---- beside it: refinancing and what a payment can buy ----
 

@@ -86,7 +86,7 @@ TEST_F(RequestFillTest, EachTermSetGoesOnlyWithItsLoanKind) {
     const std::int64_t altMonths = c.equal ? 25 : c.adjustable ? 12 : 333;
     EXPECT_EQ(units(sheet, rq::altRate), altRate);
     EXPECT_EQ(units(sheet, rq::altMonths), altMonths);
-    EXPECT_EQ(readText(ConstBytes(sheet.request), rq::insuranceBasis), "F") << "never set by the program";
+    EXPECT_EQ(readChar(ConstBytes(sheet.request), rq::insuranceBasis), '\0') << "the default premium goes as zeros";
     EXPECT_EQ(readText(ConstBytes(sheet.request), TextField{rq::gpmVariant.info}), "0") << "never set by the program";
   }
 }

@@ -1,6 +1,9 @@
-// Loan files of version 2.00: the record, then tagged fields; the dates and charge kept in "DATE".
+// Loan files of version 2.00: the record, then tagged fields; the dates and charge kept in "DATE", the premium in
+// "PREM" and an EQUAL loan's terms in "EQAL".
 #include "loan_file.hpp"
 #include "loan_file_io.hpp"
+#include "loan_terms.hpp"
+#include "term_screens.hpp"
 
 #include "report_loans.hpp"
 #include "services/temp_dir.hpp"
@@ -117,6 +120,12 @@ TEST(LoanFileFields, DamagedFieldsAreRefusedWhereTheyGoWrong) {
       {"dateTooShort", field("DATE", "01012703152700020000") + kEnd, K::Field, 0},
       {"dateNotDigits", field("DATE", "01/127031527000200000") + kEnd, K::Field, 0},
       {"chargeNotDigits", field("DATE", "01012703152700020000-") + kEnd, K::Field, 0},
+      // the premium and the EQUAL terms are refused where their field starts
+      {"premiumBasisUnknown", date + field("PREM", "X") + kEnd, K::Fields, kLoanFileSize + date.size()},
+      {"premiumRowCut", field("PREM", "L0500012") + kEnd, K::Fields, kLoanFileSize},
+      {"premiumRowNotDigits", field("PREM", "L05000-12") + kEnd, K::Fields, kLoanFileSize},
+      {"premiumTwice", field("PREM", " ") + field("PREM", " ") + kEnd, K::Fields, kLoanFileSize + 2 * 9 + 8},
+      {"equalShort", field("EQAL", "0900025") + kEnd, K::Fields, kLoanFileSize},
   };
   for (const Case& c : cases) {
     std::string bytes = head + c.tail;
@@ -131,6 +140,96 @@ TEST(LoanFileFields, DamagedFieldsAreRefusedWhereTheyGoWrong) {
   // a 1.00 file is one record and nothing more
   std::string longOne = loanFileBytes(loanFileOf(worksheetWith({"X", "", "", 360, 0, 10500, 10000000}))) + kEnd;
   EXPECT_EQ(loanFileFault(span(longOne)).kind, K::Size);
+}
+
+void putPremium(Worksheet& sheet, char basis, std::initializer_list<std::pair<std::int64_t, std::int64_t>> rows) {
+  sheet.dates.setField(d::kPremiumBasis, std::string(1, basis));
+  int r = 1;
+  for (int n = d::premiumRateField(1); n <= d::kLastField; ++n) sheet.dates.setUnits(n, 0);
+  for (const auto& [rate, months] : rows) {
+    sheet.dates.setUnits(d::premiumRateField(r), rate);
+    sheet.dates.setUnits(d::premiumMonthsField(r++), months);
+  }
+}
+
+// The premium is written (in kvcalc's form) only when it is not the default, an EQUAL loan's terms always; both
+// come back onto F6 and the EQUAL screen, and a retrieved loan saved again is the same file.
+TEST(LoanFileFields, ThePremiumAndTheEqualTermsAreKeptAndReadBack) {
+  struct Case {
+    const char* id;
+    void (*terms)(Worksheet&);
+    std::vector<LoanFileField> fields;
+  };
+  const Case cases[] = {
+      {"defaultPremium",
+       [](Worksheet& s) {
+         putPremium(s, 'F', {{2500, 360}});
+       },
+       {}},
+      {"none",
+       [](Worksheet& s) {
+         putPremium(s, 'N', {{2500, 360}});
+       },
+       {{"PREM", " "}}},
+      {"twoRowsOnTheAmount",
+       [](Worksheet& s) {
+         putPremium(s, 'L', {{5000, 120}, {0, 0}, {2500, 240}});
+       },
+       {{"PREM",
+         "L05000120"
+         "02500240"}}},
+      {"theDefaultRowOnAnotherBasis",
+       [](Worksheet& s) {
+         putPremium(s, 'A', {{2500, 360}});
+       },
+       {{"PREM", "A02500360"}}},
+      {"equal",
+       [](Worksheet& s) {
+         s.entry.setField(screens::kva001::boxField(box::kEqual), "X");
+         s.equalTerms.setUnits(screens::kva001j::kQualifyingRate, 9000);
+         s.equalTerms.setUnits(screens::kva001j::kPaymentChange, 25);
+       },
+       {{"EQAL", "09000025"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Worksheet sheet = worksheetWith({"PREMIUM", "", "", 360, 0, 10500, 10000000});
+    c.terms(sheet);
+    const LoanFile written = loanFileOf(sheet);
+    EXPECT_EQ(written.fields, c.fields);
+    const std::string bytes = loanFileBytes(written);
+    EXPECT_EQ(bytes.size() == kLoanFileSize, c.fields.empty()) << "a loan with neither is the 1.00 file it was";
+
+    Worksheet back;
+    LoanFile file;
+    ASSERT_EQ(parseLoanFile(span(bytes), &file).kind, LoanFileFault::Kind::None);
+    applyLoanFile(back, file);
+    EXPECT_EQ(premiumOf(back), premiumOf(sheet));
+    EXPECT_EQ(equalTermsOf(back.equalTerms), equalTermsOf(sheet.equalTerms));
+    EXPECT_EQ(loanFileBytes(loanFileOf(back)), bytes);
+  }
+}
+
+// A file written before the premium could be chosen (no PREM) is the loan with the default premium, whatever the
+// worksheet held; its DATE field and a new one's hold the dates and the charge alone.
+TEST(LoanFileFields, AFileWithoutAPremiumHasTheDefaultOneAndTheDateFieldOnlyTheDates) {
+  Worksheet sheet = datedLoan();
+  putPremium(sheet, 'L', {{5000, 120}});
+  const LoanFile withPremium = loanFileOf(sheet);
+  ASSERT_EQ(withPremium.fields.size(), 2u);
+  EXPECT_EQ(withPremium.fields[0], (LoanFileField{"DATE", "010127031527000200000"}));
+
+  const std::string old = loanFileBytes(loanFileOf(datedLoan())).substr(0, kLoanFileSize) +
+                          field("DATE", "010127031527000200000") + kEnd;
+  LoanFile file;
+  ASSERT_EQ(parseLoanFile(span(old), &file).kind, LoanFileFault::Kind::None);
+  applyLoanFile(sheet, file);
+  EXPECT_EQ(sheet.dates.field(d::kPremiumBasis), "F");
+  EXPECT_EQ(sheet.dates.units(d::premiumRateField(1)), 2500);
+  EXPECT_EQ(sheet.dates.units(d::premiumMonthsField(1)), 360);
+  EXPECT_EQ(sheet.dates.units(d::premiumMonthsField(2)), 0);
+  EXPECT_EQ(premiumOf(sheet), std::nullopt);
+  EXPECT_EQ(loanFileBytes(loanFileOf(sheet)), old) << "saved again, the same file";
 }
 
 TEST(LoanFileFields, ReadAndSavedThroughTheFileAndARetrieveOfADamagedFileChangesNothing) {

@@ -4,6 +4,7 @@
 #include "program_fixture.hpp"
 
 #include "extra_screen.hpp"
+#include "loan_terms.hpp"
 #include "term_screens.hpp"
 
 #include "screen/golden_screen.hpp"
@@ -525,7 +526,7 @@ TEST_F(ProgramDatesScreen, F3KeepsCheckedDatesAndTheCharge) {
   EXPECT_EQ(sheet.dates.field(dd::kFirstPaymentDate), "031527");
   EXPECT_EQ(sheet.dates.units(dd::kPrepaidCharge), 200000);
   EXPECT_EQ(sheet.datesShown, 'X');
-  EXPECT_EQ(vt.textAt(8, 28, 22), "LOAN DATES AND CHARGES");
+  EXPECT_EQ(vt.textAt(8, 24, 33), "LOAN DATES, CHARGES AND INSURANCE");
 }
 
 TEST_F(ProgramDatesScreen, EachRefusalShowsItsPageThenPutsTheCursorOnItsField) {
@@ -538,8 +539,8 @@ TEST_F(ProgramDatesScreen, EachRefusalShowsItsPageThenPutsTheCursorOnItsField) {
     int field;
   };
   const Case cases[] = {
-      {"firstPaymentBeforeTheLoan", "031527", "031427", 0, "004 D", dd::kFirstPaymentDate},
-      {"chargeIsTheAmount", "010127", "031527", 10000000, "005 D", dd::kPrepaidCharge},
+      {"firstPaymentBeforeTheLoan", "031527", "031427", 0, "029 D", dd::kFirstPaymentDate},
+      {"chargeIsTheAmount", "010127", "031527", 10000000, "030 D", dd::kPrepaidCharge},
       // 29 February passes the screen module in any year; the calendar has it only in a leap year
       {"noLeapDay", "022927", "031527", 0, "001 D", dd::kLoanDate},
       {"firstPaymentNoLeapDay", "010127", "022927", 0, "002 D", dd::kFirstPaymentDate},
@@ -568,6 +569,78 @@ TEST_F(ProgramDatesScreen, AtComputationRefusedDatesAreShownOnTheScreenAndStopTh
   sheet.dates.setField(dd::kFirstPaymentDate, "041527");
   EXPECT_TRUE(ensureLoanDatesValid(program));
   EXPECT_EQ(vt.keysLeft(), 0u);
+}
+
+TEST_F(ProgramDatesScreen, ThePremiumIsTypedInItsRowsAndF2PutsTheDefaultBack) {
+  EXPECT_EQ(premiumOf(sheet), std::nullopt) << "a new loan has the default premium";
+  vt.type("<Enter><Enter><Enter>l<Enter>0.5<Enter>120<Enter>.25<Enter>240<F3>");
+  showLoanDates(program, true);
+  EXPECT_EQ(premiumOnScreen(sheet.dates),
+            (loan::Insurance{'L',
+                             {{loan::PremiumRate::fromUnits(5000), loan::Months::fromUnits(120)},
+                              {loan::PremiumRate::fromUnits(2500), loan::Months::fromUnits(240)}}}));
+  EXPECT_EQ(vt.textAt(15, 43, 1), "L");
+  EXPECT_EQ(vt.textAt(17, 13, 14), "0.5000     120");
+  EXPECT_EQ(vt.textAt(18, 13, 14), "0.2500     240");
+
+  vt.type("<F2><End>");
+  showLoanDates(program, false);
+  EXPECT_EQ(premiumOf(sheet), std::nullopt);
+  EXPECT_EQ(premiumOnScreen(sheet.dates), (loan::Insurance{'F', {loan::kDefaultPremiumRow}}));
+}
+
+TEST_F(ProgramDatesScreen, APremiumRateTakesOneDigitAndFourDecimals) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0.12345", "*** At Most 4 Digits After The Decimal Point ***"},
+      {"12", "*** At Most 1 Digit Before The Decimal Point ***"},
+      {"0,5<Enter>", "*** PREMIUM %: At Most 1 Digit, A Point And 4 Decimals ***"},
+  };
+  for (const auto& [keys, message] : cases) {
+    SCOPED_TRACE(keys);
+    sheet.dates.currentField = dd::premiumRateField(2);
+    vt.type(keys);
+    EXPECT_THROW(showLoanDates(program, false), screen::InputClosed);
+    EXPECT_EQ(vt.textAt(screen::kMessageRow, 1, static_cast<int>(std::string_view(message).size())), message);
+    EXPECT_EQ(sheet.dates.units(dd::premiumRateField(2)), 0) << "nothing changed";
+  }
+}
+
+TEST_F(ProgramDatesScreen, APremiumRowWithoutMonthsOrABasisWithoutRowsIsRefused) {
+  struct Case {
+    const char* id;
+    char basis;
+    std::vector<std::pair<std::int64_t, std::int64_t>> rows;
+    const char* page;  // nothing: the screen passes
+    int field;
+  };
+  const Case cases[] = {
+      {"rateWithoutMonths", 'F', {{2500, 360}, {1000, 0}}, "031 D", dd::premiumMonthsField(2)},
+      {"noRow", 'L', {}, "032 D", dd::premiumRateField(1)},
+      {"onlyARateWithoutMonths", 'A', {{0, 0}, {0, 0}, {2500, 0}}, "031 D", dd::premiumMonthsField(3)},
+      {"aFreeStretch", 'F', {{0, 12}, {2500, 348}}, nullptr, 0},
+      {"noneTakesNoRows", 'N', {}, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    sheet.dates.setField(dd::kPremiumBasis, std::string(1, c.basis));
+    for (int r = 1; r <= dd::kPremiumRows; ++r) {
+      const auto at = static_cast<std::size_t>(r - 1);
+      sheet.dates.setUnits(dd::premiumRateField(r), at < c.rows.size() ? c.rows[at].first : 0);
+      sheet.dates.setUnits(dd::premiumMonthsField(r), at < c.rows.size() ? c.rows[at].second : 0);
+    }
+    if (c.page == nullptr) {
+      EXPECT_EQ(checkLoanDatesScreen(sheet), std::nullopt);
+      continue;
+    }
+    vt.type("<F3>");
+    EXPECT_THROW(showLoanDates(program, true), screen::InputClosed);
+    EXPECT_EQ(helpPage(), c.page);
+    vt.type("<F3><End>");
+    EXPECT_THROW(showLoanDates(program, false), screen::InputClosed);
+    EXPECT_TRUE(cursorIn(screens::kKva001d, c.field));
+    vt.type("<End>");
+    showLoanDates(program, false);
+  }
 }
 
 TEST_F(ProgramDatesScreen, F2ClearsTheDatesAndTheCharge) {

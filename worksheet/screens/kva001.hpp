@@ -30,7 +30,7 @@ inline constexpr std::array kKva001Texts{
     ScreenText{10, 13, Colour::Text, "Loan Amount:"},
     ScreenText{11, 10, Colour::Text, "Payment Amount:"},
     // the key line has no room left: the two screens' keys stand above the boxes
-    ScreenText{13, 11, Colour::Text, "F6=DATES AND CHARGES"},
+    ScreenText{13, 11, Colour::Text, "F6=DATES, CHARGE, INSURANCE"},
     ScreenText{13, 43, Colour::Text, "F7=EXTRA PAYMENTS"},
     ScreenText{13, 63, Colour::Text, "F9=COMPARE LOANS"},
     ScreenText{14, 11, Colour::Text, "F8=PROPERTY AND ESCROW"},

@@ -1,0 +1,135 @@
+// The premium on F6 goes to the engine only when it is not the default one, so a loan nobody changed is sent, and
+// computed, as it always was. The premiums are the engine's worked examples for 100,000.00 at 10.500 % over 360
+// (basis L: 100,000.00 x 0.25 % / 12 = 20.83 every period, 7,498.80 in 360).
+#include "compute_fixture.hpp"
+
+#include "loan_terms.hpp"
+#include "term_screens.hpp"
+
+#include "screens/kva001d.hpp"
+
+#include <algorithm>
+
+namespace kv::worksheet::testing {
+namespace {
+
+namespace d = screens::kva001d;
+constexpr std::int64_t kAmount = 10000000;
+constexpr std::int64_t kRate = 10500;
+
+struct Row {
+  std::int64_t rate, months;
+};
+
+struct PremiumCase {
+  const char* id;
+  char basis;                 // as typed on F6
+  std::vector<Row> rows;      // F6's rows 1, 2, ...; {0, 0} a blank row
+  char sentBasis;             // the request's basis byte before the call: 0 when nothing is sent
+  std::vector<Row> sentRows;  // the request's rows before the call
+  // schedule rows 1, 13 and 121 and the total; -1 where no worked figure is at hand
+  std::int64_t premium1, premium13, premium121;
+  std::int64_t totalInsurance;
+};
+
+std::ostream& operator<<(std::ostream& os, const PremiumCase& c) { return os << c.id; }
+
+class PremiumTest : public ComputeFixture, public ::testing::WithParamInterface<PremiumCase> {
+ protected:
+  void enterPremium(char basis, const std::vector<Row>& rows) {
+    sheet.dates.setField(d::kPremiumBasis, std::string(1, basis));
+    for (int r = 1; r <= d::kPremiumRows; ++r) {
+      const auto at = static_cast<std::size_t>(r - 1);
+      sheet.dates.setUnits(d::premiumRateField(r), at < rows.size() ? rows[at].rate : 0);
+      sheet.dates.setUnits(d::premiumMonthsField(r), at < rows.size() ? rows[at].months : 0);
+    }
+  }
+  std::int64_t premiumIn(int period) const {
+    return read(ConstBytes(sheet.request),
+                rq::schedule.at(static_cast<std::size_t>(period), rq::schedule_row::insurance))
+        .units();
+  }
+};
+
+// clang-format off
+const PremiumCase kPremiumCases[] = {
+    // the default is not sent: the request holds what the initialisation left, and the engine takes its own row
+    {"defaultNotSent", 'F', {{2500, 360}},              '\0', {},                     2079, 2068, -1,   545952},
+    {"none",           'N', {{2500, 360}},              ' ',  {},                     0,    0,    0,    0},
+    {"onTheAmount",    'L', {{2500, 360}},              'L',  {{2500, 360}},          2083, 2083, 2083, 749880},
+    {"yearly",         'A', {{2500, 360}},              'A',  {{2500, 360}},          2073, 2061, -1,   -1},
+    {"twoRows",        'F', {{5000, 120}, {2500, 240}}, 'F',  {{5000, 120}, {2500, 240}}, 4157, -1,   1895, 787356},
+    // a blank row is no row: the engine would put its own default into a blank first row
+    {"blankRowPassedOver", 'F', {{0, 0}, {5000, 120}, {0, 0}, {2500, 240}}, 'F', {{5000, 120}, {2500, 240}},
+                                                                                      4157, -1,   1895, 787356},
+};
+// clang-format on
+
+TEST_P(PremiumTest, GoesToTheEngineOnlyWhenItIsNotTheDefault) {
+  const PremiumCase& c = GetParam();
+  enterLoan("360", kRate, kAmount);
+  enterPremium(c.basis, c.rows);
+  ASSERT_EQ(compute(), ComputeOutcome::Computed);
+  const ConstBytes before(calls.at(0).before);
+  EXPECT_EQ(readChar(before, rq::insuranceBasis), c.sentBasis);
+  for (std::size_t k = 1; k <= rq::insuranceRates.count; ++k) {
+    SCOPED_TRACE(k);
+    const ConstBytes row = bytesOf(before, rq::insuranceRates.at(k, rq::insurance_row::rate).info);
+    if (k > c.sentRows.size()) {
+      EXPECT_TRUE(std::all_of(row.begin(), row.end(), [](unsigned char b) { return b == 0; })) << "not sent";
+      continue;
+    }
+    EXPECT_EQ(read(before, rq::insuranceRates.at(k, rq::insurance_row::rate)).units(), c.sentRows[k - 1].rate);
+    EXPECT_EQ(read(before, rq::insuranceRates.at(k, rq::insurance_row::months)).units(), c.sentRows[k - 1].months);
+  }
+  EXPECT_EQ(premiumIn(1), c.premium1);
+  if (c.premium13 >= 0) {
+    EXPECT_EQ(premiumIn(13), c.premium13);
+  }
+  if (c.premium121 >= 0) {
+    EXPECT_EQ(premiumIn(121), c.premium121);
+  }
+  if (c.totalInsurance >= 0) {
+    EXPECT_EQ(read(ConstBytes(sheet.request), rq::totalInsurance).units(), c.totalInsurance);
+  }
+  EXPECT_EQ(paymentAmount(), 91474) << "the premium never changes the payment";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PremiumTest, ::testing::ValuesIn(kPremiumCases),
+                         [](const auto& i) { return std::string(i.param.id); });
+
+// Back to the default after another premium, the record is again byte for byte that of a worksheet that never
+// had another one: what the engine wrote back for the other premium does not stay.
+TEST_F(PremiumTest, TheDefaultAfterAnotherLeavesTheRecordAsIfThereHadBeenNoOther) {
+  enterLoan("360", kRate, kAmount);
+  ASSERT_EQ(compute(), ComputeOutcome::Computed);
+  const auto firstAfter = calls.back().after;
+  ASSERT_EQ(compute(), ComputeOutcome::Computed);
+  EXPECT_EQ(calls.back().after, firstAfter) << "a second computation of the same loan";
+
+  enterPremium('A', {{5000, 120}, {2500, 240}, {1000, 100}});
+  ASSERT_EQ(compute(), ComputeOutcome::Computed);
+  ASSERT_NE(calls.back().after, firstAfter);
+  clearPremium(sheet);
+  ASSERT_EQ(compute(), ComputeOutcome::Computed);
+  EXPECT_EQ(calls.back().after, firstAfter);
+  EXPECT_EQ(premiumOf(sheet), std::nullopt);
+}
+
+// The loan that showed 7.612 % on the worksheet while kvcalc gave 7.362 % without insurance: N on F6 agrees with
+// kvcalc's --insurance none (and the default with kvcalc's default).
+TEST_F(PremiumTest, NoneGivesTheRateKvcalcGivesWithoutInsurance) {
+  for (const auto& [basis, rate] : {std::pair{'F', 7612}, std::pair{'N', 7362}}) {
+    SCOPED_TRACE(basis);
+    enterLoan("360", 7250, 25000000);
+    sheet.dates.setField(d::kLoanDate, "010127");
+    sheet.dates.setField(d::kFirstPaymentDate, "030127");
+    sheet.dates.setUnits(d::kPrepaidCharge, 420000);
+    enterPremium(basis, {{2500, 360}});
+    ASSERT_EQ(compute(), ComputeOutcome::Computed);
+    EXPECT_EQ(read(ConstBytes(sheet.request), rq::annualPercentageRate).units(), rate);
+  }
+}
+
+}  // namespace
+}  // namespace kv::worksheet::testing
