@@ -102,7 +102,7 @@ std::optional<InputError> addValue(const LoanOption& option, const Json& v, Opti
     if (into.empty()) values.erase(name);
     return std::nullopt;
   }
-  if (const auto text = scalar(v)) return addBatchCell(option, *text, values);
+  if (const auto text = scalar(v)) return loan::addTextValue(option, *text, values);
   return wrong(v);
 }
 

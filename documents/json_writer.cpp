@@ -1,6 +1,9 @@
 // The JSON document of one computed loan: kvcalc --format json and the API's korvald_compute, the same bytes
-// because the same code.
+// because the same code. Written member by member into the one string, with no document built first: a
+// 360-period loan's two thousand figures cost their digits.
 #include "documents/json_writer.hpp"
+
+#include "documents/json_stream.hpp"
 
 #include "loan/calculation_types.hpp"
 #include "loan/decimal_text.hpp"
@@ -8,19 +11,16 @@
 #include "loan/given_loan.hpp"
 #include "loan/insurance_end.hpp"
 
-#include <nlohmann/json.hpp>
-
 namespace kv::documents {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 using loan::formatDecimal;
 using loan::formatRate;
 
 // Amounts go out as exact decimal strings: a JSON number would be read back as binary floating point.
-Json money(std::int64_t cents) { return loan::formatMoney(cents); }
-Json rate(std::int64_t units) { return loan::formatRate(units); }
+void money(JsonStream& w, std::string_view name, std::int64_t cents) { w.key(name).text(loan::formatMoney(cents)); }
+void rate(JsonStream& w, std::string_view name, std::int64_t units) { w.key(name).text(loan::formatRate(units)); }
 
 // A loan file's text fields may hold any bytes; they go out as the report prints them.
 std::string shown(std::string_view text) {
@@ -35,273 +35,342 @@ std::string basisName(char basis) { return basis == ' ' ? "none" : std::string(1
 // A date not given goes out empty, as it was given.
 std::string givenDate(const std::string& mmddyy) { return mmddyy == "000000" ? std::string() : mmddyy; }
 
-Json inputsOf(const loan::LoanTerms& in, const JsonSettings& settings) {
+void isoDateOrNull(JsonStream& w, std::string_view name, const std::optional<loan::CalendarDate>& date) {
+  if (date) w.key(name).text(loan::isoDate(*date));
+  else w.key(name).null();
+}
+
+void texts(JsonStream& w, std::string_view name, const std::vector<std::string>& values) {
+  w.key(name).beginArray();
+  for (const std::string& v : values) w.text(v);
+  w.endArray();
+}
+
+void insuranceRows(JsonStream& w, const std::vector<loan::InsuranceRate>& rows) {
+  w.key("rates").beginArray();
+  for (const loan::InsuranceRate& row : rows) {
+    w.beginObject().key("rate").text(formatDecimal(row.rate, 4)).key("months").number(row.months).endObject();
+  }
+  w.endArray();
+}
+
+void inputsOf(JsonStream& w, const loan::LoanTerms& in, const JsonSettings& settings) {
   const auto ticked = [&](int box) { return in.types.ticked(box); };
-  Json j;
-  if (!settings.loanFile.empty()) j["loan"] = settings.loanFile;
-  j["term"] = in.termMonths.units();
-  j["balloon"] = in.balloonMonths.units();
-  j["rate"] = rate(in.noteRate.units());
-  j["amount"] = money(in.loanAmount.units());
-  j["payment"] = money(in.payment.units());
-  j["type"] = loan::typeNamesOf(in.types);
-  j["description"] = Json::array();
-  for (const std::string& d : in.description) j["description"].push_back(shown(d));
+  w.key("inputs").beginObject();
+  if (!settings.loanFile.empty()) w.key("loan").text(settings.loanFile);
+  w.key("term").number(in.termMonths.units());
+  w.key("balloon").number(in.balloonMonths.units());
+  rate(w, "rate", in.noteRate.units());
+  money(w, "amount", in.loanAmount.units());
+  money(w, "payment", in.payment.units());
+  texts(w, "type", loan::typeNamesOf(in.types));
+  w.key("description").beginArray();
+  for (const std::string& d : in.description) w.text(shown(d));
+  w.endArray();
   if (ticked(loan::box::kStepRate) || ticked(loan::box::kBuydown)) {
-    Json steps = Json::array();
+    w.key("steps").beginArray();
     for (const loan::StepRow& s : in.steps) {
       if (s.rate.isZero()) break;
-      steps.push_back({{"rate", rate(s.rate.units())},
-                       {"rateMonths", s.rateMonths.units()},
-                       {"amortMonths", s.amortMonths.units()},
-                       {"basis", std::string(1, s.basis)}});
+      w.beginObject();
+      rate(w, "rate", s.rate.units());
+      w.key("rateMonths").number(s.rateMonths.units());
+      w.key("amortMonths").number(s.amortMonths.units());
+      w.key("basis").text(std::string(1, s.basis));
+      w.endObject();
     }
-    j["steps"] = steps;
+    w.endArray();
   }
   if (ticked(loan::box::kAdjustable)) {
     const loan::AdjustableTerms& a = in.adjustable;
-    j["adjustable"] = {{"indexUsed", shown(a.indexUsed)},
-                       {"indexDate", a.indexDate},
-                       {"index", rate(a.index.units())},
-                       {"margin", rate(a.margin.units())},
-                       {"rateIncreaseCap", rate(a.increaseCap.units())},
-                       {"maxRate", rate(a.maxRate.units())},
-                       {"rateDecreaseCap", rate(a.decreaseCap.units())},
-                       {"minRate", rate(a.minRate.units())},
-                       {"firstRateChange", a.firstRateChange.units()},
-                       {"rateChangeFrequency", a.rateFrequency.units()},
-                       {"firstPaymentChange", a.firstPaymentChange.units()},
-                       {"paymentChangeFrequency", a.paymentFrequency.units()},
-                       {"maxPaymentChange", rate(a.maxPaymentChange.units())},
-                       {"maxBalance", a.maxBalance.units()},
-                       {"projectedRate", rate(a.projectedRate.units())}};
+    w.key("adjustable").beginObject();
+    w.key("indexUsed").text(shown(a.indexUsed));
+    w.key("indexDate").text(a.indexDate);
+    rate(w, "index", a.index.units());
+    rate(w, "margin", a.margin.units());
+    rate(w, "rateIncreaseCap", a.increaseCap.units());
+    rate(w, "maxRate", a.maxRate.units());
+    rate(w, "rateDecreaseCap", a.decreaseCap.units());
+    rate(w, "minRate", a.minRate.units());
+    w.key("firstRateChange").number(a.firstRateChange.units());
+    w.key("rateChangeFrequency").number(a.rateFrequency.units());
+    w.key("firstPaymentChange").number(a.firstPaymentChange.units());
+    w.key("paymentChangeFrequency").number(a.paymentFrequency.units());
+    rate(w, "maxPaymentChange", a.maxPaymentChange.units());
+    w.key("maxBalance").number(a.maxBalance.units());
+    rate(w, "projectedRate", a.projectedRate.units());
+    w.endObject();
   }
   if (ticked(loan::box::kEqual)) {
-    j["equal"] = {{"qualifyingRate", rate(in.equal.qualifyingRate.units())},
-                  {"paymentChange", in.equal.paymentChange.units()}};
+    w.key("equal").beginObject();
+    rate(w, "qualifyingRate", in.equal.qualifyingRate.units());
+    w.key("paymentChange").number(in.equal.paymentChange.units());
+    w.endObject();
   }
   const loan::Insurance insurance = in.insurance.value_or(loan::Insurance{});
-  Json rates = Json::array();
-  for (const loan::InsuranceRow& row : insurance.rows)
-    rates.push_back({{"rate", formatDecimal(row.rate.units(), 4)}, {"months", row.months.units()}});
-  j["insurance"] = {{"basis", basisName(insurance.basis)}, {"rates", rates}};
+  w.key("insurance").beginObject().key("basis").text(basisName(insurance.basis));
+  w.key("rates").beginArray();
+  for (const loan::InsuranceRow& row : insurance.rows) {
+    w.beginObject().key("rate").text(formatDecimal(row.rate.units(), 4));
+    w.key("months").number(row.months.units()).endObject();
+  }
+  w.endArray().endObject();
   if (!in.extras.empty()) {
-    Json extras = Json::array();
-    for (const loan::ExtraPayment& e : in.extras)
-      extras.push_back(
-          {{"amount", money(e.amount.units())}, {"firstPeriod", e.first}, {"lastPeriod", e.last}, {"every", e.every}});
-    j["extra"] = extras;
+    w.key("extra").beginArray();
+    for (const loan::ExtraPayment& e : in.extras) {
+      w.beginObject();
+      money(w, "amount", e.amount.units());
+      w.key("firstPeriod").number(e.first).key("lastPeriod").number(e.last).key("every").number(e.every);
+      w.endObject();
+    }
+    w.endArray();
   }
   if (in.cappedRates) {
     const loan::CappedRates& c = *in.cappedRates;
-    Json path = Json::array();
+    w.key("caps").text(formatRate(c.firstCap.units()) + "/" + formatRate(c.periodicCap.units()) + "/" +
+                       formatRate(c.lifetimeCap.units()));
+    w.key("fixed-months").number(c.fixedMonths);
+    w.key("change-months").number(c.changeMonths);
+    rate(w, "floor", c.floor.units());
+    w.key("rate-rounding")
+        .text(c.rounding == loan::RateRounding::Up     ? "up"
+              : c.rounding == loan::RateRounding::Down ? "down"
+                                                       : "nearest");
+    w.key("interest-only-months").number(c.interestOnlyMonths);
+    w.key("index-at").beginArray();
     for (const loan::IndexValue& v : c.indexPath)
-      path.push_back((v.date ? loan::sixDigitDate(*v.date) : std::to_string(v.period)) + ":" +
-                     formatRate(v.index.units()));
-    j["caps"] = formatRate(c.firstCap.units()) + "/" + formatRate(c.periodicCap.units()) + "/" +
-                formatRate(c.lifetimeCap.units());
-    j["fixed-months"] = c.fixedMonths;
-    j["change-months"] = c.changeMonths;
-    j["floor"] = rate(c.floor.units());
-    j["rate-rounding"] = c.rounding == loan::RateRounding::Up     ? "up"
-                         : c.rounding == loan::RateRounding::Down ? "down"
-                                                                  : "nearest";
-    j["interest-only-months"] = c.interestOnlyMonths;
-    j["index-at"] = path;
+      w.text((v.date ? loan::sixDigitDate(*v.date) : std::to_string(v.period)) + ":" + formatRate(v.index.units()));
+    w.endArray();
   }
   if (in.property) {
-    j["property-value"] = money(in.property->value.units());
-    j["insurance-end"] = in.property->endAtRequest ? 80 : 78;
+    money(w, "property-value", in.property->value.units());
+    w.key("insurance-end").number(in.property->endAtRequest ? 80 : 78);
   }
   if (in.escrow.any()) {
-    j["property-taxes"] = money(in.escrow.propertyTaxes.units());
-    j["homeowners-insurance"] = money(in.escrow.homeownersInsurance.units());
-    j["association-dues"] = money(in.escrow.associationDues.units());
+    money(w, "property-taxes", in.escrow.propertyTaxes.units());
+    money(w, "homeowners-insurance", in.escrow.homeownersInsurance.units());
+    money(w, "association-dues", in.escrow.associationDues.units());
   }
   if (in.aprAsked) {
-    j["apr"] = {{"loanDate", givenDate(in.dates.loanDate)},
-                {"firstPayment", givenDate(in.dates.firstPaymentDate)},
-                {"prepaidFinanceCharge", money(in.dates.prepaidFinanceCharge)}};
+    w.key("apr").beginObject();
+    w.key("loanDate").text(givenDate(in.dates.loanDate));
+    w.key("firstPayment").text(givenDate(in.dates.firstPaymentDate));
+    money(w, "prepaidFinanceCharge", in.dates.prepaidFinanceCharge);
+    w.endObject();
   }
-  return j;
+  w.endObject();
 }
 
-Json disclosureJson(const loan::Disclosure& d) {
-  Json j;
-  j["annualPercentageRate"] = d.annualPercentageRate ? rate(*d.annualPercentageRate) : Json();
-  j["financeCharge"] = money(d.financeCharge);
-  j["amountFinanced"] = money(d.amountFinanced);
-  j["totalOfPayments"] = money(d.totalOfPayments);
-  Json schedule = Json::array();
+void disclosureOf(JsonStream& w, const loan::Disclosure& d) {
+  w.key("disclosure").beginObject();
+  if (d.annualPercentageRate) rate(w, "annualPercentageRate", *d.annualPercentageRate);
+  else w.key("annualPercentageRate").null();
+  money(w, "financeCharge", d.financeCharge);
+  money(w, "amountFinanced", d.amountFinanced);
+  money(w, "totalOfPayments", d.totalOfPayments);
+  w.key("schedule").beginArray();
   for (const loan::ScheduleLine& s : d.schedule) {
-    schedule.push_back({{"count", s.count},
-                        {"payment", money(s.payment)},
-                        {"firstPeriod", s.firstPeriod},
-                        {"firstDate", s.firstDue ? Json(loan::isoDate(*s.firstDue)) : Json()}});
+    w.beginObject().key("count").number(s.count);
+    money(w, "payment", s.payment);
+    w.key("firstPeriod").number(s.firstPeriod);
+    isoDateOrNull(w, "firstDate", s.firstDue);
+    w.endObject();
   }
-  j["schedule"] = schedule;
-  j["totalInsurance"] = money(d.totalInsurance);
-  j["finalPeriod"] = d.finalPeriod;
-  j["payoffDate"] = d.payoffDate ? Json(loan::isoDate(*d.payoffDate)) : Json();
-  return j;
+  w.endArray();
+  money(w, "totalInsurance", d.totalInsurance);
+  w.key("finalPeriod").number(d.finalPeriod);
+  isoDateOrNull(w, "payoffDate", d.payoffDate);
+  w.endObject();
 }
 
-Json estimateJson(const loan::LoanEstimate& e) {
-  Json j;
-  Json columns = Json::array();
+void lowAndHigh(JsonStream& w, std::string_view name, std::int64_t low, std::int64_t high) {
+  w.key(name).beginObject();
+  money(w, "min", low);
+  money(w, "max", high);
+  w.endObject();
+}
+
+void estimateOf(JsonStream& w, const loan::LoanEstimate& e) {
+  w.key("loanEstimate").beginObject();
+  w.key("projectedPayments").beginArray();
   for (const loan::PaymentColumn& c : e.projected) {
-    columns.push_back({{"firstYear", c.firstYear},
-                       {"lastYear", c.lastYear},
-                       {"principalAndInterest", {{"min", money(c.lowPayment)}, {"max", money(c.highPayment)}}},
-                       {"interestOnly", c.interestOnly},
-                       {"mortgageInsurance", money(c.insurance)},
-                       {"escrow", money(c.escrow)},
-                       {"total", {{"min", money(c.lowTotal)}, {"max", money(c.highTotal)}}}});
+    w.beginObject().key("firstYear").number(c.firstYear).key("lastYear").number(c.lastYear);
+    lowAndHigh(w, "principalAndInterest", c.lowPayment, c.highPayment);
+    w.key("interestOnly").boolean(c.interestOnly);
+    money(w, "mortgageInsurance", c.insurance);
+    money(w, "escrow", c.escrow);
+    lowAndHigh(w, "total", c.lowTotal, c.highTotal);
     // only a balloon's column says so: the other columns are written as they always were
-    if (c.balloon) columns.back()["balloon"] = true;
+    if (c.balloon) w.key("balloon").boolean(true);
+    w.endObject();
   }
-  j["projectedPayments"] = columns;
-  j["monthlyEscrow"] = money(e.escrow.escrow);
-  j["monthlyAssociationDues"] = money(e.escrow.dues);
-  j["taxesInsuranceAndAssessments"] = money(e.escrow.taxesInsuranceAndAssessments());
+  w.endArray();
+  money(w, "monthlyEscrow", e.escrow.escrow);
+  money(w, "monthlyAssociationDues", e.escrow.dues);
+  money(w, "taxesInsuranceAndAssessments", e.escrow.taxesInsuranceAndAssessments());
   if (e.rates) {
     const loan::RateTable& r = *e.rates;
-    j["adjustableInterestRate"] = {{"index", r.indexPath ? Json("index path") : rate(r.index.units())},
-                                   {"margin", rate(r.margin.units())},
-                                   {"initialRate", rate(r.initialRate.units())},
-                                   {"minimumRate", rate(r.minimumRate.units())},
-                                   {"maximumRate", rate(r.maximumRate.units())},
-                                   {"firstChangeMonth", r.firstChangeMonth},
-                                   {"subsequentChangeMonths", r.laterChangeMonths},
-                                   {"firstChangeLimit", rate(r.firstCap.units())},
-                                   {"subsequentChangeLimit", rate(r.periodicCap.units())},
-                                   {"lifetimeLimit", rate(r.lifetimeCap.units())}};
+    w.key("adjustableInterestRate").beginObject();
+    if (r.indexPath) w.key("index").text("index path");
+    else rate(w, "index", r.index.units());
+    rate(w, "margin", r.margin.units());
+    rate(w, "initialRate", r.initialRate.units());
+    rate(w, "minimumRate", r.minimumRate.units());
+    rate(w, "maximumRate", r.maximumRate.units());
+    w.key("firstChangeMonth").number(r.firstChangeMonth);
+    w.key("subsequentChangeMonths").number(r.laterChangeMonths);
+    rate(w, "firstChangeLimit", r.firstCap.units());
+    rate(w, "subsequentChangeLimit", r.periodicCap.units());
+    rate(w, "lifetimeLimit", r.lifetimeCap.units());
+    w.endObject();
   }
   if (e.payments) {
     const loan::PaymentTable& p = *e.payments;
-    j["adjustablePayment"] = {{"interestOnlyMonths", p.interestOnlyMonths},
-                              {"stepPayments", p.steps},
-                              {"firstChangeMonth", p.firstChangeMonth},
-                              {"maximumPayment", money(p.highestPayment)},
-                              {"maximumPaymentFrom", p.highestFrom}};
+    w.key("adjustablePayment").beginObject();
+    w.key("interestOnlyMonths").number(p.interestOnlyMonths);
+    w.key("stepPayments").boolean(p.steps);
+    w.key("firstChangeMonth").number(p.firstChangeMonth);
+    money(w, "maximumPayment", p.highestPayment);
+    w.key("maximumPaymentFrom").number(p.highestFrom);
+    w.endObject();
   }
-  j["inFiveYears"] = {{"paid", money(e.inFiveYears.paid)}, {"principal", money(e.inFiveYears.principal)}};
-  j["loanCosts"] = money(e.loanCosts);
-  j["totalInterestPercentage"] = rate(e.totalInterestPercent);
-  j["annualPercentageRate"] = e.annualPercentageRate ? rate(*e.annualPercentageRate) : Json();
-  return j;
+  w.key("inFiveYears").beginObject();
+  money(w, "paid", e.inFiveYears.paid);
+  money(w, "principal", e.inFiveYears.principal);
+  w.endObject();
+  money(w, "loanCosts", e.loanCosts);
+  rate(w, "totalInterestPercentage", e.totalInterestPercent);
+  if (e.annualPercentageRate) rate(w, "annualPercentageRate", *e.annualPercentageRate);
+  else w.key("annualPercentageRate").null();
+  w.endObject();
 }
 
 // Today's terms beside the engine's results: the rate path, the insurance's end, the escrow.
-void todaysResults(Json& r, const loan::LoanTerms& t, const loan::Results& f) {
+void todaysResults(JsonStream& w, const loan::LoanTerms& t, const loan::Results& f) {
   if (t.cappedRates) {
-    Json path = Json::array();
-    for (const loan::RatePeriod& p : f.cappedRatePath)
-      path.push_back({{"rate", rate(p.rate.units())}, {"firstPeriod", p.firstPeriod}, {"months", p.months}});
-    r["ratePath"] = path;
+    w.key("ratePath").beginArray();
+    for (const loan::RatePeriod& p : f.cappedRatePath) {
+      w.beginObject();
+      rate(w, "rate", p.rate.units());
+      w.key("firstPeriod").number(p.firstPeriod).key("months").number(p.months).endObject();
+    }
+    w.endArray();
   }
   if (t.property && f.insuranceEnd) {
     const loan::InsuranceEnd& end = *f.insuranceEnd;
-    r["propertyValue"] = money(t.property->value.units());
-    r["loanToValue"] = rate(loan::loanToValue(t.loanAmount, t.property->value).value_or(0));
-    Json e = {{"lastPeriod", end.lastPeriod},
-              {"percent", end.percent},
-              {"reason", end.reason == loan::InsuranceEndReason::Midpoint ? "midpoint" : "balance"}};
-    if (end.lastPeriod >= 1 && static_cast<std::size_t>(end.lastPeriod) <= f.schedule.size()) {
-      const auto& due = f.schedule[static_cast<std::size_t>(end.lastPeriod - 1)].due;
-      e["date"] = due ? Json(loan::isoDate(*due)) : Json();
-    }
-    r["insuranceEnd"] = e;
+    money(w, "propertyValue", t.property->value.units());
+    rate(w, "loanToValue", loan::loanToValue(t.loanAmount, t.property->value).value_or(0));
+    w.key("insuranceEnd").beginObject();
+    w.key("lastPeriod").number(end.lastPeriod).key("percent").number(end.percent);
+    w.key("reason").text(end.reason == loan::InsuranceEndReason::Midpoint ? "midpoint" : "balance");
+    if (end.lastPeriod >= 1 && static_cast<std::size_t>(end.lastPeriod) <= f.schedule.size())
+      isoDateOrNull(w, "date", f.schedule[static_cast<std::size_t>(end.lastPeriod - 1)].due);
+    w.endObject();
   }
   if (t.escrow.any()) {
     const loan::MonthlyEscrow m = loan::monthlyEscrowOf(t.escrow);
     const std::int64_t payment = f.schedule.empty() ? 0 : f.schedule.front().payment;
     const std::int64_t premium = f.schedule.empty() ? 0 : f.schedule.front().insurance;
-    r["escrow"] = {{"monthlyEscrow", money(m.escrow)},
-                   {"monthlyAssociationDues", money(m.dues)},
-                   {"totalMonthlyPayment", money(loan::totalMonthlyPayment(payment, premium, m))},
-                   {"inFinanceCharge", false}};
+    w.key("escrow").beginObject();
+    money(w, "monthlyEscrow", m.escrow);
+    money(w, "monthlyAssociationDues", m.dues);
+    money(w, "totalMonthlyPayment", loan::totalMonthlyPayment(payment, premium, m));
+    w.key("inFinanceCharge").boolean(false);
+    w.endObject();
   }
+}
+
+void resultsOf(JsonStream& w, const loan::LoanTerms& terms, const loan::Results& f) {
+  w.key("results").beginObject();
+  w.key("loanTypeName").text(f.loanTypeName);
+  w.key("loanType").text(std::string(1, f.loanType));
+  w.key("adjustableFlag").text(std::string(1, f.adjustableFlag));
+  money(w, "payment", f.payment);
+  if (f.enteredPayment != 0) {
+    money(w, "calculatedPayment", f.calculatedPayment);
+    w.key("enteredPaymentUsed").boolean(f.enteredPaymentUsed);
+  }
+  w.key("termMonths").number(f.termMonths);
+  w.key("balloonMonths").number(f.balloonMonths);
+  w.key("finalPeriod").number(f.finalPeriod);
+  money(w, "totalPrincipal", f.totalPrincipal);
+  money(w, "totalInterest", f.totalInterest);
+  money(w, "totalPaid", f.totalPaid);
+  money(w, "totalInsurance", f.totalInsurance);
+  money(w, "highestBalance", f.highestBalance);
+  money(w, "subsidyTotal", f.subsidyTotal);
+  if (f.hasExtras) money(w, "totalExtra", f.totalExtra);
+  // the premium the schedule's insurance figures are of, as the engine used it
+  w.key("insurance").beginObject().key("basis").text(basisName(f.insuranceBasis));
+  insuranceRows(w, f.insuranceRates);
+  w.endObject();
+  if (terms.aprAsked) {
+    rate(w, "annualPercentageRate", f.annualPercentageRate);
+    w.key("oddDays").number(f.oddDays.value_or(0));
+  }
+  todaysResults(w, terms, f);
+  w.endObject();
+}
+
+void scheduleOf(JsonStream& w, const loan::Results& f) {
+  w.key("schedule").beginArray();
+  for (const loan::ScheduleRow& l : f.schedule) {
+    w.beginObject().key("period").number(l.period);
+    money(w, "principal", l.principal);
+    money(w, "interest", l.interest);
+    money(w, "insurance", l.insurance);
+    money(w, "payment", l.payment);
+    money(w, "balance", l.balance);
+    if (f.hasExtras) money(w, "extra", l.extra);
+    if (l.due) w.key("date").text(loan::isoDate(*l.due));
+    w.endObject();
+  }
+  w.endArray();
 }
 
 }  // namespace
 
 std::string loanJson(const loan::LoanTerms& terms, const loan::Results& f, const JsonSettings& settings) {
-  const loan::Results& result = f;
-  Json j;
-  j["inputs"] = inputsOf(terms, settings);
-  // the adjustable-rate terms are those after the worksheet's defaults, as they went to the engine
-
-  Json r;
-  r["loanTypeName"] = f.loanTypeName;
-  r["loanType"] = std::string(1, f.loanType);
-  r["adjustableFlag"] = std::string(1, f.adjustableFlag);
-  r["payment"] = money(f.payment);
-  if (result.enteredPayment != 0) {
-    r["calculatedPayment"] = money(result.calculatedPayment);
-    r["enteredPaymentUsed"] = result.enteredPaymentUsed;
-  }
-  r["termMonths"] = f.termMonths;
-  r["balloonMonths"] = f.balloonMonths;
-  r["finalPeriod"] = result.finalPeriod;
-  r["totalPrincipal"] = money(f.totalPrincipal);
-  r["totalInterest"] = money(f.totalInterest);
-  r["totalPaid"] = money(f.totalPaid);
-  r["totalInsurance"] = money(f.totalInsurance);
-  r["highestBalance"] = money(f.highestBalance);
-  r["subsidyTotal"] = money(f.subsidyTotal);
-  if (f.hasExtras) r["totalExtra"] = money(f.totalExtra);
-  // the premium the schedule's insurance figures are of, as the engine used it
-  Json rates = Json::array();
-  for (const loan::InsuranceRate& row : f.insuranceRates)
-    rates.push_back({{"rate", formatDecimal(row.rate, 4)}, {"months", row.months}});
-  r["insurance"] = {{"basis", basisName(f.insuranceBasis)}, {"rates", rates}};
-  if (terms.aprAsked) {
-    r["annualPercentageRate"] = rate(f.annualPercentageRate);
-    r["oddDays"] = result.oddDays.value_or(0);
-  }
-  todaysResults(r, terms, f);
-  j["results"] = r;
-  if (f.estimate) j["loanEstimate"] = estimateJson(*f.estimate);
+  std::string out;
+  // a schedule row takes under 256 bytes: one allocation for the whole document
+  out.reserve(8192 + (settings.withSchedule ? 256 * f.schedule.size() : 0));
+  JsonStream w(out);
+  w.beginObject();
+  inputsOf(w, terms, settings);
+  resultsOf(w, terms, f);
+  if (f.estimate) estimateOf(w, *f.estimate);
   if (f.hasExtras) {
-    const loan::WithoutExtra& w = f.withoutExtra;
-    j["withoutExtra"] = {{"finalPeriod", w.finalPeriod},
-                         {"totalInterest", money(w.totalInterest)},
-                         {"totalPaid", money(w.totalPaid)},
-                         {"periodsSaved", w.finalPeriod - result.finalPeriod},
-                         {"interestSaved", money(w.totalInterest - f.totalInterest)}};
+    const loan::WithoutExtra& without = f.withoutExtra;
+    w.key("withoutExtra").beginObject();
+    w.key("finalPeriod").number(without.finalPeriod);
+    money(w, "totalInterest", without.totalInterest);
+    money(w, "totalPaid", without.totalPaid);
+    w.key("periodsSaved").number(without.finalPeriod - f.finalPeriod);
+    money(w, "interestSaved", without.totalInterest - f.totalInterest);
+    w.endObject();
   }
-  j["warnings"] = result.warnings;
-  j["disclosure"] = disclosureJson(f.disclosure);
-
-  Json stream = Json::array();
-  for (const loan::StreamGroup& g : f.stream) stream.push_back({{"count", g.count}, {"amount", money(g.amount)}});
-  j["stream"] = stream;
+  texts(w, "warnings", f.warnings);
+  disclosureOf(w, f.disclosure);
+  w.key("stream").beginArray();
+  for (const loan::StreamGroup& g : f.stream) {
+    w.beginObject().key("count").number(g.count);
+    money(w, "amount", g.amount);
+    w.endObject();
+  }
+  w.endArray();
   if (!f.rateSteps.empty()) {
-    Json steps = Json::array();
+    w.key("rateSteps").beginArray();
     for (const loan::RateStep& s : f.rateSteps) {
-      steps.push_back({{"rate", rate(s.rate)},
-                       {"rateMonths", s.rateMonths},
-                       {"amortMonths", s.amortMonths},
-                       {"basis", std::string(1, s.basis)}});
+      w.beginObject();
+      rate(w, "rate", s.rate);
+      w.key("rateMonths").number(s.rateMonths).key("amortMonths").number(s.amortMonths);
+      w.key("basis").text(std::string(1, s.basis)).endObject();
     }
-    j["rateSteps"] = steps;
+    w.endArray();
   }
-  if (!settings.withSchedule) return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-  Json schedule = Json::array();
-  for (const loan::ScheduleRow& l : f.schedule) {
-    schedule.push_back({{"period", l.period},
-                        {"principal", money(l.principal)},
-                        {"interest", money(l.interest)},
-                        {"insurance", money(l.insurance)},
-                        {"payment", money(l.payment)},
-                        {"balance", money(l.balance)}});
-    if (f.hasExtras) schedule.back()["extra"] = money(l.extra);
-    if (l.due) schedule.back()["date"] = loan::isoDate(*l.due);
-  }
-  j["schedule"] = schedule;
-  // a file name given on the command line may hold bytes that are not UTF-8
-  return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  if (settings.withSchedule) scheduleOf(w, f);
+  w.endObject();
+  out += '\n';
+  return out;
 }
 
 }  // namespace kv::documents

@@ -13,12 +13,14 @@
 #include "screen/ncurses_terminal.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -51,6 +53,15 @@ struct Chunk {
   std::optional<Size> resize;
 };
 
+// SIGWINCH for the reader alone, as in the program, which has one thread: here it would break the other
+// threads' waits.
+void onlyTheReaderIsResized() {
+  sigset_t resize;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  ::pthread_sigmask(SIG_BLOCK, &resize, nullptr);
+}
+
 // The pseudo-terminal the decoder reads as its keyboard; what the screen writes to it is drained and dropped.
 struct Pty {
   int master = -1;
@@ -70,8 +81,12 @@ struct Pty {
     terminal = std::make_unique<NcursesTerminal>();
     const int out = ::dup(master);
     drain = std::thread([out] {
+      onlyTheReaderIsResized();
       char buffer[4096];
-      while (::read(out, buffer, sizeof buffer) > 0) {
+      // a drain that stopped would leave the screen's next refresh waiting for ever on a full terminal
+      for (;;) {
+        const ssize_t n = ::read(out, buffer, sizeof buffer);
+        if (n <= 0 && !(n < 0 && errno == EINTR)) break;
       }
     });
     drain.detach();
@@ -84,12 +99,12 @@ Pty& pty() {
 }
 
 // What a terminal emulator does when its window changes: the new size on the terminal, then SIGWINCH.
-void resize(int master, Size size) {
+void resize(int master, Size size, pthread_t reader) {
   winsize w{};
   w.ws_row = size.rows;
   w.ws_col = size.cols;
   check(::ioctl(master, TIOCSWINSZ, &w) == 0);
-  ::kill(::getpid(), SIGWINCH);
+  ::pthread_kill(reader, SIGWINCH);
 }
 
 void writeAll(int fd, const std::string& bytes) {
@@ -129,14 +144,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (p.terminal->readKeyWithin(0ms)) {
   }
   std::atomic<bool> written{false};
+  const pthread_t reader = ::pthread_self();
   std::thread writer([&] {
+    onlyTheReaderIsResized();
     for (const Chunk& c : chunks) {
       // Ctrl-C, Ctrl-Z and Ctrl-\ the terminal takes for its signals, and signals no one: nothing runs in front of it
       writeAll(p.master, c.bytes);
-      if (c.resize) resize(p.master, *c.resize);
+      if (c.resize) resize(p.master, *c.resize, reader);
       std::this_thread::sleep_for(c.pause);
     }
-    if (resized) resize(p.master, kSizes[0]);
+    if (resized) resize(p.master, kSizes[0], reader);
     std::this_thread::sleep_for(120ms);  // past the escape delay and the sequence gap
     // said before the mark is written, or the reader could take the mark before it knows it is the mark
     written = true;

@@ -1,6 +1,7 @@
 #include "loan/term_table.hpp"
 
 #include <algorithm>
+#include <cctype>
 
 namespace kv::loan {
 
@@ -147,6 +148,40 @@ std::vector<std::string_view> termNames() {
   std::vector<std::string_view> names;
   for (const TermRow& r : kRows) names.push_back(r.name);
   return names;
+}
+
+std::vector<std::string> listItems(const std::string& text) {
+  std::vector<std::string> items;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t semi = text.find(';', from);
+    items.push_back(text.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
+    if (semi == std::string::npos) break;
+    from = semi + 1;
+  }
+  return items;
+}
+
+std::optional<InputError> addTextValue(const TermRow& row, const std::string& text, TermValues& values) {
+  if (text.empty()) return std::nullopt;
+  const std::string name(row.name);
+  switch (row.arity) {
+    case Arity::Flag: {
+      std::string v = text;
+      std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (v == "1" || v == "yes" || v == "true" || v == "x") values[name].emplace_back();
+      else if (v != "0" && v != "no" && v != "false")
+        return InputError{"--" + name, "'" + text + "' is neither yes nor no"};
+      break;
+    }
+    case Arity::Many:
+      values[name] = listItems(text);
+      break;
+    case Arity::One:
+      values[name].push_back(text);
+      break;
+  }
+  return std::nullopt;
 }
 
 std::string_view helpGroupTitle(HelpGroup group) {

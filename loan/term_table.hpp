@@ -3,11 +3,13 @@
 /// name), the member of LoanTerms it fills, its form and limits, its help group, whether a loan file supplies
 /// it, and the term the checks name, which each screen maps to its field. A new term is a row here.
 
+#include "loan/input_error.hpp"
 #include "loan/term_error.hpp"
 #include "loan/terms.hpp"
 
 #include <array>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -77,6 +79,14 @@ std::vector<std::string_view> termNames();
 
 /// The values given for each row by name (a flag that is set holds one empty value).
 using TermValues = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+/// The values of a repeated term given as one text, separated by ";".
+std::vector<std::string> listItems(const std::string& text);
+
+/// A row's value given as one text, as a batch file's cell or a JSON string gives it: a flag as 1, yes, true or
+/// x (set) or 0, no or false (not set), in any case; a repeated term's values separated by ";"; an empty text
+/// gives nothing.
+std::optional<InputError> addTextValue(const TermRow& row, const std::string& text, TermValues& values);
 
 /// A help group's title.
 std::string_view helpGroupTitle(HelpGroup group);

@@ -10,6 +10,7 @@
 #include "print_window.hpp"
 #include "refinance_screen.hpp"
 #include "screens/kva001l.hpp"
+#include "screens/kva001w.hpp"
 #include "term_screens.hpp"
 #include "todays_terms.hpp"
 
@@ -137,7 +138,7 @@ void fillScreen(screen::ScreenControl& c, const SlotComparison& comparison, bool
     for (char& ch : name) {
       if (ch < ' ' || ch > '~') ch = '?';
     }
-    if (name.size() > static_cast<std::size_t>(l::kCellWidth)) name.resize(static_cast<std::size_t>(l::kCellWidth));
+    if (name.size() > static_cast<std::size_t>(l::kNameLength)) name.resize(static_cast<std::size_t>(l::kNameLength));
     const auto right = [](const std::string& s) {
       const auto width = static_cast<std::size_t>(l::kCellWidth);
       return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
@@ -258,7 +259,7 @@ class ComparisonScreen {
       say(capitals(*comparison.refused));
       return;
     }
-    const std::optional<PrintChoice> choice = askWhereToPrint(program_);
+    const std::optional<PrintChoice> choice = askWhereToPrint(program_, screens::kKva001wComparison);
     if (!choice) return;
     say(printComparison(comparison, program_.settings, *choice, readClock()));
   }

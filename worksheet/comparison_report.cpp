@@ -165,7 +165,7 @@ std::string slotName(const SlotComparison& comparison, int k) {
   const auto& c = comparison.columns[static_cast<std::size_t>(k - 1)];
   if (!c) return "";
   std::string name = printable(c->name);
-  if (name.size() > kWidth) name.resize(kWidth);
+  if (name.size() > static_cast<std::size_t>(l::kNameLength)) name.resize(static_cast<std::size_t>(l::kNameLength));
   return name;
 }
 

@@ -105,18 +105,15 @@ void refuseTodaysTerm(Program& program, const loan::TermRefusal& refused) {
   else showCappedRates(program, false);
 }
 
-// The rate path, the insurance's end and the escrow, then the Loan Estimate's figures.
-std::vector<std::string> estimateLinesOf(const loan::LoanTerms& terms, const loan::EngineTerms& sent,
-                                         ConstBytes computed, const EngineEntry& probe) {
+// The rate path, the insurance's end and the escrow, and the Loan Estimate's figures, onto the worksheet.
+void keepTodaysFigures(Worksheet& sheet, const loan::LoanTerms& terms, const loan::EngineTerms& sent,
+                       const EngineEntry& probe) {
+  const ConstBytes computed(sheet.request);
   const auto schedule = loan::scheduleRowsOf(computed);
   const std::int64_t firstPayment = schedule.empty() ? 0 : schedule.front().payment;
   const std::int64_t firstPremium = schedule.empty() ? 0 : schedule.front().insurance;
-  std::vector<std::string> lines = loan::todaysSummaryLines(terms, sent, firstPayment, firstPremium);
-  if (!lines.empty()) lines.emplace_back();
-  for (std::string& line :
-       loan::loanEstimateLines(loan::loanEstimateOf(loan::estimateInputOf(terms, sent, computed, probe))))
-    lines.push_back(std::move(line));
-  return lines;
+  sheet.todaysSummary = loan::todaysSummaryLines(terms, sent, firstPayment, firstPremium);
+  sheet.estimate = loan::loanEstimateOf(loan::estimateInputOf(terms, sent, computed, probe));
 }
 
 // A loan above the property's value, or an escrow many times the payment: told on the next screen's message line.
@@ -175,7 +172,8 @@ ComputeOutcome computeLoan(Program& program, const EngineEntry& engine) { return
 
 ComputeOutcome computeLoan(Program& program, const EngineEntry& engine, const EngineEntry& probe) {
   Worksheet& sheet = program.sheet;
-  sheet.estimateLines.clear();
+  sheet.todaysSummary.clear();
+  sheet.estimate.reset();
   ensureTermSetsComplete(program);
   // caps still refused were just shown with their reason and left with End: nothing is computed, as for dates
   if (checkCappedRatesOfSheet(sheet)) return ComputeOutcome::Refused;
@@ -196,7 +194,7 @@ ComputeOutcome computeLoan(Program& program, const EngineEntry& engine, const En
       sheet, engine, [&program] { return confirmPayment(program); }, loan::settlementCodes(sent.terms),
       loan::loanTypeFields(sent.terms.types).type());
   if (settled == ComputeOutcome::Computed) {
-    sheet.estimateLines = estimateLinesOf(terms, sent, ConstBytes(sheet.request), probe);
+    keepTodaysFigures(sheet, terms, sent, probe);
     sheet.engineConsole = todaysWarning(terms, sent, paymentAmount(sheet));
     return ComputeOutcome::Computed;
   }

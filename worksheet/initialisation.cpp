@@ -34,7 +34,8 @@ void initialiseWorksheet(Worksheet& sheet, const Settings& settings) {
   clearExtraPayments(sheet);
   clearCappedRates(sheet);
   clearPropertyAndEscrow(sheet);
-  sheet.estimateLines.clear();
+  sheet.todaysSummary.clear();
+  sheet.estimate.reset();
   sheet.extraOutcome = ExtraOutcome{};
   markLoanSaved(sheet);
 }

@@ -247,17 +247,15 @@ void applyEqual(Worksheet& sheet, const LoanFileField* field) {
     putEqualTerms(sheet.equalTerms, *equal);
 }
 
-// Today's terms in the forms kvcalc writes them (loan_file_terms.hpp), read from and put on KVA001X and KVA001O.
-LoanFileFault todaysFault(char screenCode) {
-  return LoanFileFault{.kind = LoanFileFault::Kind::Field, .screenCode = screenCode, .field = 0};
-}
+// Today's terms in the forms kvcalc writes them (loan_file_terms.hpp), read from and put on KVA001X and KVA001O; a
+// damaged one is told as the premium's is, by where it starts.
 
 std::optional<std::string> writeCaps(const Worksheet& sheet) {
   const auto caps = cappedRatesOfSheet(sheet);
   if (!caps) return std::nullopt;
   return cappedRatesData(*caps);
 }
-LoanFileFault checkCaps(std::string_view data) { return cappedRatesOf(data) ? LoanFileFault{} : todaysFault('C'); }
+LoanFileFault checkCaps(std::string_view data) { return cappedRatesOf(data) ? LoanFileFault{} : damagedField(); }
 void applyCaps(Worksheet& sheet, const LoanFileField* field) {
   std::optional<loan::CappedRates> caps;
   if (field != nullptr) caps = cappedRatesOf(field->data);
@@ -274,7 +272,7 @@ std::optional<std::string> writeDatedIndex(const Worksheet& sheet) {
   if (!caps) return std::nullopt;
   return datedIndexData(*caps);
 }
-LoanFileFault checkDatedIndex(std::string_view data) { return datedIndexOf(data) ? LoanFileFault{} : todaysFault('C'); }
+LoanFileFault checkDatedIndex(std::string_view data) { return datedIndexOf(data) ? LoanFileFault{} : damagedField(); }
 // after the caps, whose rows by period it follows
 void applyDatedIndex(Worksheet& sheet, const LoanFileField* field) {
   if (field == nullptr || !holdsCaps(sheet)) return;
@@ -291,7 +289,7 @@ std::optional<std::string> writeProperty(const Worksheet& sheet) {
   if (!property) return std::nullopt;
   return propertyData(*property);
 }
-LoanFileFault checkProperty(std::string_view data) { return propertyOf(data) ? LoanFileFault{} : todaysFault('O'); }
+LoanFileFault checkProperty(std::string_view data) { return propertyOf(data) ? LoanFileFault{} : damagedField(); }
 void applyProperty(Worksheet& sheet, const LoanFileField* field) {
   putProperty(sheet, field != nullptr ? propertyOf(field->data) : std::nullopt);
 }
@@ -301,7 +299,7 @@ std::optional<std::string> writeEscrow(const Worksheet& sheet) {
   if (!escrow.any()) return std::nullopt;
   return escrowData(escrow);
 }
-LoanFileFault checkEscrow(std::string_view data) { return escrowOf(data) ? LoanFileFault{} : todaysFault('O'); }
+LoanFileFault checkEscrow(std::string_view data) { return escrowOf(data) ? LoanFileFault{} : damagedField(); }
 void applyEscrow(Worksheet& sheet, const LoanFileField* field) {
   putEscrow(sheet, field != nullptr ? escrowOf(field->data).value_or(loan::EscrowTerms{}) : loan::EscrowTerms{});
 }

@@ -153,7 +153,10 @@ loan::LoanTerms computedTermsOf(const Worksheet& sheet) {
 }
 
 loan::Results computedResultsOf(const Worksheet& sheet) {
-  return loan::resultsOf(computedTermsOf(sheet), ConstBytes(sheet.request), sheet.extraOutcome);
+  loan::Results r = loan::resultsOf(computedTermsOf(sheet), ConstBytes(sheet.request), sheet.extraOutcome);
+  // today's lines only where the loan has today's terms, as kvcalc's results have them
+  r.todaysSummary = sheet.todaysSummary;
+  return r;
 }
 
 void putEntry(ScreenControl& c, const loan::LoanTerms& t) {

@@ -43,7 +43,9 @@ std::optional<std::string> printFileName(PrintKind kind, std::string_view typed)
   return name;
 }
 
-std::optional<PrintChoice> askWhereToPrint(Program& program) {
+std::optional<PrintChoice> askWhereToPrint(Program& program) { return askWhereToPrint(program, screens::kKva001w); }
+
+std::optional<PrintChoice> askWhereToPrint(Program& program, const screen::ScreenDef& window) {
   screen::ScreenControl& c = program.sheet.printWindow;
   if (c.field(w::kWhere).find_first_of("PFDC") == std::string_view::npos) c.setField(w::kWhere, "P");
   std::string shown = printerDestination(program.settings.printer);
@@ -53,7 +55,7 @@ std::optional<PrintChoice> askWhereToPrint(Program& program) {
   c.setField(w::kPrinter, shown);
   c.currentField = w::kWhere;  // each F4 starts on the choice, the last one offered
   for (;;) {
-    const screen::KeyCode pressed = program.screens.show(screens::kKva001w, c);
+    const screen::KeyCode pressed = program.screens.show(window, c);
     c.setField(w::kMessage, "");
     if (pressed == key::kEnd) return std::nullopt;
     if (pressed != key::kEnter && pressed != key::kF4) {

@@ -3,6 +3,8 @@
 
 #include "program.hpp"
 
+#include "screen/screen_def.hpp"
+
 #include <optional>
 #include <string>
 
@@ -22,5 +24,8 @@ std::optional<std::string> printFileName(PrintKind kind, std::string_view typed)
 
 /// Shows KVA001W until ENTER (the choice, checked) or END (nothing: the loan stays on its screen).
 std::optional<PrintChoice> askWhereToPrint(Program& program);
+
+/// The same window with the texts of `window` (one of KVA001W's definitions, its fields the same).
+std::optional<PrintChoice> askWhereToPrint(Program& program, const screen::ScreenDef& window);
 
 }  // namespace kv::worksheet

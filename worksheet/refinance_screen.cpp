@@ -111,7 +111,7 @@ std::string fillRefinancing(screen::ScreenControl& c, const ComparisonSlots& slo
     for (char& ch : name) {
       if (ch < ' ' || ch > '~') ch = '?';
     }
-    if (name.size() > static_cast<std::size_t>(l::kCellWidth)) name.resize(static_cast<std::size_t>(l::kCellWidth));
+    if (name.size() > static_cast<std::size_t>(l::kNameLength)) name.resize(static_cast<std::size_t>(l::kNameLength));
     c.setField(r::nameField(k), right(name));
     for (int line = 1; line <= r::kLines; ++line) {
       const auto n = static_cast<std::size_t>(line - 1);

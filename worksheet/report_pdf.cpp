@@ -33,8 +33,11 @@ std::vector<std::string> summaryPage(const Worksheet& sheet, const Settings& set
 }
 
 std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& settings, const ReportClock& clock) {
+  // a loan of today's terms gets the Loan Estimate's page, as kvcalc's --loan-estimate does
+  const bool todays = !sheet.todaysSummary.empty() && sheet.estimate;
   return reportPdf(sheet, settings, clock, reportBytes(sheet, settings, clock.date, clock.time),
-                   worksheetSummary(sheet));
+                   worksheetSummary(sheet),
+                   todays ? loan::loanEstimateLines(*sheet.estimate) : std::vector<std::string>{});
 }
 
 std::optional<std::string> reportPdf(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,

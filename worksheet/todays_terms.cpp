@@ -163,6 +163,10 @@ std::optional<loan::TermRefusal> checkCappedRatesOfSheet(const Worksheet& sheet)
   const std::optional<loan::CappedRates> caps = cappedRatesOfSheet(sheet);
   if (!caps) return std::nullopt;
   const loan::LoanTerms terms = loanTermsOf(sheet);
+  // the caps make the loan a step loan of their own: another type beside them would be dropped unseen
+  if (terms.types.count() != 1) {
+    return loan::TermRefusal{"first-cap", "caps are for an adjustable loan alone: clear the other box, or F2 here"};
+  }
   const int term = static_cast<int>(terms.termMonths.units());
   for (const loan::IndexValue& v : caps->indexPath) {
     if (v.period != 0 && v.date) return loan::TermRefusal{"index-path", "gives a row a period and a date: give one"};

@@ -545,7 +545,7 @@ class Viewer {
   // any other key goes back.
   void showEstimate() {
     namespace z = screens::kva001z;
-    const std::vector<std::string>& lines = sheet_.estimateLines;
+    const std::vector<std::string> lines = sheet_.estimateLines();
     const int pages = std::max(1, static_cast<int>((lines.size() + z::kLines - 1) / z::kLines));
     int page = 1;
     for (;;) {

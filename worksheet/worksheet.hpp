@@ -17,10 +17,12 @@
 #include "screens/kva001w.hpp"
 
 #include "loan/calculation_types.hpp"
+#include "loan/loan_estimate.hpp"
 #include "request_layout.hpp"
 #include "screen/screen_control.hpp"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,9 +82,19 @@ struct Worksheet {
   /// Beside the request: the extras the last computation paid and the loan without them.
   ExtraOutcome extraOutcome;
   ViewerState viewer;
-  /// The last computation's rate path, insurance end and escrow, then its Loan Estimate figures (F7 in the
-  /// viewer); lines of at most 78 characters.
-  std::vector<std::string> estimateLines;
+  /// The last computation's lines of the rate path, the insurance's end and the escrow, and its Loan Estimate
+  /// figures: F7 in the viewer, and the PDF's summary and Loan Estimate pages.
+  std::vector<std::string> todaysSummary;
+  std::optional<loan::LoanEstimate> estimate;
+  /// The lines F7 shows: the summary's, then the figures' (at most 78 characters each).
+  std::vector<std::string> estimateLines() const {
+    std::vector<std::string> lines = todaysSummary;
+    if (!lines.empty()) lines.emplace_back();
+    if (estimate) {
+      for (std::string& line : loan::loanEstimateLines(*estimate)) lines.push_back(std::move(line));
+    }
+    return lines;
+  }
   /// The engine's console line of the last computation, until a screen has shown it.
   std::string engineConsole;
   /// The loan file record of the loan as it was last saved, retrieved or cleared; empty before the

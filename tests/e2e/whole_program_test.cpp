@@ -213,12 +213,28 @@ TEST_F(WholeProgram, AnInterestOnlyTenOneTypedOnTheCapsScreenPaysInterestThenAmo
   EXPECT_EQ(read(request, rq::schedule.at(120, rq::schedule_row::payment)).units(), 100'000);
   EXPECT_EQ(read(request, rq::schedule.at(121, rq::schedule_row::payment)).units(), 202'153);
   EXPECT_NE(estimate.find("PAGE 2 OF 2"), std::string::npos) << estimate;
-  const std::vector<std::string>& lines = driver.sheet().estimateLines;
+  const std::vector<std::string> lines = driver.sheet().estimateLines();
   const auto has = [&](std::string_view text) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
   };
   EXPECT_TRUE(has("yes, for your first 120 payments"));
   EXPECT_TRUE(has("only interest"));
+}
+
+TEST_F(WholeProgram, F4ToAPdfPrinterGivesALoanOfTodaysTermsItsLoanEstimatePage) {
+  // the interest-only 10/1 on a property of 400,000.00 (75 %, so no premium to end) with 4,800.00 of taxes a year
+  settings.printer = (dir.path() / "todays.pdf").string();
+  vt.type("x<Enter><Enter><Enter>360<Enter><Enter>4<Enter>300000<Enter><Enter><Enter><Enter><Enter>X");
+  vt.type("<F8>400000<Tab><Tab>4800<F3><F4>");
+  vt.type("<Tab><Tab>3<F6><Tab>2.25<Tab>5<Tab>2<Tab>5<Tab><Tab>120<Tab><Tab><Tab>120<F3><Enter><End><End>");
+  EXPECT_EQ(run().reason, EndReason::EndKey);
+  const std::string summary = testing::pdfPageText(dir.path() / "todays.pdf", 1);
+  EXPECT_NE(summary.find("Rates projected: 4.000 % from period 1, 5.250 % from period 121"), std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("Monthly escrow 400.00"), std::string::npos) << summary;
+  const std::string estimate = testing::pdfPageText(dir.path() / "todays.pdf", 2);
+  EXPECT_NE(estimate.find("Projected payments"), std::string::npos) << estimate;
+  EXPECT_NE(estimate.find("yes, for your first 120 payments"), std::string::npos) << estimate;
 }
 
 TEST_F(WholeProgram, AMissingEngineModuleEndsTheProgramNamingIt) {

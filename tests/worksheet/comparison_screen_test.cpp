@@ -15,6 +15,7 @@
 #include "screens/kva001l.hpp"
 #include "screens/kva001r.hpp"
 
+#include "screen/golden_screen.hpp"
 #include "screen/messages.hpp"
 
 #include <unistd.h>
@@ -96,7 +97,7 @@ class ComparisonScreenTest : public ComputeFixture {
 TEST_F(ComparisonScreenTest, TwoOffersSideBySideWithTheirDifferencesAndBreakEven) {
   bothOffers();
   EXPECT_EQ(cell(0, 1), "30 YEARS");
-  EXPECT_EQ(cell(0, 2), "15 YEARS, POI");
+  EXPECT_EQ(cell(0, 2), "15 YEARS, PO");
   struct Line {
     int line;
     const char* first;
@@ -110,6 +111,7 @@ TEST_F(ComparisonScreenTest, TwoOffersSideBySideWithTheirDifferencesAndBreakEven
     EXPECT_EQ(cell(x.line, 2), x.second) << l::kLoanLabels[static_cast<std::size_t>(x.line - 1)];
   }
   EXPECT_EQ(vt.textAt(1, 30, 22), "THE LOANS SIDE BY SIDE");
+  EXPECT_TRUE(screen::matchesGoldenScreen(vt, "KVA001L"));
   // the comparison only reads the worksheet: nothing computed there, the payment as typed
   EXPECT_EQ(paymentAmount(), 0);
   EXPECT_TRUE(std::all_of(sheet.request.begin(), sheet.request.end(), [](unsigned char b) { return b == 0; }));
@@ -178,6 +180,9 @@ TEST_F(ComparisonScreenTest, ALoanFileGoesIntoTheSlotItIsNamedIn) {
 
 TEST_F(ComparisonScreenTest, F4PrintsTheComparisonWhereTheWindowSays) {
   bothOffers();
+  compare("<F4>");
+  EXPECT_EQ(vt.textAt(9, 28, 23), "PRINT THE COMPARISON TO");
+  EXPECT_EQ(vt.textAt(14, 19, 22), "C = ITS FIGURES AS CSV");
   compare("<F4>F<Tab>CMP<Enter>");
   EXPECT_EQ(messageLine().substr(0, 25), "REPORT PRINTED TO CMP.PRN");
   const std::string report = contentsOf("CMP.PRN");
@@ -207,11 +212,11 @@ TEST_F(ComparisonScreenTest, F4PrintsTheComparisonWhereTheWindowSays) {
   EXPECT_EQ(printed("TOTAL INTEREST", 1), "382,632.00");
   EXPECT_EQ(printed("TOTAL INTEREST", 2), "148,421.40");
   EXPECT_EQ(printed("BREAK-EVEN PERIOD", 2), "10");
-  EXPECT_EQ(printed("LOAN", 2), "15 YEARS, POI");
+  EXPECT_EQ(printed("LOAN", 2), "15 YEARS, PO");
 
   compare("<F4>C<Tab>CMP<Enter>");
   const std::string csv = contentsOf("CMP.CSV");
-  EXPECT_NE(csv.find("figure,30 YEARS,15 YEARS POI,,\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("figure,30 YEARS,15 YEARS PO,,\r\n"), std::string::npos) << csv;
   EXPECT_NE(csv.find("FIRST PAYMENT,1896.20,2491.23,,\r\n"), std::string::npos) << csv;
   EXPECT_NE(csv.find("AGAINST THE FIRST: BREAK-EVEN DATE,,10/01/27,,\r\n"), std::string::npos) << csv;
 
@@ -320,6 +325,7 @@ TEST_F(RefinanceScreenTest, TheFirstLoanAfterItsPaymentsAgainstEachNewOne) {
   EXPECT_EQ(refinanced(9, 1), "278,648.88");
   EXPECT_EQ(refinanced(9, 2), "152,181.48");
   EXPECT_EQ(refinanced(10, 2), "+126,467.40");
+  EXPECT_TRUE(screen::matchesGoldenScreen(vt, "KVA001R"));
   // payments past the existing loan's end are refused in words, nothing figured
   compare("<PageDown><PageDown>400<Enter>");
   EXPECT_NE(messageLine().find("PAID OFF IN PERIOD 360"), std::string::npos) << messageLine();

@@ -77,6 +77,10 @@ TEST_F(TodaysTermScreens, F6OnTheAdjustableTermsTypesAFiveOneThatTheLoanIsComput
   ASSERT_EQ(c.indexPath.size(), 2u);
   EXPECT_EQ(c.indexPath[1], (loan::IndexValue{73, loan::Rate::fromUnits(3500)}));
   EXPECT_FALSE(checkCappedRatesOfSheet(sheet));
+  // beside another type the caps are refused: they would make it a step loan of their own
+  tick({box::kAdjustable, box::kBiweekly});
+  ASSERT_TRUE(checkCappedRatesOfSheet(sheet));
+  EXPECT_EQ(checkCappedRatesOfSheet(sheet)->term, "first-cap");
   // the adjustable box gone, no caps reach the model
   tick({});
   EXPECT_FALSE(loanTermsOf(sheet).cappedRates);
@@ -168,8 +172,8 @@ TEST_F(TodaysTermScreens, ADamagedFieldOfTodaysTermsIsNotALoanFile) {
   const std::string bytes = loanFileBytes(file);
   const LoanFileFault fault =
       loanFileFault(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
-  EXPECT_EQ(fault.kind, LoanFileFault::Kind::Field);
-  EXPECT_EQ(fault.screenCode, 'O');
+  EXPECT_EQ(fault.kind, LoanFileFault::Kind::Fields);
+  EXPECT_EQ(fault.size, kLoanFileSize) << "told by where the field starts, right after the record";
 }
 
 }  // namespace

@@ -23,25 +23,6 @@ std::string lowered(std::string s) {
   return s;
 }
 
-std::optional<bool> flagValue(const std::string& cell) {
-  const std::string v = lowered(cell);
-  if (v == "1" || v == "yes" || v == "true" || v == "x") return true;
-  if (v == "0" || v == "no" || v == "false") return false;
-  return std::nullopt;
-}
-
-std::vector<std::string> splitList(const std::string& cell) {
-  std::vector<std::string> items;
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t semi = cell.find(';', from);
-    items.push_back(cell.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
-    if (semi == std::string::npos) break;
-    from = semi + 1;
-  }
-  return items;
-}
-
 // A spreadsheet set to a language whose decimal mark is a comma writes 10,5 and 250000,50 (with points between
 // thousands, 250.000,50): in a file it separated by semicolons such a figure is read with its comma as the point. A
 // rate has two whole digits, so its one comma is its decimal mark; an amount has two decimals, so a comma before
@@ -85,7 +66,7 @@ std::string amountWithDecimalComma(std::string figure) {
 std::string withDecimalComma(const std::string& cell, char end, std::string (*read)(std::string)) {
   std::string out;
   bool first = true;
-  for (const std::string& item : splitList(cell)) {
+  for (const std::string& item : loan::listItems(cell)) {
     if (!first) out += ';';
     first = false;
     const std::size_t cut = item.find(end);
@@ -113,7 +94,7 @@ BatchLine lineOf(int number, const std::vector<std::string>& cells, const BatchC
   }
   for (std::size_t c = 0; c < cells.size(); ++c) {
     const std::string cell = decimalComma ? decimalCommaCell(*columns[c], cells[c]) : cells[c];
-    if (auto e = addBatchCell(*columns[c], cell, line.values)) {
+    if (auto e = loan::addTextValue(*columns[c], cell, line.values)) {
       line.error = e->line();
       return line;
     }
@@ -125,26 +106,6 @@ BatchLine lineOf(int number, const std::vector<std::string>& cells, const BatchC
 std::string cut(std::string error) { return loan::cutMessage(std::move(error)); }
 
 }  // namespace
-
-std::optional<InputError> addBatchCell(const LoanOption& option, const std::string& cell, OptionValues& values) {
-  if (cell.empty()) return std::nullopt;
-  const std::string name(option.name);
-  switch (option.arity) {
-    case Arity::Flag: {
-      const auto set = flagValue(cell);
-      if (!set) return InputError{"--" + name, "'" + cell + "' is neither yes nor no"};
-      if (*set) values[name].emplace_back();
-      break;
-    }
-    case Arity::Many:
-      values[name] = splitList(cell);
-      break;
-    case Arity::One:
-      values[name].push_back(cell);
-      break;
-  }
-  return std::nullopt;
-}
 
 BatchLineReader::Read BatchLineReader::next(std::string& text) {
   in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));

@@ -61,11 +61,6 @@ struct BatchLine {
 
 BatchLine readBatchLine(int number, std::string_view text, const BatchHeader& header);
 
-/// One cell of a batch line into the values of its column's option: empty leaves the option out, a repeated
-/// option's values are separated by ";", a flag is yes or no (or 1, true, x / 0, false); a flag's other words
-/// are the error.
-std::optional<InputError> addBatchCell(const LoanOption& option, const std::string& cell, OptionValues& values);
-
 /// A loan line read as far as its loan input, which any thread may do ahead of the one that computes it.
 struct ParsedLoan {
   int line = 0;

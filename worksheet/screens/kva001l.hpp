@@ -16,6 +16,8 @@ inline constexpr int kSlots = 4;
 /// A figure's cell: the widest figure, a signed difference of nine integer digits, fits without separators.
 inline constexpr int kCellWidth = 13;
 inline constexpr int kFileNameLength = 8;
+/// A slot's name: a column short of its cell, so that two names never run together.
+inline constexpr int kNameLength = kCellWidth - 1;
 /// Slot k (1..4) takes columns 24 + 14 (k - 1) onward, right-aligned beside a label of 21 columns.
 constexpr int cellColumn(int slot) { return 24 + 14 * (slot - 1); }
 inline constexpr int kFileRow = 3, kNameRow = 4, kFirstFigureRow = 5;

@@ -44,4 +44,21 @@ inline constexpr std::array kKva001wFields{
 inline constexpr ScreenDef kKva001w{"KVA001W", kKva001wAreas, kKva001wFrames, kKva001wTexts, kKva001wFields};
 static_assert(fitsOn80x25(kKva001w), "KVA001W does not fit");
 
+// The same window over the loans side by side: the comparison goes where the loan would.
+inline constexpr std::array kKva001wComparisonTexts{
+    //         row col colour           text
+    ScreenText{9, 28, Colour::Heading, "PRINT THE COMPARISON TO"},
+    ScreenText{11, 8, Colour::Text, "Where:"},
+    ScreenText{11, 19, Colour::Text, "P = THE PRINTER:"},
+    ScreenText{12, 19, Colour::Text, "F = A REPORT FILE           (blank name: KORVALD.PRN)"},
+    ScreenText{13, 19, Colour::Text, "D = A PDF OF ITS PAGE       (blank name: KORVALD.PDF)"},
+    ScreenText{14, 19, Colour::Text, "C = ITS FIGURES AS CSV      (blank name: KORVALD.CSV)"},
+    ScreenText{16, 8, Colour::Text, "File name:"},
+    ScreenText{17, 19, Colour::Text, "a name without an ending gets .PRN, .PDF or .CSV"},
+    ScreenText{20, 8, Colour::Text, "TAB = NEXT FIELD   ENTER = PRINT   END = CANCEL"},
+};
+inline constexpr ScreenDef kKva001wComparison{"KVA001W", kKva001wAreas, kKva001wFrames, kKva001wComparisonTexts,
+                                              kKva001wFields};
+static_assert(fitsOn80x25(kKva001wComparison), "KVA001W over the comparison does not fit");
+
 }  // namespace kv::worksheet::screens
