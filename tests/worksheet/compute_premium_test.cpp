@@ -8,6 +8,8 @@
 #include "report_pdf.hpp"
 #include "term_screens.hpp"
 
+#include "loan/request_fill.hpp"
+
 #include "screens/kva001d.hpp"
 
 #include <algorithm>
@@ -116,6 +118,55 @@ TEST_F(PremiumTest, TheDefaultAfterAnotherLeavesTheRecordAsIfThereHadBeenNoOther
   ASSERT_EQ(compute(), ComputeOutcome::Computed);
   EXPECT_EQ(calls.back().after, firstAfter);
   EXPECT_EQ(premiumOf(sheet), std::nullopt);
+}
+
+// For every kind of loan the default premium's record is the one the program sent before the premium could be
+// chosen: a second computation, filled as it was then (the request's premium fields left as the engine wrote
+// them back), gives the bytes the program now gives, and so does the default after another premium.
+TEST_F(PremiumTest, EveryKindWithTheDefaultPremiumKeepsItsRecordByteForByte) {
+  using namespace box;
+  const std::pair<const char*, std::vector<int>> kinds[] = {
+      {"fixed", {}},
+      {"biweekly", {kBiweekly}},
+      {"gem", {kGem}},
+      {"step", {kStepRate}},
+      {"buydown", {kBuydown}},
+      {"equal", {kEqual}},
+      {"adjustable", {kAdjustable}},
+      {"gpm3", {kGpm3}},
+      {"interestOnlyThenStep", {kInterestOnly, kStepRate}},
+  };
+  for (const auto& [id, boxes] : kinds) {
+    SCOPED_TRACE(id);
+    sheet.request.fill(0);
+    calls.clear();
+    enterLoan("360", kRate, kAmount);
+    for (const int k : boxes) sheet.entry.setField(screens::kva001::boxField(k), "X");
+    enterSteps({{8500, 12, 360, 'O'}, {9500, 12, 360, 'R'}, {10500, 336, 360, 'R'}});
+    enterEqualTerms(8000, 13);
+    enterAdjustableTerms();
+    clearPremium(sheet);
+    // each computation computes the payment: an entered one would ask which to use
+    const auto computeAgain = [this] {
+      sheet.entry.setUnits(screens::kva001::kPayment, 0);
+      return compute();
+    };
+    ASSERT_EQ(computeAgain(), ComputeOutcome::Computed);
+    sheet.entry.setUnits(screens::kva001::kPayment, 0);
+    // the fill of before: the premium fields as the first call left them
+    std::array<unsigned char, rq::kSize> before = sheet.request;
+    loan::fillRequest(loanTermsOf(sheet), before);
+    writeChar(Bytes(before), rq::requestCode, 'B');
+    callEngineModule(before.data());
+    ASSERT_EQ(computeAgain(), ComputeOutcome::Computed);
+    EXPECT_EQ(calls.back().after, before) << "a second computation as it always was";
+
+    enterPremium('N', {});
+    ASSERT_EQ(computeAgain(), ComputeOutcome::Computed);
+    clearPremium(sheet);
+    ASSERT_EQ(computeAgain(), ComputeOutcome::Computed);
+    EXPECT_EQ(calls.back().after, before) << "the default again after none";
+  }
 }
 
 // The report and the summary name a premium chosen on F6, in kvcalc's words; the default one's report and summary
