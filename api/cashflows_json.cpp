@@ -2,7 +2,8 @@
 
 #include "loan_json.hpp"
 
-#include "cashflow_terms.hpp"
+#include "documents/cashflow_writer.hpp"
+#include "loan/cashflow_terms.hpp"
 #include "loan/decimal_text.hpp"
 
 #include <nlohmann/json.hpp>
@@ -16,7 +17,8 @@ namespace kv::api {
 
 namespace {
 
-using namespace kv::kvcalc;
+using namespace kv::loan;
+using documents::cashFlowSummaryObject;
 using Json = nlohmann::ordered_json;
 
 Json requestError(const std::optional<std::string>& option, const std::string& message) {
@@ -41,7 +43,7 @@ class Columns {
     for (const loan::CashFlowRow& r : rows) {
       if (withLoan_) put(loan_, static_cast<std::int64_t>(loanIndex));
       put(text_[0], r.period);
-      const auto figures = kvcalc::figuresOf(r);
+      const auto figures = loan::figuresOf(r);
       for (std::size_t c = 0; c < figures.size(); ++c) put(text_[c + 1], figures[c]);
     }
   }

@@ -2,9 +2,11 @@
 
 #include "decisions.hpp"
 #include "json_loans.hpp"
+#include "json_scan.hpp"
 #include "loan/loan_run.hpp"
 
 #include <optional>
+#include <vector>
 
 namespace kv::api {
 
@@ -26,19 +28,44 @@ std::optional<OptionValues> valuesAt(const Json& request, const char* name, Json
   return loanValuesOf(*at, error);
 }
 
+// A loan's text checked as korvald_compute checks it before it is read (text that is no character, integers
+// beyond any term, more values than a term takes), then read: its JSON, or nothing and its error object.
+std::optional<Json> checkedLoan(std::string_view text, Json& error) {
+  std::string rewritten;
+  if (const std::optional<TextFault> fault = checkLoanText(text, rewritten)) {
+    error = errorJson("loan", fault->option, fault->message);
+    return std::nullopt;
+  }
+  return parsedJson(rewritten.empty() ? text : std::string_view(rewritten), error);
+}
+
 // The call's answer, or the error object; ModuleError is the engine's.
 template <class Make>
-std::string answered(std::string_view text, Make make) {
-  Json error;
-  const std::optional<Json> request = parsedJson(text, error);
+std::string answered(const std::optional<Json>& request, const Json& error, Make make) {
   if (!request) return jsonText(error);
-  EngineModules* modules = threadEngine(error);
-  if (modules == nullptr) return jsonText(error);
+  Json engineError;
+  EngineModules* modules = threadEngine(engineError);
+  if (modules == nullptr) return jsonText(engineError);
   try {
     return make(*request, *modules);
   } catch (const ModuleError& e) {
     return jsonText(errorJson("engine", std::nullopt, e.what()));
   }
+}
+
+template <class Make>
+std::string answered(std::string_view text, Make make) {
+  Json error;
+  const std::optional<Json> request = parsedJson(text, error);
+  return answered(request, error, make);
+}
+
+// The call on one loan, its text checked first.
+template <class Make>
+std::string answeredForLoan(std::string_view text, Make make) {
+  Json error;
+  const std::optional<Json> request = checkedLoan(text, error);
+  return answered(request, error, make);
 }
 
 std::string loanName(const Json& loan, std::size_t index) {
@@ -51,7 +78,22 @@ std::string loanName(const Json& loan, std::size_t index) {
 }  // namespace
 
 std::string compareJson(std::string_view loansJson) {
-  return answered(loansJson, [](const Json& loans, EngineModules& modules) {
+  // the loans read one at a time, as korvald_compute_summary reads them: a loan whose text is refused is its own
+  // slot's refusal; an array that cannot be split, or of too few or too many loans, is read whole for its message
+  std::vector<std::optional<Json>> refused;
+  Json split = Json::array();
+  const std::optional<std::size_t> count = forEachArrayElement(loansJson, {});
+  const bool loanByLoan = count && *count >= 2 && *count <= 4 &&
+                          forEachArrayElement(loansJson, [&](std::string_view one) {
+                            Json error;
+                            std::optional<Json> loan = checkedLoan(one, error);
+                            split.push_back(loan ? std::move(*loan) : Json());
+                            refused.push_back(loan ? std::nullopt : std::optional<Json>(std::move(error)));
+                          }).has_value();
+  Json notRead;
+  const std::optional<Json> request = loanByLoan ? std::optional<Json>(std::move(split))
+                                                 : parsedJson(loansJson, notRead);
+  return answered(request, notRead, [&refused](const Json& loans, EngineModules& modules) {
     if (!loans.is_array()) return jsonText(errorJson("loan", std::nullopt, "the loans are not a JSON array"));
     if (loans.size() < 2 || loans.size() > 4) {
       return jsonText(
@@ -59,8 +101,8 @@ std::string compareJson(std::string_view loansJson) {
     }
     std::vector<loan::ComparedLoan> slots;
     for (std::size_t k = 0; k < loans.size(); ++k) {
-      Json error;
-      const std::optional<OptionValues> values = loanValuesOf(loans[k], error);
+      Json error = k < refused.size() && refused[k] ? *refused[k] : Json();
+      const std::optional<OptionValues> values = error.is_null() ? loanValuesOf(loans[k], error) : std::nullopt;
       if (!values) {
         const Json& e = error["error"];
         slots.push_back(loan::ComparedLoan{
@@ -116,7 +158,7 @@ std::string refinanceJson(std::string_view requestJson) {
 }
 
 std::string solveJson(std::string_view loanJson) {
-  return answered(loanJson, [](const Json& request, EngineModules& modules) {
+  return answeredForLoan(loanJson, [](const Json& request, EngineModules& modules) {
     if (!request.is_object()) return jsonText(errorJson("loan", std::nullopt, "the loan is not a JSON object"));
     const auto solve = request.find("solve");
     if (solve == request.end() || !solve->is_string() || !solveNamed(solve->get<std::string>())) {
@@ -137,7 +179,7 @@ std::string solveJson(std::string_view loanJson) {
 }
 
 std::string yearlyJson(std::string_view loanJson) {
-  return answered(loanJson, [](const Json& loan, EngineModules& modules) {
+  return answeredForLoan(loanJson, [](const Json& loan, EngineModules& modules) {
     Json error;
     const std::optional<OptionValues> values = loanValuesOf(loan, error);
     if (!values) return jsonText(error);

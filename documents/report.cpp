@@ -7,6 +7,7 @@
 
 #include "decimal/mask.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <initializer_list>
 #include <variant>
@@ -215,6 +216,21 @@ class ReportWriter {
 
 std::string reportBytes(const loan::LoanTerms& terms, const loan::Results& results, const ReportSettings& settings) {
   return withExtraPayments(ReportWriter(terms, results, settings).run(), terms, results);
+}
+
+std::string withPremiumNamed(std::string bytes, const loan::Results& results) {
+  const std::size_t payment = bytes.find("Payment Amount:");
+  const std::size_t end = payment == std::string::npos ? payment : bytes.find(kLineEnd, payment);
+  if (end == std::string::npos) return bytes;
+  // the label's colon under the payment's, each further row under the first
+  std::string lines;
+  for (const std::string& text : loan::insuranceTexts(results)) {
+    std::string line = (lines.empty() ? "      Insurance premium: " : std::string(25, ' ')) + text;
+    line.resize(std::max<std::size_t>(line.size(), 80), ' ');
+    lines += line + std::string(kLineEnd);
+  }
+  bytes.insert(end + kLineEnd.size(), lines);
+  return bytes;
 }
 
 }  // namespace kv::documents

@@ -19,6 +19,10 @@ struct ReportSettings {
 /// The report's bytes.
 std::string reportBytes(const loan::LoanTerms& terms, const loan::Results& results, const ReportSettings& settings);
 
+/// The report's bytes with the premium the figures include named under Payment Amount, one line a premium row
+/// ("      Insurance premium: L, 0.5000 % a year for 120 periods", then each further row under the first).
+std::string withPremiumNamed(std::string bytes, const loan::Results& results);
+
 /// Cents as the report prints amounts beside its columns: "12,345.67", "-77.74".
 std::string groupedMoney(std::int64_t cents);
 

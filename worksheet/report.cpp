@@ -32,8 +32,11 @@ ReportClock readClock() {
 
 std::string reportBytes(const Worksheet& sheet, const Settings& settings, const std::string& date,
                         const std::string& time) {
-  return documents::reportBytes(computedTermsOf(sheet), computedResultsOf(sheet),
-                                documents::ReportSettings{settings.title, date, time});
+  std::string bytes = documents::reportBytes(computedTermsOf(sheet), computedResultsOf(sheet),
+                                             documents::ReportSettings{settings.title, date, time});
+  // the default premium's report stays as it always was; another one is named, as kvcalc names every one
+  if (premiumOf(sheet)) bytes = documents::withPremiumNamed(std::move(bytes), computedResultsOf(sheet));
+  return bytes;
 }
 
 namespace {

@@ -2,6 +2,9 @@
 
 #include "loan_terms.hpp"
 
+#include "loan/disclosure.hpp"
+#include "loan/results.hpp"
+
 #include <algorithm>
 #include <cctype>
 
@@ -16,8 +19,29 @@ documents::PdfSettings pdfSettingsOf(const Settings& settings, const ReportClock
 
 }  // namespace
 
+std::vector<std::string> premiumSummaryLines(const Worksheet& sheet) {
+  if (!premiumOf(sheet)) return {};
+  constexpr std::string_view kLabel = "MORTGAGE INSURANCE: ";
+  std::vector<std::string> lines{std::string(kLabel)};
+  const std::vector<std::string> texts = loan::insuranceTexts(computedResultsOf(sheet));
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const std::string piece = texts[k] + (k + 1 < texts.size() ? ";" : "");
+    if (lines.back().size() > kLabel.size() && lines.back().size() + 1 + piece.size() > loan::kDisclosureWidth)
+      lines.push_back(std::string(kLabel.size(), ' '));
+    if (lines.back().back() != ' ') lines.back() += ' ';
+    lines.back() += piece;
+  }
+  return lines;
+}
+
 std::vector<std::string> worksheetSummary(const Worksheet& sheet) {
-  return documents::borrowerSummary(computedResultsOf(sheet));
+  std::vector<std::string> lines = documents::borrowerSummary(computedResultsOf(sheet));
+  const std::vector<std::string> premium = premiumSummaryLines(sheet);
+  if (!premium.empty()) {
+    lines.emplace_back();
+    lines.insert(lines.end(), premium.begin(), premium.end());
+  }
+  return lines;
 }
 
 std::vector<std::string> estimatePage(const Worksheet& sheet, const Settings& settings, const ReportClock& clock,

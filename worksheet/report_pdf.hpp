@@ -44,6 +44,11 @@ std::vector<std::string> summaryPage(const Worksheet& sheet, const Settings& set
 /// The worksheet's summary lines, as the viewer shows them.
 std::vector<std::string> worksheetSummary(const Worksheet& sheet);
 
+/// The premium the figures include, for a loan whose F6 holds another than the default one: "MORTGAGE
+/// INSURANCE: none", or the basis and each row, as many lines of the summary's width as they take; nothing for
+/// the default premium, whose summary stays as it always was.
+std::vector<std::string> premiumSummaryLines(const Worksheet& sheet);
+
 /// A printer setting that names a PDF: a path (not a "|command") whose name ends in ".pdf", in any case.
 bool isPdfDestination(std::string_view destination);
 

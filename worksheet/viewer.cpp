@@ -5,6 +5,7 @@
 #include "loan_types.hpp"
 #include "report.hpp"
 #include "report_chart_data.hpp"
+#include "report_pdf.hpp"
 #include "term_screens.hpp"
 #include "todays_terms.hpp"
 #include "viewer_chart.hpp"
@@ -90,15 +91,18 @@ void prepareSummary(const Worksheet& sheet, int finalPeriod, ScreenControl& summ
   // the extras and what they save close the summary, which keeps the room they take
   const std::vector<std::string> extras = sheet.extraOutcome.any() ? loan::extraDisclosureLines(extraSummaryOf(sheet))
                                                                    : std::vector<std::string>{};
-  const std::size_t room = screens::kva001s::kLines - (extras.empty() ? 0 : extras.size() + 1);
+  const std::vector<std::string> premium = premiumSummaryLines(sheet);
+  const std::size_t room = screens::kva001s::kLines - (extras.empty() ? 0 : extras.size() + 1) -
+                           (premium.empty() ? 0 : premium.size() + 1);
   loan::DisclosureInput input = loan::disclosureInputOf(
       ConstBytes(sheet.request), sheet.entry.units(screens::kva001::kAmount), loanDatesOf(sheet), finalPeriod);
   if (sheet.extraOutcome.any()) input.extraPayments = extraSummaryOf(sheet).totalExtra;
   std::vector<std::string> lines = loan::disclosureLines(loan::disclosureOf(input), room);
-  if (!extras.empty()) {
-    lines.resize(std::min(lines.size(), room));
+  lines.resize(std::min(lines.size(), room));
+  for (const std::vector<std::string>* after : {&premium, &extras}) {
+    if (after->empty()) continue;
     lines.emplace_back();
-    lines.insert(lines.end(), extras.begin(), extras.end());
+    lines.insert(lines.end(), after->begin(), after->end());
   }
   for (int k = 1; k <= screens::kva001s::kLines; ++k) {
     const auto at = static_cast<std::size_t>(k - 1);

@@ -20,6 +20,11 @@ json answer(char* (*entry)(const char*), const json& request) {
   return json::parse(text.get());
 }
 
+json answerText(char* (*entry)(const char*), const std::string& text) {
+  const std::unique_ptr<char, void (*)(char*)> answered(entry(text.c_str()), korvald_free);
+  return json::parse(answered.get());
+}
+
 json kvcalcJson(const std::vector<std::string>& args, const std::string& input = {}) {
   const kvcalc::testing::ToolRun run = runKvcalc(args, {.input = input});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -78,6 +83,37 @@ TEST(ApiDecisions, RefusalsAreErrorObjects) {
   EXPECT_EQ(answer(korvald_yearly, {{"amount", "1000"}})["error"]["option"], "--term");
   const std::unique_ptr<char, void (*)(char*)> null(korvald_yearly(nullptr), korvald_free);
   EXPECT_NE(std::string(null.get()).find("\"error\""), std::string::npos);
+}
+
+// Text that is no character, or an integer beyond any term, is refused as korvald_compute refuses it, naming
+// the term; in a comparison only that loan's slot is refused and the others are compared.
+TEST(ApiDecisions, ALoansTextIsCheckedAsKorvaldComputeChecksIt) {
+  const std::string good = kThirty.dump();
+  const std::string surrogate = R"({"amount": "300000", "rate": "5.75", "term": 180, "description": "\udcff"})";
+  const std::string notUtf8 = "{\"amount\": \"300000\", \"rate\": \"5\", \"term\": 180, \"description\": \"\xff\"}";
+  const std::string tooLarge = R"({"amount": "300000", "rate": "5", "term": 18446744073709551616})";
+  const json compared =
+      answerText(korvald_compare, "[" + good + ", " + surrogate + ", " + notUtf8 + ", " + tooLarge + "]");
+  ASSERT_EQ(compared["loans"].size(), 4u) << compared.dump();
+  EXPECT_TRUE(compared["loans"][0]["error"].is_null()) << compared["loans"][0].dump();
+  EXPECT_EQ(compared["loans"][0]["firstPayment"], "1896.20");
+  for (std::size_t k = 1; k < 4; ++k) {
+    const std::string& text = k == 1 ? surrogate : k == 2 ? notUtf8 : tooLarge;
+    const json alone = answerText(korvald_compute, text)["error"];
+    EXPECT_EQ(compared["loans"][k]["name"], "loan " + std::to_string(k + 1));
+    EXPECT_EQ(compared["loans"][k]["error"]["option"], alone["option"]) << k;
+    EXPECT_EQ(compared["loans"][k]["error"]["message"], alone["message"]) << k;
+    for (char* (*entry)(const char*) : {korvald_yearly, korvald_solve}) {
+      const std::string asked = entry == korvald_solve ? R"({"solve": "amount", "payment": "1000", )" + text.substr(1)
+                                                       : text;
+      const json refused = answerText(entry, asked)["error"];
+      EXPECT_EQ(refused["kind"], "loan") << k;
+      EXPECT_EQ(refused["option"], alone["option"]) << k;
+      EXPECT_EQ(refused["message"], alone["message"]) << k;
+    }
+  }
+  EXPECT_EQ(answerText(korvald_compute, surrogate)["error"]["option"], "--description");
+  EXPECT_EQ(answerText(korvald_compute, tooLarge)["error"]["option"], "--term");
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include "compute_fixture.hpp"
 
 #include "loan_terms.hpp"
+#include "report.hpp"
+#include "report_pdf.hpp"
 #include "term_screens.hpp"
+
+#include "loan/request_fill.hpp"
 
 #include "screens/kva001d.hpp"
 
@@ -114,6 +118,97 @@ TEST_F(PremiumTest, TheDefaultAfterAnotherLeavesTheRecordAsIfThereHadBeenNoOther
   ASSERT_EQ(compute(), ComputeOutcome::Computed);
   EXPECT_EQ(calls.back().after, firstAfter);
   EXPECT_EQ(premiumOf(sheet), std::nullopt);
+}
+
+// For every kind of loan the default premium's record is the one the program sent before the premium could be
+// chosen: a second computation, filled as it was then (the request's premium fields left as the engine wrote
+// them back), gives the bytes the program now gives, and so does the default after another premium.
+TEST_F(PremiumTest, EveryKindWithTheDefaultPremiumKeepsItsRecordByteForByte) {
+  using namespace box;
+  const std::pair<const char*, std::vector<int>> kinds[] = {
+      {"fixed", {}},
+      {"biweekly", {kBiweekly}},
+      {"gem", {kGem}},
+      {"step", {kStepRate}},
+      {"buydown", {kBuydown}},
+      {"equal", {kEqual}},
+      {"adjustable", {kAdjustable}},
+      {"gpm3", {kGpm3}},
+      {"interestOnlyThenStep", {kInterestOnly, kStepRate}},
+  };
+  for (const auto& [id, boxes] : kinds) {
+    SCOPED_TRACE(id);
+    sheet.request.fill(0);
+    calls.clear();
+    enterLoan("360", kRate, kAmount);
+    for (const int k : boxes) sheet.entry.setField(screens::kva001::boxField(k), "X");
+    enterSteps({{8500, 12, 360, 'O'}, {9500, 12, 360, 'R'}, {10500, 336, 360, 'R'}});
+    enterEqualTerms(8000, 13);
+    enterAdjustableTerms();
+    clearPremium(sheet);
+    // each computation computes the payment: an entered one would ask which to use
+    const auto computeAgain = [this] {
+      sheet.entry.setUnits(screens::kva001::kPayment, 0);
+      return compute();
+    };
+    ASSERT_EQ(computeAgain(), ComputeOutcome::Computed);
+    sheet.entry.setUnits(screens::kva001::kPayment, 0);
+    // the fill of before: the premium fields as the first call left them
+    std::array<unsigned char, rq::kSize> before = sheet.request;
+    loan::fillRequest(loanTermsOf(sheet), before);
+    writeChar(Bytes(before), rq::requestCode, 'B');
+    callEngineModule(before.data());
+    ASSERT_EQ(computeAgain(), ComputeOutcome::Computed);
+    EXPECT_EQ(calls.back().after, before) << "a second computation as it always was";
+
+    enterPremium('N', {});
+    ASSERT_EQ(computeAgain(), ComputeOutcome::Computed);
+    clearPremium(sheet);
+    ASSERT_EQ(computeAgain(), ComputeOutcome::Computed);
+    EXPECT_EQ(calls.back().after, before) << "the default again after none";
+  }
+}
+
+// The report and the summary name a premium chosen on F6, in kvcalc's words; the default one's report and summary
+// stay as they always were.
+TEST_F(PremiumTest, TheReportAndTheSummaryNameAChosenPremium) {
+  struct Case {
+    const char* id;
+    char basis;
+    std::vector<Row> rows;
+    std::vector<std::string> report;   // the lines under Payment Amount
+    std::vector<std::string> summary;  // the summary's last lines
+  };
+  const Case cases[] = {
+      {"default", 'F', {{2500, 360}}, {}, {}},
+      {"none", 'N', {{2500, 360}}, {"      Insurance premium: none"}, {"MORTGAGE INSURANCE: none"}},
+      {"twoRows",
+       'L',
+       {{5000, 120}, {2500, 240}},
+       {"      Insurance premium: L, 0.5000 % a year for 120 periods",
+        "                         0.2500 % a year for 240 periods"},
+       {"MORTGAGE INSURANCE: L, 0.5000 % a year for 120 periods;",
+        "                    0.2500 % a year for 240 periods"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    enterLoan("360", kRate, kAmount);
+    enterPremium(c.basis, c.rows);
+    ASSERT_EQ(compute(), ComputeOutcome::Computed);
+    const std::string report = reportBytes(sheet, program.settings, "01/04/27", "12:00:00");
+    EXPECT_EQ(report.find("Insurance premium:") != std::string::npos, !c.report.empty());
+    const std::size_t payment = report.find("\r\n", report.find("Payment Amount:")) + 2;
+    for (std::size_t k = 0; k < c.report.size(); ++k) {
+      const std::string line = report.substr(payment + 82 * k, 80);
+      EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), c.report[k]);
+    }
+    const std::vector<std::string> summary = worksheetSummary(sheet);
+    EXPECT_EQ(premiumSummaryLines(sheet), c.summary);
+    if (!c.summary.empty()) {
+      EXPECT_EQ(std::vector<std::string>(summary.end() - static_cast<std::ptrdiff_t>(c.summary.size()), summary.end()),
+                c.summary);
+    }
+  }
 }
 
 // The loan that showed 7.612 % on the worksheet while kvcalc gave 7.362 % without insurance: N on F6 agrees with

@@ -1,88 +1,33 @@
 #pragma once
-/// The cash-flow assumptions as text (kvcalc's options, the API's scenarios) and a computed loan's projection.
+/// kvcalc's names for the cash-flow terms (loan/cashflow_terms.hpp) and their documents
+/// (documents/cashflow_writer.hpp).
 
-#include "loan_options.hpp"
-#include "loan_run.hpp"
 #include "loan_sheet.hpp"
 
-#include "loan/pool_cashflows.hpp"
-
-#include <nlohmann/json.hpp>
-
-#include <array>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "documents/cashflow_writer.hpp"
+#include "loan/cashflow_terms.hpp"
 
 namespace kv::kvcalc {
 
-/// A scenario and the price its yield is read at, as given.
-struct CashFlowScenario {
-  loan::Scenario scenario;
-  std::optional<loan::PricePercent> price;
-  std::vector<std::pair<std::string, std::string>> given;  ///< each term's text, in the order given
-};
+using documents::cashFlowCsv;
+using documents::cashFlowJson;
+using documents::cashFlowSummaryObject;
+using documents::cashFlowTable;
+using loan::cashFlowRefusal;
+using loan::CashFlowScenario;
+using loan::CashFlowSummary;
+using loan::figuresOf;
+using loan::kCashFlowColumns;
+using loan::kProjectionPeriods;
+using loan::kScenarioTerms;
+using loan::scheduleOf;
+using loan::setScenarioTerm;
+using loan::summaryOf;
 
-/// The terms of a scenario, each an option of kvcalc's (with --cashflows) and a name of the API's scenarios.
-inline constexpr std::array<std::string_view, 7> kScenarioTerms{"cpr", "psa", "cdr", "severity", "lag", "fee", "price"};
-
-/// One term's text into the scenario: cpr, cdr, severity and fee a percent 0 to 100 ("6", "6.25", six places
-/// at most), psa a speed in percent of the standard ramp ("150"), each a value or a vector by period with
-/// commas ("2,4,6": the last value carried on); lag a whole number of months; price a percent of the balance.
-/// The error names the term.
-std::optional<loan::AssumptionError> setScenarioTerm(std::string_view term, std::string_view text,
-                                                     CashFlowScenario& into);
-
-/// The periods every scenario's rates are made for: the longest schedule and the longest lag.
-inline constexpr int kProjectionPeriods = 700 + loan::kMostLag;
-
-/// Why a loan's cash flows cannot be projected: a bi-weekly loan (the assumptions are monthly), naming --type.
-std::optional<InputError> cashFlowRefusal(const loan::LoanTerms& terms);
-
-/// A computed loan's schedule as its projections follow it: read once for any number of scenarios.
-std::vector<loan::ScheduledPeriod> scheduleOf(const loan::Results& result);
-
-/// A computed loan's cash flows under the rates, or its cashFlowRefusal.
-Checked<std::vector<loan::CashFlowRow>> projectLoan(const LoanSheet& loan, const loan::Results& result,
-                                                    const loan::ScenarioRates& rates);
-
-/// The pool's figures an analyst reads: its balance at the start, the weighted average life, the yield at the
-/// scenario's price (or why there is none) and the totals.
-struct CashFlowSummary {
-  std::int64_t startBalance = 0;
-  std::optional<std::int64_t> weightedAverageLife;  ///< years, hundredths
-  std::optional<loan::Yield> yield;
-  std::optional<loan::AssumptionError> yieldError;
-  loan::PoolTotals totals;
-};
-
-CashFlowSummary summaryOf(const std::vector<loan::CashFlowRow>& rows, std::int64_t startBalance,
-                          const std::optional<loan::PricePercent>& price);
-
-/// The rows' columns' names in their order, as the CSV header writes them.
-inline constexpr std::array<std::string_view, 11> kCashFlowColumns{
-    "period",   "scheduled-payment", "scheduled-principal",
-    "interest", "prepaid",           "defaulted",
-    "loss",     "recovery",          "fee",
-    "balance",  "cash-flow"};
-
-/// A row's figures in the order of kCashFlowColumns after the period.
-std::array<std::int64_t, 10> figuresOf(const loan::CashFlowRow& row);
-
-/// The rows as CSV, header first.
-std::string cashFlowCsv(const std::vector<loan::CashFlowRow>& rows);
-
-/// The summary as a JSON object: startBalance, weightedAverageLife (null without principal), yield (monthly and
-/// bondEquivalent, or its error) when a price was given, and the totals; amounts as strings.
-nlohmann::ordered_json cashFlowSummaryObject(const CashFlowSummary& summary);
-
-/// The scenario as given, the summary and the rows (amounts as strings) as one JSON object.
-std::string cashFlowJson(const CashFlowScenario& scenario, const CashFlowSummary& summary,
-                         const std::vector<loan::CashFlowRow>& rows);
-
-/// The summary's lines, then the rows in columns.
-std::string cashFlowTable(const CashFlowScenario& scenario, const CashFlowSummary& summary,
-                          const std::vector<loan::CashFlowRow>& rows);
+/// The loan's cash flows under the rates, or its cashFlowRefusal.
+inline Checked<std::vector<loan::CashFlowRow>> projectLoan(const LoanSheet& loan, const loan::Results& result,
+                                                           const loan::ScenarioRates& rates) {
+  return loan::projectLoan(loan.terms(), result, rates);
+}
 
 }  // namespace kv::kvcalc

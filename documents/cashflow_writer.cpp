@@ -1,11 +1,19 @@
-#include "cashflow_terms.hpp"
-#include "loan_options.hpp"
+#include "documents/cashflow_writer.hpp"
+
+#include "loan/decimal_text.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <sstream>
 
-namespace kv::kvcalc {
+namespace kv::documents {
+
+using loan::CashFlowScenario;
+using loan::CashFlowSummary;
+using loan::formatDecimal;
+using loan::formatMoney;
+using loan::formatRate;
+using loan::kCashFlowColumns;
 
 namespace {
 
@@ -115,4 +123,4 @@ std::string cashFlowTable(const CashFlowScenario& scenario, const CashFlowSummar
   return out.str();
 }
 
-}  // namespace kv::kvcalc
+}  // namespace kv::documents
