@@ -86,11 +86,7 @@ std::optional<std::string> termText(const Json& v) {
   return text;
 }
 
-struct ScenarioRun {
-  CashFlowScenario scenario;
-  loan::ScenarioRates rates;
-  std::optional<loan::AssumptionError> error;
-};
+}  // namespace
 
 ScenarioRun scenarioOf(const Json& s) {
   ScenarioRun run;
@@ -114,7 +110,18 @@ ScenarioRun scenarioOf(const Json& s) {
   return run;
 }
 
-}  // namespace
+std::optional<std::vector<ScenarioRun>> scenarioRunsOf(std::string_view scenariosJson) {
+  Json scenarios;
+  try {
+    scenarios = Json::parse(scenariosJson);
+  } catch (const Json::exception&) {
+    return std::nullopt;
+  }
+  if (!scenarios.is_array()) return std::nullopt;
+  std::vector<ScenarioRun> runs;
+  for (const Json& s : scenarios) runs.push_back(scenarioOf(s));
+  return runs;
+}
 
 std::string cashFlowsJson(std::string_view requestJson) {
   Json request;

@@ -21,13 +21,6 @@ namespace {
 using kvcalc::BatchFigures;
 using kvcalc::BatchLoans;
 
-// What a thread keeps from one call to the next, as a batch's worker does: the engine loaded once (a failed load
-// is tried again on the next call).
-std::optional<BatchLoans>& threadLoans() {
-  thread_local std::optional<BatchLoans> loans;
-  return loans;
-}
-
 char* copied(const std::string& text) noexcept {
   char* out = static_cast<char*>(std::malloc(text.size() + 1));
   if (out != nullptr) std::memcpy(out, text.c_str(), text.size() + 1);
@@ -41,41 +34,6 @@ std::string centsText(long long cents) {
   std::string fraction = std::to_string(magnitude % 100);
   if (fraction.size() < 2) fraction.insert(0, 1, '0');
   return (negative ? "-" : "") + std::to_string(magnitude / 100) + '.' + fraction;
-}
-
-// The loan's value in a column as the batch file's cell; empty for none.
-std::string cellOf(const korvald_column& column, long long n) {
-  const auto k = static_cast<std::size_t>(n);
-  if (column.missing != nullptr && column.missing[k] != 0) return {};
-  switch (column.kind) {
-    case KORVALD_TEXT:
-      return column.text[k] == nullptr ? std::string() : std::string(column.text[k]);
-    case KORVALD_INTEGER:
-      return std::to_string(column.numbers[k]);
-    default:
-      return centsText(column.numbers[k]);
-  }
-}
-
-// The columns' terms in order, or why the columns cannot be read (every loan's refusal then).
-std::optional<std::string> termsOf(const korvald_column* columns, int count, kvcalc::BatchColumns& terms) {
-  for (int c = 0; c < count; ++c) {
-    const korvald_column& column = columns[c];
-    if (column.name == nullptr) return "column " + std::to_string(c + 1) + " has no name";
-    std::string name = column.name;
-    if (name.rfind("--", 0) == 0) name.erase(0, 2);
-    std::string lowered = name;
-    for (char& ch : lowered) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    const kvcalc::LoanOption* option = kvcalc::findLoanOption(lowered);
-    if (option == nullptr) return "'" + name + "' is not a loan option name";
-    for (const kvcalc::LoanOption* earlier : terms)
-      if (earlier == option) return "the column '" + name + "' is named twice";
-    const bool text = column.kind == KORVALD_TEXT && column.text != nullptr;
-    const bool numbers = (column.kind == KORVALD_INTEGER || column.kind == KORVALD_CENTS) && column.numbers != nullptr;
-    if (!text && !numbers) return "the column '" + name + "' has no values of its kind";
-    terms.push_back(option);
-  }
-  return std::nullopt;
 }
 
 template <class T>
@@ -111,6 +69,51 @@ void clear(korvald_column_results& r, long long n) {
 
 }  // namespace
 
+kvcalc::BatchLoans* threadLoans(std::string& loadError) {
+  // what a thread keeps from one call to the next, as a batch's worker does: the engine loaded once (a failed load
+  // is tried again on the next call)
+  thread_local std::optional<BatchLoans> loans;
+  if (!loans) {
+    std::optional<kvcalc::EngineModules> modules = kvcalc::EngineModules::load(loadError, libraryModuleDirs());
+    if (!modules) return nullptr;
+    loans.emplace(std::move(*modules), kvcalc::BatchFormat::Csv);
+  }
+  return &*loans;
+}
+
+std::string cellOf(const korvald_column& column, long long n) {
+  const auto k = static_cast<std::size_t>(n);
+  if (column.missing != nullptr && column.missing[k] != 0) return {};
+  switch (column.kind) {
+    case KORVALD_TEXT:
+      return column.text[k] == nullptr ? std::string() : std::string(column.text[k]);
+    case KORVALD_INTEGER:
+      return std::to_string(column.numbers[k]);
+    default:
+      return centsText(column.numbers[k]);
+  }
+}
+
+std::optional<std::string> termsOf(const korvald_column* columns, int count, kvcalc::BatchColumns& terms) {
+  for (int c = 0; c < count; ++c) {
+    const korvald_column& column = columns[c];
+    if (column.name == nullptr) return "column " + std::to_string(c + 1) + " has no name";
+    std::string name = column.name;
+    if (name.rfind("--", 0) == 0) name.erase(0, 2);
+    std::string lowered = name;
+    for (char& ch : lowered) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const kvcalc::LoanOption* option = kvcalc::findLoanOption(lowered);
+    if (option == nullptr) return "'" + name + "' is not a loan option name";
+    for (const kvcalc::LoanOption* earlier : terms)
+      if (earlier == option) return "the column '" + name + "' is named twice";
+    const bool text = column.kind == KORVALD_TEXT && column.text != nullptr;
+    const bool numbers = (column.kind == KORVALD_INTEGER || column.kind == KORVALD_CENTS) && column.numbers != nullptr;
+    if (!text && !numbers) return "the column '" + name + "' has no values of its kind";
+    terms.push_back(option);
+  }
+  return std::nullopt;
+}
+
 int computeColumns(const korvald_column* columns, int columnCount, long long count, korvald_column_results& results) {
   if (count < 0 || columnCount < 0 || (columnCount > 0 && columns == nullptr)) return -1;
   for (long long n = 0; n < count; ++n) clear(results, n);
@@ -119,15 +122,12 @@ int computeColumns(const korvald_column* columns, int columnCount, long long cou
     for (long long n = 0; n < count; ++n) refuse(results, n, KORVALD_COLUMN_REFUSED, *refused);
     return 0;
   }
-  std::optional<BatchLoans>& loans = threadLoans();
-  if (!loans && count > 0) {
-    std::string loadError;
-    std::optional<kvcalc::EngineModules> modules = kvcalc::EngineModules::load(loadError, libraryModuleDirs());
-    if (!modules) {
-      for (long long n = 0; n < count; ++n) refuse(results, n, KORVALD_ENGINE_FAILED, loadError);
-      return 0;
-    }
-    loans.emplace(std::move(*modules), kvcalc::BatchFormat::Csv);
+  if (count == 0) return 0;
+  std::string loadError;
+  BatchLoans* loans = threadLoans(loadError);
+  if (loans == nullptr) {
+    for (long long n = 0; n < count; ++n) refuse(results, n, KORVALD_ENGINE_FAILED, loadError);
+    return 0;
   }
   std::vector<std::string> cells(terms.size());
   for (long long n = 0; n < count; ++n) {

@@ -1,6 +1,7 @@
 // The C entries of libkorvald.so: nothing is thrown across them, and every text returned is the caller's to free.
 #include "korvald.h"
 
+#include "cashflow_columns.hpp"
 #include "cashflows_json.hpp"
 #include "columns.hpp"
 #include "decisions_json.hpp"
@@ -89,6 +90,19 @@ int korvald_compute_columns(const korvald_column* columns, int column_count, lon
     return -1;  // allocation failing before the first loan: nothing is filled
   }
 }
+
+int korvald_cashflow_columns(const korvald_column* columns, int column_count, long long count,
+                             const char* scenarios_json, int per_loan, korvald_cashflow_rows* scenarios,
+                             int scenario_count, int* loan_error, char** loan_message) {
+  try {
+    return kv::api::cashFlowColumns(columns, column_count, count, scenarios_json, per_loan != 0, scenarios,
+                                    scenario_count, loan_error, loan_message);
+  } catch (...) {
+    return -1;  // allocation failing: what was filled is given back
+  }
+}
+
+void korvald_free_cashflow_rows(korvald_cashflow_rows* rows) { kv::api::freeCashFlowRows(rows); }
 
 void korvald_free(char* text) { std::free(text); }
 

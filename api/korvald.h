@@ -95,6 +95,41 @@ KORVALD_API char* korvald_read_loan_file(const char* path);
    request that is none, or when the engine cannot be used. */
 KORVALD_API char* korvald_cashflows(const char* request_json);
 
+/* The same projection with the loans as columns, as korvald_compute_columns takes them, and each scenario's rows
+   back as arrays of int64, with no JSON for the loans or the figures. The library fills a korvald_cashflow_rows a
+   scenario (its arrays the library's, given back with korvald_free_cashflow_rows). */
+typedef struct korvald_cashflow_rows {
+  long long row_count;          /* the rows: the pool's periods, or every loan's rows one loan after another */
+  long long* loan;              /* per loan: the row's loan (its place in the columns, from 0); NULL for the pool */
+  long long* period;            /* 1 on (each loan's from 1 again) */
+  long long* scheduled_payment; /* cents, as each figure below */
+  long long* scheduled_principal;
+  long long* interest;
+  long long* prepaid;
+  long long* defaulted;
+  long long* loss;
+  long long* recovery;
+  long long* fee;
+  long long* balance;
+  long long* cash_flow;
+  long long start_balance; /* cents: the amounts of the loans projected */
+  long long loans;         /* the loans projected */
+  char* error_term;        /* NULL, or the term a refused scenario is refused for ("cpr"); it then has no rows */
+  char* error_message;
+} korvald_cashflow_rows;
+/* Projects `count` loans given as `column_count` columns under the `scenario_count` scenarios of `scenarios_json`
+   (a JSON array of scenario objects as korvald_cashflows takes them) into `scenarios` (the caller's, one a
+   scenario): the pool's rows when `per_loan` is 0, else each loan's in the columns' order. `loan_error` and
+   `loan_message` are NULL or `count` long: a loan's korvald_outcome and, where it is refused (a bi-weekly loan
+   too), the refusal as the batch words it, to give to korvald_free; a refused loan is left out of every scenario.
+   Returns 0, or -1 when the call itself is wrong (NULL columns or scenarios, a negative count, scenarios that are
+   no JSON array or not `scenario_count` of them) and nothing is filled. Safe from many threads at once. */
+KORVALD_API int korvald_cashflow_columns(const korvald_column* columns, int column_count, long long count,
+                                         const char* scenarios_json, int per_loan, korvald_cashflow_rows* scenarios,
+                                         int scenario_count, int* loan_error, char** loan_message);
+/* Gives back what korvald_cashflow_columns filled in `rows` and clears it. */
+KORVALD_API void korvald_free_cashflow_rows(korvald_cashflow_rows* rows);
+
 /* A pool's figures: {"columns": {the columns of a scenario of korvald_cashflows}, "price": "99.5"} into
    {"startBalance": "...", "weightedAverageLife": "7.23" (years, null without principal), "yield": {"monthly":
    "0.0051234567", "bondEquivalent": "6.234567"} or {"error": {"term": "price", ...}} (only with a price),

@@ -9,6 +9,7 @@
 #include "loan_terms.hpp"
 #include "print_window.hpp"
 #include "refinance_screen.hpp"
+#include "request_fill.hpp"
 #include "screens/kva001l.hpp"
 #include "screens/kva001w.hpp"
 #include "term_screens.hpp"
@@ -108,6 +109,8 @@ std::optional<SlotError> firstRefusal(Worksheet& sheet) {
     for (char& ch : term) ch = ch == '-' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     return SlotError{term, e->reason};
   }
+  // a set the computation would show again as incomplete: its screen is not shown here, so it is the slot's
+  if (const auto e = incompleteTermSet(sheet)) return slotError(*e);
   if (const auto e = checkExtraPaymentRows(sheet)) return SlotError{"EXTRA PAYMENTS", extraRowErrorMessage(sheet, *e)};
   return std::nullopt;
 }

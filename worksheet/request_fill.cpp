@@ -5,6 +5,7 @@
 #include "term_screens.hpp"
 
 #include "loan/request_fill.hpp"
+#include "loan/term_checks.hpp"
 #include "request_layout.hpp"
 
 #include <algorithm>
@@ -32,6 +33,22 @@ void ensureTermSetsComplete(Program& program) {
   if (usesStepRows(type.type())) ensureVariableTermsComplete(program);
   if (type.type() == engine::LoanType::Equal) ensureEqualTermsComplete(program);
   if (program.sheet.ticked(box::kAdjustable)) ensureAdjustableTermsComplete(program);
+}
+
+std::optional<loan::TermError> incompleteTermSet(const Worksheet& sheet) {
+  using loan::Refusal;
+  using loan::Term;
+  const loan::LoanTerms terms = loanTermsOf(sheet);
+  // a due set's check refuses its first missing term before any other
+  if (variableTermsDue(sheet))
+    return loan::checkVariableTerms(terms).value_or(loan::TermError{Term::StepRate, Refusal::Missing, 1});
+  if (equalTermsDue(sheet)) {
+    return loan::TermError{terms.equal.qualifyingRate.isZero() ? Term::QualifyingRate : Term::PaymentChange,
+                           Refusal::Missing};
+  }
+  if (adjustableTermsDue(sheet))
+    return loan::checkAdjustableTerms(terms).value_or(loan::TermError{Term::Index, Refusal::Missing});
+  return std::nullopt;
 }
 
 void fillRequest(Program& program) {

@@ -4,12 +4,20 @@
 #include "computation.hpp"
 #include "program.hpp"
 
+#include "loan/term_error.hpp"
 #include "loan/terms.hpp"
+
+#include <optional>
 
 namespace kv::worksheet {
 
 /// Each term set the loan uses, its screen shown once more when it is incomplete.
 void ensureTermSetsComplete(Program& program);
+
+/// The term the first incomplete set lacks, in the order `ensureTermSetsComplete` shows their screens, for a
+/// computation that shows none: nothing when it would show no term set's screen (caps aside, which are shown again
+/// while `checkCappedRatesOfSheet` refuses them).
+std::optional<loan::TermError> incompleteTermSet(const Worksheet& sheet);
 
 /// The request filled from the worksheet, showing a term set's screen once more when it is incomplete.
 void fillRequest(Program& program);

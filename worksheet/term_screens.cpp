@@ -349,23 +349,31 @@ void showDueTermScreens(Program& program, screen::KeyCode key) {
   }
 }
 
+bool variableTermsDue(const Worksheet& sheet) {
+  return usesStepRows(loanTypeFields(sheet).type()) && !variableTermsComplete(sheet);
+}
+
+bool equalTermsDue(const Worksheet& sheet) {
+  return loanTypeFields(sheet).type() == engine::LoanType::Equal && !equalTermsComplete(sheet);
+}
+
+bool adjustableTermsDue(const Worksheet& sheet) {
+  return sheet.ticked(box::kAdjustable) && !holdsCaps(sheet) && !adjustableTermsComplete(sheet);
+}
+
 void ensureVariableTermsComplete(Program& program) {
-  if (usesStepRows(loanTypeFields(program.sheet).type()) && !variableTermsComplete(program.sheet)) {
-    showVariableTerms(program, true);
-  }
+  if (variableTermsDue(program.sheet)) showVariableTerms(program, true);
 }
 
 void ensureEqualTermsComplete(Program& program) {
-  if (loanTypeFields(program.sheet).type() == engine::LoanType::Equal && !equalTermsComplete(program.sheet)) {
-    showEqualTerms(program, true);
-  }
+  if (equalTermsDue(program.sheet)) showEqualTerms(program, true);
 }
 
 void ensureAdjustableTermsComplete(Program& program) {
   Worksheet& sheet = program.sheet;
   if (!sheet.ticked(box::kAdjustable)) return;
   if (!holdsCaps(sheet)) {
-    if (!adjustableTermsComplete(sheet)) showAdjustableTerms(program, false);
+    if (adjustableTermsDue(sheet)) showAdjustableTerms(program, false);
     return;
   }
   if (const auto error = checkCapsScreen(sheet)) {

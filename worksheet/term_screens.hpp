@@ -33,6 +33,12 @@ bool variableTermsComplete(const Worksheet& sheet);
 bool equalTermsComplete(const Worksheet& sheet);
 bool adjustableTermsComplete(const Worksheet& sheet);
 
+/// Whether computation shows the set's screen once more: its loan type uses it and it is incomplete (the
+/// adjustable terms without caps; caps are shown again while `checkCappedRatesOfSheet` refuses them).
+bool variableTermsDue(const Worksheet& sheet);
+bool equalTermsDue(const Worksheet& sheet);
+bool adjustableTermsDue(const Worksheet& sheet);
+
 /// The cleared states of the three term sets.
 void clearVariableTerms(Worksheet& sheet);
 void clearAdjustableTerms(Worksheet& sheet);

@@ -2,6 +2,7 @@
 dask DataFrame of loans (the batch file's columns, and an id): the pool's by scenario and period, or each loan's.
 Every figure is the engine's exact decimal, never binary floating point."""
 
+import ctypes
 import functools
 import json
 from decimal import Decimal
@@ -10,7 +11,7 @@ import numpy
 import pandas
 
 from . import EngineError, _library
-from .dask import _cell
+from .frame import _ENGINE_FAILED, _LL, _Column, _Columns
 
 __all__ = ["project", "summary", "COLUMNS"]
 
@@ -53,26 +54,83 @@ def _scenarios_json(scenarios):
 
 
 def _loans(frame, skip):
-    names = [n for n in frame.columns if n not in skip]
-    loans = []
-    for values in frame[names].itertuples(index=False, name=None):
-        loan = {}
-        for name, value in zip(names, values):
-            cell = _cell(value)
-            if cell is not None:
-                loan[name] = cell
-        loans.append(loan)
-    return loans
+    """The frame's loan columns."""
+    return frame[[n for n in frame.columns if n not in skip]]
 
 
-def _call(loans, scenarios, level):
-    text = json.dumps({"loans": loans, "scenarios": scenarios, "level": level})
-    result = json.loads(_library.call("korvald_cashflows", text))
-    error = result.get("error")
-    if error is not None:
-        if error["kind"] == "engine":
-            raise EngineError(error["message"])
-        raise ValueError(f"{error['option']}: {error['message']}" if error["option"] else error["message"])
+class _Rows(ctypes.Structure):
+    """korvald_cashflow_rows: a scenario's rows as the library's arrays."""
+
+    _fields_ = (
+        [("row_count", ctypes.c_longlong), ("loan", _LL), ("period", _LL)]
+        + [(c, _LL) for c in COLUMNS]
+        + [("start_balance", ctypes.c_longlong), ("loans", ctypes.c_longlong), ("error_term", ctypes.c_void_p),
+           ("error_message", ctypes.c_void_p)]
+    )
+
+
+def _entry():
+    lib = _library.library()
+    entry = lib.korvald_cashflow_columns
+    if entry.argtypes is None:
+        entry.argtypes = [ctypes.POINTER(_Column), ctypes.c_int, ctypes.c_longlong, ctypes.c_char_p, ctypes.c_int,
+                          ctypes.POINTER(_Rows), ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+                          ctypes.POINTER(ctypes.c_void_p)]
+        entry.restype = ctypes.c_int
+        lib.korvald_free_cashflow_rows.argtypes = [ctypes.POINTER(_Rows)]
+        lib.korvald_free_cashflow_rows.restype = None
+    return lib, entry
+
+
+def _array(pointer, n):
+    return numpy.ctypeslib.as_array(pointer, shape=(n,)).copy() if n else numpy.zeros(0, dtype="int64")
+
+
+def _call(frame, scenarios, level):
+    """The loans of `frame` (the loan columns only) through the library's columnar call: each scenario's columns of
+    cents, or its error, and the refused loans by their place in the frame. A cell that is no text refuses its own
+    loan, which is left out of the call."""
+    lib, entry = _entry()
+    columns = _Columns(frame)
+    places = numpy.arange(len(frame), dtype="int64")
+    refused = dict(columns.refused)
+    if refused:
+        places = numpy.asarray([n for n in range(len(frame)) if n not in refused], dtype="int64")
+        columns = _Columns(frame.iloc[places])
+    count = len(places)
+    rows = (_Rows * len(scenarios))()
+    outcomes = numpy.zeros(count, dtype=numpy.intc)
+    messages = (ctypes.c_void_p * max(count, 1))()
+    text = json.dumps(scenarios).encode("utf-8")
+    if entry(columns.columns, len(frame.columns), count, text, 1 if level == "loan" else 0, rows, len(scenarios),
+             outcomes.ctypes.data_as(ctypes.POINTER(ctypes.c_int)), messages) != 0:
+        raise ValueError("korvald_cashflow_columns refused the call")
+    loan_errors = [{"index": int(n), "error": {"message": m}} for n, m in sorted(refused.items())]
+    engine_failure = None
+    for k in range(count):
+        if messages[k]:
+            message = ctypes.string_at(messages[k]).decode("utf-8", "replace")
+            lib.korvald_free(messages[k])
+            if outcomes[k] == _ENGINE_FAILED:
+                engine_failure = engine_failure or message
+            loan_errors.append({"index": int(places[k]), "error": {"message": message}})
+    result = {"scenarios": [], "loanErrors": sorted(loan_errors, key=lambda e: e["index"])}
+    for r in rows:
+        if r.error_term:
+            result["scenarios"].append({"error": {
+                "term": ctypes.string_at(r.error_term).decode("utf-8", "replace"),
+                "message": ctypes.string_at(r.error_message).decode("utf-8", "replace")}})
+        else:
+            n = r.row_count
+            figures = {_CAMEL[c]: _array(getattr(r, c), n) for c in COLUMNS}
+            figures["period"] = _array(r.period, n)
+            if r.loan:
+                figures["loan"] = places[_array(r.loan, n)]
+            result["scenarios"].append({"columns": figures})
+        lib.korvald_free_cashflow_rows(ctypes.byref(r))
+    if engine_failure is not None:
+        # the installation's fault stops the call rather than marking every loan
+        raise EngineError(engine_failure)
     return result
 
 

@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -667,6 +668,96 @@ TEST(KorvaldCashflows, PoolIsTheSumOfTheLoanLevelsRows) {
       json::parse(call(korvald_cashflow_summary, json{{"columns", p["columns"]}, {"price", "99"}}.dump()));
   EXPECT_EQ(summary["startBalance"], "150000.00");
   EXPECT_TRUE(summary["yield"].contains("bondEquivalent")) << summary;
+}
+
+// The columnar call gives the JSON call's rows, as int64 arrays, at both levels; a refused loan (a rate of 0, a
+// bi-weekly loan) and a refused scenario are named in their places and the rest projected.
+TEST(KorvaldCashflowColumns, GivesTheJsonCallsRows) {
+  const char* amounts[] = {"100000", "1000", "50000", "80000"};
+  const char* rates[] = {"7.5", "0", "9", "6"};
+  const long long terms[] = {360, 36, 180, 240};
+  const char* types[] = {nullptr, nullptr, "gem", "biweekly"};
+  const korvald_column columns[] = {{"amount", KORVALD_TEXT, amounts, nullptr, nullptr},
+                                    {"rate", KORVALD_TEXT, rates, nullptr, nullptr},
+                                    {"term", KORVALD_INTEGER, nullptr, terms, nullptr},
+                                    {"type", KORVALD_TEXT, types, nullptr, nullptr}};
+  const json scenarios = {{{"psa", "150"}, {"cdr", {"1", 2}}, {"severity", "35"}, {"lag", 6}, {"fee", "0.25"}},
+                          {{"cpr", "101"}},
+                          {{"cpr", {"3", "6", "9"}}}};
+  const json loans = {{{"amount", "100000"}, {"rate", "7.5"}, {"term", 360}},
+                      {{"amount", "1000"}, {"rate", "0"}, {"term", 36}},
+                      {{"amount", "50000"}, {"rate", "9"}, {"term", 180}, {"type", "gem"}},
+                      {{"amount", "80000"}, {"rate", "6"}, {"term", 240}, {"type", "biweekly"}}};
+  for (const int perLoan : {0, 1}) {
+    const json expected =
+        cashflows(json{{"loans", loans}, {"scenarios", scenarios}, {"level", perLoan ? "loan" : "pool"}}.dump());
+    std::array<korvald_cashflow_rows, 3> rows{};
+    int error[4] = {};
+    char* message[4] = {};
+    ASSERT_EQ(
+        korvald_cashflow_columns(columns, 4, 4, scenarios.dump().c_str(), perLoan, rows.data(), 3, error, message), 0);
+    EXPECT_EQ(error[0], KORVALD_COMPUTED);
+    EXPECT_EQ(error[1], KORVALD_LOAN_REFUSED);
+    EXPECT_STREQ(message[1], "--rate: must not be zero");
+    EXPECT_EQ(error[2], KORVALD_COMPUTED);
+    EXPECT_EQ(error[3], KORVALD_LOAN_REFUSED);
+    EXPECT_STREQ(message[3], "--type: cash flows are projected for monthly loans, not bi-weekly ones");
+    for (char* m : message) korvald_free(m);
+    EXPECT_STREQ(rows[1].error_term, "cpr");
+    EXPECT_EQ(rows[1].row_count, 0);
+    for (const std::size_t s : {0u, 2u}) {
+      const json& e = expected["scenarios"][s];
+      const json& c = e["columns"];
+      EXPECT_EQ(rows[s].error_term, nullptr);
+      EXPECT_EQ(rows[s].start_balance, e["startBalance"].get<long long>());
+      EXPECT_EQ(rows[s].loans, 2);
+      ASSERT_EQ(rows[s].row_count, static_cast<long long>(c["period"].size()));
+      EXPECT_EQ(rows[s].loan == nullptr, perLoan == 0);
+      const std::pair<const char*, long long*> arrays[] = {{"period", rows[s].period},
+                                                           {"scheduledPayment", rows[s].scheduled_payment},
+                                                           {"scheduledPrincipal", rows[s].scheduled_principal},
+                                                           {"interest", rows[s].interest},
+                                                           {"prepaid", rows[s].prepaid},
+                                                           {"defaulted", rows[s].defaulted},
+                                                           {"loss", rows[s].loss},
+                                                           {"recovery", rows[s].recovery},
+                                                           {"fee", rows[s].fee},
+                                                           {"balance", rows[s].balance},
+                                                           {"cashFlow", rows[s].cash_flow},
+                                                           {"loan", rows[s].loan}};
+      for (const auto& [name, array] : arrays) {
+        if (array == nullptr) continue;
+        for (long long r = 0; r < rows[s].row_count; ++r)
+          ASSERT_EQ(array[r], c[name][static_cast<std::size_t>(r)].get<long long>()) << name << " " << r;
+      }
+    }
+    for (korvald_cashflow_rows& r : rows) korvald_free_cashflow_rows(&r);
+    EXPECT_EQ(rows[0].period, nullptr);
+  }
+}
+
+TEST(KorvaldCashflowColumns, RefusesACallThatIsNone) {
+  const char* amounts[] = {"100000"};
+  const korvald_column columns[] = {{"amount", KORVALD_TEXT, amounts, nullptr, nullptr}};
+  korvald_cashflow_rows rows[2] = {};
+  EXPECT_EQ(korvald_cashflow_columns(nullptr, 1, 1, "[{}]", 0, rows, 1, nullptr, nullptr), -1);
+  EXPECT_EQ(korvald_cashflow_columns(columns, 1, -1, "[{}]", 0, rows, 1, nullptr, nullptr), -1);
+  EXPECT_EQ(korvald_cashflow_columns(columns, 1, 1, nullptr, 0, rows, 1, nullptr, nullptr), -1);
+  EXPECT_EQ(korvald_cashflow_columns(columns, 1, 1, "[{}]", 0, nullptr, 1, nullptr, nullptr), -1);
+  EXPECT_EQ(korvald_cashflow_columns(columns, 1, 1, "{}", 0, rows, 1, nullptr, nullptr), -1) << "no array";
+  EXPECT_EQ(korvald_cashflow_columns(columns, 1, 1, "[{}]", 0, rows, 2, nullptr, nullptr), -1) << "one of two";
+  // a column of no term refuses every loan, and the scenarios have no rows
+  const korvald_column unknown[] = {{"amount", KORVALD_TEXT, amounts, nullptr, nullptr},
+                                    {"colour", KORVALD_TEXT, amounts, nullptr, nullptr}};
+  int error = 0;
+  char* message = nullptr;
+  ASSERT_EQ(korvald_cashflow_columns(unknown, 2, 1, "[{}]", 1, rows, 1, &error, &message), 0);
+  EXPECT_EQ(error, KORVALD_COLUMN_REFUSED);
+  EXPECT_STREQ(message, "'colour' is not a loan option name");
+  EXPECT_EQ(rows[0].row_count, 0);
+  EXPECT_EQ(rows[0].loans, 0);
+  korvald_free(message);
+  korvald_free_cashflow_rows(&rows[0]);
 }
 
 TEST(KorvaldCashflows, RefusesARequestThatIsNone) {

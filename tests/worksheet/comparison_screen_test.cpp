@@ -11,6 +11,7 @@
 #include "program_fixture.hpp"
 #include "screens/kva001b.hpp"
 #include "screens/kva001d.hpp"
+#include "screens/kva001j.hpp"
 #include "term_screens.hpp"
 #include "screens/kva001l.hpp"
 #include "screens/kva001r.hpp"
@@ -285,6 +286,46 @@ TEST_P(SlotIsWhatF3Computes, FigureForFigure) {
 INSTANTIATE_TEST_SUITE_P(Kinds, SlotIsWhatF3Computes,
                          ::testing::Values("fixed", "biweekly", "step", "adjustable", "equal"),
                          [](const auto& kind) { return std::string(kind.param); });
+
+// A term set computeLoan would show again as incomplete is the slot's refusal: no keys are typed, so a screen
+// shown would end the slot's computation with the keyboard gone.
+TEST_F(ComparisonScreenTest, AnIncompleteTermSetIsRefusedInItsSlotWithoutItsScreen) {
+  struct Case {
+    const char* kind;
+    const char* field;
+    const char* words;
+  };
+  for (const Case& x : {Case{"equal", "PAYMENT CHANGE", "must be 13 (Take One) or 25 (Take Two)"},
+                        Case{"adjustable", "MARGIN", "an adjustable loan needs it, not zero"},
+                        Case{"step", "TERM OF ROW 1", "must not be zero"}}) {
+    const std::string_view kind = x.kind;
+    if (kind == "equal") {
+      enterLoan("360", 10500, 10000000, 0, {box::kEqual});
+      enterEqualTerms(6500, 0);
+    }
+    if (kind == "adjustable") {
+      enterLoan("360", 6000, 10000000, 0, {box::kAdjustable});
+      enterAdjustableTerms();
+      sheet.adjustableTerms.setUnits(screens::kva001b::kMargin, 0);
+    }
+    if (kind == "step") {
+      enterLoan("360", 9000, 10000000, 0, {box::kStepRate});
+      enterSteps({{9000, 0, 360, 'O'}});
+    }
+    std::optional<loan::ComparedLoan> slot;
+    ASSERT_NO_THROW(slot = comparedLoanOf(program, sheet, "SLOT")) << kind << ": a term screen was shown";
+    ASSERT_TRUE(std::holds_alternative<loan::SlotError>(slot->loan)) << kind;
+    EXPECT_EQ(std::get<loan::SlotError>(slot->loan).field, x.field) << kind;
+    EXPECT_EQ(std::get<loan::SlotError>(slot->loan).message, x.words) << kind;
+  }
+  // on the screen as other refusals are
+  enterLoan("360", 10500, 10000000, 0, {box::kEqual});
+  enterEqualTerms(6500, 0);
+  compare("<F3>");
+  EXPECT_EQ(cell(1, 1), "REFUSED");
+  EXPECT_EQ((cell(2, 1) + " " + cell(3, 1) + " " + cell(4, 1)).substr(0, 24), "PAYMENT CHANGE: must be ");
+  EXPECT_EQ(sheet.equalTerms.units(screens::kva001j::kPaymentChange), 0) << "the worksheet is left as it was";
+}
 
 // ---- beside it: refinancing and what a payment can buy ----
 

@@ -245,7 +245,8 @@ std::string batchCsvHeader(const std::vector<std::string>* keptColumns) {
   return header + std::string(kBatchResultColumns) + '\n';
 }
 
-std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, BatchFigures& figures) {
+std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, BatchFigures& figures,
+                                                   std::vector<loan::ScheduledPeriod>* schedule) {
   if (parsed.error) return parsed.error;
   // a line writes no report: only the request and the mark the settlement uses start afresh
   loan_.record.request = {};
@@ -255,6 +256,10 @@ std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, BatchFigu
   const Checked<loan::Results> result = kvcalc::computeLoan(loan_, modules_);
   if (!result) return result.error().line();
   figures = batchFiguresOf(loan_, result.value());
+  if (schedule != nullptr) {
+    if (auto refused = cashFlowRefusal(loan_.terms())) return refused->line();
+    *schedule = kvcalc::scheduleOf(result.value());
+  }
   if (cashFlowRates_ != nullptr) {
     Checked<std::vector<loan::CashFlowRow>> rows = projectLoan(loan_, result.value(), *cashFlowRates_);
     if (!rows) return rows.error().line();
@@ -263,16 +268,33 @@ std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, BatchFigu
   return std::nullopt;
 }
 
-std::optional<std::string> BatchLoans::figuresOf(int number, const std::vector<std::string>& cells,
-                                                 const BatchColumns& columns, BatchFigures& figures) {
+std::optional<std::string> BatchLoans::parsedLine(int number, const std::vector<std::string>& cells,
+                                                  const BatchColumns& columns, ParsedLoan& parsed) {
   BatchLine line = lineOf(number, cells, columns, false);
   if (line.error) return cut(*line.error);
   Checked<loan::GivenLoan> input = parseLoanInput(line.values, LoanFileNames::NameOnly);
   if (!input) return cut(input.error().line());
-  ParsedLoan parsed;
   parsed.line = number;
   parsed.input = std::move(input.value());
+  return std::nullopt;
+}
+
+std::optional<std::string> BatchLoans::figuresOf(int number, const std::vector<std::string>& cells,
+                                                 const BatchColumns& columns, BatchFigures& figures) {
+  ParsedLoan parsed;
+  if (auto error = parsedLine(number, cells, columns, parsed)) return error;
   if (const auto error = computeLoan(parsed, figures)) return cut(*error);
+  return std::nullopt;
+}
+
+std::optional<std::string> BatchLoans::scheduleOf(int number, const std::vector<std::string>& cells,
+                                                  const BatchColumns& columns,
+                                                  std::vector<loan::ScheduledPeriod>& schedule, std::int64_t& amount) {
+  ParsedLoan parsed;
+  if (auto error = parsedLine(number, cells, columns, parsed)) return error;
+  BatchFigures figures;
+  if (const auto error = computeLoan(parsed, figures, &schedule)) return cut(*error);
+  amount = loan_.terms().loanAmount.units();
   return std::nullopt;
 }
 

@@ -114,8 +114,16 @@ class BatchLoans {
   std::optional<std::string> figuresOf(int number, const std::vector<std::string>& cells, const BatchColumns& columns,
                                        BatchFigures& figures);
 
+  /// A loan given as its cells, read and computed as figuresOf() does, for its projected cash flows: the schedule
+  /// they follow and the loan's amount, or why it has none (a bi-weekly loan's cash flows are refused as well).
+  std::optional<std::string> scheduleOf(int number, const std::vector<std::string>& cells, const BatchColumns& columns,
+                                        std::vector<loan::ScheduledPeriod>& schedule, std::int64_t& amount);
+
  private:
-  std::optional<std::string> computeLoan(ParsedLoan& parsed, BatchFigures& figures);
+  std::optional<std::string> parsedLine(int number, const std::vector<std::string>& cells, const BatchColumns& columns,
+                                        ParsedLoan& parsed);
+  std::optional<std::string> computeLoan(ParsedLoan& parsed, BatchFigures& figures,
+                                         std::vector<loan::ScheduledPeriod>* schedule = nullptr);
 
   EngineModules modules_;
   BatchFormat format_;

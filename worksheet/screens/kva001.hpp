@@ -32,8 +32,8 @@ inline constexpr std::array kKva001Texts{
     // the key line has no room left: the two screens' keys stand above the boxes
     ScreenText{13, 11, Colour::Text, "F6=DATES, CHARGE, INSURANCE"},
     ScreenText{13, 43, Colour::Text, "F7=EXTRA PAYMENTS"},
-    ScreenText{13, 63, Colour::Text, "F9=COMPARE LOANS"},
     ScreenText{14, 11, Colour::Text, "F8=PROPERTY AND ESCROW"},
+    ScreenText{14, 43, Colour::Text, "F9=COMPARE LOANS"},
     ScreenText{15, 11, Colour::Text, "Calculation Type (Place an "},
     ScreenText{15, 38, Colour::Heading, "'X'"},
     ScreenText{15, 42, Colour::Text, "next to the required items):"},
