@@ -25,6 +25,7 @@ struct GivenLoan {
   std::string cappedOption;          ///< the first of today's adjustable-rate terms given, or empty
   std::string indexPathFile;         ///< "index-path" as given
   bool loanEstimate = false;         ///< the Loan Estimate's figures are asked for
+  bool scheduleRows = true;          ///< the results carry the schedule's rows (a batch's summary needs none)
 
   bool fromLoanFile() const { return !loanFile.empty(); }
   /// The value of `name` came from the values (given alone or changing the loan file's), not from the file.

@@ -83,7 +83,7 @@ Checked<Results> runLoan(const GivenLoan& in, LoanRecord& record, EngineModules&
     }
     return InputError{in.where("rate"), "the graduated-payment plan has no payment factors for this rate and term"};
   }
-  Results results = resultsOf(terms, ConstBytes(record.request), c, modules.takeConsole());
+  Results results = resultsOf(terms, ConstBytes(record.request), c, modules.takeConsole(), in.scheduleRows);
   results.oddDays = oddDays;
   if (in.loanEstimate) {
     results.estimate = loanEstimateOf(estimateInputOf(terms, c.sent, ConstBytes(record.request), engine.plain));

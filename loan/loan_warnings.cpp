@@ -52,8 +52,12 @@ std::vector<std::string> loanWarnings(ConstBytes request, std::string_view conso
                     " %");
   }
   int changes = 0;
-  for (int k = 2; k <= final; ++k)
-    if (rowFigure(request, k, s::payment) != rowFigure(request, k - 1, s::payment)) ++changes;
+  std::int64_t before = rowFigure(request, 1, s::payment);
+  for (int k = 2; k <= final; ++k) {
+    const std::int64_t payment = rowFigure(request, k, s::payment);
+    if (payment != before) ++changes;
+    before = payment;
+  }
   if (changes >= kStreamRows || console.find("EXCEEDED 12 CHANGES") != std::string_view::npos)
     out.push_back("the payment changes " + std::to_string(changes) +
                   " times: the schedule's twelfth line holds the rest as one");

@@ -73,8 +73,8 @@ std::vector<std::string> insuranceTexts(const Results& results) {
 }
 
 Results resultsOf(const LoanTerms& terms, ConstBytes request, const Computation& c,
-                  const std::vector<std::string>& console) {
-  Results f = resultsOf(terms, request, c.extras);
+                  const std::vector<std::string>& console, bool scheduleRows) {
+  Results f = resultsOf(terms, request, c.extras, scheduleRows);
   f.calculatedPayment = c.calculatedPayment;
   f.enteredPaymentUsed = c.enteredPaymentUsed;
 
@@ -84,10 +84,12 @@ Results resultsOf(const LoanTerms& terms, ConstBytes request, const Computation&
     if (line.find("EXCEEDED 12 CHANGES") == std::string::npos) f.warnings.push_back(line);
     lines += line;
   }
-  for (std::string& w : loanWarnings(request, lines)) f.warnings.push_back(std::move(w));
-  // the schedule is read once, above
-  const std::int64_t firstPayment = f.schedule.empty() ? 0 : f.schedule.front().payment;
-  const std::int64_t firstPremium = f.schedule.empty() ? 0 : f.schedule.front().insurance;
+  // the record's own warnings are read once; the console can only add the payment changes' line
+  const bool consoleCounts = lines.find("EXCEEDED 12 CHANGES") != std::string::npos;
+  for (std::string& w : consoleCounts ? loanWarnings(request, lines) : f.loanWarnings) f.warnings.push_back(w);
+  const bool anyRow = f.finalPeriod >= 1;
+  const std::int64_t firstPayment = anyRow ? read(request, rq::schedule.at(1, rq::schedule_row::payment)).units() : 0;
+  const std::int64_t firstPremium = anyRow ? read(request, rq::schedule.at(1, rq::schedule_row::insurance)).units() : 0;
   f.todaysSummary = todaysSummaryLines(terms, c.sent, firstPayment, firstPremium);
   f.cappedRatePath = c.sent.ratePath;
   f.insuranceEnd = c.sent.insuranceEnd;
@@ -96,7 +98,7 @@ Results resultsOf(const LoanTerms& terms, ConstBytes request, const Computation&
   return f;
 }
 
-Results resultsOf(const LoanTerms& terms, ConstBytes r, const ExtraOutcome& extras) {
+Results resultsOf(const LoanTerms& terms, ConstBytes r, const ExtraOutcome& extras, bool scheduleRows) {
   const auto units = [&](const auto& field) { return read(r, field).units(); };
   Results f;
   f.loanTypeName = trimmed(loanTypeName(terms.types));
@@ -140,7 +142,11 @@ Results resultsOf(const LoanTerms& terms, ConstBytes r, const ExtraOutcome& extr
   }
   f.finalPeriod = finalPeriod(r);
   const std::vector<std::int64_t>& rowExtras = extras.rowExtras;
-  for (int n = 1; n <= f.finalPeriod; ++n) {
+  for (int n = 1; !scheduleRows && n <= f.finalPeriod; ++n) {
+    const auto row = static_cast<std::size_t>(n);
+    if (row <= rowExtras.size()) f.totalExtra += rowExtras[row - 1];
+  }
+  for (int n = 1; scheduleRows && n <= f.finalPeriod; ++n) {
     namespace s = rq::schedule_row;
     const auto row = static_cast<std::size_t>(n);
     f.schedule.push_back(ScheduleRow{n, units(rq::schedule.at(row, s::principal)),

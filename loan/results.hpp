@@ -98,11 +98,12 @@ std::vector<RateSegment> ratePathOf(ConstBytes request, int finalPeriod);
 
 /// The results of a computed request of `terms`, with the computation's settlement and extras; `console` holds
 /// the engine's console lines of the computation.
+/// Without `scheduleRows` the results hold no schedule rows, every other figure the same.
 Results resultsOf(const LoanTerms& terms, ConstBytes request, const Computation& computation,
-                  const std::vector<std::string>& console);
+                  const std::vector<std::string>& console, bool scheduleRows = true);
 
 /// The same from the extras' outcome alone (a front that settles the payment its own way).
-Results resultsOf(const LoanTerms& terms, ConstBytes request, const ExtraOutcome& extras);
+Results resultsOf(const LoanTerms& terms, ConstBytes request, const ExtraOutcome& extras, bool scheduleRows = true);
 
 /// What the extra payments save, as the borrower's summary tells it.
 ExtraSummary extraSummaryOf(const Results& results);

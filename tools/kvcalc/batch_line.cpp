@@ -252,6 +252,8 @@ std::optional<std::string> BatchLoans::computeLoan(ParsedLoan& parsed, BatchFigu
   loan_.record.request = {};
   loan_.record.piMark = ' ';
   loan_.input = std::move(parsed.input);
+  // a line's summary reads no schedule rows; its schedule or cash flows do
+  loan_.input.scheduleRows = schedule != nullptr || cashFlowRates_ != nullptr;
   if (auto e = checkLoan(loan_)) return e->line();
   const Checked<loan::Results> result = kvcalc::computeLoan(loan_, modules_);
   if (!result) return result.error().line();
