@@ -4,6 +4,8 @@
 #include "documents/report_layout.hpp"
 
 #include "loan/calculation_types.hpp"
+#include "loan/capped_rates.hpp"
+#include "loan/loan_dates.hpp"
 
 #include "decimal/mask.hpp"
 
@@ -27,6 +29,8 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kNoPageStarted = 66;
 constexpr int kHeadingLines = 6;
 constexpr int kLastLineOnPage = 55;
+// A schedule page's lines: its heading and fifty periods.
+constexpr int kLinesOnFullPage = kLastLineOnPage + 3;
 
 /// A value for a slot: units of its form's last digit, or characters.
 using Cell = std::variant<std::int64_t, std::string_view>;
@@ -49,7 +53,7 @@ std::string shownValue(const report::Value& slot, const Cell& cell) {
   if (slot.form == Form::Text) return shownText(std::get<std::string_view>(cell), slot.width);
   const std::int64_t units = std::get<std::int64_t>(cell);
   if (slot.form == Form::DatePair) return datePair(units);
-  return editMask(report::formInfo(slot.form).mask, units, {.blankWhenZero = true});
+  return editMask(report::formInfo(slot.form).mask, units, {.blankWhenZero = slot.form != Form::RateKept});
 }
 
 /// One line of 80 columns from its layout and the values of its slots, in slot order.
@@ -83,6 +87,18 @@ std::string_view basisWord(char basis) {
   return "";
 }
 
+std::string_view roundingWords(loan::RateRounding rounding) {
+  switch (rounding) {
+    case loan::RateRounding::Up:
+      return "UP TO 1/8 %";
+    case loan::RateRounding::Down:
+      return "DOWN TO 1/8 %";
+    case loan::RateRounding::Nearest:
+      break;
+  }
+  return "NEAREST 1/8 %";
+}
+
 class ReportWriter {
  public:
   ReportWriter(const loan::LoanTerms& terms, const loan::Results& results, const ReportSettings& settings)
@@ -92,7 +108,11 @@ class ReportWriter {
     out_ += kEscape;
     out_ += 'E';
     firstPage();
-    if (terms_.types.ticked(box::kAdjustable)) adjustableBlock();
+    if (terms_.cappedRates) {
+      cappedBlock(*terms_.cappedRates);
+    } else if (terms_.types.ticked(box::kAdjustable)) {
+      adjustableBlock();
+    }
     if (terms_.types.ticked(box::kStepRate) || terms_.types.ticked(box::kBuydown)) stepBlock();
     if (terms_.types.ticked(box::kEqual)) equalBlock();
     schedule();
@@ -151,6 +171,87 @@ class ReportWriter {
     put(report::kMaxBalance, {a.maxBalance.units(), a.projectedRate.units()});
     rule();
     blank();
+  }
+
+  // A loan on caps has none of the projection's increase, payment or balance limits: its block prints the terms
+  // it is computed from, each line only when the loan has the term.
+  void cappedBlock(const loan::CappedRates& c) {
+    const loan::AdjustableTerms& a = terms_.adjustable;
+    put(report::kAdjustableTitle, {});
+    blank();
+    blank();
+    if (a.indexUsed.find_first_not_of(' ') != std::string::npos)
+      put(report::kIndexUsed, {std::string_view(a.indexUsed)});
+    if (digitsOf(a.indexDate) != 0) put(report::kIndexDate, {digitsOf(a.indexDate)});
+    if (c.indexPath.empty()) {
+      put(report::kCapsIndex, {c.index.units(), c.margin.units()});
+    } else {
+      put(report::kCapsPathMargin, {c.margin.units()});
+    }
+    put(report::kCapsFirst, {c.firstCap.units(), c.periodicCap.units()});
+    if (c.floor.isZero()) {
+      put(report::kCapsLifetime, {c.lifetimeCap.units()});
+    } else {
+      put(report::kCapsLifetimeFloor, {c.lifetimeCap.units(), c.floor.units()});
+    }
+    put(report::kCapsRange,
+        {loan::minimumRate(c, terms_.noteRate).units(), loan::maximumRate(c, terms_.noteRate).units()});
+    put(report::kCapsMonths, {std::int64_t{c.fixedMonths}, std::int64_t{c.changeMonths}});
+    if (c.interestOnlyMonths > 0) {
+      put(report::kCapsInterestOnly, {std::int64_t{c.interestOnlyMonths}, roundingWords(c.rounding)});
+    } else {
+      put(report::kCapsRounding, {roundingWords(c.rounding)});
+    }
+    if (!c.indexPath.empty()) indexPath(c.indexPath);
+    rule();
+    blank();
+  }
+
+  // Two values a line, by the period or the date each was given with; a path longer than the page goes on to
+  // pages of its own under the same heading.
+  void indexPath(const std::vector<loan::IndexValue>& path) {
+    blank();
+    put(report::kIndexPathTitle, {});
+    blank();
+    const auto from = [](const loan::IndexValue& v) {
+      return v.date ? digitsOf(loan::sixDigitDate(*v.date)) : std::int64_t{v.period};
+    };
+    const bool dated = path.front().date.has_value();
+    // the extras, and where the premium is named (withPremiumNamed) its rows, go under the payment line once it is
+    // written: page 1 keeps room for both
+    int reserved = page_ == 1 ? extraLinesOnFirstPage(terms_, results_) +
+                                    static_cast<int>(loan::insuranceTexts(results_).size())
+                              : 0;
+    for (std::size_t k = 0; k < path.size(); k += 2) {
+      // room for this line, and on the last the rule and blank after it
+      const int after = k + 2 >= path.size() ? 3 : 1;
+      if (linesOnThisPage() + reserved + after > kLinesOnFullPage) {
+        reserved = 0;
+        out_ += kFormFeed;
+        ++page_;
+        titleAndDate();
+        doubleBlank();
+        put(report::kIndexPathTitle, {});
+        blank();
+      }
+      const loan::IndexValue& left = path[k];
+      if (k + 1 < path.size()) {
+        const loan::IndexValue& right = path[k + 1];
+        put(dated ? report::kPathDates : report::kPathPeriods,
+            {from(left), left.index.units(), from(right), right.index.units()});
+      } else {
+        put(dated ? report::kPathDate : report::kPathPeriod, {from(left), left.index.units()});
+      }
+    }
+  }
+
+  int linesOnThisPage() const {
+    const std::size_t feed = out_.rfind(kFormFeed);
+    int lines = 0;
+    for (std::size_t at = out_.find(kLineEnd, feed == std::string::npos ? 0 : feed); at != std::string::npos;
+         at = out_.find(kLineEnd, at + kLineEnd.size()))
+      ++lines;
+    return lines;
   }
 
   void stepBlock() {

@@ -111,6 +111,14 @@ std::string groupedMoney(std::int64_t cents) {
   return (cents < 0 ? "-" : "") + shown.substr(shown.find_first_not_of(' '));
 }
 
+int extraLinesOnFirstPage(const loan::LoanTerms& terms, const loan::Results& results) {
+  if (!results.hasExtras) return 0;
+  const std::string lines = extraLines(terms, loan::extraSummaryOf(results));
+  int count = 0;
+  for (std::size_t at = lines.find(kLineEnd); at != std::string::npos; at = lines.find(kLineEnd, at + 1)) ++count;
+  return count;
+}
+
 std::string withExtraPayments(std::string bytes, const loan::LoanTerms& terms, const loan::Results& results) {
   if (!results.hasExtras) return bytes;
   const std::size_t payment = bytes.find("Payment Amount:");

@@ -9,7 +9,7 @@ namespace kv::documents::report {
 
 inline constexpr int kLineWidth = 80;
 
-/// How a value is printed. Every numeric form is blank when zero, fixed characters included.
+/// How a value is printed. Every numeric form but RateKept is blank when zero, fixed characters included.
 enum class Form : std::uint8_t {
   None,      ///< an unused slot
   Text,      ///< characters as they stand, in the slot's width
@@ -19,6 +19,7 @@ enum class Form : std::uint8_t {
   Money,     ///< $Z,ZZZ,ZZZ.99, the "$" always in the first column
   Amount,    ///< ZZ,ZZZ,ZZZ.99-, "-" for a negative value
   DatePair,  ///< ZZ/ZZ/ZZ from MMDDYY, each part blank when zero, the slashes always printed
+  RateKept,  ///< ZZ.999 printed at zero too: a cap or an index of zero is a term, not a blank field
 };
 
 struct FormInfo {
@@ -38,6 +39,7 @@ inline constexpr std::array kForms{
     FormInfo{Form::Money,    "$Z,ZZZ,ZZZ.99",   13},
     FormInfo{Form::Amount,   "ZZ,ZZZ,ZZZ.99-",  14},
     FormInfo{Form::DatePair, "",                 8},
+    FormInfo{Form::RateKept, "ZZ.999",           6},
 };
 // clang-format on
 
@@ -105,6 +107,25 @@ inline constexpr Line kPaymentChange{{T{5, "1st PAYMENT CHANGE (months):"}, T{43
 inline constexpr Line kMaxPaymentChange{{T{8, "MAXIMUM PAYMENT CHANGE %:"}},                {V{34, F::Rate}}};
 inline constexpr Line kMaxBalance{{T{10, "MAXIMUM LOAN BALANCE %:"}, T{45, "PROJECTED RATE %:"}},         {V{34, F::Count3}, V{63, F::Rate}}};
 
+// The adjustable block of a loan on caps: only the terms it has, labels ending at columns 32 and 61 as above.
+inline constexpr Line kCapsIndex{{T{25, "INDEX %:"}, T{53, "MARGIN %:"}},                   {V{34, F::RateKept}, V{63, F::RateKept}}};
+inline constexpr Line kCapsPathMargin{{T{25, "INDEX %:"}, T{34, "BY INDEX PATH"}, T{53, "MARGIN %:"}}, {V{63, F::RateKept}}};
+inline constexpr Line kCapsFirst{{T{21, "FIRST CAP %:"}, T{47, "PERIODIC CAP %:"}},         {V{34, F::RateKept}, V{63, F::RateKept}}};
+inline constexpr Line kCapsLifetime{{T{18, "LIFETIME CAP %:"}},                             {V{34, F::RateKept}}};
+inline constexpr Line kCapsLifetimeFloor{{T{18, "LIFETIME CAP %:"}, T{54, "FLOOR %:"}},     {V{34, F::RateKept}, V{63, F::RateKept}}};
+inline constexpr Line kCapsRange{{T{18, "MINIMUM RATE %:"}, T{47, "MAXIMUM RATE %:"}},      {V{34, F::RateKept}, V{63, F::RateKept}}};
+inline constexpr Line kCapsMonths{{T{18, "FIXED (months):"}, T{40, "CHANGE EVERY (months):"}}, {V{34, F::Count3}, V{63, F::Count3}}};
+inline constexpr Line kCapsRounding{{T{53, "ROUNDING:"}},                                   {V{63, F::Text, 18}}};
+inline constexpr Line kCapsInterestOnly{{T{10, "INTEREST ONLY (months):"}, T{53, "ROUNDING:"}}, {V{34, F::Count3}, V{63, F::Text, 18}}};
+inline constexpr Line kIndexPathTitle{{T{36, "INDEX PATH"}},                                {}};
+// two values of the path a line, by period or by date
+inline constexpr Line kPathPeriods{{T{3, "FROM PERIOD:"}, T{26, "INDEX %:"}, T{43, "FROM PERIOD:"}, T{66, "INDEX %:"}},
+                                   {V{16, F::Count3}, V{35, F::RateKept}, V{56, F::Count3}, V{75, F::RateKept}}};
+inline constexpr Line kPathPeriod{{T{3, "FROM PERIOD:"}, T{26, "INDEX %:"}},                {V{16, F::Count3}, V{35, F::RateKept}}};
+inline constexpr Line kPathDates{{T{5, "FROM DATE:"}, T{26, "INDEX %:"}, T{45, "FROM DATE:"}, T{66, "INDEX %:"}},
+                                 {V{16, F::DatePair}, V{35, F::RateKept}, V{56, F::DatePair}, V{75, F::RateKept}}};
+inline constexpr Line kPathDate{{T{5, "FROM DATE:"}, T{26, "INDEX %:"}},                    {V{16, F::DatePair}, V{35, F::RateKept}}};
+
 inline constexpr Line kStepTitle{{T{31, "STEP RATE INFORMATION"}},                          {}};
 inline constexpr Line kStep{{T{12, "Step Rate:"}, T{33, "Term:"}, T{46, "AMORT BASIS:"}},
                             {V{9, F::Count2}, V{23, F::Rate}, V{39, F::Count3}, V{59, F::Count3}, V{66, F::Text, 8}}};
@@ -145,7 +166,10 @@ inline constexpr std::array kAllLines{
     &kTerm,      &kRate,           &kAmount,          &kPayment,           &kRuleLine,      &kAdjustableTitle,
     &kIndexUsed, &kIndexDate,      &kIndex,           &kIncrease,          &kDecrease,      &kRateChange,
     &kPaymentChange, &kMaxPaymentChange, &kMaxBalance, &kStepTitle,       &kStep,          &kEqualTitle,
-    &kQualifyingRate, &kEqualPaymentChange, &kTakeTwo, &kScheduleLine,    &kTotals};
+    &kQualifyingRate, &kEqualPaymentChange, &kTakeTwo, &kScheduleLine,    &kTotals,        &kCapsIndex,
+    &kCapsPathMargin, &kCapsFirst,     &kCapsLifetime,    &kCapsLifetimeFloor, &kCapsRange,     &kCapsMonths,
+    &kCapsRounding,   &kCapsInterestOnly, &kIndexPathTitle, &kPathPeriods,    &kPathPeriod,    &kPathDates,
+    &kPathDate};
 // clang-format on
 
 constexpr bool allFit() {

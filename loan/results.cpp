@@ -5,7 +5,6 @@
 #include "loan/escrow.hpp"
 #include "loan/given_loan.hpp"
 #include "loan/loan_warnings.hpp"
-#include "loan/schedule_rows.hpp"
 #include "loan/todays_summary.hpp"
 
 #include "final_period.hpp"
@@ -48,20 +47,6 @@ std::vector<RateSegment> ratePathOf(ConstBytes request, int finalPeriod) {
 
 int finalPeriod(ConstBytes request) { return engine::finalPeriod(request); }
 
-std::vector<ScheduledPeriod> scheduledPeriods(ConstBytes request, int finalPeriod,
-                                              const std::vector<std::int64_t>& rowExtras) {
-  namespace s = rq::schedule_row;
-  std::vector<ScheduledPeriod> periods;
-  periods.reserve(static_cast<std::size_t>(std::max(finalPeriod, 0)));
-  for (std::size_t row = 1; row <= static_cast<std::size_t>(std::max(finalPeriod, 0)); ++row) {
-    periods.push_back(ScheduledPeriod{read(request, rq::schedule.at(row, s::principal)).units(),
-                                      read(request, rq::schedule.at(row, s::interest)).units(),
-                                      row <= rowExtras.size() ? rowExtras[row - 1] : 0,
-                                      read(request, rq::schedule.at(row, s::balance)).units()});
-  }
-  return periods;
-}
-
 ExtraSummary extraSummaryOf(const Results& r) {
   ExtraSummary s;
   s.totalExtra = r.totalExtra;
@@ -100,9 +85,9 @@ Results resultsOf(const LoanTerms& terms, ConstBytes request, const Computation&
     lines += line;
   }
   for (std::string& w : loanWarnings(request, lines)) f.warnings.push_back(std::move(w));
-  const auto rows = scheduleRowsOf(request);
-  const std::int64_t firstPayment = rows.empty() ? 0 : rows.front().payment;
-  const std::int64_t firstPremium = rows.empty() ? 0 : rows.front().insurance;
+  // the schedule is read once, above
+  const std::int64_t firstPayment = f.schedule.empty() ? 0 : f.schedule.front().payment;
+  const std::int64_t firstPremium = f.schedule.empty() ? 0 : f.schedule.front().insurance;
   f.todaysSummary = todaysSummaryLines(terms, c.sent, firstPayment, firstPremium);
   f.cappedRatePath = c.sent.ratePath;
   f.insuranceEnd = c.sent.insuranceEnd;

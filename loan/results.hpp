@@ -92,11 +92,6 @@ struct Results {
   std::optional<InsuranceEnd> insuranceEnd;  ///< with a property value
 };
 
-/// The schedule's periods 1 to `finalPeriod` as a projection follows them; `rowExtras` holds the extra paid in
-/// each period (period n at n - 1), as the engine's call with extras leaves it, or nothing.
-std::vector<ScheduledPeriod> scheduledPeriods(ConstBytes request, int finalPeriod,
-                                              const std::vector<std::int64_t>& rowExtras);
-
 /// The rate in force over periods 1 to `finalPeriod`, as the engine left it in the step rows: an adjustable
 /// loan's projected rates, a step loan's steps.
 std::vector<RateSegment> ratePathOf(ConstBytes request, int finalPeriod);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 namespace kv::kvcalc::testing {
@@ -196,6 +197,109 @@ TEST(KvcalcTodaysLoans, ThePdfHasALoanEstimatePageAfterTheSummary) {
   for (const char* text : {"LOAN ESTIMATE FIGURES", "Years 8-30", "1,528.59", "Total interest percentage"}) {
     EXPECT_NE(estimate.find(text), std::string::npos) << text << "\n" << estimate;
   }
+}
+
+// The printed report's pages (split at form feeds), each line without its trailing blanks.
+std::vector<std::vector<std::string>> reportPages(const std::string& bytes) {
+  std::vector<std::vector<std::string>> pages(1);
+  std::size_t from = bytes.rfind('\x1b', 0) == 0 ? 2 : 0;
+  while (from < bytes.size()) {
+    if (bytes[from] == '\f') {
+      pages.emplace_back();
+      ++from;
+      continue;
+    }
+    std::size_t end = bytes.find("\r\n", from);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(from, end - from);
+    line.erase(line.find_last_not_of(' ') + 1);
+    pages.back().push_back(line);
+    from = end + 2;
+  }
+  if (pages.back().empty()) pages.pop_back();
+  return pages;
+}
+
+// The adjustable block of page 1: from its title to the rule under it.
+std::vector<std::string> adjustableBlock(const std::vector<std::string>& page) {
+  const auto title = std::find(page.begin(), page.end(), std::string(27, ' ') + "ADJUSTABLE RATE INFORMATION");
+  const auto rule = std::find(title, page.end(), std::string(80, '-'));
+  return {title, rule};
+}
+
+TEST(KvcalcTodaysLoans, TheReportPrintsTheCapsTheLoanHasAndNoneOfTheProjectionsFields) {
+  const std::string title = std::string(27, ' ') + "ADJUSTABLE RATE INFORMATION";
+  struct Case {
+    std::vector<std::string> more;
+    std::vector<std::string> block;
+  };
+  const std::vector<Case> cases{
+      {{},
+       {title, "", "", "                        INDEX %:  2.250             MARGIN %:  2.750",
+        "                    FIRST CAP %:  2.000       PERIODIC CAP %:  2.000",
+        "                 LIFETIME CAP %:  5.000",
+        "                 MINIMUM RATE %:  2.750       MAXIMUM RATE %:  8.000",
+        "                 FIXED (months):  60   CHANGE EVERY (months):  12",
+        "                                                    ROUNDING: NEAREST 1/8 %"}},
+      // a floor, interest only, rounding up and a path by date, an index of zero printed as a value
+      {{"--floor", "3", "--rate-rounding", "up", "--interest-only-months", "60", "--first-payment", "020125",
+        "--index-at", "01/15/30:1.13", "--index-at", "010231:0", "--index-at", "010232:4.5"},
+       {title, "", "", "                        INDEX %: BY INDEX PATH      MARGIN %:  2.750",
+        "                    FIRST CAP %:  2.000       PERIODIC CAP %:  2.000",
+        "                 LIFETIME CAP %:  5.000              FLOOR %:  3.000",
+        "                 MINIMUM RATE %:  3.000       MAXIMUM RATE %:  8.000",
+        "                 FIXED (months):  60   CHANGE EVERY (months):  12",
+        "         INTEREST ONLY (months):  60                ROUNDING: UP TO 1/8 %", "",
+        "                                   INDEX PATH", "",
+        "    FROM DATE:  1/15/30  INDEX %:  1.130    FROM DATE:  1/ 2/31  INDEX %:   .000",
+        "    FROM DATE:  1/ 2/32  INDEX %:  4.500"}},
+      {{"--index-at", "1:2.25", "--index-at", "61:3.5"},
+       {title, "", "", "                        INDEX %: BY INDEX PATH      MARGIN %:  2.750",
+        "                    FIRST CAP %:  2.000       PERIODIC CAP %:  2.000",
+        "                 LIFETIME CAP %:  5.000",
+        "                 MINIMUM RATE %:  2.750       MAXIMUM RATE %:  8.000",
+        "                 FIXED (months):  60   CHANGE EVERY (months):  12",
+        "                                                    ROUNDING: NEAREST 1/8 %", "",
+        "                                   INDEX PATH", "",
+        "  FROM PERIOD:   1       INDEX %:  2.250  FROM PERIOD:  61       INDEX %:  3.500"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = fiveOne({"--format", "report"});
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const ToolRun run = runKvcalc(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto pages = reportPages(run.out);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(adjustableBlock(pages[0]), c.block) << run.out.substr(0, 3000);
+  }
+}
+
+TEST(KvcalcTodaysLoans, ALongIndexPathGoesOnToPagesOfItsOwnBeforeTheSchedule) {
+  std::vector<std::string> args = fiveOne({"--format", "report"});
+  for (int period = 1; period <= 240; period += 2) {
+    args.insert(args.end(), {"--index-at", std::to_string(period) + ":2.25"});
+  }
+  const ToolRun run = runKvcalc(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto pages = reportPages(run.out);
+  std::vector<int> periods;
+  std::size_t pathPages = 0;
+  for (const auto& page : pages) {
+    EXPECT_LE(page.size(), 58u) << "no page holds more lines than a schedule page";
+    if (std::find(page.begin(), page.end(), std::string(35, ' ') + "INDEX PATH") == page.end()) continue;
+    ++pathPages;
+    EXPECT_EQ(page[1].substr(67, 4), "PAGE");
+    for (const std::string& line : page) {
+      for (std::size_t at = line.find("FROM PERIOD:"); at != std::string::npos; at = line.find("FROM PERIOD:", at + 1))
+        periods.push_back(std::stoi(line.substr(at + 12, 4)));
+    }
+  }
+  EXPECT_EQ(pathPages, 2u);
+  ASSERT_EQ(periods.size(), 120u);
+  for (std::size_t k = 0; k < periods.size(); ++k) EXPECT_EQ(periods[k], static_cast<int>(2 * k + 1)) << k;
+  // the schedule starts on the page after the path, its first period first
+  ASSERT_GT(pages.size(), pathPages);
+  EXPECT_EQ(pages[pathPages][8].substr(0, 7), "     1.");
 }
 
 }  // namespace
