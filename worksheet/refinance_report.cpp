@@ -52,9 +52,8 @@ std::vector<std::string> refinanceLines(const RefinancePage& page, int reached, 
                                         const Settings& settings, const ReportClock& clock) {
   std::vector<std::string> out = printedHeading(kTitle, settings, clock);
   out.emplace_back(kLineWidth, ' ');
-  out.push_back(padRight("PAYMENTS MADE ON THE FIRST LOAN: " + std::to_string(reached) +
-                             "   (EACH OTHER LOAN IS A NEW ONE)",
-                         kLineWidth));
+  out.push_back(padRight(
+      "PAYMENTS MADE ON THE FIRST LOAN: " + std::to_string(reached) + "   (EACH OTHER LOAN IS A NEW ONE)", kLineWidth));
   out.emplace_back(kLineWidth, ' ');
   std::string names = padRight("LOAN", kLabelWidth);
   for (int k = 1; k <= l::kSlots; ++k) names += padLeft(page.names[static_cast<std::size_t>(k - 1)], kColumnWidth);
@@ -67,7 +66,8 @@ std::vector<std::string> refinanceLines(const RefinancePage& page, int reached, 
   out.emplace_back(kLineWidth, ' ');
   if (!page.said.empty()) out.push_back(padRight(page.said, kLineWidth));
   if (page.existing) {
-    out.push_back(padRight("BREAK-EVEN: the period from which the new loan has cost less for good, its costs", kLineWidth));
+    out.push_back(
+        padRight("BREAK-EVEN: the period from which the new loan has cost less for good, its costs", kLineWidth));
     out.push_back(padRight("counted.", kLineWidth));
   }
   if (!answer.empty()) {
