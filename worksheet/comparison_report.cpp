@@ -218,17 +218,22 @@ std::vector<std::string> againstCells(const ComparisonColumn& column, bool base)
   return cellsOf(column, kAgainstCells, base, true);
 }
 
-std::vector<std::string> comparisonLines(const SlotComparison& comparison, const Settings& settings,
-                                         const ReportClock& clock) {
+std::vector<std::string> printedHeading(std::string_view title, const Settings& settings, const ReportClock& clock) {
   std::vector<std::string> out;
   // the printed report's own title and date lines
-  std::string title = padRight("KOR/VALD", 20) + padRight(printable(settings.title), 40);
-  title = padRight(title, 67) + "TIME " + clock.time;
-  out.push_back(padRight(title, kLineWidth));
+  std::string top = padRight("KOR/VALD", 20) + padRight(printable(settings.title), 40);
+  top = padRight(top, 67) + "TIME " + clock.time;
+  out.push_back(padRight(top, kLineWidth));
   out.push_back(padRight(padRight("DATE " + clock.date, 67) + "PAGE      1", kLineWidth));
   out.emplace_back(kLineWidth, ' ');
   out.emplace_back(kLineWidth, ' ');
-  out.push_back(centred("THE LOANS SIDE BY SIDE"));
+  out.push_back(centred(title));
+  return out;
+}
+
+std::vector<std::string> comparisonLines(const SlotComparison& comparison, const Settings& settings,
+                                         const ReportClock& clock) {
+  std::vector<std::string> out = printedHeading("THE LOANS SIDE BY SIDE", settings, clock);
   out.emplace_back(kLineWidth, ' ');
   std::string names = padRight("LOAN", kLabelWidth);
   for (int k = 1; k <= l::kSlots; ++k) names += padLeft(slotName(comparison, k), kColumnWidth);
@@ -289,26 +294,36 @@ std::string comparisonCsv(const SlotComparison& comparison) {
 }
 
 std::optional<std::string> comparisonPdf(const std::vector<std::string>& lines, const Settings& settings) {
-  return documents::linesPdf({lines}, paperFromSetting(settings.paper).value_or(Paper::Letter),
-                             "THE LOANS SIDE BY SIDE");
+  return pagePdf(lines, "THE LOANS SIDE BY SIDE", settings);
 }
 
-std::string printComparison(const SlotComparison& comparison, const Settings& settings, const PrintChoice& choice,
-                            const ReportClock& clock) {
+std::optional<std::string> pagePdf(const std::vector<std::string>& lines, std::string_view title,
+                                   const Settings& settings) {
+  return documents::linesPdf({lines}, paperFromSetting(settings.paper).value_or(Paper::Letter), std::string(title));
+}
+
+std::string printPage(const std::vector<std::string>& lines, const std::string& csv, std::string_view title,
+                      const Settings& settings, const PrintChoice& choice) {
   const std::string destination = choice.kind == PrintKind::Printer ? printerDestination(settings.printer)
                                                                     : choice.file;
   if (choice.kind == PrintKind::Csv) {
-    const std::error_code failed = replaceFileOrWhy(destination, comparisonCsv(comparison));
+    const std::error_code failed = replaceFileOrWhy(destination, csv);
     return printMessage(destination, PrintOutcome{!failed, failed ? reasonOf(failed.value()) : std::string()});
   }
-  const std::vector<std::string> lines = comparisonLines(comparison, settings, clock);
   const bool pdf = choice.kind == PrintKind::Pdf ||
                    (choice.kind == PrintKind::Printer && isPdfDestination(destination));
   if (!pdf)
     return printMessage(destination, sendToPrinter(destination, comparisonReportBytes(lines), settings.printTimeout));
-  const std::optional<std::string> bytes = comparisonPdf(lines, settings);
+  const std::optional<std::string> bytes = pagePdf(lines, title, settings);
   if (!bytes) return printMessage(destination, PrintOutcome{false, "THE PDF COULD NOT BE MADE"});
   return printMessage(destination, sendToPrinter(destination, *bytes, settings.printTimeout));
+}
+
+std::string printComparison(const SlotComparison& comparison, const Settings& settings, const PrintChoice& choice,
+                            const ReportClock& clock) {
+  // the CSV is made only when asked for, the lines only when they are printed
+  if (choice.kind == PrintKind::Csv) return printPage({}, comparisonCsv(comparison), "", settings, choice);
+  return printPage(comparisonLines(comparison, settings, clock), "", "THE LOANS SIDE BY SIDE", settings, choice);
 }
 
 }  // namespace kv::worksheet

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kv::worksheet {
@@ -33,6 +34,9 @@ std::string cellMoney(std::int64_t cents);
 /// A refused loan's cells: "REFUSED", then its field and message in pieces of 13 columns; `lines` of them.
 std::vector<std::string> refusedCells(const loan::SlotError& error, std::size_t lines);
 
+/// A printed page's first lines: the report's title and date lines, two blank, then `title` centred.
+std::vector<std::string> printedHeading(std::string_view title, const Settings& settings, const ReportClock& clock);
+
 /// The printed comparison: 80-column lines, heading as the report's, both pages' lines under it.
 std::vector<std::string> comparisonLines(const SlotComparison& comparison, const Settings& settings,
                                          const ReportClock& clock);
@@ -42,6 +46,14 @@ std::string comparisonReportBytes(const std::vector<std::string>& lines);
 std::string comparisonCsv(const SlotComparison& comparison);
 /// The lines on one PDF page set as the report's PDF sets its pages; nothing when the font is not there.
 std::optional<std::string> comparisonPdf(const std::vector<std::string>& lines, const Settings& settings);
+
+/// Lines on one PDF page titled `title`, set as the report's PDF sets its pages; nothing when the font is not there.
+std::optional<std::string> pagePdf(const std::vector<std::string>& lines, std::string_view title,
+                                   const Settings& settings);
+/// A printed page where F4's window said: `csv` for CSV, else the lines to the printer, a report file or a PDF.
+/// The message says where it went, as the report's does.
+std::string printPage(const std::vector<std::string>& lines, const std::string& csv, std::string_view title,
+                      const Settings& settings, const PrintChoice& choice);
 
 /// Sends the comparison where F4's window said; the message says where it went, as the report's does.
 std::string printComparison(const SlotComparison& comparison, const Settings& settings, const PrintChoice& choice,

@@ -3,6 +3,9 @@
 #include "comparison_report.hpp"
 #include "help.hpp"
 #include "loan_terms.hpp"
+#include "print_window.hpp"
+#include "refinance_report.hpp"
+#include "screens/kva001w.hpp"
 #include "screens/kva001r.hpp"
 
 #include "loan/disclosure.hpp"
@@ -66,60 +69,16 @@ std::string capitals(std::string s) {
   return s;
 }
 
-// The slots' cells: the first computed loan is the existing one, every other computed one a new loan for it.
-// A message when there is nothing to refinance, or the payments made are past the existing loan's end.
-std::string fillRefinancing(screen::ScreenControl& c, const ComparisonSlots& slots) {
-  std::array<std::vector<std::string>, l::kSlots> cells;
-  std::array<std::string, l::kSlots> names;
-  const loan::LoanOutcome* existing = nullptr;
-  int existingSlot = 0;
-  std::string said;
-  const int reached = static_cast<int>(c.units(r::kReached));
+// The page's names and cells on the screen, in KVA001L's columns.
+void fillRefinancing(screen::ScreenControl& c, const RefinancePage& page) {
   for (int k = 1; k <= l::kSlots; ++k) {
     const auto at = static_cast<std::size_t>(k - 1);
-    const auto& slot = slots[at].loan;
-    if (!slot) continue;
-    names[at] = slot->name;
-    if (const auto* error = std::get_if<loan::SlotError>(&slot->loan)) {
-      cells[at] = refusedCells(*error, r::kLabels.size());
-      continue;
-    }
-    const loan::LoanOutcome& loan = std::get<loan::LoanOutcome>(slot->loan);
-    if (existing == nullptr) {
-      existing = &loan;
-      existingSlot = k;
-      continue;
-    }
-    const auto refinanced = loan::refinance(loan::ExistingLoan{*existing, reached}, loan);
-    if (const auto* refused = std::get_if<loan::RefinancingRefused>(&refinanced)) {
-      said = capitals(refused->reason);
-      continue;
-    }
-    cells[at] = newCells(std::get<loan::Refinancing>(refinanced));
-  }
-  if (existing != nullptr) {
-    const auto alone = loan::refinance(loan::ExistingLoan{*existing, reached}, *existing);
-    if (const auto* f = std::get_if<loan::Refinancing>(&alone)) {
-      cells[static_cast<std::size_t>(existingSlot - 1)] = existingCells(*f);
-    } else {
-      said = capitals(std::get<loan::RefinancingRefused>(alone).reason);
-    }
-  }
-  for (int k = 1; k <= l::kSlots; ++k) {
-    const auto at = static_cast<std::size_t>(k - 1);
-    std::string name = names[at];
-    for (char& ch : name) {
-      if (ch < ' ' || ch > '~') ch = '?';
-    }
-    if (name.size() > static_cast<std::size_t>(l::kNameLength)) name.resize(static_cast<std::size_t>(l::kNameLength));
-    c.setField(r::nameField(k), right(name));
+    c.setField(r::nameField(k), right(page.names[at]));
     for (int line = 1; line <= r::kLines; ++line) {
       const auto n = static_cast<std::size_t>(line - 1);
-      c.setField(r::cellField(line, k), n < cells[at].size() ? right(cells[at][n]) : std::string());
+      c.setField(r::cellField(line, k), n < page.cells[at].size() ? right(page.cells[at][n]) : std::string());
     }
   }
-  if (existing == nullptr) return "PUT THE LOAN TO REFINANCE IN A SLOT, AND THE NEW LOANS IN THE OTHERS";
-  return said;
 }
 
 std::optional<loan::Solve> solveOf(char what) {
@@ -166,7 +125,60 @@ std::string padded(std::string s, std::size_t width) {
   return s;
 }
 
+// F4: the page where the print window says; nothing to print is said as the page says it.
+std::string print(Program& program, const RefinancePage& page, int reached, const std::vector<std::string>& answer) {
+  if (!page.existing && answer.empty()) return page.said;
+  const std::optional<PrintChoice> choice = askWhereToPrint(program, screens::kKva001wRefinance);
+  if (!choice) return {};
+  return printRefinancing(page, reached, answer, program.settings, *choice, readClock());
+}
+
 }  // namespace
+
+RefinancePage refinancePage(const ComparisonSlots& slots, int reached) {
+  RefinancePage page;
+  const loan::LoanOutcome* existing = nullptr;
+  int existingSlot = 0;
+  for (int k = 1; k <= l::kSlots; ++k) {
+    const auto at = static_cast<std::size_t>(k - 1);
+    const auto& slot = slots[at].loan;
+    if (!slot) continue;
+    std::string name = slot->name;
+    for (char& ch : name) {
+      if (ch < ' ' || ch > '~') ch = '?';
+    }
+    if (name.size() > static_cast<std::size_t>(l::kNameLength)) name.resize(static_cast<std::size_t>(l::kNameLength));
+    page.names[at] = name;
+    if (const auto* error = std::get_if<loan::SlotError>(&slot->loan)) {
+      page.cells[at] = refusedCells(*error, r::kLabels.size());
+      continue;
+    }
+    const loan::LoanOutcome& loan = std::get<loan::LoanOutcome>(slot->loan);
+    if (existing == nullptr) {
+      existing = &loan;
+      existingSlot = k;
+      continue;
+    }
+    const auto refinanced = loan::refinance(loan::ExistingLoan{*existing, reached}, loan);
+    if (const auto* refused = std::get_if<loan::RefinancingRefused>(&refinanced)) {
+      page.said = capitals(refused->reason);
+      continue;
+    }
+    page.cells[at] = newCells(std::get<loan::Refinancing>(refinanced));
+  }
+  if (existing == nullptr) {
+    page.said = "PUT THE LOAN TO REFINANCE IN A SLOT, AND THE NEW LOANS IN THE OTHERS";
+    return page;
+  }
+  page.existing = true;
+  const auto alone = loan::refinance(loan::ExistingLoan{*existing, reached}, *existing);
+  if (const auto* f = std::get_if<loan::Refinancing>(&alone)) {
+    page.cells[static_cast<std::size_t>(existingSlot - 1)] = existingCells(*f);
+  } else {
+    page.said = capitals(std::get<loan::RefinancingRefused>(alone).reason);
+  }
+  return page;
+}
 
 loan::Solution solveWorksheetLoan(const Worksheet& sheet, loan::Solve what, std::int64_t payment) {
   loan::LoanTerms terms = loanTermsOf(sheet);
@@ -220,7 +232,10 @@ bool showRefinanceAndSolve(Program& program) {
   std::string said;
   c.setCursorMark(r::kReached);
   for (;;) {
-    const std::string refinancing = fillRefinancing(c, sheet.comparison);
+    const int reached = static_cast<int>(c.units(r::kReached));
+    const RefinancePage page = refinancePage(sheet.comparison, reached);
+    fillRefinancing(c, page);
+    const std::string& refinancing = page.said;
     for (int n = 1; n <= r::kAnswerLines; ++n) {
       const auto at = static_cast<std::size_t>(n - 1);
       c.setField(r::answerField(n), at < answer.size() ? answer[at] : std::string());
@@ -248,6 +263,9 @@ bool showRefinanceAndSolve(Program& program) {
         }
         break;
       }
+      case key::kF4:
+        said = print(program, page, reached, answer);
+        break;
       case key::kPageUp:
         return false;
       case key::kEnd:

@@ -375,6 +375,23 @@ TEST_F(WorksheetInTmux, F9OnTheEntryScreenPutsLoansSideBySide) {
     ASSERT_TRUE(waitFor("THE LARGEST AMOUNT FOR A PAYMENT OF 1,000.00:"));
     EXPECT_TRUE(waitFor("PAYS 1,000.00"));
     EXPECT_TRUE(waitFor("(A CENT MORE)"));
+    // the page and its answer to a report file
+    ASSERT_TRUE(waitFor("F4=PRINT  ENTER=FIGURE"));
+    if (escape) {
+      send({"Escape", "4"});
+    } else {
+      send({"F4"});
+    }
+    ASSERT_TRUE(waitFor("PRINT THE REFINANCING TO"));
+    send({"F", "Tab"});
+    send({"-l", "REF"});
+    send({"Enter"});
+    ASSERT_TRUE(waitFor("REPORT PRINTED TO REF.PRN"));
+    const std::string printed = contentsOf(dir_ / "REF.PRN");
+    EXPECT_NE(printed.find("REFINANCING THE FIRST LOAN"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("BALANCE NOW                96,881.61"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("THE LARGEST AMOUNT FOR A PAYMENT OF 1,000.00:"), std::string::npos) << printed;
+    fs::remove(dir_ / "REF.PRN");
     send({"End"});
     ASSERT_TRUE(waitFor("Calculation Type"));
     send({"End"});

@@ -376,6 +376,73 @@ TEST_F(RefinanceScreenTest, TheFirstLoanAfterItsPaymentsAgainstEachNewOne) {
   EXPECT_EQ(vt.textAt(1, 30, 22), "AGAINST THE FIRST LOAN");
 }
 
+// The page goes where F4's window says, with the refinancing's figures as the screen shows them and the last answer.
+TEST_F(RefinanceScreenTest, F4PrintsTheRefinancingAndTheLastAnswerWhereTheWindowSays) {
+  compare("<PageDown><PageDown><F4>");
+  EXPECT_EQ(messageLine().substr(0, 40), "PUT THE LOAN TO REFINANCE IN A SLOT, AND");
+  EXPECT_NE(vt.textAt(9, 28, 24), "PRINT THE REFINANCING TO") << "nothing to print, no window";
+
+  enterLoan("360", 10500, 10000000);
+  compare("<F3>");
+  enterLoan("180", 7500, 9000000);
+  compare("<F3>");
+  const std::string solve = "<PageDown><PageDown>060<Tab>A<Tab>1000<Enter>";
+  compare(solve + "<F4>");
+  EXPECT_EQ(vt.textAt(9, 28, 24), "PRINT THE REFINANCING TO");
+  EXPECT_EQ(vt.textAt(14, 19, 22), "C = ITS FIGURES AS CSV");
+  compare(solve + "<F4>F<Tab>REF<Enter>");
+  EXPECT_EQ(messageLine().substr(0, 25), "REPORT PRINTED TO REF.PRN");
+  const std::string shownAnswer = answer(2);
+  ASSERT_FALSE(shownAnswer.empty());
+  const std::string report = contentsOf("REF.PRN");
+  ASSERT_GT(report.size(), 2u);
+  EXPECT_EQ(report.substr(0, 2),
+            "\x1b"
+            "E");
+  EXPECT_EQ(report.back(), '\f');
+  std::vector<std::string> lines;
+  for (std::size_t at = 2; at < report.size() - 1;) {
+    const std::size_t end = report.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(report.substr(at, end - at));
+    at = end + 2;
+  }
+  for (const std::string& line : lines) EXPECT_EQ(line.size(), 80u) << line;
+  const auto printed = [&](const std::string& label, int slot) {
+    const auto line =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& s) { return s.rfind(label + " ", 0) == 0; });
+    if (line == lines.end()) return std::string("no line ") + label;
+    std::string c = line->substr(22 + 14 * static_cast<std::size_t>(slot - 1), 14);
+    return c.erase(0, c.find_first_not_of(' '));
+  };
+  EXPECT_EQ(printed("BALANCE NOW", 1), "96,881.61");
+  EXPECT_EQ(printed("NEXT PAYMENT", 1), "914.74");
+  EXPECT_EQ(printed("NEXT PAYMENT", 2), "834.31");
+  EXPECT_EQ(printed("MONTHLY SAVING", 2), "+80.43");
+  EXPECT_EQ(printed("SAVED IN ALL", 2), "+126,467.40");
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& s) {
+    return s.rfind("PAYMENTS MADE ON THE FIRST LOAN: 60 ", 0) == 0;
+  }));
+  EXPECT_TRUE(
+      std::any_of(lines.begin(), lines.end(), [&](const std::string& s) { return s.rfind(shownAnswer, 0) == 0; }))
+      << "the answer as shown: " << shownAnswer;
+
+  compare(solve + "<F4>C<Tab>REF<Enter>");
+  const std::string csv = contentsOf("REF.CSV");
+  EXPECT_NE(csv.find("PAYMENTS MADE ON THE FIRST LOAN,60,,,\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("NEXT PAYMENT,914.74,834.31,,\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("MONTHLY SAVING,,+80.43,,\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("WHAT A PAYMENT CAN BUY,THE LARGEST AMOUNT FOR A PAYMENT OF 1000.00:,,,\r\n"), std::string::npos)
+      << csv;
+
+  compare(solve + "<F4>D<Tab>REF<Enter>");
+  ASSERT_TRUE(fs::exists("REF.PDF")) << messageLine();
+  const std::string text = commandOutput("pdftotext -layout REF.PDF - 2>/dev/null");
+  EXPECT_NE(text.find("REFINANCING THE FIRST LOAN"), std::string::npos) << text;
+  EXPECT_NE(text.find("+80.43"), std::string::npos) << text;
+  EXPECT_NE(text.find("THE LARGEST AMOUNT FOR A PAYMENT OF 1,000.00:"), std::string::npos) << text;
+}
+
 // Figures from a bisection in Python's decimal over the rounded level payment (the loan model's own tests).
 TEST_F(RefinanceScreenTest, WhatAPaymentCanBuyIsTheFigureThatFitsAndTheNextThatDoesNot) {
   enterLoan("360", 6500, 0);

@@ -42,7 +42,8 @@ constexpr auto refinanceTexts() {
   t[5] = ScreenText{17, 2, Colour::Text, "SOLVE FOR:"};
   t[6] = ScreenText{17, 16, Colour::Text, "A=AMOUNT  T=TERM  R=RATE      PAYMENT:"};
   t[7] = ScreenText{23, 2, Colour::Text, "ENTER: FIGURE AGAIN          PG UP: AGAINST THE FIRST LOAN"};
-  t[8] = ScreenText{24, 1, Colour::Heading, " REFINANCE, SOLVE:  F1=HELP  ENTER=FIGURE  PG UP=BACK  END=EXIT"};
+  t[8] =
+      ScreenText{24, 1, Colour::Heading, " REFINANCE, SOLVE:  F1=HELP  F4=PRINT  ENTER=FIGURE  PG UP=BACK  END=EXIT"};
   for (std::size_t n = 0; n < kva001r::kLabels.size(); ++n) {
     t[kFixed + n] = ScreenText{kva001r::kFirstLineRow + static_cast<int>(n), 2, Colour::Text, kva001r::kLabels[n]};
   }

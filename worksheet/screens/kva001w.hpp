@@ -61,4 +61,21 @@ inline constexpr ScreenDef kKva001wComparison{"KVA001W", kKva001wAreas, kKva001w
                                               kKva001wFields};
 static_assert(fitsOn80x25(kKva001wComparison), "KVA001W over the comparison does not fit");
 
+// Over the refinancing and the solve: their page goes where the loan would.
+inline constexpr std::array kKva001wRefinanceTexts{
+    //         row col colour           text
+    ScreenText{9, 28, Colour::Heading, "PRINT THE REFINANCING TO"},
+    ScreenText{11, 8, Colour::Text, "Where:"},
+    ScreenText{11, 19, Colour::Text, "P = THE PRINTER:"},
+    ScreenText{12, 19, Colour::Text, "F = A REPORT FILE           (blank name: KORVALD.PRN)"},
+    ScreenText{13, 19, Colour::Text, "D = A PDF OF ITS PAGE       (blank name: KORVALD.PDF)"},
+    ScreenText{14, 19, Colour::Text, "C = ITS FIGURES AS CSV      (blank name: KORVALD.CSV)"},
+    ScreenText{16, 8, Colour::Text, "File name:"},
+    ScreenText{17, 19, Colour::Text, "a name without an ending gets .PRN, .PDF or .CSV"},
+    ScreenText{20, 8, Colour::Text, "TAB = NEXT FIELD   ENTER = PRINT   END = CANCEL"},
+};
+inline constexpr ScreenDef kKva001wRefinance{"KVA001W", kKva001wAreas, kKva001wFrames, kKva001wRefinanceTexts,
+                                             kKva001wFields};
+static_assert(fitsOn80x25(kKva001wRefinance), "KVA001W over the refinancing does not fit");
+
 }  // namespace kv::worksheet::screens
