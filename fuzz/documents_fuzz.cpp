@@ -5,6 +5,8 @@
 //
 // Input: byte 0 the format, byte 1 the kind, then the loan's amount, rate, term and more from the bytes after.
 
+#include "scratch_folder.hpp"
+
 #include "command_line.hpp"
 #include "single_loan.hpp"
 #include "resident_modules.hpp"
@@ -32,18 +34,7 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-const fs::path& folder() {
-  struct Folder {
-    fs::path path = fs::temp_directory_path() / ("kv-documents-fuzz-" + std::to_string(::getpid()));
-    Folder() { fs::create_directories(path); }
-    ~Folder() {
-      std::error_code ec;
-      fs::remove_all(path, ec);
-    }
-  };
-  static const Folder dir;
-  return dir.path;
-}
+const fs::path& folder() { return kv::fuzzing::scratchFolder("kv-documents-fuzz"); }
 
 // The bytes as a stream of small numbers, zero once they run out.
 class Draw {

@@ -6,6 +6,8 @@
 // Input: byte 0 chooses what stands at LOAN1.KV$, byte 1 the length of its bytes, which follow; the rest are
 // keys (a byte below 0x20 a named key, any other the character itself).
 
+#include "scratch_folder.hpp"
+
 #include "file_window.hpp"
 #include "loan_file.hpp"
 #include "program.hpp"
@@ -67,31 +69,9 @@ ws::Worksheet startingSheet() {
   return sheet;
 }
 
-// A folder of its own for the whole run, emptied for each input and removed when the run ends.
-const fs::path& folder() {
-  struct Folder {
-    fs::path path = fs::temp_directory_path() / ("kv-file-window-fuzz-" + std::to_string(::getpid()));
-    Folder() { fs::create_directories(path); }
-    ~Folder() {
-      std::error_code ec;
-      fs::remove_all(path, ec);
-    }
-  };
-  static const Folder dir;
-  return dir.path;
-}
+const fs::path& folder() { return kv::fuzzing::scratchFolder("kv-file-window-fuzz"); }
 
-// The window works in the current directory; the fuzzer's own paths are relative to where it was started.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
-  ~InFolder() { fs::current_path(previous_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path previous_;
-};
+using kv::fuzzing::InFolder;
 
 void emptyFolder() {
   for (const auto& entry : fs::directory_iterator(folder())) fs::remove_all(entry.path());

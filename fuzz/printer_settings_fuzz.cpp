@@ -7,6 +7,8 @@
 //
 // Only the commands and places listed here are used: what the input chooses is which one, never what runs.
 
+#include "scratch_folder.hpp"
+
 #include "print_window.hpp"
 #include "printer.hpp"
 #include "report_paper.hpp"
@@ -36,18 +38,7 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-const fs::path& folder() {
-  struct Folder {
-    fs::path path = fs::temp_directory_path() / ("kv-printer-settings-fuzz-" + std::to_string(::getpid()));
-    Folder() { fs::create_directories(path); }
-    ~Folder() {
-      std::error_code ec;
-      fs::remove_all(path, ec);
-    }
-  };
-  static const Folder dir;
-  return dir.path;
-}
+const fs::path& folder() { return kv::fuzzing::scratchFolder("kv-printer-settings-fuzz"); }
 
 std::string contentsOf(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

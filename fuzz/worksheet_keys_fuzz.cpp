@@ -6,6 +6,8 @@
 // Input: byte 0 chooses the printer (a report file or a PDF) and, with byte 1, the loan's kind and terms;
 // the rest are keys (a byte below 0x20 a named key, any other the character itself).
 
+#include "scratch_folder.hpp"
+
 #include "driver.hpp"
 #include "loan_file.hpp"
 #include "loan_file_io.hpp"
@@ -68,32 +70,9 @@ std::string contentsOf(const fs::path& p) {
   return s.str();
 }
 
-// A folder of its own for the whole run, emptied for each input and removed when the run ends.
-const fs::path& folder() {
-  struct Folder {
-    fs::path path = fs::temp_directory_path() / ("kv-worksheet-keys-fuzz-" + std::to_string(::getpid()));
-    Folder() { fs::create_directories(path); }
-    ~Folder() {
-      std::error_code ec;
-      fs::remove_all(path, ec);
-    }
-  };
-  static const Folder dir;
-  return dir.path;
-}
+const fs::path& folder() { return kv::fuzzing::scratchFolder("kv-worksheet-keys-fuzz"); }
 
-// The program's current directory while it runs, where F5 saves; the fuzzer's own (its corpus, relative to
-// where it was started) comes back afterwards.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
-  ~InFolder() { fs::current_path(previous_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path previous_;
-};
+using kv::fuzzing::InFolder;
 
 }  // namespace
 
