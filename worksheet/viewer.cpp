@@ -341,7 +341,7 @@ class Viewer {
     const auto visit = [&](bool due, const screen::ScreenDef& def, ScreenControl& control) {
       if (!due) return Step::Forward;
       anyShown = true;
-      return showInformation(def, control);
+      return waitOn(def, control, Step::Forward, false);
     };
     // a loan on caps has no projection terms to show: its figures are the Loan Estimate's (F7)
     if (Step st = visit(sheet_.ticked(box::kAdjustable) && !holdsCaps(sheet_), screens::kKva001g, s_.adjustable);
@@ -350,14 +350,21 @@ class Viewer {
     }
     if (Step st = visit(showsSteps(), screens::kKva001h, s_.steps); st != Step::Forward) return st;
     if (Step st = visit(sheet_.ticked(box::kEqual), screens::kKva001k, s_.equal); st != Step::Forward) return st;
-    return anyShown ? Step::FirstPage : waitOnHeader();
+    return anyShown ? Step::FirstPage : waitOn(screens::kKva001f, s_.header, Step::FirstPage, true);
   }
 
-  Step showInformation(const screen::ScreenDef& def, ScreenControl& control) {
+  // The information screens and the header before the pages: PG DN goes on to `onPageDown`; only the header
+  // has the totals.
+  Step waitOn(const screen::ScreenDef& def, ScreenControl& control, Step onPageDown, bool totals) {
     for (;;) {
-      switch (show(def, control)) {
+      const KeyCode pressed = show(def, control);
+      if (pressed == key::kF10 && totals) {
+        showTotals();
+        continue;
+      }
+      switch (pressed) {
         case key::kPageDown:
-          return Step::Forward;
+          return onPageDown;
         case key::kPageUp:
           break;
         case key::kEnter:
@@ -383,43 +390,6 @@ class Viewer {
           break;
         default:
           control.messageCode = screen::message::kUnsupportedKey;
-      }
-    }
-  }
-
-  Step waitOnHeader() {
-    for (;;) {
-      switch (show(screens::kKva001f, s_.header)) {
-        case key::kPageDown:
-          return Step::FirstPage;
-        case key::kPageUp:
-          break;
-        case key::kEnter:
-          s_.header.setMessage(kForwardMessage);
-          break;
-        case key::kF10:
-          showTotals();
-          break;
-        case key::kF4:
-          if (askPrint()) return Step::Print;
-          break;
-        case key::kF8:
-          if (showChart() == key::kF4 && askPrint()) return Step::Print;
-          break;
-        case key::kF7:
-          showEstimate();
-          break;
-        case key::kEnd:
-          return Step::Leave;
-        case key::kHome:
-          return Step::FirstPage;
-        case key::kCtrlEnd:
-          return Step::LastPage;
-        case key::kF1:
-          showHelpPage(program_, 'X', kViewerHelpPage);
-          break;
-        default:
-          s_.header.messageCode = screen::message::kUnsupportedKey;
       }
     }
   }
